@@ -1,0 +1,18 @@
+# Writes a C++ file that holds the given PNG files as byte arrays (the program icon's sizes),
+# read by the icon loader where there are no icon resources. Each file is named zendrik-<size>.png.
+set(out "// Generated from resources/icons by cmake/embed_icons.cmake.\n#include <cstddef>\n")
+string(APPEND out "#include \"ui/kit/embedded_icons.h\"\n\nnamespace {\n")
+set(entries "")
+set(i 0)
+foreach(png IN LISTS PNGS)
+  get_filename_component(base ${png} NAME_WE)
+  string(REGEX REPLACE "^zendrik-" "" size ${base})
+  file(READ ${png} hex HEX)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(APPEND out "const unsigned char kPng${i}[] = {${bytes}};\n")
+  string(APPEND entries "    {${size}, kPng${i}, sizeof(kPng${i})},\n")
+  math(EXPR i "${i} + 1")
+endforeach()
+string(APPEND out "}  // namespace\n\nconst EmbeddedPng kAppIconPngs[] = {\n${entries}    {0, nullptr, 0}};\n")
+string(APPEND out "const std::size_t kAppIconPngCount = ${i};\n")
+file(WRITE ${OUT} "${out}")

@@ -1,0 +1,3 @@
+// Resource ids shared by zendrik.rc and the code.
+#pragma once
+#define IDI_APP 101

@@ -1,0 +1,13 @@
+// GoogleTest main for tests without a display: wxBase is initialised for the whole run.
+#include <gtest/gtest.h>
+#include <wx/init.h>
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    wxInitializer wx(argc, argv);
+    if (!wx.IsOk()) {
+        fprintf(stderr, "failed to initialise wxWidgets\n");
+        return 1;
+    }
+    return RUN_ALL_TESTS();
+}
