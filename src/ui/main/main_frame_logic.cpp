@@ -1,0 +1,178 @@
+#include "ui/main/main_frame_logic.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+#include <wx/filefn.h>
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads blanks, a sign and digits from text at pos; returns the number of digits read and the
+// value clamped to the 64-bit range (enough to tell a 32-bit overflow).
+size_t ReadSignedDigits(const std::string& text, size_t& pos, int64_t& value) {
+    while (pos < text.size() && IsBlank(text[pos])) ++pos;
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) negative = text[pos++] == '-';
+    size_t digits = 0;
+    int64_t magnitude = 0;
+    for (; pos < text.size() && IsDigit(text[pos]); ++pos, ++digits) {
+        if (magnitude <= (INT64_MAX - 9) / 10) magnitude = magnitude * 10 + (text[pos] - '0');
+    }
+    value = negative ? -magnitude : magnitude;
+    return digits;
+}
+
+}  // namespace
+
+bool ParseSettingInt(const std::string& text, int& value) {
+    size_t pos = 0;
+    int64_t parsed = 0;
+    if (ReadSignedDigits(text, pos, parsed) == 0 || pos != text.size()) return false;
+    if (parsed < INT_MIN || parsed > INT_MAX) return false;
+    value = static_cast<int>(parsed);
+    return true;
+}
+
+int LeadingSettingInt(const std::string& text) {
+    size_t pos = 0;
+    int64_t parsed = 0;
+    if (ReadSignedDigits(text, pos, parsed) == 0) return 0;
+    return static_cast<int>(std::clamp<int64_t>(parsed, INT_MIN, INT_MAX));
+}
+
+int TileSizeFromSetting(const std::string& text) {
+    int size = 0;
+    return ParseSettingInt(text, size) && size >= 32 && size <= 180 ? size : 64;
+}
+
+bool DoubleClickFromSetting(const std::string& text) { return text != "single"; }
+
+int64_t LastCategoryFromSetting(const std::string& text) {
+    int id = 0;
+    return ParseSettingInt(text, id) && id > 0 ? id : 0;
+}
+
+Hotkey HotkeyFromSettingTexts(const std::string& modifiers, const std::string& key,
+                              const Hotkey& fallback) {
+    Hotkey candidate = fallback;
+    int value = 0;
+    if (ParseSettingInt(modifiers, value)) candidate.modifiers = value;
+    if (ParseSettingInt(key, value)) candidate.key = value;
+    candidate.modifiers = NormalizeModifiers(candidate.modifiers);
+    return ValidateHotkey(candidate).empty() ? candidate : fallback;
+}
+
+bool SameHotkey(const Hotkey& a, const Hotkey& b) {
+    return a.key != 0 && a.key == b.key &&
+           NormalizeModifiers(a.modifiers) == NormalizeModifiers(b.modifiers);
+}
+
+wxString HotkeyConflictText(const Hotkey& hotkey, const std::vector<AppEntry>& apps,
+                            int64_t skipAppId, const Hotkey* showWindow, const Hotkey* notes) {
+    if (hotkey.key == 0) return wxString();
+    const wxString text = HotkeyToText({NormalizeModifiers(hotkey.modifiers), hotkey.key});
+    for (const AppEntry& app : apps) {
+        if (app.id != skipAppId && SameHotkey(app.hotkey, hotkey)) {
+            return wxString::Format(wxString::FromUTF8("快捷键 %s 已被「%s」使用。"), text,
+                                    wxString::FromUTF8(app.name));
+        }
+    }
+    if (showWindow && SameHotkey(*showWindow, hotkey)) {
+        return wxString::Format(wxString::FromUTF8("快捷键 %s 已用于显示主窗口。"), text);
+    }
+    if (notes && SameHotkey(*notes, hotkey)) {
+        return wxString::Format(wxString::FromUTF8("快捷键 %s 已用于打开记事本。"), text);
+    }
+    return wxString();
+}
+
+wxString HotkeyFailureList(const std::vector<wxString>& names) {
+    wxString text = wxString::FromUTF8("以下快捷键被占用或无效，暂时无法使用：\n");
+    for (const wxString& name : names) text << "\n- " << name;
+    return text;
+}
+
+wxString HotkeyFailureFooter() { return wxString::FromUTF8("\n\n可在「设置」或应用编辑对话框中修改。"); }
+
+void AppendWarningLines(wxString& message, const std::vector<std::string>& warnings) {
+    for (const std::string& warning : warnings) message << "\n- " << wxString::FromUTF8(warning);
+}
+
+std::optional<wxRect> PlaceStoredRect(const wxRect& stored, const std::vector<wxRect>& clientAreas,
+                                      const wxSize& minSize, const wxSize& minVisible) {
+    const wxRect rect(stored.x, stored.y, std::max(stored.width, minSize.x),
+                      std::max(stored.height, minSize.y));
+    for (const wxRect& area : clientAreas) {
+        const wxRect shown = rect.Intersect(area);
+        if (shown.width >= minVisible.x && shown.height >= minVisible.y) return rect;
+    }
+    return std::nullopt;
+}
+
+wxSize DefaultFrameSize(const wxSize& clientArea, const wxSize& preferred, int margin) {
+    return wxSize(std::min(preferred.x, clientArea.x - margin),
+                  std::min(preferred.y, clientArea.y - margin));
+}
+
+int TileNavigationTarget(const std::vector<wxRect>& rects, int from, int dx, int dy) {
+    const int count = static_cast<int>(rects.size());
+    if (from < 0 || from >= count) return -1;
+    if (dy == 0) {
+        const int target = from + dx;
+        return target >= 0 && target < count ? target : -1;
+    }
+    // Rows: a tile joins the current row when its y equals that of the row's first tile.
+    std::vector<std::vector<int>> rows;
+    int fromRow = 0;
+    for (int i = 0; i < count; ++i) {
+        if (rows.empty() || rects[i].y != rects[rows.back().front()].y) rows.emplace_back();
+        rows.back().push_back(i);
+        if (i == from) fromRow = static_cast<int>(rows.size()) - 1;
+    }
+    const int targetRow = fromRow + dy;
+    if (targetRow < 0 || targetRow >= static_cast<int>(rows.size())) return -1;
+    const int centre = rects[from].x + rects[from].width / 2;
+    int best = -1;
+    int bestDistance = INT_MAX;
+    for (int i : rows[targetRow]) {
+        const int distance = std::abs(rects[i].x + rects[i].width / 2 - centre);
+        if (distance < bestDistance) {  // strict: on a tie the leftmost (earlier) tile stays
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+std::optional<int> ScrollStepToShow(int top, int height, int viewTop, int clientHeight, int unit,
+                                    int margin) {
+    if (unit < 1) return std::nullopt;
+    if (top < viewTop + margin) return std::max(0, (top - margin) / unit);
+    if (top + height - 1 > viewTop + clientHeight - margin) {
+        return (top + height - 1 + margin - clientHeight) / unit + 1;
+    }
+    return std::nullopt;
+}
+
+wxString JoinLines(const std::vector<wxString>& lines) {
+    wxString joined;
+    for (const wxString& line : lines) {
+        if (!joined.empty()) joined << '\n';
+        joined << line;
+    }
+    return joined;
+}
+
+wxString AddTrailingSeparatorIfDir(wxString path) {
+    if (path.empty() || !wxDirExists(path)) return path;
+    const wxUniChar last = path.Last();
+    if (last != '\\' && last != '/') path << wxFILE_SEP_PATH;
+    return path;
+}

@@ -1,0 +1,76 @@
+// The main window's decisions that need no window: reading its settings texts, hotkey conflicts
+// and start-up messages, where the window goes at its first show, moving between tiles with the
+// arrow keys and keeping one in view, and two small text helpers shared with the drop handling.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+#include "core/hotkey.h"
+#include "store/app_entry.h"
+
+// --- settings texts -------------------------------------------------------------------------------
+
+// True when the whole text is a base-10 integer in the signed 32-bit range, optionally preceded
+// by blanks and a sign ("5 " and "12abc" do not parse, " +5" does); value is then set.
+bool ParseSettingInt(const std::string& text, int& value);
+// The integer the text starts with (after blanks and a sign), 0 when it starts with none.
+int LeadingSettingInt(const std::string& text);
+// "app_tile_size": 32 to 180, else 64.
+int TileSizeFromSetting(const std::string& text);
+// "app_launch_mode": false (single click) only for exactly "single".
+bool DoubleClickFromSetting(const std::string& text);
+// "last_category_id": a value above 0, else 0.
+int64_t LastCategoryFromSetting(const std::string& text);
+// A stored hotkey: each text falls back on its own to the default's value when it does not
+// parse; the modifiers are then masked, and an unusable combination gives the default.
+Hotkey HotkeyFromSettingTexts(const std::string& modifiers, const std::string& key,
+                              const Hotkey& fallback);
+
+// --- hotkeys --------------------------------------------------------------------------------------
+
+// Same combination: masked modifiers and key equal; a hotkey without a key matches nothing.
+bool SameHotkey(const Hotkey& a, const Hotkey& b);
+// The first holder of the combination, in this order: the apps (the one with skipAppId left out),
+// the main-window hotkey, the notes hotkey (each only when given); its conflict text, or empty.
+wxString HotkeyConflictText(const Hotkey& hotkey, const std::vector<AppEntry>& apps,
+                            int64_t skipAppId, const Hotkey* showWindow, const Hotkey* notes);
+// The start-up list of hotkeys that could not be registered (header and one line per name),
+// and the hint that follows it in the start-up box.
+wxString HotkeyFailureList(const std::vector<wxString>& names);
+wxString HotkeyFailureFooter();
+// Appends "\n- " and each warning (UTF-8) to message.
+void AppendWarningLines(wxString& message, const std::vector<std::string>& warnings);
+
+// --- window geometry ------------------------------------------------------------------------------
+
+// The stored rectangle raised to minSize, when at least minVisible of it lies on one of the
+// displays' client areas (tried in order); nothing otherwise.
+std::optional<wxRect> PlaceStoredRect(const wxRect& stored, const std::vector<wxRect>& clientAreas,
+                                      const wxSize& minSize, const wxSize& minVisible);
+// The first-run size: the preferred size, shrunk to leave margin free on a small client area.
+wxSize DefaultFrameSize(const wxSize& clientArea, const wxSize& preferred, int margin);
+
+// --- tiles ----------------------------------------------------------------------------------------
+
+// rects: the shown tiles of a page sorted by y, then x. The index of the tile that the step
+// (dx, dy) from tile `from` reaches, or -1 when there is none. Up and Down go to the row above or
+// below, to the tile whose centre is nearest (the leftmost on a tie); Left and Right walk the
+// sorted list, wrapping between rows.
+int TileNavigationTarget(const std::vector<wxRect>& rects, int from, int dx, int dy);
+// The vertical scroll position (in steps) that brings a tile at content offset top with the given
+// height at least margin pixels inside the view, or nothing when it already is.
+std::optional<int> ScrollStepToShow(int top, int height, int viewTop, int clientHeight, int unit,
+                                    int margin);
+
+// --- texts and paths ------------------------------------------------------------------------------
+
+// The strings joined by line feeds; empty strings at the front leave no trace.
+wxString JoinLines(const std::vector<wxString>& lines);
+// The path with a separator appended when it names an existing folder and does not end with one.
+wxString AddTrailingSeparatorIfDir(wxString path);

@@ -1,0 +1,227 @@
+// The main window's decisions that need no window: settings texts, hotkey conflicts and start-up
+// messages, first-show geometry, tile navigation and scrolling, and the two text helpers.
+#include <gtest/gtest.h>
+
+#include <wx/ffile.h>
+#include <wx/filefn.h>
+
+#include "temp_dir.h"
+#include "ui/main/main_frame_logic.h"
+
+namespace {
+wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
+template <typename... Args>
+wxString Format(const wxString& format, Args... args) {
+    return wxString::Format(format, args...);
+}
+}  // namespace
+
+TEST(MainLogic, SettingIntegersParseOnlyWhenWhole) {
+    struct Case {
+        const char* text;
+        bool parses;
+        int value;
+    };
+    const Case cases[] = {
+        {"5", true, 5},          {" +5", true, 5},         {"\t-12", true, -12},
+        {"5 ", false, 0},        {"12abc", false, 0},      {"", false, 0},
+        {"+", false, 0},         {"abc", false, 0},        {"2147483647", true, 2147483647},
+        {"2147483648", false, 0}, {"-2147483648", true, -2147483647 - 1},
+        {"99999999999999999999", false, 0},
+    };
+    for (const Case& c : cases) {
+        int value = 0;
+        EXPECT_EQ(ParseSettingInt(c.text, value), c.parses) << '"' << c.text << '"';
+        if (c.parses) EXPECT_EQ(value, c.value) << c.text;
+    }
+    EXPECT_EQ(LeadingSettingInt("2abc"), 2);
+    EXPECT_EQ(LeadingSettingInt(" 1"), 1);
+    EXPECT_EQ(LeadingSettingInt("x1"), 0);
+    EXPECT_EQ(LeadingSettingInt(""), 0);
+}
+
+TEST(MainLogic, StoredValuesFallBackToTheirDefaults) {
+    struct Case {
+        const char* text;
+        int tileSize;
+        bool doubleClick;
+        int64_t category;
+    };
+    const Case cases[] = {
+        {"", 64, true, 0},        {"32", 32, true, 32},     {"180", 180, true, 180},
+        {"31", 64, true, 31},     {"181", 64, true, 181},   {"12abc", 64, true, 0},
+        {"0", 64, true, 0},       {"-3", 64, true, 0},      {"single", 64, false, 0},
+        {"Single", 64, true, 0},  {"single ", 64, true, 0}, {"double", 64, true, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TileSizeFromSetting(c.text), c.tileSize) << c.text;
+        EXPECT_EQ(DoubleClickFromSetting(c.text), c.doubleClick) << c.text;
+        EXPECT_EQ(LastCategoryFromSetting(c.text), c.category) << c.text;
+    }
+}
+
+TEST(MainLogic, StoredHotkeysAreMaskedAndValidated) {
+    const Hotkey showDefault{3, 32};
+    struct Case {
+        const char* modifiers;
+        const char* key;
+        Hotkey expected;
+    };
+    const Case cases[] = {
+        {"2", "65", {2, 65}},   // Ctrl+A
+        {"0", "65", {3, 32}},   // a letter without modifiers is refused: the default
+        {"19", "32", {3, 32}},  // bit 16 masked away
+        {"19", "65", {3, 65}},
+        {"", "", {3, 32}},
+        {"x", "78", {3, 78}},   // each value falls back on its own
+        {"4", "", {4, 32}},     // Shift+Space is a valid combination
+        {"2", "0", {3, 32}},    // no key: the default
+        {"0", "340", {0, 340}}, // F1 alone is allowed
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HotkeyFromSettingTexts(c.modifiers, c.key, showDefault), c.expected)
+            << c.modifiers << "," << c.key;
+    }
+}
+
+TEST(MainLogic, ConflictsAreReportedInOrderOfHolders) {
+    AppEntry editor;
+    editor.id = 7;
+    editor.name = "Editor & Co";
+    editor.hotkey = {3, 'A'};
+    AppEntry none;
+    none.id = 8;
+    none.name = "No hotkey";
+    const std::vector<AppEntry> apps = {none, editor};
+    const Hotkey show{3, 32};
+    const Hotkey notes{3, 'N'};
+
+    struct Case {
+        const char* what;
+        Hotkey hotkey;
+        int64_t skip;
+        bool withShow, withNotes;
+        wxString expected;
+    };
+    const Case cases[] = {
+        {"an app holds it", {3, 'A'}, 0, true, true,
+         Format(U("快捷键 %s 已被「%s」使用。"), "Ctrl+Alt+A", "Editor & Co")},
+        {"masked bits still match", {3 | 16, 'A'}, 0, true, true,
+         Format(U("快捷键 %s 已被「%s」使用。"), "Ctrl+Alt+A", "Editor & Co")},
+        {"the edited app keeps its own", {3, 'A'}, 7, true, true, ""},
+        {"main window", {3, 32}, 0, true, true, Format(U("快捷键 %s 已用于显示主窗口。"), "Ctrl+Alt+Space")},
+        {"main window not compared", {3, 32}, 0, false, true, ""},
+        {"notes", {3, 'N'}, 0, true, true, Format(U("快捷键 %s 已用于打开记事本。"), "Ctrl+Alt+N")},
+        {"other modifiers are free", {2, 'N'}, 0, true, true, ""},
+        {"no key matches nothing", {0, 0}, 0, true, true, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HotkeyConflictText(c.hotkey, apps, c.skip, c.withShow ? &show : nullptr,
+                                     c.withNotes ? &notes : nullptr),
+                  c.expected)
+            << c.what;
+    }
+    EXPECT_FALSE(SameHotkey({0, 0}, {0, 0}));
+}
+
+TEST(MainLogic, StartupMessageListsFailuresThenWarnings) {
+    wxString message = HotkeyFailureList({U("主窗口"), U("Tom & Jerry")}) + HotkeyFailureFooter();
+    AppendWarningLines(message, {"rule A"});
+    EXPECT_EQ(message, U("以下快捷键被占用或无效，暂时无法使用：\n") + U("\n- 主窗口\n- Tom & Jerry") + U("\n\n可在「设置」或应用编辑对话框中修改。") +
+                           U("\n- rule A"));
+
+    wxString onlyRules;
+    AppendWarningLines(onlyRules, {"one", "two"});
+    EXPECT_EQ(onlyRules, U("\n- one\n- two"));
+}
+
+TEST(MainLogic, StoredRectangleIsUsedOnlyWhereEnoughOfItShows) {
+    const std::vector<wxRect> displays = {wxRect(0, 0, 1920, 1040), wxRect(1920, 0, 1280, 984)};
+    const wxSize minSize(480, 380);
+    const wxSize minVisible(120, 60);
+    struct Case {
+        const char* what;
+        wxRect stored;
+        std::optional<wxRect> expected;
+    };
+    const Case cases[] = {
+        {"on the first display", {100, 100, 900, 600}, wxRect(100, 100, 900, 600)},
+        {"on the second display", {2000, 50, 800, 600}, wxRect(2000, 50, 800, 600)},
+        {"small sizes raised", {100, 100, 100, 50}, wxRect(100, 100, 480, 380)},
+        {"on a removed display", {3400, 100, 800, 600}, std::nullopt},
+        {"only a sliver shows", {1810, 990, 800, 600}, std::nullopt},
+        {"just enough shows", {1800, 980, 120, 60}, wxRect(1800, 980, 480, 380)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PlaceStoredRect(c.stored, displays, minSize, minVisible), c.expected) << c.what;
+    }
+    EXPECT_EQ(DefaultFrameSize(wxSize(1920, 1040), wxSize(1000, 660), 40), wxSize(1000, 660));
+    EXPECT_EQ(DefaultFrameSize(wxSize(800, 600), wxSize(1000, 660), 40), wxSize(760, 560));
+}
+
+TEST(MainLogic, ArrowKeysMoveBetweenTiles) {
+    // Two full rows of three 70 px tiles (the last of each row widened) and a row of one.
+    const std::vector<wxRect> rects = {
+        {4, 4, 70, 70},  {82, 4, 70, 70},  {160, 4, 140, 70},
+        {4, 82, 70, 70}, {82, 82, 70, 70}, {160, 82, 140, 70},
+        {4, 160, 296, 70},
+    };
+    struct Case {
+        int from, dx, dy, expected;
+    };
+    const Case cases[] = {
+        {0, 1, 0, 1},   {2, 1, 0, 3},   {3, -1, 0, 2},  {0, -1, 0, -1}, {6, 1, 0, -1},
+        {1, 0, 1, 4},   {4, 0, -1, 1},  {0, 0, -1, -1}, {6, 0, 1, -1},
+        {6, 0, -1, 4},  // the wide last tile's centre (152) is nearest to the middle one (117)
+        {5, 0, 1, 6},   {2, 0, 1, 5},
+        {9, 1, 0, -1},  // not on the page
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TileNavigationTarget(rects, c.from, c.dx, c.dy), c.expected)
+            << c.from << " by " << c.dx << "," << c.dy;
+    }
+    // Equal distance: the leftmost wins.
+    EXPECT_EQ(TileNavigationTarget({{50, 0, 20, 20}, {30, 30, 20, 20}, {70, 30, 20, 20}}, 0, 0, 1),
+              1);
+}
+
+TEST(MainLogic, ScrollingKeepsTheTileInsideTheMargin) {
+    struct Case {
+        const char* what;
+        int top, height, viewTop, clientHeight;
+        std::optional<int> step;
+    };
+    const Case cases[] = {
+        {"inside: nothing", 100, 70, 0, 400, std::nullopt},
+        {"below the view", 400, 70, 0, 400, (400 + 69 + 8 - 400) / 8 + 1},
+        {"above the view after scrolling down", 160, 70, 320, 400, (160 - 8) / 8},
+        {"at the very top", 4, 70, 80, 400, 0},
+        {"too close to the bottom edge", 330, 70, 0, 400, (330 + 69 + 8 - 400) / 8 + 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ScrollStepToShow(c.top, c.height, c.viewTop, c.clientHeight, 8, 8), c.step)
+            << c.what;
+    }
+    EXPECT_EQ(ScrollStepToShow(400, 70, 0, 400, 0, 8), std::nullopt);
+}
+
+TEST(MainLogic, JoinLinesSkipsLeadingEmptyStrings) {
+    EXPECT_EQ(JoinLines({"", "a", "", "b"}), "a\n\nb");
+    EXPECT_EQ(JoinLines({}), "");
+    EXPECT_EQ(JoinLines({"x"}), "x");
+}
+
+TEST(MainLogic, TrailingSeparatorMarksOnlyExistingFolders) {
+    TempDir dir;
+    const wxString folder = dir.File("Tools");
+    ASSERT_TRUE(wxMkdir(folder));
+    const wxString file = dir.File("tool.exe");
+    ASSERT_TRUE(wxFFile(file, "w").IsOpened());
+
+    EXPECT_EQ(AddTrailingSeparatorIfDir(folder), folder + wxFILE_SEP_PATH);
+    EXPECT_EQ(AddTrailingSeparatorIfDir(folder + "/"), folder + "/");
+    EXPECT_EQ(AddTrailingSeparatorIfDir(folder + "\\"), folder + "\\");
+    EXPECT_EQ(AddTrailingSeparatorIfDir(file), file);
+    EXPECT_EQ(AddTrailingSeparatorIfDir(dir.File("missing")), dir.File("missing"));
+    EXPECT_EQ(AddTrailingSeparatorIfDir(""), "");
+}
