@@ -1,0 +1,123 @@
+#include "core/hotkey_manager.h"
+
+#include <utility>
+
+#include <wx/log.h>
+
+HotkeyManager::HotkeyManager(HotkeyRegistrar window) : window(std::move(window)) {}
+
+HotkeyManager::~HotkeyManager() { UnregisterAll(); }
+
+bool HotkeyManager::HasWindow() const {
+    return window.register_hotkey && window.unregister_hotkey;
+}
+
+// A refused combination would otherwise make the toolkit log (and show) the system's error;
+// the callers report refusals in their own words.
+bool HotkeyManager::RegisterHotkeyId(int id, const Hotkey& hotkey) {
+    if (!HasWindow()) return false;
+    wxLogNull quiet;
+    return window.register_hotkey(id, hotkey.modifiers, hotkey.key);
+}
+
+void HotkeyManager::UnregisterHotkeyId(int id) {
+    if (!HasWindow()) return;
+    wxLogNull quiet;
+    window.unregister_hotkey(id);
+}
+
+bool HotkeyManager::RegisterFixedHotkey(int id, bool& registered, const Hotkey& hotkey) {
+    UnregisterFixedHotkey(id, registered);
+    if (hotkey.key == 0) return true;
+    if (!RegisterHotkeyId(id, hotkey)) return false;
+    registered = true;
+    return true;
+}
+
+void HotkeyManager::UnregisterFixedHotkey(int id, bool& registered) {
+    if (!registered) return;
+    UnregisterHotkeyId(id);
+    registered = false;
+}
+
+bool HotkeyManager::RegisterOwnerHotkey(int64_t owner, int64_t maxOwner, int base,
+                                        const Hotkey& hotkey, IdToOwner& ownerById,
+                                        OwnerToId& idByOwner) {
+    UnregisterOwnerHotkey(owner, ownerById, idByOwner);
+    if (hotkey.key == 0) return true;
+    if (owner < 1 || owner > maxOwner) return false;
+    const int id = static_cast<int>(owner) + base;
+    if (!RegisterHotkeyId(id, hotkey)) return false;
+    ownerById[id] = owner;
+    idByOwner[owner] = id;
+    return true;
+}
+
+void HotkeyManager::UnregisterOwnerHotkey(int64_t owner, IdToOwner& ownerById,
+                                          OwnerToId& idByOwner) {
+    const auto it = idByOwner.find(owner);
+    if (it == idByOwner.end()) return;
+    UnregisterHotkeyId(it->second);
+    ownerById.erase(it->second);
+    idByOwner.erase(it);
+}
+
+void HotkeyManager::UnregisterEvery(IdToOwner& ownerById, OwnerToId& idByOwner) {
+    if (HasWindow()) {
+        wxLogNull quiet;
+        for (const auto& [id, owner] : ownerById) window.unregister_hotkey(id);
+    }
+    ownerById.clear();
+    idByOwner.clear();
+}
+
+bool HotkeyManager::RegisterMainWindowHotkey(const Hotkey& hotkey) {
+    return RegisterFixedHotkey(kMainWindowHotkeyId, mainWindowHotkeyRegistered, hotkey);
+}
+
+bool HotkeyManager::RegisterNotesHotkey(const Hotkey& hotkey) {
+    return RegisterFixedHotkey(kNotesHotkeyId, notesHotkeyRegistered, hotkey);
+}
+
+bool HotkeyManager::RegisterAppHotkey(int64_t appId, const Hotkey& hotkey) {
+    return RegisterOwnerHotkey(appId, kMaxHotkeyAppId, kAppHotkeyIdBase, hotkey, appByHotkeyId,
+                               hotkeyIdByApp);
+}
+
+bool HotkeyManager::RegisterRuleHotkey(int64_t ruleId, const Hotkey& hotkey) {
+    return RegisterOwnerHotkey(ruleId, kMaxHotkeyRuleId, kRuleHotkeyIdBase, hotkey,
+                               ruleByHotkeyId, hotkeyIdByRule);
+}
+
+void HotkeyManager::UnregisterMainWindowHotkey() {
+    UnregisterFixedHotkey(kMainWindowHotkeyId, mainWindowHotkeyRegistered);
+}
+
+void HotkeyManager::UnregisterNotesHotkey() {
+    UnregisterFixedHotkey(kNotesHotkeyId, notesHotkeyRegistered);
+}
+
+void HotkeyManager::UnregisterAppHotkey(int64_t appId) {
+    UnregisterOwnerHotkey(appId, appByHotkeyId, hotkeyIdByApp);
+}
+
+void HotkeyManager::UnregisterRuleHotkeys() { UnregisterEvery(ruleByHotkeyId, hotkeyIdByRule); }
+
+void HotkeyManager::UnregisterAll() {
+    UnregisterMainWindowHotkey();
+    UnregisterNotesHotkey();
+    UnregisterRuleHotkeys();
+    UnregisterEvery(appByHotkeyId, hotkeyIdByApp);
+}
+
+std::optional<int64_t> HotkeyManager::AppForHotkeyId(int hotkeyId) const {
+    const auto it = appByHotkeyId.find(hotkeyId);
+    if (it == appByHotkeyId.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<int64_t> HotkeyManager::RuleForHotkeyId(int hotkeyId) const {
+    const auto it = ruleByHotkeyId.find(hotkeyId);
+    if (it == ruleByHotkeyId.end()) return std::nullopt;
+    return it->second;
+}

@@ -1,0 +1,17 @@
+// A balloon of the program's notification-area icon: on Windows the icon's own balloon
+// (wxTaskBarIcon::ShowBalloon, warning icon); on Linux, which has no tray balloons, a desktop
+// notification (wxNotificationMessage) with the warning icon. Whether the system shows it is
+// not reported.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// trayIcon: the address of the toolkit's wxTaskBarIcon that the balloon belongs to
+// (reinterpret_cast<uintptr_t>(icon)); Linux does not use it. title and text: UTF-8.
+void ShowTrayBalloon(uint64_t trayIcon, const std::string& title, const std::string& text,
+                     int timeoutMs);
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+// Linux has no tray balloons: the text goes out as a desktop notification instead.
+#include "platform/balloon.h"
+
+#include <algorithm>
+#include <memory>
+
+#include <wx/log.h>
+#include <wx/notifmsg.h>
+
+namespace platform {
+
+void ShowTrayBalloon(uint64_t, const std::string& title, const std::string& text,
+                     int timeoutMs) {
+    // The last notification stays alive, so the desktop can still report clicks on it.
+    static std::unique_ptr<wxNotificationMessage> last;
+    last = std::make_unique<wxNotificationMessage>(wxString::FromUTF8(title),
+                                                   wxString::FromUTF8(text));
+    last->SetFlags(wxICON_WARNING);
+    wxLogNull quiet;  // without a notification service the toolkit would log the failure
+    last->Show(std::max(1, (timeoutMs + 999) / 1000));
+}
+
+}  // namespace platform

@@ -1,0 +1,16 @@
+#include "platform/balloon.h"
+
+#include <wx/icon.h>
+#include <wx/taskbar.h>
+
+namespace platform {
+
+void ShowTrayBalloon(uint64_t trayIcon, const std::string& title, const std::string& text,
+                     int timeoutMs) {
+    auto* icon = reinterpret_cast<wxTaskBarIcon*>(static_cast<uintptr_t>(trayIcon));
+    if (icon == nullptr) return;
+    icon->ShowBalloon(wxString::FromUTF8(title), wxString::FromUTF8(text), timeoutMs,
+                      wxICON_WARNING);
+}
+
+}  // namespace platform

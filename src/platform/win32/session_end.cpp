@@ -1,0 +1,11 @@
+// Windows reports the session end to the application and its main window through the
+// toolkit's session events; there is nothing to watch here.
+#include "platform/session_end.h"
+
+namespace platform {
+
+void WatchSessionEnd(std::function<void()>) {}
+
+void StopWatchingSessionEnd() {}
+
+}  // namespace platform

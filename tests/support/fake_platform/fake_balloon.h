@@ -1,0 +1,19 @@
+// Fake tray balloons: every balloon asked for, in order.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fake_platform {
+
+struct Balloon {
+    uint64_t trayIcon = 0;
+    std::string title;
+    std::string text;
+    int timeoutMs = 0;
+};
+
+std::vector<Balloon>& Balloons();
+
+}  // namespace fake_platform

@@ -1,0 +1,45 @@
+#include "fake_single_instance.h"
+
+#include "platform/single_instance.h"
+
+namespace fake_platform {
+
+SingleInstanceState& SingleInstance() {
+    static SingleInstanceState state;
+    return state;
+}
+
+void ResetSingleInstance() { SingleInstance() = SingleInstanceState{}; }
+
+bool SendShowRequest() {
+    SingleInstanceState& s = SingleInstance();
+    if (!s.listening || !s.onShow) return false;
+    s.onShow();
+    return true;
+}
+
+}  // namespace fake_platform
+
+namespace platform {
+
+bool ShowRunningInstance(const std::string&, const std::string& windowTitle) {
+    auto& s = fake_platform::SingleInstance();
+    s.showRequestsSent.push_back(windowTitle);
+    return s.runningInstanceReachable;
+}
+
+bool ListenForShowRequests(const std::string& dataDirectory, std::function<void()> onShow) {
+    auto& s = fake_platform::SingleInstance();
+    s.listening = true;
+    s.listeningDirectory = dataDirectory;
+    s.onShow = std::move(onShow);
+    return true;
+}
+
+void StopListeningForShowRequests() {
+    auto& s = fake_platform::SingleInstance();
+    s.listening = false;
+    s.onShow = nullptr;
+}
+
+}  // namespace platform
