@@ -1,0 +1,90 @@
+#include "app/app.h"
+
+#include <wx/image.h>
+#include <wx/msgdlg.h>
+
+#include "core/paths.h"
+#include "platform/session_end.h"
+#include "platform/single_instance.h"
+#include "ui/main/main_frame.h"
+
+namespace {
+
+MainFrame* LiveMainFrame() {
+    auto* frame = dynamic_cast<MainFrame*>(wxTheApp->GetTopWindow());
+    return frame != nullptr && !frame->IsBeingDeleted() ? frame : nullptr;
+}
+
+}  // namespace
+
+App::App() {
+    // As a release build: no assertion boxes, and debug and trace messages are dropped.
+    wxSetAssertHandler(nullptr);
+    wxLog::SetLogLevel(wxLOG_Info);
+}
+
+App::~App() {
+    platform::StopWatchingSessionEnd();
+    platform::StopListeningForShowRequests();
+    // services goes last, in reverse order: repositories, database, instance lock.
+}
+
+bool App::OnInit() {
+    SetAppName("Zendrik");
+    wxInitAllImageHandlers();
+    const bool startHidden = StartHiddenRequested(argv.GetArguments());
+
+    StartupHooks hooks;
+    hooks.messageBox = [](const wxString& text, const wxString& caption, long style) {
+        wxMessageBox(text, caption, style, nullptr);
+    };
+    hooks.showRunningInstance = [] {
+        platform::ShowRunningInstance(DataDirectory().utf8_string(),
+                                      MainWindowTitle().utf8_string());
+    };
+    if (!PrepareServices(startHidden, hooks, services)) return false;
+
+    auto* frame = new MainFrame(*services.apps, *services.categories, *services.notes,
+                                *services.automations, *services.settings, *services.database,
+                                startHidden);
+    SetTopWindow(frame);
+
+    // Linux: a second start reaches this instance over its socket (Windows finds the window by
+    // its title instead).
+    platform::ListenForShowRequests(DataDirectory().utf8_string(),
+                                    [this] { ShowMainWindowOnRequest(); });
+#ifdef __WXMSW__
+    // A second instance shows the hidden window with the system's ShowWindow, behind the
+    // toolkit's back; finish the job as the tray icon would, so the window's state (and its
+    // next hiding on close) stays right.
+    frame->Bind(wxEVT_SHOW, [this, frame](wxShowEvent& event) {
+        event.Skip();
+        if (event.IsShown() && !frame->IsShown())
+            frame->CallAfter([this] { ShowMainWindowOnRequest(); });
+    });
+#endif
+    // Windows asks whether the session may end: the main window saves its state (its close
+    // handler does that and hides it), and the answer is yes. The toolkit's default would pass
+    // on the window's refusal of the close and hold up the session.
+    Bind(wxEVT_QUERY_END_SESSION, [](wxCloseEvent&) {
+        if (MainFrame* live = LiveMainFrame()) live->Close(false);
+    });
+    // Linux: SIGTERM and SIGHUP end the program as a forced close does.
+    platform::WatchSessionEnd([this] { EndSession(); });
+    return true;
+}
+
+void App::ShowMainWindowOnRequest() {
+    if (MainFrame* frame = LiveMainFrame()) frame->ShowMainWindow();
+}
+
+void App::EndSession() {
+    if (MainFrame* frame = LiveMainFrame()) frame->Close(true);
+}
+
+int App::OnExit() {
+    platform::StopWatchingSessionEnd();
+    platform::StopListeningForShowRequests();
+    ReleaseServices(services);
+    return wxApp::OnExit();
+}

@@ -1,0 +1,24 @@
+// The application object: starts the process in a fixed order, owns the long-lived services
+// and releases them after the main window has gone.
+#pragma once
+
+#include <wx/app.h>
+
+#include "app/startup.h"
+
+class App : public wxApp {
+public:
+    App();
+    ~App() override;
+
+    bool OnInit() override;
+    int OnExit() override;
+
+private:
+    void ShowMainWindowOnRequest();
+    void EndSession();
+
+    AppServices services;
+};
+
+wxDECLARE_APP(App);

@@ -1,0 +1,90 @@
+#include "app/startup.h"
+
+#include <wx/filename.h>
+#include <wx/log.h>
+
+#include "core/error_log.h"
+#include "core/paths.h"
+#include "store/backup_service.h"
+
+namespace {
+
+wxString Text(const char* utf8) { return wxString::FromUTF8(utf8); }
+
+}  // namespace
+
+wxString StartupHooks::DefaultInstanceName() {
+#ifdef __WINDOWS__
+    return "Zendrik";
+#else
+    // The toolkit's checker here is a lock file: name and folder make its path.
+    return "instance.lock";
+#endif
+}
+
+wxString MainWindowTitle() { return Text("泽德 - Zendrik"); }
+
+bool StartHiddenRequested(const wxArrayString& argv) {
+    for (size_t i = 1; i < argv.size(); ++i)
+        if (argv[i] == "--autostart") return true;
+    return false;
+}
+
+bool PrepareServices(bool startHidden, const StartupHooks& hooks, AppServices& services) {
+    const wxString dataDirectory = DataDirectory();
+    if (!wxFileName::DirExists(dataDirectory)) {
+        wxLogNull quiet;  // the box below says it; the toolkit's own log would say it twice
+        if (!wxFileName::Mkdir(dataDirectory, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)) {
+            hooks.messageBox(Text("无法创建数据目录：\n") + dataDirectory, Text("错误"),
+                             wxOK | wxICON_ERROR);
+            return false;
+        }
+    }
+
+    services.instanceChecker = std::make_unique<wxSingleInstanceChecker>();
+    bool locked = false;
+    {
+        wxLogNull quiet;  // a lock that can't be made is not a reason to stop
+        locked = services.instanceChecker->Create(hooks.instanceName, dataDirectory);
+    }
+    if (locked && services.instanceChecker->IsAnotherRunning()) {
+        if (!startHidden && hooks.showRunningInstance) hooks.showRunningInstance();
+        return false;
+    }
+
+    wxString restoreError;
+    if (!ApplyPendingRestore(restoreError)) {
+        LogError(restoreError);
+        hooks.messageBox(restoreError, Text("恢复备份失败"), wxOK | wxICON_WARNING);
+    }
+
+    services.database = std::make_unique<Database>();
+    std::string openError;
+    if (!services.database->Open(DatabasePath().utf8_string(), openError)) {
+        const wxString detail = wxString::FromUTF8(openError);
+        LogError(Text("无法打开数据库：") + detail);
+        hooks.messageBox(Text("无法打开数据库：\n") + detail, Text("错误"), wxOK | wxICON_ERROR);
+        return false;
+    }
+
+    wxString backupError;
+    if (!CreateAutoBackup(*services.database, backupError)) LogError(backupError);
+
+    Database& db = *services.database;
+    services.apps = std::make_unique<AppRepository>(db);
+    services.categories = std::make_unique<CategoryRepository>(db);
+    services.notes = std::make_unique<NoteRepository>(db);
+    services.automations = std::make_unique<AutomationRepository>(db);
+    services.settings = std::make_unique<SettingsRepository>(db);
+    return true;
+}
+
+void ReleaseServices(AppServices& services) {
+    services.apps.reset();
+    services.categories.reset();
+    services.notes.reset();
+    services.automations.reset();
+    services.settings.reset();
+    services.database.reset();
+    services.instanceChecker.reset();
+}

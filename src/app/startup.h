@@ -1,0 +1,59 @@
+// The start-up steps that come before the main window, and the release of what they created.
+// They run without a display: the boxes and the call to the running instance are handed in, so
+// tests can watch them.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <wx/arrstr.h>
+#include <wx/snglinst.h>
+#include <wx/string.h>
+
+#include "store/app_repository.h"
+#include "store/automation_repository.h"
+#include "store/category_repository.h"
+#include "store/database.h"
+#include "store/note_repository.h"
+#include "store/settings_repository.h"
+
+// What the process owns for its whole life, in the order of creation; destroying the struct
+// releases it in reverse: the repositories, then the database, then the instance lock.
+struct AppServices {
+    std::unique_ptr<wxSingleInstanceChecker> instanceChecker;
+    std::unique_ptr<Database> database;
+    std::unique_ptr<AppRepository> apps;
+    std::unique_ptr<CategoryRepository> categories;
+    std::unique_ptr<NoteRepository> notes;
+    std::unique_ptr<AutomationRepository> automations;
+    std::unique_ptr<SettingsRepository> settings;
+};
+
+struct StartupHooks {
+    // A start-up box: no parent window, an OK button; style holds the icon flag.
+    std::function<void(const wxString& text, const wxString& caption, long style)> messageBox;
+    // A second, not hidden start: ask the running instance to show its window.
+    std::function<void()> showRunningInstance;
+    // The single-instance checker's name: on Windows a named mutex of the session, elsewhere the
+    // lock file in the data folder.
+    wxString instanceName = DefaultInstanceName();
+
+    static wxString DefaultInstanceName();
+};
+
+// The main window's title, by which a second instance finds the first on Windows.
+wxString MainWindowTitle();
+
+// True when any argument after the program name is exactly "--autostart".
+bool StartHiddenRequested(const wxArrayString& argv);
+
+// From the data folder to the repositories: creates the data folder, takes the instance lock (a
+// second instance stops here), applies a staged restore, opens and migrates the database, makes
+// the daily backup and creates the repositories. False: the process ends; services then holds
+// whatever was created so far.
+bool PrepareServices(bool startHidden, const StartupHooks& hooks, AppServices& services);
+
+// The shutdown order: the repositories (apps, categories, notes, automations, settings), then
+// the database, then the instance lock, so a new instance can start only when every write is
+// done.
+void ReleaseServices(AppServices& services);
