@@ -11,7 +11,7 @@
 
 namespace platform {
 
-// window: the native handle of the toolkit window (wxWindow::GetHandle()). modifiers: 1 Alt,
+// window: the toolkit window's handle (wxWindow::GetHandle()) as a number. modifiers: 1 Alt,
 // 2 Ctrl, 4 Shift, 8 Win; keyCode: a toolkit key code. False when the system refuses the
 // combination: taken by another program (or by another id of ours), or not a key it knows.
 bool RegisterGlobalHotkey(uint64_t window, int id, int modifiers, int keyCode);
