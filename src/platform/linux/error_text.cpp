@@ -1,0 +1,28 @@
+#include "platform/error_text.h"
+
+#include <cstring>
+
+namespace platform {
+namespace {
+
+// strerror_r comes in two forms (GNU returns the text, XSI fills the buffer); accept either.
+[[maybe_unused]] const char* PickText(int result, const char* buffer) { return result == 0 ? buffer : nullptr; }
+[[maybe_unused]] const char* PickText(const char* result, const char*) { return result; }
+
+}  // namespace
+
+std::string SystemMessage(uint32_t code) {
+    switch (code) {
+        case kErrorRunAsUnsupported: return "此系统不支持以管理员身份运行。";
+        case kErrorNoAssociatedApp: return "找不到可以打开此文件的应用程序。";
+        case kErrorBadArguments: return "无法解析启动参数，请检查引号是否成对。";
+        default: break;
+    }
+    // Only codes the C library knows have a text; the rest would read "Unknown error N".
+    if (code == 0 || code > 4095 || strerrordesc_np(static_cast<int>(code)) == nullptr) return {};
+    char buffer[256] = {};
+    const char* text = PickText(strerror_r(static_cast<int>(code), buffer, sizeof buffer), buffer);
+    return text ? std::string(text) : std::string();
+}
+
+}  // namespace platform

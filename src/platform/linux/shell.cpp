@@ -1,0 +1,134 @@
+// Linux shell launch: programs are spawned directly with an argument vector (the arguments are
+// split the way a shell would split them, but no shell runs); everything else goes to its
+// default application through GIO. There is no elevation.
+#include "platform/shell.h"
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include <gio/gdesktopappinfo.h>
+#include <gio/gio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/error_text.h"
+
+namespace platform {
+namespace {
+
+uint32_t SpawnErrorCode(const GError* error) {
+    static const struct {
+        int spawn;
+        int err;
+    } kMap[] = {
+        {G_SPAWN_ERROR_ACCES, EACCES}, {G_SPAWN_ERROR_PERM, EPERM},     {G_SPAWN_ERROR_TOO_BIG, E2BIG},
+        {G_SPAWN_ERROR_NOEXEC, ENOEXEC}, {G_SPAWN_ERROR_NAMETOOLONG, ENAMETOOLONG},
+        {G_SPAWN_ERROR_NOENT, ENOENT}, {G_SPAWN_ERROR_NOMEM, ENOMEM},   {G_SPAWN_ERROR_NOTDIR, ENOTDIR},
+        {G_SPAWN_ERROR_LOOP, ELOOP},   {G_SPAWN_ERROR_TXTBUSY, ETXTBSY}, {G_SPAWN_ERROR_NFILE, ENFILE},
+        {G_SPAWN_ERROR_MFILE, EMFILE}, {G_SPAWN_ERROR_INVAL, EINVAL},   {G_SPAWN_ERROR_ISDIR, EISDIR},
+        {G_SPAWN_ERROR_LIBBAD, ELIBBAD}, {G_SPAWN_ERROR_FORK, EAGAIN},  {G_SPAWN_ERROR_CHDIR, ENOENT},
+    };
+    if (error->domain == G_SPAWN_ERROR) {
+        for (const auto& m : kMap) {
+            if (m.spawn == error->code) return static_cast<uint32_t>(m.err);
+        }
+    }
+    return EIO;
+}
+
+uint32_t GioErrorCode(const GError* error) {
+    if (error->domain == G_IO_ERROR) {
+        if (error->code == G_IO_ERROR_NOT_FOUND) return ENOENT;
+        if (error->code == G_IO_ERROR_PERMISSION_DENIED) return EACCES;
+    }
+    return kErrorNoAssociatedApp;
+}
+
+bool IsDirectory(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool EndsWith(const std::string& text, const char* suffix) {
+    const std::string s(suffix);
+    return text.size() >= s.size() && text.compare(text.size() - s.size(), s.size(), s) == 0;
+}
+
+uint32_t SpawnProgram(const ShellRequest& request) {
+    // Absolute before the child changes folder, so a relative target still means what it meant here.
+    gchar* program = g_canonicalize_filename(request.file.c_str(), nullptr);
+    std::vector<gchar*> argv{program};
+    gchar** extra = nullptr;
+    if (request.parameters) {
+        GError* error = nullptr;
+        if (!g_shell_parse_argv(request.parameters->c_str(), nullptr, &extra, &error)) {
+            const bool blank = g_error_matches(error, G_SHELL_ERROR, G_SHELL_ERROR_EMPTY_STRING);
+            g_error_free(error);
+            if (!blank) {
+                g_free(program);
+                return kErrorBadArguments;
+            }
+        }
+    }
+    for (gchar** p = extra; p && *p; ++p) argv.push_back(*p);
+    argv.push_back(nullptr);
+
+    // A working folder that does not exist is left out rather than failing the start.
+    const char* directory =
+        request.directory && IsDirectory(*request.directory) ? request.directory->c_str() : nullptr;
+    GError* error = nullptr;
+    // Without DO_NOT_REAP_CHILD GLib detaches the program, so no zombie is left behind.
+    const gboolean ok = g_spawn_async(directory, argv.data(), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr,
+                                      nullptr, &error);
+    g_strfreev(extra);
+    g_free(program);
+    if (ok) return 0;
+    const uint32_t code = SpawnErrorCode(error);
+    g_error_free(error);
+    return code;
+}
+
+uint32_t LaunchDesktopEntry(GDesktopAppInfo* info) {
+    GError* error = nullptr;
+    const gboolean ok = g_app_info_launch(G_APP_INFO(info), nullptr, nullptr, &error);
+    g_object_unref(info);
+    if (ok) return 0;
+    const uint32_t code = GioErrorCode(error);
+    g_error_free(error);
+    return code;
+}
+
+uint32_t OpenWithDefaultApp(const std::string& path) {
+    GFile* file = g_file_new_for_path(path.c_str());
+    gchar* uri = g_file_get_uri(file);
+    GError* error = nullptr;
+    const gboolean ok = g_app_info_launch_default_for_uri(uri, nullptr, &error);
+    g_free(uri);
+    g_object_unref(file);
+    if (ok) return 0;
+    const uint32_t code = GioErrorCode(error);
+    g_error_free(error);
+    return code;
+}
+
+}  // namespace
+
+uint32_t ShellLaunch(const ShellRequest& request) {
+    if (request.verb == "runas") return kErrorRunAsUnsupported;
+    struct stat st {};
+    if (stat(request.file.c_str(), &st) != 0) return static_cast<uint32_t>(errno);
+    if (S_ISREG(st.st_mode)) {
+        // A desktop entry is this system's shortcut: start what it describes (even when it is
+        // marked executable, as trusted ones on a desktop are).
+        if (EndsWith(request.file, ".desktop")) {
+            if (GDesktopAppInfo* info = g_desktop_app_info_new_from_filename(request.file.c_str())) {
+                return LaunchDesktopEntry(info);
+            }
+        }
+        if (access(request.file.c_str(), X_OK) == 0) return SpawnProgram(request);
+    }
+    return OpenWithDefaultApp(request.file);
+}
+
+}  // namespace platform

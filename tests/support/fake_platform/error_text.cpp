@@ -1,0 +1,23 @@
+#include "fake_error_text.h"
+
+#include <map>
+
+#include "platform/error_text.h"
+
+namespace fake {
+namespace {
+std::map<uint32_t, std::string>& Messages() {
+    static std::map<uint32_t, std::string> messages;
+    return messages;
+}
+}  // namespace
+
+void SetSystemMessage(uint32_t code, const std::string& text) { Messages()[code] = text; }
+void ResetSystemMessages() { Messages().clear(); }
+
+}  // namespace fake
+
+std::string platform::SystemMessage(uint32_t code) {
+    const auto it = fake::Messages().find(code);
+    return it == fake::Messages().end() ? std::string() : it->second;
+}

@@ -1,0 +1,12 @@
+// Fake system messages: a scripted text per code; codes without one have no system text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace fake {
+
+void SetSystemMessage(uint32_t code, const std::string& text);
+void ResetSystemMessages();
+
+}  // namespace fake

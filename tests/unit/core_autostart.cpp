@@ -1,0 +1,77 @@
+#include "core/autostart.h"
+
+#include <gtest/gtest.h>
+
+#include "fake_platform/fake_autostart.h"
+#include "fake_platform/fake_error_text.h"
+
+namespace {
+
+class Autostart : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fake::ResetAutostart();
+        fake::ResetSystemMessages();
+    }
+    void TearDown() override { SetUp(); }
+};
+
+TEST(AutostartCommand, QuotesTheExecutablePath) {
+    const struct {
+        const char* path;
+        const char* command;
+    } cases[] = {
+#ifdef _WIN32
+        {"C:\\Program Files\\Zendrik\\Zendrik.exe", "\"C:\\Program Files\\Zendrik\\Zendrik.exe\" --autostart"},
+#else
+        {"/opt/zendrik/zendrik", "\"/opt/zendrik/zendrik\" --autostart"},
+        {"/home/a b/\"q\"/$HOME/`x`/back\\slash/100%/z", "\"/home/a b/\\\"q\\\"/\\$HOME/\\`x\\`/back\\\\slash/100%%/z\" --autostart"},
+#endif
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AutostartCommandFor(wxString::FromUTF8(c.path)).utf8_string(), c.command);
+    }
+}
+
+TEST_F(Autostart, EnableTwiceLeavesOneEntryAndDisableRemovesIt) {
+    EXPECT_FALSE(IsAutostartEnabled());
+    EXPECT_TRUE(SetAutostartEnabled(true));
+    EXPECT_TRUE(SetAutostartEnabled(true));
+    ASSERT_EQ(fake::AutostartEntries().size(), 1u);
+    EXPECT_EQ(fake::AutostartEntries().begin()->first, "Zendrik");
+    EXPECT_EQ(fake::AutostartEntries().begin()->second.command, AutostartCommand().utf8_string());
+    EXPECT_TRUE(IsAutostartEnabled());
+
+    EXPECT_TRUE(SetAutostartEnabled(false));
+    EXPECT_FALSE(IsAutostartEnabled());
+    EXPECT_TRUE(SetAutostartEnabled(false));  // nothing to remove is fine
+}
+
+TEST_F(Autostart, ReadsEmptyAndNonPlainEntriesAsOff) {
+    fake::AutostartEntries()["Zendrik"] = {"", true};
+    EXPECT_FALSE(IsAutostartEnabled());
+    fake::AutostartEntries()["Zendrik"] = {"%ProgramFiles%\\Zendrik.exe", false};
+    EXPECT_FALSE(IsAutostartEnabled());
+    fake::AutostartEntries()["Zendrik"] = {"\"D:\\elsewhere\\Zendrik.exe\" --autostart", true};
+    EXPECT_TRUE(IsAutostartEnabled());  // another copy counts as on
+}
+
+TEST_F(Autostart, FailureGivesTheSystemText) {
+    fake::SetAutostartFailure(5);
+    fake::SetSystemMessage(5, "Access is denied.\r\n");
+    wxString error;
+    EXPECT_FALSE(SetAutostartEnabled(true, &error));
+    EXPECT_EQ(error, "Access is denied.");
+    EXPECT_FALSE(SetAutostartEnabled(false, nullptr));
+    fake::ResetSystemMessages();
+    EXPECT_FALSE(SetAutostartEnabled(false, &error));
+    EXPECT_EQ(error, wxString::FromUTF8("系统错误码 5"));
+}
+
+TEST_F(Autostart, SystemErrorTextIsSignedAndTrimsLineEnds) {
+    EXPECT_EQ(SystemErrorText(-1), wxString::FromUTF8("系统错误码 -1"));
+    fake::SetSystemMessage(7, "text\v \t\r\n");
+    EXPECT_EQ(SystemErrorText(7), "text\v");
+}
+
+}  // namespace
