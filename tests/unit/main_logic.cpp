@@ -32,7 +32,9 @@ TEST(MainLogic, SettingIntegersParseOnlyWhenWhole) {
     for (const Case& c : cases) {
         int value = 0;
         EXPECT_EQ(ParseSettingInt(c.text, value), c.parses) << '"' << c.text << '"';
-        if (c.parses) EXPECT_EQ(value, c.value) << c.text;
+        if (c.parses) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
     }
     EXPECT_EQ(LeadingSettingInt("2abc"), 2);
     EXPECT_EQ(LeadingSettingInt(" 1"), 1);

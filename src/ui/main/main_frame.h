@@ -34,6 +34,7 @@ class SettingsRepository;
 class Database;
 class HotkeyManager;
 class TrayIcon;
+class HiddenWindowManager;
 class SearchBox;
 class NavButton;
 class CategoryTabBar;
@@ -140,9 +141,12 @@ private:
     void OnClose(wxCloseEvent& event);
     void TogglePin();
     void OnTabSelected(int index);
+    void FocusFirstTile();
     void SetStatusLine(const wxString& text);
     void RestoreHotkeyRegistration(bool notes, const Hotkey& previous);
     Status WriteHotkeySettings(const Hotkey& show, const Hotkey& notes);
+    void ReleaseTrayIcon();
+    void DestroyWorkspacePage(std::unique_ptr<wxWindow>& page);
 
     AppRepository& appRepository;
     CategoryRepository& categoryRepository;
@@ -157,9 +161,9 @@ private:
     std::unordered_set<int64_t> missingTargetIds;
     std::unique_ptr<HotkeyManager> hotkeyManager;
     std::unique_ptr<TrayIcon> trayIcon;
-    // The hidden-window manager (hiddenWindows) and the automation engine (engine) join with the
-    // automation workspace; until the notes and automation pages exist, their workspaces are
-    // empty pages.
+    std::unique_ptr<HiddenWindowManager> hiddenWindows;
+    // The notes and automation workspaces are empty pages until their own pages exist; the
+    // automation engine ("engine", between the two) joins with its workspace.
     std::unique_ptr<wxWindow> notesPanel;
     std::unique_ptr<wxWindow> automationPanel;
     wxSearchCtrl* searchCtrl = nullptr;

@@ -4,7 +4,11 @@
 #include <climits>
 #include <cstdlib>
 
+#include <wx/control.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
+
+#include "core/path_text.h"
 
 namespace {
 
@@ -175,4 +179,22 @@ wxString AddTrailingSeparatorIfDir(wxString path) {
     const wxUniChar last = path.Last();
     if (last != '\\' && last != '/') path << wxFILE_SEP_PATH;
     return path;
+}
+
+wxString RelocatedWorkingDirectory(const wxString& oldTarget, const wxString& newTarget,
+                                   const wxString& workingDir) {
+    // For a folder target the folder part is its parent, as it was for the old one.
+    const auto folderOf = [](const wxString& path) {
+        return wxFileName(StripTrailingSeparators(path)).GetPath(wxPATH_GET_VOLUME);
+    };
+    if (workingDir.empty() || StripTrailingSeparators(workingDir) == folderOf(oldTarget)) {
+        return folderOf(newTarget);
+    }
+    return workingDir;
+}
+
+wxString MenuLabelText(const wxString& name) {
+    wxString label = wxControl::EscapeMnemonics(name);
+    label.Replace("\t", " ");
+    return label;
 }

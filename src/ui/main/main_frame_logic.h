@@ -74,3 +74,9 @@ std::optional<int> ScrollStepToShow(int top, int height, int viewTop, int client
 wxString JoinLines(const std::vector<wxString>& lines);
 // The path with a separator appended when it names an existing folder and does not end with one.
 wxString AddTrailingSeparatorIfDir(wxString path);
+// The working directory of an entry moved from oldTarget to newTarget: it follows the target when
+// it was empty or the old target's folder (compared exactly), and stays as it is otherwise.
+wxString RelocatedWorkingDirectory(const wxString& oldTarget, const wxString& newTarget,
+                                   const wxString& workingDir);
+// A name as a menu label: an "&" shows as itself and a tab cannot start an accelerator.
+wxString MenuLabelText(const wxString& name);

@@ -1,0 +1,94 @@
+// MainFrame: every launch of the window, with its reporting, and the relocation of an entry whose
+// target has gone.
+#include "ui/main/main_frame.h"
+
+#include <algorithm>
+
+#include <wx/datetime.h>
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+
+#include "core/error_log.h"
+#include "core/launch.h"
+#include "core/path_text.h"
+#include "store/app_repository.h"
+#include "ui/main/main_frame_logic.h"
+
+namespace {
+
+wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
+
+// A target that is no file-system path (a bare program name, a web address) never exists here,
+// so it always leads to the relocation chooser.
+bool TargetExists(const wxString& target) { return wxFileExists(target) || wxDirExists(target); }
+
+// "All files" in this platform's pattern: "*.*" would hide the files without a dot on Linux.
+wxString AllFilesWildcard() {
+    const wxString spec = U("所有文件 (*.*)|*.*");
+    return spec.BeforeFirst('|') + "|" + wxALL_FILES_PATTERN;
+}
+
+}  // namespace
+
+void MainFrame::LaunchEntry(const AppEntry& entry) {
+    const wxString target = wxString::FromUTF8(entry.target);
+    if (!TargetExists(target)) return RelocateApp(entry);
+    const std::optional<wxString> error = LaunchApp(entry);
+    if (error) {
+        if (!TargetExists(target)) return RelocateApp(entry);  // it vanished meanwhile
+        LogError(U("启动应用失败：") + wxString::FromUTF8(entry.name) + U("：") + *error);
+        wxMessageBox(*error, U("启动失败"), wxOK | wxICON_ERROR, this);
+        return;
+    }
+    if (entry.id > 0 && appRepository.RecordLaunch(entry.id)) {
+        const auto cached = std::find_if(allApps.begin(), allApps.end(),
+                                         [&](const AppEntry& e) { return e.id == entry.id; });
+        if (cached != allApps.end()) {
+            ++cached->use_count;
+            cached->last_used_at = wxDateTime::Now().Format("%Y-%m-%d %H:%M:%S").utf8_string();
+        }
+    }
+    SetStatusLine(wxString::Format(U("已启动：%s"), wxString::FromUTF8(entry.name)));
+}
+
+void MainFrame::RelocateApp(const AppEntry& entry) {
+    const wxString old = wxString::FromUTF8(entry.target);
+    const wxString base = StripTrailingSeparators(old);
+    const bool folderMode = wxDirExists(base) || (!old.empty() && IsPathSeparator(old.Last()));
+    wxString newPath;
+    if (folderMode) {
+        wxDirDialog dialog(this, U("重新定位文件夹"), base, wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+        if (dialog.ShowModal() != wxID_OK) return;
+        newPath = AddTrailingSeparatorIfDir(dialog.GetPath());
+    } else {
+        const wxFileName oldFile(base);
+        wxFileDialog dialog(this, U("重新定位文件"), oldFile.GetPath(wxPATH_GET_VOLUME),
+                            oldFile.GetFullName(), AllFilesWildcard(),
+                            wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        if (dialog.ShowModal() != wxID_OK) return;
+        // Directory and name rather than GetPath(): the same in real use, and also filled when
+        // the chooser is answered without being shown.
+        newPath = wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath();
+    }
+
+    AppEntry updated = entry;
+    updated.target = newPath.utf8_string();
+    updated.working_dir =
+        RelocatedWorkingDirectory(old, newPath, wxString::FromUTF8(entry.working_dir))
+            .utf8_string();
+    if (const Status stored = appRepository.Update(updated); !stored) {
+        const wxString text = U("更新应用路径失败：\n") + wxString::FromUTF8(stored.ErrorText());
+        LogError(text);
+        wxMessageBox(text, U("错误"), wxOK | wxICON_ERROR, this);
+        return;
+    }
+    // The reload destroys every tile, and this mostly runs inside a tile's activation handler:
+    // reload and relaunch once that handler has returned.
+    CallAfter([this, updated] {
+        LoadApps();
+        LaunchEntry(updated);
+    });
+}

@@ -1,0 +1,70 @@
+#include "ui/main/tray_icon.h"
+
+#include <cstdint>
+#include <vector>
+
+#include <wx/menu.h>
+
+#include "platform/balloon.h"
+#include "ui/kit/icons.h"
+#include "ui/main/main_frame.h"
+#include "ui/main/main_frame_logic.h"
+
+namespace {
+wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
+}  // namespace
+
+TrayIcon::TrayIcon(MainFrame* mainFrame) : mainFrame(mainFrame) {
+    SetIcon(GetAppIcon(32), U("泽德 - Zendrik"));
+    Bind(wxEVT_TASKBAR_LEFT_DOWN, &TrayIcon::OnLeftDown, this);
+}
+
+TrayIcon::~TrayIcon() = default;
+
+wxMenu* TrayIcon::CreatePopupMenu() {
+    auto* menu = new wxMenu;
+    menu->Append(kShowMainWindowItem, U("显示主窗口"));
+    menu->Append(kOpenNotesItem, U("打开记事本"));
+    menu->Append(kOpenAutomationItem, U("打开自动化"));
+
+    auto* apps = new wxMenu;
+    const std::vector<AppEntry> frequent = mainFrame->FrequentApps(8);
+    if (frequent.empty()) {
+        apps->Append(kNoFrequentAppsItem, U("暂无常用应用"));
+        apps->Enable(kNoFrequentAppsItem, false);
+    }
+    for (size_t i = 0; i < frequent.size(); ++i) {
+        const int id = kFirstAppItem + static_cast<int>(i);
+        apps->Append(id, MenuLabelText(wxString::FromUTF8(frequent[i].name)));
+        // A copy taken now: the cache may be reloaded while the menu is open.
+        apps->Bind(wxEVT_MENU, [frame = mainFrame, entry = frequent[i]](wxCommandEvent&) {
+            frame->LaunchEntry(entry);
+        }, id);
+    }
+    menu->AppendSubMenu(apps, U("常用应用"));
+
+    menu->AppendCheckItem(kPauseAutomationItem, U("暂停全部自动化"));
+    menu->Check(kPauseAutomationItem, mainFrame->IsAutomationPaused());
+    menu->AppendSeparator();
+    menu->Append(kAboutItem, U("关于"));
+    menu->Append(kExitItem, U("退出"));
+
+    MainFrame* frame = mainFrame;
+    const auto bind = [menu](int id, auto action) {
+        menu->Bind(wxEVT_MENU, [action](wxCommandEvent&) { action(); }, id);
+    };
+    bind(kShowMainWindowItem, [frame] { frame->ShowMainWindow(); });
+    bind(kOpenNotesItem, [frame] { frame->ShowNotes(); });
+    bind(kOpenAutomationItem, [frame] { frame->ShowAutomation(); });
+    bind(kPauseAutomationItem, [frame] { frame->ToggleAutomationPaused(); });
+    bind(kAboutItem, [frame] { frame->ShowAbout(); });
+    bind(kExitItem, [frame] { frame->ExitApp(); });
+    return menu;
+}
+
+void TrayIcon::OnLeftDown(wxTaskBarIconEvent&) { mainFrame->ShowMainWindow(); }
+
+void TrayIcon::ShowNotification(const wxString& title, const wxString& text) {
+    const auto self = reinterpret_cast<uintptr_t>(static_cast<wxTaskBarIcon*>(this));
+    platform::ShowTrayBalloon(self, title.utf8_string(), text.utf8_string(), 5000);
+}

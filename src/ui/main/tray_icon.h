@@ -1,0 +1,36 @@
+// The program's own icon in the notification area: present from the main window's construction
+// until its end, the way back to a hidden window. A left click shows the main window; the right
+// button opens the menu of the window's commands and of the most used apps.
+#pragma once
+
+#include <wx/taskbar.h>
+
+class MainFrame;
+class wxMenu;
+
+class TrayIcon : public wxTaskBarIcon {
+public:
+    // Command ids of the menu items; the frequent apps take kFirstAppItem + their position.
+    enum : int {
+        kShowMainWindowItem = 6099,
+        kOpenNotesItem = 6100,
+        kOpenAutomationItem = 6101,
+        kPauseAutomationItem = 6102,
+        kNoFrequentAppsItem = 6103,
+        kAboutItem = 6104,
+        kExitItem = 6105,
+        kFirstAppItem = 6999,
+    };
+
+    explicit TrayIcon(MainFrame* mainFrame);
+    ~TrayIcon() override;
+
+    // Built anew each time the toolkit opens the menu, which then owns it.
+    wxMenu* CreatePopupMenu() override;
+    void ShowNotification(const wxString& title, const wxString& text);
+
+private:
+    void OnLeftDown(wxTaskBarIconEvent& event);
+
+    MainFrame* mainFrame;
+};
