@@ -1,0 +1,24 @@
+// Scripted Start menu for tests: the roots, the shortcut files found under each and what each
+// shortcut resolves to. Reset() empties everything.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/start_menu.h"
+
+namespace fake_platform {
+
+struct StartMenuScript {
+    std::vector<std::string> roots;
+    std::map<std::string, std::vector<std::string>> filesByRoot;
+    std::map<std::string, platform::ShortcutTarget> targets;  // by shortcut path
+    std::vector<std::string> resolved;                        // paths asked for, in order
+
+    void Reset() { *this = StartMenuScript(); }
+};
+
+StartMenuScript& StartMenu();
+
+}  // namespace fake_platform
