@@ -1,0 +1,151 @@
+#include "store/app_repository.h"
+
+#include <algorithm>
+
+#include "store/database.h"
+#include "store/sql_helpers.h"
+
+namespace {
+
+constexpr const char* kDuplicate = "该应用已经添加过了。";
+constexpr const char* kMissing = "应用记录不存在。";
+constexpr store_sql::WriteMessages kWriteMessages{kMissing, kDuplicate};
+
+int64_t StoredCategory(int64_t categoryId) { return categoryId <= 0 ? 1 : categoryId; }
+
+AppEntry ReadEntry(const Statement& row) {
+    AppEntry entry;
+    entry.id = row.ColumnInt64(0);
+    entry.name = row.ColumnText(1);
+    entry.target = row.ColumnText(2);
+    entry.arguments = row.ColumnText(3);
+    entry.working_dir = row.ColumnText(4);
+    entry.hotkey.modifiers = row.ColumnInt(5);
+    entry.hotkey.key = row.ColumnInt(6);
+    entry.sort_order = row.ColumnInt(7);
+    entry.category_id = row.ColumnInt64(8);
+    entry.category_name = row.ColumnText(9);
+    entry.last_used_at = row.ColumnText(10);
+    entry.use_count = row.ColumnInt(11);
+    entry.run_as_admin = row.ColumnInt(12) != 0;
+    entry.pinned = row.ColumnInt(13) != 0;
+    return entry;
+}
+
+// Writes category and positions 1, 2, 3 … for the entries of one list, in order.
+Status Renumber(Statement& update, int64_t categoryId, const std::vector<AppEntry>& entries) {
+    std::string error;
+    int32_t position = 1;
+    for (const AppEntry& entry : entries) {
+        store_sql::BindAll(update, 1, categoryId, position++, entry.id);
+        if (update.Step(error) != kStepDone) return Status::Error(error);
+        update.Reset();
+    }
+    return {};
+}
+
+}  // namespace
+
+Result<std::vector<AppEntry>> AppRepository::List() const {
+    return store_sql::Query<AppEntry>(
+        database_,
+        "SELECT a.id, a.name, a.target, a.arguments, a.working_dir, a.hotkey_modifiers, a.hotkey_key, "
+        "a.sort_order, a.category_id, COALESCE(c.name, '未分类'), a.last_used_at, a.use_count, "
+        "a.run_as_admin, a.pinned FROM apps a LEFT JOIN categories c ON c.id = a.category_id "
+        "ORDER BY COALESCE(c.sort_order, 2147483647), c.id, a.sort_order, a.name COLLATE NOCASE;",
+        ReadEntry);
+}
+
+Result<int64_t> AppRepository::Add(const AppEntry& entry) {
+    const int64_t category = StoredCategory(entry.category_id);
+    Status written = store_sql::Write(
+        database_,
+        "INSERT INTO apps(name, target, arguments, working_dir, hotkey_modifiers, hotkey_key, "
+        "category_id, run_as_admin, pinned, sort_order) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "COALESCE((SELECT MAX(sort_order) + 1 FROM apps WHERE category_id = ?), 1));",
+        {nullptr, kDuplicate}, entry.name, entry.target, entry.arguments, entry.working_dir,
+        entry.hotkey.modifiers, entry.hotkey.key, category, entry.run_as_admin, entry.pinned, category);
+    if (!written.Ok()) return Result<int64_t>::Error(written.ErrorText());
+    return database_.LastInsertRowId();
+}
+
+Status AppRepository::Update(const AppEntry& entry) {
+    return store_sql::Write(
+        database_,
+        "UPDATE apps SET name = ?, target = ?, arguments = ?, working_dir = ?, hotkey_modifiers = ?, "
+        "hotkey_key = ?, category_id = ?, run_as_admin = ?, pinned = ? WHERE id = ?;",
+        kWriteMessages, entry.name, entry.target, entry.arguments, entry.working_dir,
+        entry.hotkey.modifiers, entry.hotkey.key, StoredCategory(entry.category_id), entry.run_as_admin,
+        entry.pinned, entry.id);
+}
+
+Status AppRepository::Remove(int64_t id) {
+    return store_sql::Write(database_, "DELETE FROM apps WHERE id = ?;", kWriteMessages, id);
+}
+
+Status AppRepository::RecordLaunch(int64_t id) {
+    return store_sql::Write(database_,
+                            "UPDATE apps SET use_count = use_count + 1, "
+                            "last_used_at = datetime('now', 'localtime') WHERE id = ?;",
+                            kWriteMessages, id);
+}
+
+Result<bool> AppRepository::TargetExists(const std::string& target, int64_t excludeId) const {
+    std::string error;
+    Statement query(database_.Handle(), "SELECT 1 FROM apps WHERE target = ? COLLATE NOCASE AND id != ? LIMIT 1;",
+                    error);
+    if (!query.Handle()) return Result<bool>::Error(error);
+    store_sql::BindAll(query, 1, target, excludeId);
+    const int step = query.Step(error);
+    if (step == kStepFailed) return Result<bool>::Error(error);
+    return step == kStepRow;
+}
+
+Status AppRepository::Move(int64_t appId, int64_t targetCategoryId, int64_t anchorAppId, bool after) {
+    if (appId == anchorAppId) return {};
+
+    Result<std::vector<AppEntry>> all = List();
+    if (!all.Ok()) return Status::Error(all.ErrorText());
+    const std::vector<AppEntry>& entries = all.Value();
+    const auto moving = std::find_if(entries.begin(), entries.end(),
+                                     [&](const AppEntry& e) { return e.id == appId; });
+    if (moving == entries.end()) return Status::Error("应用不存在。");
+    const int64_t sourceCategoryId = moving->category_id;
+
+    {
+        std::string error;
+        Statement check(database_.Handle(), "SELECT 1 FROM categories WHERE id = ? LIMIT 1;", error);
+        if (!check.Handle()) return Status::Error(error);
+        check.BindInt64(1, targetCategoryId);
+        if (check.Step(error) != kStepRow) return Status::Error("目标分类不存在。");
+    }
+
+    const bool sameCategory = sourceCategoryId == targetCategoryId;
+    std::vector<AppEntry> source;
+    std::vector<AppEntry> target;
+    for (const AppEntry& entry : entries) {
+        if (entry.category_id == sourceCategoryId && entry.id != appId)
+            source.push_back(entry);
+        else if (!sameCategory && entry.category_id == targetCategoryId)
+            target.push_back(entry);
+    }
+
+    std::vector<AppEntry>& destination = sameCategory ? source : target;
+    size_t index = destination.size();
+    if (anchorAppId != 0) {
+        const auto anchor = std::find_if(destination.begin(), destination.end(),
+                                         [&](const AppEntry& e) { return e.id == anchorAppId; });
+        if (anchor != destination.end()) index = static_cast<size_t>(anchor - destination.begin()) + (after ? 1 : 0);
+    }
+    destination.insert(destination.begin() + static_cast<std::ptrdiff_t>(index), *moving);
+
+    return store_sql::InTransaction<void>(database_, [&]() -> Status {
+        std::string error;
+        Statement update(database_.Handle(), "UPDATE apps SET category_id = ?, sort_order = ? WHERE id = ?;",
+                         error);
+        if (!update.Handle()) return Status::Error(error);
+        Status renumbered = Renumber(update, sourceCategoryId, source);
+        if (renumbered.Ok() && !sameCategory) renumbered = Renumber(update, targetCategoryId, target);
+        return renumbered;
+    });
+}

@@ -1,0 +1,83 @@
+// The program's one SQLite connection, the prepared statement that finalizes itself, and the
+// rollback that ends every failed multi-statement write. Errors are UTF-8 texts for the user;
+// nothing here throws.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/result.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class Database {
+public:
+    Database() = default;
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens (creating when missing) and migrates the file; on failure the object stays closed.
+    bool Open(const std::string& path, std::string& error);
+    void Close();
+    // Brings the schema to the current version, one committed step at a time.
+    bool Migrate(std::string& error);
+    // Runs one or more statements without reading rows. Never pass user text here.
+    bool Exec(const std::string& sql, std::string& error);
+    int64_t LastInsertRowId() const;
+    Result<std::string> IntegrityCheck();
+    Status Vacuum();
+    // Online copy of the whole database into the file at path (replacing a database there).
+    bool BackupTo(const std::string& path, std::string& error);
+
+    sqlite3* Handle() const { return connection_; }
+    const std::string& Path() const { return path_; }
+
+private:
+    sqlite3* connection_ = nullptr;
+    std::string path_;
+};
+
+// Turns off what a hostile database file could use against us: schema-borne functions and the
+// defensive-mode loopholes. Every connection of the program goes through this.
+void HardenConnection(sqlite3* connection);
+
+class Statement {
+public:
+    // Prepares the text on the connection; without a connection or on a syntax error the
+    // statement stays null and error is set.
+    Statement(sqlite3* connection, const std::string& sql, std::string& error);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    sqlite3_stmt* Handle() const { return statement_; }
+
+    void BindInt64(int index, int64_t value);
+    void BindInt(int index, int32_t value);
+    void BindText(int index, const std::string& value);
+    // 100 when a row is ready, 101 when done, 1 for any failure (then error is set).
+    int Step(std::string& error);
+    void Reset();
+    int64_t ColumnInt64(int column) const;
+    int32_t ColumnInt(int column) const;
+    std::string ColumnText(int column) const;
+
+private:
+    sqlite3* connection_ = nullptr;
+    sqlite3_stmt* statement_ = nullptr;
+};
+
+constexpr int kStepRow = 100;
+constexpr int kStepDone = 101;
+constexpr int kStepFailed = 1;
+
+// Rolls the open transaction back (ignoring how that went) and returns the given error as the
+// operation's failed result.
+template <typename T = void>
+Result<T> RollbackWithError(Database& database, const std::string& error) {
+    std::string ignored;
+    database.Exec("ROLLBACK;", ignored);
+    return Result<T>::Error(error);
+}

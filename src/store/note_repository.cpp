@@ -1,0 +1,119 @@
+#include "store/note_repository.h"
+
+#include "store/database.h"
+#include "store/sql_helpers.h"
+
+namespace {
+
+#define NOTE_COLUMNS "SELECT id, title, content, version, created_at, updated_at, deleted_at, tags, pinned FROM notes "
+
+constexpr const char* kNotInTrash = "回收站中没有这条记事。";
+
+// Copies the note's current state into its history as the version it now has.
+Status AddHistoryRow(Database& database, int64_t id) {
+    return store_sql::Write(database,
+                            "INSERT INTO note_history(note_id, version, title, content, saved_at) "
+                            "SELECT id, version, title, content, updated_at FROM notes WHERE id = ?;",
+                            {}, id);
+}
+
+}  // namespace
+
+Note NoteRepository::ReadNote(const Statement& row) {
+    Note note;
+    note.id = row.ColumnInt64(0);
+    note.title = row.ColumnText(1);
+    note.content = row.ColumnText(2);
+    note.version = row.ColumnInt(3);
+    note.created_at = row.ColumnText(4);
+    note.updated_at = row.ColumnText(5);
+    note.deleted_at = row.ColumnText(6);
+    note.tags = row.ColumnText(7);
+    note.pinned = row.ColumnInt(8) != 0;
+    return note;
+}
+
+NoteVersion NoteRepository::ReadVersion(const Statement& row) {
+    NoteVersion version;
+    version.id = row.ColumnInt64(0);
+    version.note_id = row.ColumnInt64(1);
+    version.version = row.ColumnInt(2);
+    version.title = row.ColumnText(3);
+    version.content = row.ColumnText(4);
+    version.saved_at = row.ColumnText(5);
+    return version;
+}
+
+Result<Note> NoteRepository::Get(int64_t id) const {
+    return store_sql::QueryOne<Note>(database_, NOTE_COLUMNS "WHERE id = ? LIMIT 1;", "记事不存在。", ReadNote, id);
+}
+
+Result<std::vector<Note>> NoteRepository::ListActive() const {
+    return store_sql::Query<Note>(
+        database_, NOTE_COLUMNS "WHERE deleted_at IS NULL ORDER BY pinned DESC, updated_at DESC, id DESC;", ReadNote);
+}
+
+Result<std::vector<Note>> NoteRepository::ListTrash() const {
+    return store_sql::Query<Note>(database_, NOTE_COLUMNS "WHERE deleted_at IS NOT NULL ORDER BY deleted_at DESC, id DESC;",
+                                  ReadNote);
+}
+
+Result<std::vector<NoteVersion>> NoteRepository::ListVersions(int64_t noteId) const {
+    return store_sql::Query<NoteVersion>(database_,
+                                         "SELECT id, note_id, version, title, content, saved_at FROM note_history "
+                                         "WHERE note_id = ? ORDER BY version DESC, id DESC;",
+                                         ReadVersion, noteId);
+}
+
+Result<Note> NoteRepository::Create(const std::string& title, const std::string& content, const std::string& tags,
+                                    bool pinned) {
+    return store_sql::InTransaction<Note>(database_, [&]() -> Result<Note> {
+        Status inserted = store_sql::Write(database_, "INSERT INTO notes(title, content, tags, pinned) VALUES(?, ?, ?, ?);",
+                                           {}, title, content, tags, pinned);
+        if (!inserted.Ok()) return Result<Note>::Error(inserted.ErrorText());
+        const int64_t id = database_.LastInsertRowId();
+        Status history = AddHistoryRow(database_, id);
+        if (!history.Ok()) return Result<Note>::Error(history.ErrorText());
+        return Get(id);
+    });
+}
+
+Result<Note> NoteRepository::Update(int64_t id, const std::string& title, const std::string& content,
+                                    const std::string& tags, bool pinned) {
+    return store_sql::InTransaction<Note>(database_, [&]() -> Result<Note> {
+        Result<Note> stored = Get(id);
+        if (!stored.Ok()) return stored;
+        const Note& note = stored.Value();
+        if (note.title == title && note.content == content && note.tags == tags && note.pinned == pinned)
+            return stored;
+
+        Status updated = store_sql::Write(database_,
+                                          "UPDATE notes SET title = ?, content = ?, tags = ?, pinned = ?, "
+                                          "version = version + 1, updated_at = datetime('now', 'localtime') "
+                                          "WHERE id = ?;",
+                                          {}, title, content, tags, pinned, id);
+        if (!updated.Ok()) return Result<Note>::Error(updated.ErrorText());
+        Status history = AddHistoryRow(database_, id);
+        if (!history.Ok()) return Result<Note>::Error(history.ErrorText());
+        return Get(id);
+    });
+}
+
+Status NoteRepository::MoveToTrash(int64_t id) {
+    return store_sql::Write(database_,
+                            "UPDATE notes SET deleted_at = datetime('now', 'localtime') WHERE id = ? AND deleted_at IS NULL;",
+                            {"记事不存在或已在回收站中。"}, id);
+}
+
+Status NoteRepository::Restore(int64_t id) {
+    return store_sql::Write(database_, "UPDATE notes SET deleted_at = NULL WHERE id = ? AND deleted_at IS NOT NULL;",
+                            {kNotInTrash}, id);
+}
+
+Status NoteRepository::DeleteForever(int64_t id) {
+    return store_sql::Write(database_, "DELETE FROM notes WHERE id = ? AND deleted_at IS NOT NULL;", {kNotInTrash}, id);
+}
+
+Status NoteRepository::EmptyTrash() {
+    return store_sql::Write(database_, "DELETE FROM notes WHERE deleted_at IS NOT NULL;", {});
+}

@@ -1,0 +1,47 @@
+// A fresh "launcher.db" in a temporary folder, and raw SQL probes that go around the stores so
+// that tests can set up states and look at what really is in the file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "store/database.h"
+#include "temp_dir.h"
+
+class TestDatabase {
+public:
+    TestDatabase();
+    Database& Db() { return db_; }
+    const TempDir& Dir() const { return dir_; }
+    std::string Path() const { return path_; }
+
+    // Runs statements on the open connection; a failure fails the test.
+    void Exec(const std::string& sql);
+    // Column 0 of the first row as text ("" without a row, "<error: …>" on failure).
+    std::string Text(const std::string& sql);
+    int64_t Int(const std::string& sql);
+
+private:
+    TempDir dir_;
+    std::string path_;
+    Database db_;
+};
+
+// The same probes on a file that no Database has open (fixtures of older versions, copies).
+void RawExec(const std::string& path, const std::string& sql);
+std::string RawText(const std::string& path, const std::string& sql);
+
+// Gives the file (not open elsewhere) an index whose entries no longer match its table, the kind
+// of damage the integrity check reports line by line.
+void DamageIndex(const std::string& path);
+
+// Sets the process's time zone (POSIX form, such as "CST-8") and restores it when destroyed.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char* zone);
+    ~ScopedTimeZone();
+
+private:
+    std::string previous_;
+    bool had_previous_ = false;
+};
