@@ -20,7 +20,8 @@ public:
     explicit operator bool() const { return Ok(); }
     const T& Value() const& { return *value_; }
     T& Value() & { return *value_; }
-    T&& Value() && { return std::move(*value_); }
+    // By value, so that "for (auto& x : Fetch().Value())" does not outlive the temporary.
+    T Value() && { return std::move(*value_); }
     const E& ErrorText() const { return error_; }
 
 private:
