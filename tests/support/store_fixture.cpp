@@ -53,6 +53,25 @@ void TestDatabase::Exec(const std::string& sql) { ExecOn(db_.Handle(), sql); }
 std::string TestDatabase::Text(const std::string& sql) { return FirstColumn(db_.Handle(), sql); }
 int64_t TestDatabase::Int(const std::string& sql) { return std::strtoll(Text(sql).c_str(), nullptr, 10); }
 
+std::vector<std::vector<std::string>> QueryRows(sqlite3* db, const std::string& sql, const std::string& nullText) {
+    std::vector<std::vector<std::string>> rows;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << sqlite3_errmsg(db) << "\n" << sql;
+        return rows;
+    }
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        std::vector<std::string> row;
+        for (int c = 0; c < sqlite3_column_count(st); ++c) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+            row.push_back(text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(st, c))) : nullText);
+        }
+        rows.push_back(std::move(row));
+    }
+    sqlite3_finalize(st);
+    return rows;
+}
+
 void RawExec(const std::string& path, const std::string& sql) {
     WithRawConnection(path, [&](sqlite3* db) {
         ExecOn(db, sql);

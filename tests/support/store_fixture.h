@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "store/database.h"
 #include "temp_dir.h"
@@ -26,6 +27,9 @@ private:
     std::string path_;
     Database db_;
 };
+
+// Every row of a query on a connection, each column as text (NULL as nullText).
+std::vector<std::vector<std::string>> QueryRows(sqlite3* db, const std::string& sql, const std::string& nullText = "");
 
 // The same probes on a file that no Database has open (fixtures of older versions, copies).
 void RawExec(const std::string& path, const std::string& sql);

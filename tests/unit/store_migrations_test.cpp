@@ -64,48 +64,40 @@ const std::vector<std::string> kForeignKeys = {
     "note_history.note_id -> notes(id) CASCADE",
 };
 
-std::vector<std::string> Rows(sqlite3* db, const std::string& sql, int columns) {
-    std::vector<std::string> rows;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return {"<" + sql + " failed>"};
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        std::string row;
-        for (int c = 0; c < columns; ++c) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-            if (c) row += ' ';
-            row += text ? text : "-";
-        }
-        rows.push_back(row);
+// Each row's columns joined by spaces, NULL as "-".
+std::vector<std::string> Rows(sqlite3* db, const std::string& sql) {
+    std::vector<std::string> joined;
+    for (const std::vector<std::string>& row : QueryRows(db, sql, "-")) {
+        std::string text;
+        for (const std::string& column : row) text += (text.empty() ? "" : " ") + column;
+        joined.push_back(text);
     }
-    sqlite3_finalize(st);
-    return rows;
+    return joined;
 }
 
 void ExpectCurrentSchema(sqlite3* db) {
     const std::vector<std::string> tables =
-        Rows(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name != 'sqlite_sequence' ORDER BY name;", 1);
+        Rows(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name != 'sqlite_sequence' ORDER BY name;");
     std::vector<std::string> expectedTables;
     for (const auto& [name, columns] : kColumns) expectedTables.push_back(name);
     EXPECT_EQ(tables, expectedTables);
 
     for (const auto& [table, columns] : kColumns)
-        EXPECT_EQ(Rows(db, "SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info('" + table + "');", 5),
+        EXPECT_EQ(Rows(db, "SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info('" + table + "');"),
                   columns)
             << table;
 
     std::map<std::string, std::string> indexes;
     for (const std::string& name :
-         Rows(db, "SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx_%';", 1)) {
-        std::string description = Rows(db, "SELECT tbl_name FROM sqlite_master WHERE name = '" + name + "';", 1)[0];
+         Rows(db, "SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx_%';")) {
+        std::string description = Rows(db, "SELECT tbl_name FROM sqlite_master WHERE name = '" + name + "';")[0];
         description += " " + Rows(db,
                                   "SELECT \"unique\" FROM pragma_index_list((SELECT tbl_name FROM sqlite_master "
-                                  "WHERE name = '" + name + "')) WHERE name = '" + name + "';",
-                                  1)[0];
+                                  "WHERE name = '" + name + "')) WHERE name = '" + name + "';")[0];
         const std::vector<std::string> keys =
             Rows(db,
                  "SELECT name, coll, CASE desc WHEN 1 THEN 'desc' ELSE 'asc' END FROM pragma_index_xinfo('" + name +
-                     "') WHERE key = 1 ORDER BY seqno;",
-                 3);
+                     "') WHERE key = 1 ORDER BY seqno;");
         for (size_t i = 0; i < keys.size(); ++i) description += (i ? ", " : " ") + keys[i];
         indexes[name] = description;
     }
@@ -115,11 +107,10 @@ void ExpectCurrentSchema(sqlite3* db) {
     for (const auto& [table, columns] : kColumns)
         for (const std::string& fk :
              Rows(db, "SELECT '" + table + ".' || \"from\" || ' -> ' || \"table\" || '(' || \"to\" || ') ' || on_delete "
-                      "FROM pragma_foreign_key_list('" + table + "');",
-                  1))
+                      "FROM pragma_foreign_key_list('" + table + "');"))
             foreignKeys.push_back(fk);
     EXPECT_EQ(foreignKeys, kForeignKeys);
-    EXPECT_TRUE(Rows(db, "SELECT name FROM sqlite_master WHERE type IN ('trigger', 'view');", 1).empty());
+    EXPECT_TRUE(Rows(db, "SELECT name FROM sqlite_master WHERE type IN ('trigger', 'view');").empty());
 }
 
 // A file at the given version, built by running the steps as an older program would have.
