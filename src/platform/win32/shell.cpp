@@ -6,6 +6,24 @@
 #include "wide_text.h"
 
 namespace platform {
+namespace {
+
+uint32_t FromShellResult(INT_PTR result) {
+    switch (result) {
+        case 0: return ERROR_NOT_ENOUGH_MEMORY;
+        case SE_ERR_SHARE: return ERROR_SHARING_VIOLATION;
+        case SE_ERR_ASSOCINCOMPLETE:
+        case SE_ERR_NOASSOC: return ERROR_NO_ASSOCIATION;
+        case SE_ERR_DDETIMEOUT:
+        case SE_ERR_DDEFAIL:
+        case SE_ERR_DDEBUSY: return ERROR_DDE_FAIL;
+        case SE_ERR_DLLNOTFOUND: return ERROR_DLL_NOT_FOUND;
+        default:  // the remaining codes (file or path not found, access denied, ...) are Win32 codes
+            return result > 0 && result <= 32 ? static_cast<uint32_t>(result) : ERROR_GEN_FAILURE;
+    }
+}
+
+}  // namespace
 
 uint32_t ShellLaunch(const ShellRequest& request) {
     const std::wstring verb = win32::Utf8ToWide(request.verb);
@@ -23,7 +41,10 @@ uint32_t ShellLaunch(const ShellRequest& request) {
     info.lpDirectory = request.directory ? directory.c_str() : nullptr;
     info.nShow = SW_SHOWNORMAL;
     if (ShellExecuteExW(&info)) return 0;
-    return GetLastError();
+    const DWORD code = GetLastError();
+    // The message box the shell may show for the failure can clear the thread's last error; the
+    // shell's own result code then says what went wrong, so a failure never reads as success.
+    return code != 0 ? code : FromShellResult(reinterpret_cast<INT_PTR>(info.hInstApp));
 }
 
 }  // namespace platform
