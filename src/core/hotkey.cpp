@@ -1,7 +1,5 @@
 #include "core/hotkey.h"
 
-#include <cctype>
-
 namespace {
 
 const char* FixedKeyName(int key) {
@@ -39,7 +37,10 @@ wxString KeyName(int key) {
     if (const char* name = FixedKeyName(key)) return wxString::FromAscii(name);
     if (IsFunctionKey(key)) return wxString::Format("F%d", key - 339);
     if (key >= 324 && key <= 333) return wxString::Format("Num%d", key - 324);
-    if (key >= 32 && key <= 126) return wxString(static_cast<char>(std::toupper(key)));
+    if (key >= 32 && key <= 126) {
+        // ASCII upper case only: the locale must not change a key's name.
+        return wxString(static_cast<char>(key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key));
+    }
     return wxString::Format("Key(%d)", key);
 }
 

@@ -25,6 +25,8 @@ TEST(Hotkey, TextNamesModifiersInFixedOrderThenTheKey) {
         {{16, 65}, "A"},
         {{2, -5}, "Ctrl+Key(-5)"},
         {{0, 126}, "~"},
+        {{0, 122}, "Z"},
+        {{0, 123}, "{"},
         {{0, 366}, "PageUp"},
         {{0, 367}, "PageDown"},
         {{0, 387}, "Num*"},
