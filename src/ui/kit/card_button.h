@@ -1,0 +1,31 @@
+// The program's own push button: owner-drawn and rounded, filled accent (primary) or outlined
+// white (secondary), normal or small, showing its label or a small glyph. A click, Enter or
+// Space sends wxEVT_BUTTON with the button's id.
+#pragma once
+
+#include <wx/control.h>
+
+#include "ui/kit/owner_drawn.h"
+
+class CardButton : public wxControl {
+public:
+    // variant: 0 primary, 1 secondary. size: 0 normal, 1 small. glyph: 0 none, 1 pin, 2 refresh.
+    CardButton(wxWindow* parent, wxWindowID id, const wxString& label, int variant, int size,
+               int glyph);
+    ~CardButton() override;
+
+    bool Enable(bool enable = true) override;
+    // Changes the shown label (the toolkit's own label setter does not).
+    void SetText(const wxString& label);
+
+private:
+    void UpdateSize();
+    void EmitClick();
+    void OnPaint(wxPaintEvent& event);
+
+    wxString label_;
+    int variant_;
+    int size_;
+    int glyph_;
+    PushButtonInput input_;
+};

@@ -1,0 +1,25 @@
+// The field in which the user sets a key combination: read-only text that, while focused, turns
+// the next acceptable key press into a Hotkey and shows it. Esc, or Backspace or Delete alone,
+// clears it. It sends no text event of its own; owners read the value when they need it.
+#pragma once
+
+#include <wx/textctrl.h>
+
+#include "core/hotkey.h"
+
+class HotkeyCtrl : public wxTextCtrl {
+public:
+    HotkeyCtrl(wxWindow* parent, wxWindowID id, const wxSize& size);
+    ~HotkeyCtrl() override;
+
+    // Normalises the modifiers; a set key that is not acceptable gives {0, 0}.
+    void SetHotkey(const Hotkey& value);
+    Hotkey GetHotkey() const { return hotkey; }
+    // Shows the current value; owners that reset hotkey themselves call it afterwards.
+    void UpdateText();
+
+    Hotkey hotkey;
+
+private:
+    void OnCharHook(wxKeyEvent& event);
+};

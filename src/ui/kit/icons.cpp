@@ -1,0 +1,175 @@
+#include "ui/kit/icons.h"
+
+#include <wx/artprov.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/graphics.h>
+#include <wx/image.h>
+#include <wx/mstream.h>
+#include <wx/toplevel.h>
+
+#include <cstring>
+#include <memory>
+#include <utility>
+
+#include "platform/file_icon.h"
+#include "ui/kit/icon_geometry.h"
+#include "ui/kit/theme.h"
+
+#ifndef __WXMSW__
+#include "ui/kit/embedded_icons.h"
+#endif
+
+namespace {
+
+constexpr int kBundleSizes[] = {16, 20, 24, 32, 40, 48, 64, 96, 128, 256};
+constexpr int kDefaultIconSize = 32;
+constexpr int kPlaceholderSize = 32;
+
+bool g_resourceMissingForTesting = false;
+
+wxIcon IconFromBitmap(const wxBitmap& bitmap) {
+    wxIcon icon;
+    if (bitmap.IsOk()) icon.CopyFromBitmap(bitmap);
+    return icon;
+}
+
+// Takes over what the system handed out: a native handle, or pixels.
+wxIcon IconFromSystem(platform::SystemIcon&& system) {
+    if (system.handle) {
+#ifdef __WXMSW__
+        wxIcon icon;
+        if (icon.CreateFromHICON(reinterpret_cast<WXHICON>(system.handle))) return icon;
+#endif
+        platform::DestroySystemIcon(system.handle);
+        return wxIcon();
+    }
+    const size_t expected = static_cast<size_t>(system.width) * system.height * 4;
+    if (system.width <= 0 || system.height <= 0 || system.rgba.size() != expected) return wxIcon();
+    wxImage image(system.width, system.height, false);
+    image.InitAlpha();
+    unsigned char* rgb = image.GetData();
+    unsigned char* alpha = image.GetAlpha();
+    const uint8_t* in = system.rgba.data();
+    for (int i = 0; i < system.width * system.height; ++i, in += 4) {
+        rgb[3 * i] = in[0];
+        rgb[3 * i + 1] = in[1];
+        rgb[3 * i + 2] = in[2];
+        alpha[i] = in[3];
+    }
+    return IconFromBitmap(wxBitmap(image));
+}
+
+#ifndef __WXMSW__
+// The embedded PNG of exactly that size, else the next larger one (or the largest) rescaled, as
+// the system's icon loader would do.
+wxIcon LoadEmbeddedAppIcon(int size) {
+    const EmbeddedPng* best = nullptr;
+    for (const EmbeddedPng* png = kAppIconPngs; png->size != 0; ++png) {
+        if (png->size >= size && (!best || png->size < best->size)) best = png;
+    }
+    if (!best) {  // larger than every embedded size: scale the largest up
+        for (const EmbeddedPng* png = kAppIconPngs; png->size != 0; ++png) {
+            if (!best || png->size > best->size) best = png;
+        }
+    }
+    if (!best) return wxIcon();
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    wxMemoryInputStream stream(best->data, best->length);
+    wxImage image(stream, wxBITMAP_TYPE_PNG);
+    if (!image.IsOk()) return wxIcon();
+    if (image.GetWidth() != size || image.GetHeight() != size) {
+        image.Rescale(size, size, wxIMAGE_QUALITY_HIGH);
+    }
+    return IconFromBitmap(wxBitmap(image));
+}
+#endif
+
+}  // namespace
+
+void SetAppIconResourceMissingForTesting(bool missing) { g_resourceMissingForTesting = missing; }
+
+wxIcon LoadAppIconResource(int size) {
+    if (g_resourceMissingForTesting || size <= 0) return wxIcon();
+#ifdef __WXMSW__
+    return IconFromSystem(platform::LoadProgramIconResource(size));
+#else
+    return LoadEmbeddedAppIcon(size);
+#endif
+}
+
+wxIcon GetAppIcon(int size) {
+    if (size <= 0) size = kDefaultIconSize;
+    wxIcon icon = LoadAppIconResource(size);
+    return icon.IsOk() ? icon : DrawFallbackAppIcon(size);
+}
+
+wxIconBundle BuildAppIconBundle() {
+    wxIconBundle bundle;
+    for (int size : kBundleSizes) {
+        wxIcon icon = LoadAppIconResource(size);
+        if (icon.IsOk()) bundle.AddIcon(icon);
+    }
+    if (bundle.IsEmpty()) bundle.AddIcon(DrawFallbackAppIcon(kDefaultIconSize));
+    return bundle;
+}
+
+void ApplyAppIcons(wxTopLevelWindow* window) {
+    if (window) window->SetIcons(BuildAppIconBundle());
+}
+
+// Drawn with a graphics context onto a fully transparent image, so that the corners stay
+// transparent and the edges are anti-aliased on every system (plain GDI drawing would wipe the
+// alpha channel on Windows).
+wxIcon DrawFallbackAppIcon(int size) {
+    const FallbackIconGeometry g = ComputeFallbackIconGeometry(size);
+    wxImage image(g.side, g.side, true);  // black
+    image.InitAlpha();
+    memset(image.GetAlpha(), 0, static_cast<size_t>(g.side) * g.side);
+    {
+        std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(image));
+        if (gc) {
+            gc->SetAntialiasMode(wxANTIALIAS_DEFAULT);
+            gc->SetPen(*wxTRANSPARENT_PEN);
+            gc->SetBrush(wxBrush(ThemeAccent));
+            const int body = g.side - 2 * g.inset;
+            gc->DrawRoundedRectangle(g.inset, g.inset, body, body, g.radius);
+            gc->SetBrush(*wxWHITE_BRUSH);
+            for (int k = 0; k < 2; ++k) {
+                const int y = g.offset + k * (g.cell + g.gap);
+                gc->DrawRoundedRectangle(g.offset, y, g.cell, g.cell, g.cellRadius);
+                gc->DrawRoundedRectangle(g.offset + g.cell + g.gap, y, g.cell, g.cell, g.cellRadius);
+            }
+        }
+    }  // the context writes its drawing back into the image when it goes
+    return IconFromBitmap(wxBitmap(image));
+}
+
+wxIcon DrawPlaceholderFileIcon() {
+    wxBitmap bitmap(kPlaceholderSize, kPlaceholderSize);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(wxBrush(wxColour(107, 114, 128)));
+        dc.Clear();
+        dc.SetTextForeground(*wxWHITE);
+        dc.SetFont(wxFont(wxFontInfo(16).Family(wxFONTFAMILY_DEFAULT).Bold()));
+        dc.DrawLabel("?", wxRect(0, 0, kPlaceholderSize, kPlaceholderSize), wxALIGN_CENTER);
+        dc.SelectObject(wxNullBitmap);
+    }
+    return IconFromBitmap(bitmap);
+}
+
+wxIcon MakePlaceholderFileIcon() {
+    const wxSize size(kPlaceholderSize, kPlaceholderSize);
+    for (const char* id : {wxART_EXECUTABLE_FILE, wxART_NORMAL_FILE}) {
+        wxIcon icon = wxArtProvider::GetIcon(id, wxART_OTHER, size);
+        if (icon.IsOk()) return icon;
+    }
+    return DrawPlaceholderFileIcon();
+}
+
+wxIcon LoadFileIcon(const wxString& path) {
+    if (path.empty()) return MakePlaceholderFileIcon();
+    wxIcon icon = IconFromSystem(platform::LoadShellFileIcon(path.utf8_string()));
+    return icon.IsOk() ? icon : MakePlaceholderFileIcon();
+}

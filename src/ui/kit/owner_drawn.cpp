@@ -1,0 +1,75 @@
+#include "ui/kit/owner_drawn.h"
+
+#include <wx/dc.h>
+#include <wx/window.h>
+
+#include <utility>
+
+#include "ui/kit/theme.h"
+
+wxColour ParentBackgroundColour(const wxWindow* window, const wxColour& fallback) {
+    const wxWindow* parent = window ? window->GetParent() : nullptr;
+    return parent ? parent->GetBackgroundColour() : fallback;
+}
+
+void ClearWithParentBackground(wxDC& dc, const wxWindow* window, const wxColour& fallback) {
+    dc.SetBackground(wxBrush(ParentBackgroundColour(window, fallback)));
+    dc.Clear();
+}
+
+void DrawFocusRing(wxDC& dc, const wxWindow* window, const wxRect& rect) {
+    dc.SetPen(wxPen(ThemeAccent, 1, wxPENSTYLE_DOT));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawRoundedRectangle(wxRect(rect).Deflate(window->FromDIP(3)), window->FromDIP(6));
+}
+
+void RepaintOnResize(wxWindow* window) {
+    window->Bind(wxEVT_SIZE, [window](wxSizeEvent& event) {
+        window->Refresh();
+        event.Skip();
+    });
+}
+
+PushButtonInput::PushButtonInput(wxWindow* owner, std::function<void()> onClick)
+    : owner_(owner), onClick_(std::move(onClick)) {
+    owner_->Bind(wxEVT_ENTER_WINDOW, [this](wxMouseEvent&) {
+        hovered_ = true;
+        owner_->Refresh();
+    });
+    owner_->Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent&) {
+        hovered_ = false;
+        if (!pressed_) owner_->Refresh();
+    });
+    owner_->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) {
+        pressed_ = true;
+        owner_->SetFocus();
+        if (!owner_->HasCapture()) owner_->CaptureMouse();
+        owner_->Refresh();
+    });
+    owner_->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
+        if (owner_->HasCapture()) owner_->ReleaseMouse();
+        const bool wasPressed = pressed_;
+        pressed_ = false;
+        if (wasPressed && owner_->GetClientRect().Contains(event.GetPosition())) onClick_();
+        owner_->Refresh();
+    });
+    owner_->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
+        pressed_ = false;
+        owner_->Refresh();
+    });
+    owner_->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+        const int key = event.GetKeyCode();
+        if (key == WXK_RETURN || key == WXK_SPACE) {
+            onClick_();
+        } else {
+            event.Skip();
+        }
+    });
+    // The focus mark must come and go with the focus, also when it moves by keyboard.
+    auto repaint = [this](wxFocusEvent& event) {
+        owner_->Refresh();
+        event.Skip();
+    };
+    owner_->Bind(wxEVT_SET_FOCUS, repaint);
+    owner_->Bind(wxEVT_KILL_FOCUS, repaint);
+}

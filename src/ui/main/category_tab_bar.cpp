@@ -1,0 +1,380 @@
+#include "ui/main/category_tab_bar.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
+#include <wx/dcgraph.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "ui/kit/theme.h"
+
+namespace {
+// Category names are the user's: an "&" is drawn, not taken for a mnemonic.
+constexpr int kEllipsizeFlags = wxELLIPSIZE_FLAGS_EXPAND_TABS;
+}  // namespace
+
+CategoryTabBar::CategoryTabBar(wxWindow* parent)
+    : wxControl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS | wxNO_BORDER,
+                wxDefaultValidator, "control") {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetCursor(wxCursor(wxCURSOR_HAND));
+    SetToolTip(wxString::FromUTF8("点击切换分类；拖动标签可调整顺序；拖动应用卡片到标签可移动分类。"));
+    wxFont font = GetFont();
+    font.SetPointSize(font.GetPointSize() + 1);
+    SetFont(font);
+    SetMinSize(wxSize(-1, FromDIP(38)));
+    InvalidateBestSize();
+    Refresh();
+
+    Bind(wxEVT_PAINT, &CategoryTabBar::OnPaint, this);
+    Bind(wxEVT_SIZE, &CategoryTabBar::OnSize, this);
+    Bind(wxEVT_KEY_DOWN, &CategoryTabBar::OnKeyDown, this);
+    Bind(wxEVT_LEFT_DOWN, &CategoryTabBar::OnLeftDown, this);
+    Bind(wxEVT_MOTION, &CategoryTabBar::OnMotion, this);
+    Bind(wxEVT_LEFT_UP, &CategoryTabBar::OnLeftUp, this);
+    Bind(wxEVT_LEAVE_WINDOW, &CategoryTabBar::OnLeaveWindow, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &CategoryTabBar::OnCaptureLost, this);
+    Bind(wxEVT_RIGHT_UP, &CategoryTabBar::OnRightUp, this);
+    Bind(wxEVT_MOUSEWHEEL, &CategoryTabBar::OnMouseWheel, this);
+}
+
+CategoryTabBar::~CategoryTabBar() {
+    if (HasCapture()) ReleaseMouse();
+}
+
+void CategoryTabBar::MeasureLabels() {
+    wxClientDC dc(this);
+    dc.SetFont(GetFont());
+    labelWidths.clear();
+    for (const wxString& label : tabs) labelWidths.push_back(dc.GetTextExtent(label).x);
+}
+
+void CategoryTabBar::ResetPress() {
+    pressedIndex = -1;
+    dropIndex = -1;
+    pressPoint = wxPoint(0, 0);
+    tabDragging = false;
+    dropAfter = false;
+}
+
+void CategoryTabBar::SetTabs(const std::vector<wxString>& labels) {
+    tabs = labels;
+    MeasureLabels();
+    if (selection < 0 || selection >= static_cast<int>(tabs.size())) selection = 0;
+    hoverIndex = -1;
+    dropHighlight = -1;
+    hoverAdd = hoverLeft = hoverRight = false;
+    if (HasCapture()) ReleaseMouse();
+    ResetPress();
+    LayoutTabs();
+    EnsureSelectionVisible();
+    Refresh();
+}
+
+void CategoryTabBar::SetSelection(int index) {
+    selection = tabs.empty() ? 0 : std::clamp(index, 0, static_cast<int>(tabs.size()) - 1);
+    LayoutTabs();
+    EnsureSelectionVisible();
+    Refresh();
+}
+
+void CategoryTabBar::SetDropHighlight(int index) {
+    if (index == dropHighlight) return;
+    dropHighlight = index;
+    Refresh();
+}
+
+int CategoryTabBar::HitTestScreen(const wxPoint& screenPoint) const {
+    return HitTest(ScreenToClient(screenPoint));
+}
+
+int CategoryTabBar::HitTest(const wxPoint& clientPoint) const {
+    if (maxScroll > 0 && !viewportRect.Contains(clientPoint)) return -1;
+    for (size_t i = 0; i < tabRects.size(); ++i) {
+        if (tabRects[i].Contains(clientPoint)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void CategoryTabBar::SetOnSelect(std::function<void(int)> callback) { onSelect = std::move(callback); }
+void CategoryTabBar::SetOnAdd(std::function<void()> callback) { onAdd = std::move(callback); }
+void CategoryTabBar::SetOnContextMenu(std::function<void(int, const wxPoint&)> callback) {
+    onContextMenu = std::move(callback);
+}
+void CategoryTabBar::SetOnReorder(std::function<void(int, int, bool)> callback) {
+    onReorder = std::move(callback);
+}
+
+void CategoryTabBar::RefreshHeight() {
+    SetMinSize(wxSize(-1, FromDIP(38)));
+    InvalidateBestSize();
+    Refresh();
+}
+
+void CategoryTabBar::LayoutTabs() {
+    if (labelWidths.size() != tabs.size()) MeasureLabels();
+    const TabStripLayout layout = LayoutTabStrip(labelWidths, GetClientSize(), scrollOffset,
+                                                 [this](int d) { return FromDIP(d); });
+    tabRects = layout.tabRects;
+    addButtonRect = layout.addButtonRect;
+    scrollLeftRect = layout.scrollLeftRect;
+    scrollRightRect = layout.scrollRightRect;
+    viewportRect = layout.viewportRect;
+    maxScroll = layout.maxScroll;
+    if (!tabRects.empty()) scrollOffset = layout.scrollOffset;
+}
+
+void CategoryTabBar::EnsureSelectionVisible() {
+    if (maxScroll <= 0 || selection < 0 || selection >= static_cast<int>(tabRects.size())) return;
+    TabStripLayout layout;
+    layout.tabRects = tabRects;
+    layout.viewportRect = viewportRect;
+    layout.maxScroll = maxScroll;
+    layout.scrollOffset = scrollOffset;
+    const int offset = ScrollOffsetToShow(layout, selection);
+    if (offset != scrollOffset) {
+        scrollOffset = offset;
+        LayoutTabs();
+    }
+}
+
+void CategoryTabBar::ScrollBy(int delta) {
+    if (maxScroll < 1) return;
+    const int offset = std::clamp(scrollOffset + delta, 0, maxScroll);
+    if (offset == scrollOffset) return;
+    scrollOffset = offset;
+    LayoutTabs();
+    Refresh();
+}
+
+void CategoryTabBar::UpdateDropTarget(const wxPoint& p) {
+    dropIndex = -1;
+    dropAfter = false;
+    if (tabs.empty() || !GetClientRect().Contains(p)) return;
+    if (maxScroll > 0 && !viewportRect.Contains(p)) return;
+    TabStripLayout layout;
+    layout.viewportRect = viewportRect;
+    layout.maxScroll = maxScroll;
+    const int delta = TabAutoScrollDelta(layout, p, [this](int d) { return FromDIP(d); });
+    if (delta != 0) ScrollBy(delta);
+    const TabDropSlot slot = FindTabDropSlot(tabRects, p);
+    dropIndex = slot.index;
+    dropAfter = slot.after;
+}
+
+void CategoryTabBar::OnSize(wxSizeEvent& event) {
+    LayoutTabs();
+    EnsureSelectionVisible();
+    Refresh();
+    event.Skip();
+}
+
+void CategoryTabBar::OnKeyDown(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    if (key != WXK_LEFT && key != WXK_RIGHT) {
+        event.Skip();
+        return;
+    }
+    if (tabs.empty()) return;
+    selection = WrapTabIndex(selection, key == WXK_LEFT ? -1 : 1, static_cast<int>(tabs.size()));
+    LayoutTabs();
+    EnsureSelectionVisible();
+    Refresh();
+    if (onSelect) onSelect(selection);
+}
+
+void CategoryTabBar::OnLeftDown(wxMouseEvent& event) {
+    const wxPoint p = event.GetPosition();
+    if (addButtonRect.Contains(p) || scrollLeftRect.Contains(p) || scrollRightRect.Contains(p)) return;
+    const int index = HitTest(p);
+    if (index < 0) return;
+    SetFocus();
+    pressedIndex = index;
+    pressPoint = p;
+    dropIndex = -1;
+    tabDragging = false;
+    dropAfter = false;
+}
+
+void CategoryTabBar::OnMotion(wxMouseEvent& event) {
+    const wxPoint p = event.GetPosition();
+    if (pressedIndex >= 0 && event.LeftIsDown()) {
+        if (!tabDragging && IsTabDragStart(pressPoint, p, [this](int d) { return FromDIP(d); })) {
+            tabDragging = true;
+            if (!HasCapture()) CaptureMouse();
+        }
+        if (tabDragging) {
+            UpdateDropTarget(p);
+            Refresh();
+            event.Skip();
+            return;
+        }
+    }
+    const int index = HitTest(p);
+    const bool overAdd = addButtonRect.Contains(p);
+    const bool overLeft = maxScroll > 0 && scrollOffset > 0 && scrollLeftRect.Contains(p);
+    const bool overRight = maxScroll > 0 && scrollOffset < maxScroll && scrollRightRect.Contains(p);
+    if (index != hoverIndex || overAdd != hoverAdd || overLeft != hoverLeft || overRight != hoverRight) {
+        hoverIndex = index;
+        hoverAdd = overAdd;
+        hoverLeft = overLeft;
+        hoverRight = overRight;
+        Refresh();
+    }
+    event.Skip();
+}
+
+void CategoryTabBar::OnLeftUp(wxMouseEvent& event) {
+    if (HasCapture()) ReleaseMouse();
+    const bool wasDragging = tabDragging;
+    const int from = pressedIndex, to = dropIndex;
+    const bool after = dropAfter;
+    ResetPress();
+    const wxPoint p = event.GetPosition();
+
+    if (wasDragging) {
+        Refresh();
+        if (to >= 0 && to != from && GetClientRect().Contains(p) && onReorder) onReorder(from, to, after);
+        return;
+    }
+    if (addButtonRect.Contains(p)) {
+        if (onAdd) onAdd();
+        return;
+    }
+    if (maxScroll > 0 && scrollLeftRect.Contains(p)) {
+        ScrollBy(-FromDIP(90));
+        return;
+    }
+    if (maxScroll > 0 && scrollRightRect.Contains(p)) {
+        ScrollBy(FromDIP(90));
+        return;
+    }
+    const int index = HitTest(p);
+    if (index < 0) return;
+    SetFocus();
+    if (index == selection) return;
+    selection = index;
+    Refresh();
+    if (onSelect) onSelect(index);
+}
+
+void CategoryTabBar::OnLeaveWindow(wxMouseEvent& event) {
+    if (!tabDragging && (hoverIndex >= 0 || hoverAdd || hoverLeft || hoverRight)) {
+        hoverIndex = -1;
+        hoverAdd = hoverLeft = hoverRight = false;
+        Refresh();
+    }
+    event.Skip();
+}
+
+void CategoryTabBar::OnCaptureLost(wxMouseCaptureLostEvent&) {
+    ResetPress();
+    Refresh();
+}
+
+void CategoryTabBar::OnRightUp(wxMouseEvent& event) {
+    const int index = HitTest(event.GetPosition());
+    if (index < 0) return;
+    if (index != selection) {
+        selection = index;
+        Refresh();
+        if (onSelect) onSelect(index);
+    }
+    if (onContextMenu) onContextMenu(index, ClientToScreen(event.GetPosition()));
+}
+
+void CategoryTabBar::OnMouseWheel(wxMouseEvent& event) {
+    if (maxScroll == 0) {
+        event.Skip();
+        return;
+    }
+    if (event.GetWheelDelta() != 0) {
+        ScrollBy(TabWheelScrollDelta(event.GetWheelRotation(), event.GetWheelDelta(),
+                                     [this](int d) { return FromDIP(d); }));
+    }
+}
+
+void CategoryTabBar::DrawNavButton(wxDC& dc, const wxRect& rect, bool pointsLeft, bool hovered,
+                                   bool enabled) {
+    const wxColour outline = !enabled ? ThemeBorder : hovered ? ThemeAccent : ThemeBorderStrong;
+    dc.SetPen(wxPen(outline, 1, wxPENSTYLE_SOLID));
+    dc.SetBrush(wxBrush(enabled && hovered ? ThemeAccentSoft : ThemeSurface));
+    dc.DrawRoundedRectangle(rect, FromDIP(8));
+    const int cx = rect.x + rect.width / 2, cy = rect.y + rect.height / 2;
+    const int a = FromDIP(4), h = a / 2;
+    dc.SetPen(wxPen(enabled ? ThemeAccentText : ThemeBorderStrong, FromDIP(2), wxPENSTYLE_SOLID));
+    if (pointsLeft) {
+        dc.DrawLine(cx + h, cy - a, cx - h, cy);
+        dc.DrawLine(cx - h, cy, cx + h, cy + a);
+    } else {
+        dc.DrawLine(cx - h, cy - a, cx + h, cy);
+        dc.DrawLine(cx + h, cy, cx - h, cy + a);
+    }
+}
+
+void CategoryTabBar::OnPaint(wxPaintEvent&) {
+    LayoutTabs();
+    wxAutoBufferedPaintDC paintDc(this);
+    paintDc.SetBackground(wxBrush(ThemeBackground));
+    paintDc.Clear();
+    wxGCDC dc(paintDc);
+    dc.SetFont(GetFont());
+    const wxSize client = GetClientSize();
+
+    if (maxScroll > 0) dc.SetClippingRegion(viewportRect);
+    for (size_t i = 0; i < tabRects.size(); ++i) {
+        const wxRect& r = tabRects[i];
+        const int index = static_cast<int>(i);
+        wxColour fill = ThemeBackground, outline = ThemeBackground, text = ThemeTextMuted;
+        if (index == selection) {
+            fill = outline = ThemeAccent;
+            text = *wxWHITE;
+        } else if (index == dropHighlight) {
+            fill = ThemeAccentSoft;
+            outline = ThemeAccent;
+            text = ThemeAccentText;
+        } else if (index == hoverIndex) {
+            fill = outline = ThemeAccentSoft;
+            text = ThemeAccentText;
+        }
+        dc.SetPen(wxPen(outline, 1, wxPENSTYLE_SOLID));
+        dc.SetBrush(wxBrush(fill));
+        dc.DrawRoundedRectangle(r, r.height / 2.0);
+        const wxString label = wxControl::Ellipsize(tabs[i], dc, wxELLIPSIZE_END,
+                                                    std::max(FromDIP(10), r.width - FromDIP(20)),
+                                                    kEllipsizeFlags);
+        const wxSize extent = dc.GetTextExtent(label);
+        dc.SetTextForeground(text);
+        dc.DrawText(label, r.x + (r.width - extent.x) / 2, r.y + (r.height - extent.y) / 2);
+    }
+
+    if (tabDragging && dropIndex >= 0 && dropIndex < static_cast<int>(tabRects.size()) &&
+        dropIndex != pressedIndex) {
+        const wxRect& r = tabRects[dropIndex];
+        const int x = dropAfter ? r.x + r.width + FromDIP(3) - 1 : r.x - FromDIP(3);
+        dc.SetPen(wxPen(ThemeAccent, FromDIP(3), wxPENSTYLE_SOLID));
+        dc.DrawLine(x, r.y - FromDIP(3), x, r.y + r.height + FromDIP(3) - 1);
+    }
+
+    if (maxScroll > 0) {
+        dc.DestroyClippingRegion();
+        DrawNavButton(dc, scrollLeftRect, true, hoverLeft, scrollOffset > 0);
+        DrawNavButton(dc, scrollRightRect, false, hoverRight, scrollOffset < maxScroll);
+    }
+
+    if (addButtonRect.width > 0 && addButtonRect.height > 0) {
+        dc.SetPen(wxPen(hoverAdd ? ThemeAccent : ThemeBorderStrong, 1, wxPENSTYLE_SOLID));
+        dc.SetBrush(wxBrush(hoverAdd ? ThemeAccentSoft : ThemeSurface));
+        dc.DrawRoundedRectangle(addButtonRect, FromDIP(8));
+        const int cx = addButtonRect.x + addButtonRect.width / 2;
+        const int cy = addButtonRect.y + addButtonRect.height / 2;
+        const int a = FromDIP(5);
+        dc.SetPen(wxPen(ThemeAccentText, FromDIP(2), wxPENSTYLE_SOLID));
+        dc.DrawLine(cx - a, cy, cx + a + 1, cy);
+        dc.DrawLine(cx, cy - a, cx, cy + a + 1);
+    }
+
+    dc.SetPen(wxPen(ThemeBorder, 1, wxPENSTYLE_SOLID));
+    dc.DrawLine(0, client.y - 1, client.x, client.y - 1);
+}

@@ -1,0 +1,54 @@
+#include "window_capture.h"
+
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/window.h>
+
+#include <cstdlib>
+
+#include "gui_test.h"
+
+namespace guitest {
+
+wxImage CaptureClient(wxWindow* window) {
+    window->Refresh();
+    window->Update();
+    RunLoopFor(30);  // let the display server finish drawing before reading it back
+    const wxSize size = window->GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+        wxMemoryDC memory(bitmap);
+        wxClientDC client(window);
+        memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
+    }
+    return bitmap.ConvertToImage();
+}
+
+wxColour PixelAt(const wxImage& image, int x, int y) {
+    if (x < 0 || y < 0 || x >= image.GetWidth() || y >= image.GetHeight()) return wxColour();
+    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}
+
+bool ColourNear(const wxColour& actual, const wxColour& expected, int tolerance) {
+    if (!actual.IsOk() || !expected.IsOk()) return false;
+    return std::abs(actual.Red() - expected.Red()) <= tolerance &&
+           std::abs(actual.Green() - expected.Green()) <= tolerance &&
+           std::abs(actual.Blue() - expected.Blue()) <= tolerance;
+}
+
+std::string ColourText(const wxColour& colour) {
+    if (!colour.IsOk()) return "outside the image";
+    return std::to_string(colour.Red()) + "," + std::to_string(colour.Green()) + "," +
+           std::to_string(colour.Blue());
+}
+
+::testing::AssertionResult PixelIs(const char* refExpr, const char* colourExpr, const PixelRef& ref,
+                                   const wxColour& colour) {
+    const wxColour actual = PixelAt(*ref.image, ref.x, ref.y);
+    if (ColourNear(actual, colour)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << ref.x << ", " << ref.y << ") is "
+                                         << ColourText(actual) << ", expected " << colourExpr
+                                         << " = " << ColourText(colour);
+}
+
+}  // namespace guitest
