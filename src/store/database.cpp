@@ -147,6 +147,10 @@ bool Database::BackupTo(const std::string& path, std::string& error) {
         return false;
     }
     HardenConnection(destination);
+    // Written through the system's file cache like any file copy, without waiting for the disk.
+    // The copy is only ever renamed into place once complete, and a copy damaged by a power cut
+    // fails the integrity check before anything restores it.
+    sqlite3_exec(destination, "PRAGMA synchronous = OFF;", nullptr, nullptr, nullptr);
 
     bool copied = false;
     if (sqlite3_backup* backup = sqlite3_backup_init(destination, "main", connection_, "main")) {
