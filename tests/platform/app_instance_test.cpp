@@ -9,6 +9,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/process.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include "child_process.h"
@@ -110,6 +111,8 @@ struct InstanceCase {
     bool shownAfter;
 };
 
+void PrintTo(const InstanceCase& c, std::ostream* out) { *out << c.name; }
+
 class AppInstance : public ::testing::TestWithParam<InstanceCase> {};
 
 TEST_P(AppInstance, TheSecondStartEndsAndShowsTheFirstUnlessItIsHidden) {
@@ -133,6 +136,14 @@ TEST_P(AppInstance, TheSecondStartEndsAndShowsTheFirstUnlessItIsHidden) {
         EXPECT_EQ(MainWindowVisible(), !c.firstHidden);
     }
     EXPECT_TRUE(first->Running());
+#ifdef __WINDOWS__
+    // Shown from outside, the window must still close to the tray as usual.
+    if (c.shownAfter) {
+        PostMessageW(FindWindowW(nullptr, wxString::FromUTF8(kTitle).wc_str()), WM_CLOSE, 0, 0);
+        EXPECT_TRUE(guitest::PumpUntil([] { return !MainWindowVisible(); }, 5000));
+        EXPECT_TRUE(first->Running());
+    }
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -141,6 +152,21 @@ INSTANTIATE_TEST_SUITE_P(
                       InstanceCase{"HiddenThenNormal", true, false, true},
                       InstanceCase{"ShownThenNormal", false, false, true}),
     [](const ::testing::TestParamInfo<InstanceCase>& info) { return std::string(info.param.name); });
+
+// The default main-window hotkey, pressed by the system's input simulator, brings a hidden
+// start's window up.
+TEST(AppHotkey, CtrlAltSpaceShowsTheWindowOfAHiddenStart) {
+    ProgramCopy program;
+    ASSERT_TRUE(program.Copied());
+    auto process = program.Start(true);
+    ASSERT_TRUE(program.WaitUntilRunning(*process));
+    guitest::RunLoopFor(300);  // the hotkeys are registered right after the window is built
+    ASSERT_FALSE(MainWindowVisible());
+    EXPECT_TRUE(guitest::PumpUntil([] {
+        wxUIActionSimulator().Char(WXK_SPACE, wxMOD_CONTROL | wxMOD_ALT);
+        return guitest::PumpUntil(MainWindowVisible, 1000);
+    }, 10000));
+}
 
 #ifndef __WINDOWS__
 TEST(AppSessionEnd, SigTermEndsTheProgramAfterItSavedItsState) {
