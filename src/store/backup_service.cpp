@@ -393,7 +393,7 @@ bool ApplyPendingRestore(wxString& error) {
     // The old write-ahead log must go first, or SQLite would replay it into the restored file.
     RemoveFileQuietly(database + "-wal");
     RemoveFileQuietly(database + "-shm");
-    if (wxFileExists(database + "-wal")) {
+    if (wxFileName::Exists(database + "-wal")) {
         error = failed;
         return false;
     }

@@ -377,16 +377,30 @@ TEST_F(BackupService, StagedRestoreReplacesTheDatabaseOnce) {
               "second,written after the restore");
 }
 
-TEST_F(BackupService, ApplyThatCannotReplaceKeepsTheStagedFile) {
+TEST_F(BackupService, ApplyFailuresKeepTheStagedFileAndTheDatabase) {
+    Put("k", "staged");
     const wxString staged = Export("staged.zdkconfig");
+    Put("k", "live");
     wxString error;
     ASSERT_TRUE(ScheduleImport(staged, error)) << error;
     db.Close();
+    const wxString failed = wxString::FromUTF8("无法应用待恢复的数据库备份：") + PendingRestorePath();
+
+    // A log of the old database that cannot be removed: the database stays as it is.
+    ASSERT_TRUE(wxMkdir(DatabasePath() + "-wal"));
+    WriteText(DatabasePath() + "-wal/inside", "x");
+    EXPECT_FALSE(ApplyPendingRestore(error));
+    EXPECT_EQ(error, failed);
+    EXPECT_TRUE(wxFileExists(PendingRestorePath()));
+    ASSERT_TRUE(wxFileName::Rmdir(DatabasePath() + "-wal", wxPATH_RMDIR_RECURSIVE));
+    EXPECT_EQ(RawText(U8(DatabasePath()), "SELECT value FROM settings;"), "live");
+
+    // A database that cannot be replaced.
     ASSERT_TRUE(wxRemoveFile(DatabasePath()));
     ASSERT_TRUE(wxMkdir(DatabasePath()));
     WriteText(DatabasePath() + "/inside", "x");
     EXPECT_FALSE(ApplyPendingRestore(error));
-    EXPECT_EQ(error, wxString::FromUTF8("无法应用待恢复的数据库备份：") + PendingRestorePath());
+    EXPECT_EQ(error, failed);
     EXPECT_TRUE(wxFileExists(PendingRestorePath()));
 
     // An emptied staged file is one that was applied already.
