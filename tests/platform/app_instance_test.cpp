@@ -168,7 +168,23 @@ TEST(AppHotkey, CtrlAltSpaceShowsTheWindowOfAHiddenStart) {
     }, 10000));
 }
 
-#ifndef __WINDOWS__
+#ifdef __WINDOWS__
+TEST(AppSessionEnd, WindowsMayEndTheSessionOnceTheStateIsSaved) {
+    ProgramCopy program;
+    ASSERT_TRUE(program.Copied());
+    auto process = program.Start(false);
+    ASSERT_TRUE(program.WaitUntilRunning(*process));
+    ASSERT_TRUE(guitest::PumpUntil(MainWindowVisible, 10000));
+
+    HWND window = FindWindowW(nullptr, wxString::FromUTF8(kTitle).wc_str());
+    DWORD_PTR mayEnd = 0;
+    ASSERT_TRUE(SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_BLOCK,
+                                    5000, &mayEnd));
+    EXPECT_NE(mayEnd, 0u);
+    EXPECT_EQ(SettingOf(program.DataFile("launcher.db"), "last_workspace"), "apps");
+    EXPECT_TRUE(process->Running());
+}
+#else
 TEST(AppSessionEnd, SigTermEndsTheProgramAfterItSavedItsState) {
     ProgramCopy program;
     ASSERT_TRUE(program.Copied());
