@@ -44,6 +44,9 @@ struct MainFrameProbe {
     static const std::unordered_map<AppTile*, AppEntry>& Tiles(const MainFrame& f) {
         return f.tileEntries;
     }
+    static bool TargetMissing(const MainFrame& f, int64_t id) {
+        return f.missingTargetIds.count(id) != 0;
+    }
     static wxSimplebook* CategoryBook(const MainFrame& f) { return f.categoryBook; }
     static wxSimplebook* WorkspaceBook(const MainFrame& f) { return f.workspaceBook; }
     static CategoryTabBar* Tabs(const MainFrame& f) { return f.tabBar; }

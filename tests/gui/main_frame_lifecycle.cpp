@@ -141,9 +141,10 @@ TEST_F(MainFrameTest, CloseHidesToTheTrayAndSavesTheState) {
     EXPECT_EQ(Setting("last_workspace"), "apps");
     EXPECT_EQ(Setting("last_category_id"), std::to_string(tools));
     EXPECT_EQ(fake_platform::GlobalHotkeys().registered.size(), 2u);  // hotkeys stay
+}
 
-    // Closing while minimised keeps the stored rectangle.
-    f.Show();
+TEST_F(MainFrameTest, ClosingWhileMinimisedKeepsTheStoredRectangle) {
+    MainFrame& f = Open();
     f.Iconize(true);
     if (!guitest::PumpUntil([&] { return f.IsIconized(); }, 500)) {
         GTEST_SKIP() << "no window manager here to minimise the window";
