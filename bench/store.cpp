@@ -98,24 +98,6 @@ void BM_AppList10000(benchmark::State& state) {
     AppRepository apps(db);
     Check(apps.List().Value().size() == 10000, "10,000 apps");
     TimeEach(state, [&] { benchmark::DoNotOptimize(apps.List()); });
-
-    // For reference: the list's statement alone, stepped to the end without reading a column.
-    std::string error;
-    const auto start = std::chrono::steady_clock::now();
-    constexpr int kRounds = 20;
-    for (int i = 0; i < kRounds; ++i) {
-        Statement query(db.Handle(),
-                        "SELECT a.id, a.name, a.target, a.arguments, a.working_dir, a.hotkey_modifiers, "
-                        "a.hotkey_key, a.sort_order, a.category_id, COALESCE(c.name, '未分类'), a.last_used_at, "
-                        "a.use_count, a.run_as_admin, a.pinned FROM apps a LEFT JOIN categories c ON "
-                        "c.id = a.category_id ORDER BY COALESCE(c.sort_order, 2147483647), c.id, a.sort_order, "
-                        "a.name COLLATE NOCASE;",
-                        error);
-        while (query.Step(error) == kStepRow) {
-        }
-    }
-    state.counters["statement_only_ms"] =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kRounds;
 }
 BENCHMARK(BM_AppList10000)->Unit(benchmark::kMillisecond);
 

@@ -32,6 +32,21 @@ AppEntry ReadEntry(const Statement& row) {
     return entry;
 }
 
+// SQLite's NOCASE: bytes compared with only A to Z folded, then the shorter first.
+int CompareAsciiNoCase(const std::string& a, const std::string& b) {
+    const auto fold = [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte + ('a' - 'A')) : byte;
+    };
+    const size_t common = std::min(a.size(), b.size());
+    for (size_t i = 0; i < common; ++i) {
+        const unsigned char x = fold(a[i]);
+        const unsigned char y = fold(b[i]);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
 // Writes category and positions 1, 2, 3 … for the entries of one list, in order.
 Status Renumber(Statement& update, int64_t categoryId, const std::vector<AppEntry>& entries) {
     std::string error;
@@ -47,13 +62,43 @@ Status Renumber(Statement& update, int64_t categoryId, const std::vector<AppEntr
 }  // namespace
 
 Result<std::vector<AppEntry>> AppRepository::List() const {
-    return store_sql::Query<AppEntry>(
+    // The order is: categories by their sort order (entries of a missing category last, as if
+    // it had the largest), then by category id, then the entry's sort order, then its name
+    // folded in ASCII only. It is applied here rather than by an ORDER BY: for thousands of
+    // entries SQLite's sorter costs more than the whole query.
+    struct Row {
+        int64_t category_order;
+        bool has_category;
+        int64_t category_key;
+        AppEntry entry;
+    };
+    Result<std::vector<Row>> rows = store_sql::Query<Row>(
         database_,
         "SELECT a.id, a.name, a.target, a.arguments, a.working_dir, a.hotkey_modifiers, a.hotkey_key, "
         "a.sort_order, a.category_id, COALESCE(c.name, '未分类'), a.last_used_at, a.use_count, "
-        "a.run_as_admin, a.pinned FROM apps a LEFT JOIN categories c ON c.id = a.category_id "
-        "ORDER BY COALESCE(c.sort_order, 2147483647), c.id, a.sort_order, a.name COLLATE NOCASE;",
-        ReadEntry);
+        "a.run_as_admin, a.pinned, COALESCE(c.sort_order, 2147483647), c.id IS NOT NULL, c.id "
+        "FROM apps a LEFT JOIN categories c ON c.id = a.category_id;",
+        [](const Statement& row) {
+            return Row{row.ColumnInt64(14), row.ColumnInt(15) != 0, row.ColumnInt64(16), ReadEntry(row)};
+        });
+    if (!rows.Ok()) return Result<std::vector<AppEntry>>::Error(rows.ErrorText());
+
+    std::vector<Row>& all = rows.Value();
+    std::vector<uint32_t> order(all.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t left, uint32_t right) {
+        const Row& a = all[left];
+        const Row& b = all[right];
+        if (a.category_order != b.category_order) return a.category_order < b.category_order;
+        if (a.has_category != b.has_category) return !a.has_category;  // a missing id sorts first, as NULL
+        if (a.category_key != b.category_key) return a.category_key < b.category_key;
+        if (a.entry.sort_order != b.entry.sort_order) return a.entry.sort_order < b.entry.sort_order;
+        return CompareAsciiNoCase(a.entry.name, b.entry.name) < 0;
+    });
+    std::vector<AppEntry> entries;
+    entries.reserve(all.size());
+    for (uint32_t index : order) entries.push_back(std::move(all[index].entry));
+    return entries;
 }
 
 Result<int64_t> AppRepository::Add(const AppEntry& entry) {
