@@ -1,0 +1,31 @@
+// Where a dragged tile would land: on a category tab (the end of that category), before or after
+// a tile of the shown page (the side of its middle the pointer is on), or on the empty part of the
+// shown page (the end of the shown category).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <wx/gdicmn.h>
+
+#include "store/category.h"
+
+struct TileDropCandidate {
+    wxRect screenRect;
+    int64_t categoryId = 0;
+};
+
+struct TileDropTarget {
+    int tabIndex = -1;       // highlighted tab, -1 none
+    int64_t categoryId = 0;  // where the app would go; 0 when a drop now does nothing
+    int tile = -1;           // index into the candidates of the tile showing the drop bar, -1 none
+    bool after = false;      // the app goes after that tile
+};
+
+// tabHit: the tab bar's hit test at the point (-1 for none, or when there is no tab bar).
+// tiles: the tiles shown on the selected page, in the order they are tried. pageRect: the
+// selected page's screen rectangle, when there is a selected page.
+TileDropTarget FindTileDropTarget(const wxPoint& screenPos, int tabHit, const std::vector<Category>& categories,
+                                  const std::vector<TileDropCandidate>& tiles, const std::optional<wxRect>& pageRect,
+                                  int64_t currentCategoryId);

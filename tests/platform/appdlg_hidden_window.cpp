@@ -1,0 +1,148 @@
+// Hiding a real window of another process into a tray icon and restoring it, through the real
+// window backend. The other process is the hidden_window_target helper.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/file.h>
+#include <wx/filefn.h>
+#include <wx/frame.h>
+#include <wx/taskbar.h>
+#include <wx/utils.h>
+
+#include "child_process.h"
+#include "gui_test.h"
+#include "platform/other_windows.h"
+#include "temp_dir.h"
+#include "ui/main/hidden_window_manager.h"
+
+#ifndef _WIN32
+#include <gdk/gdkx.h>
+#include <X11/Xlib.h>
+#endif
+
+namespace {
+
+// The helper process with its window; killed when the object goes.
+class TargetWindow {
+public:
+    TargetWindow(const wxString& title, bool maximized)
+        : handleFile_(dir_.File("handle.txt")), process_(Arguments(handleFile_, title, maximized)) {}
+
+    // The helper's window handle once its window is on screen; 0 when it never came.
+    uint64_t WaitForHandle() {
+        if (!process_.Started() || !guitest::PumpUntil([&] { return wxFileExists(handleFile_); }, 20000)) return 0;
+        wxFile in(handleFile_);
+        wxString text;
+        if (!in.IsOpened() || !in.ReadAll(&text)) return 0;
+        unsigned long long value = 0;
+        return text.Trim().ToULongLong(&value) ? value : 0;
+    }
+
+    void Kill() { process_.Kill(); }
+
+private:
+    static std::vector<wxString> Arguments(const wxString& handleFile, const wxString& title, bool maximized) {
+        std::vector<wxString> args = {TestProgramPath("hidden_window_target"), handleFile, title};
+        if (maximized) args.push_back("--maximized");
+        return args;
+    }
+
+    TempDir dir_;
+    wxString handleFile_;
+    ChildProcess process_;
+};
+
+struct Owner {
+    Owner() : frame(new wxFrame(nullptr, wxID_ANY, "owner")) {}
+    ~Owner() { frame->Destroy(); }
+    wxFrame* frame;
+};
+
+const wxString kTitle = wxString::FromUTF8("隐藏测试窗口");
+
+// What a window manager does when a window is withdrawn: it forgets the window's state, so the
+// wanted state must come back with the restore. (Without a window manager nobody else would.)
+void ForgetStateAsWindowManagersDo(uint64_t h) {
+#ifndef _WIN32
+    Display* x = gdk_x11_get_default_xdisplay();
+    XDeleteProperty(x, static_cast<Window>(h), XInternAtom(x, "_NET_WM_STATE", False));
+    XSync(x, False);
+#endif
+}
+
+}  // namespace
+
+TEST(AppDlgHiddenWindow, HiddenIntoTrayIconAndRestoredByAClick) {
+    TargetWindow target(kTitle, false);
+    const uint64_t h = target.WaitForHandle();
+    ASSERT_NE(h, 0u) << "the helper window did not come up";
+    EXPECT_TRUE(platform::WindowExists(h));
+    EXPECT_TRUE(platform::WindowIsVisible(h));
+    EXPECT_EQ(WindowTitle(h), kTitle);
+
+    Owner owner;
+    HiddenWindowManager manager(owner.frame);
+    ASSERT_TRUE(manager.HideWindow(h).Ok());
+    EXPECT_TRUE(guitest::PumpUntil([&] { return !platform::WindowIsVisible(h); }, 5000));
+    EXPECT_TRUE(platform::WindowExists(h));
+    EXPECT_TRUE(manager.IsHidden(h));
+    EXPECT_EQ(manager.TooltipOf(h), kTitle + wxString::FromUTF8("\n点击恢复窗口"));
+    EXPECT_TRUE(manager.HideWindow(h).Ok()) << "a second request for a hidden window is no error";
+    EXPECT_EQ(manager.HiddenCount(), 1u);
+
+    wxTaskBarIcon* icon = manager.TrayIconOf(h);
+    ASSERT_NE(icon, nullptr);
+    wxTaskBarIconEvent click(wxEVT_TASKBAR_LEFT_DOWN, icon);
+    icon->ProcessEvent(click);
+    EXPECT_TRUE(guitest::PumpUntil([&] { return !manager.IsHidden(h) && platform::WindowIsVisible(h); }, 5000));
+    EXPECT_FALSE(platform::WindowIsMaximized(h));
+    EXPECT_FALSE(platform::WindowIsMinimized(h));
+}
+
+TEST(AppDlgHiddenWindow, MaximizedWindowComesBackMaximized) {
+    TargetWindow target(kTitle, true);
+    const uint64_t h = target.WaitForHandle();
+    ASSERT_NE(h, 0u);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return platform::WindowIsMaximized(h); }, 5000));
+
+    Owner owner;
+    {
+        HiddenWindowManager manager(owner.frame);
+        ASSERT_TRUE(manager.HideWindow(h).Ok());
+        EXPECT_TRUE(guitest::PumpUntil([&] { return !platform::WindowIsVisible(h); }, 5000));
+        ForgetStateAsWindowManagersDo(h);
+        // The end of the manager (the program's exit) shows every window it still hides.
+    }
+    EXPECT_TRUE(guitest::PumpUntil([&] { return platform::WindowIsVisible(h); }, 5000));
+    EXPECT_TRUE(platform::WindowIsMaximized(h));
+}
+
+TEST(AppDlgHiddenWindow, WindowThatVanishedLosesItsIconAtTheNextCheck) {
+    TargetWindow target(kTitle, false);
+    const uint64_t h = target.WaitForHandle();
+    ASSERT_NE(h, 0u);
+
+    Owner owner;
+    HiddenWindowManager manager(owner.frame);
+    ASSERT_TRUE(manager.HideWindow(h).Ok());
+    target.Kill();
+    EXPECT_TRUE(guitest::PumpUntil([&] { return !platform::WindowExists(h); }, 5000));
+    EXPECT_TRUE(guitest::PumpUntil([&] { return manager.HiddenCount() == 0; }, 5000));
+}
+
+TEST(AppDlgHiddenWindow, HandlesThatNameNothingAreRefusedWithoutHarm) {
+    Owner owner;
+    HiddenWindowManager manager(owner.frame);
+    for (uint64_t bogus : {uint64_t{0}, uint64_t{0x1FFFFFF0}, uint64_t{0xFFFFFFFFFFFFull}}) {
+        SCOPED_TRACE(bogus);
+        const auto result = manager.HideWindow(bogus);
+        ASSERT_FALSE(result.Ok());
+        EXPECT_EQ(result.ErrorText(), "所选窗口不存在或已关闭。");
+        EXPECT_EQ(WindowTitle(bogus), "");
+        EXPECT_TRUE(manager.WindowIcon(bogus).IsOk());
+        platform::ShowAndActivateWindow(bogus, platform::WindowShowMode::Normal);
+    }
+    EXPECT_EQ(manager.HiddenCount(), 0u);
+}
