@@ -158,6 +158,30 @@ TEST_F(AppRepository, ListOrdersByCategoryThenPositionThenName) {
     EXPECT_EQ(Layout(), (std::vector<std::string>{"alpha:1:1", "zeta:1:2", "w:2:0", "orphan:42:0"}));
 }
 
+TEST_F(AppRepository, ListOrderIsTheOrderOfSqlite) {
+    // Entries that differ in every part of the order, names that fold only in ASCII, and a
+    // category that shares its (largest) sort order with the missing ones.
+    t.Exec("INSERT INTO categories(id, name, sort_order) VALUES(5, 'Last', 2147483647), (6, 'First', -3), "
+           "(7, 'Tie A', 4), (8, 'Tie B', 4);");
+    const char* const names[] = {"b", "B2", "a", "ä", "Éclair", "eclair", "ab", "ABC", "", "Z", "z1", "_"};
+    const int64_t categories[] = {1, 5, 6, 7, 8, 42};
+    int n = 0;
+    for (const int64_t category : categories)
+        for (int sort = 0; sort < 2; ++sort)
+            for (const char* name : names)
+                t.Exec("INSERT INTO apps(name, target, category_id, sort_order) VALUES('" + std::string(name) + "', '" +
+                       std::to_string(n++) + "', " + std::to_string(category) + ", " + std::to_string(sort) + ");");
+
+    std::vector<std::string> expected;
+    for (const auto& row : QueryRows(t.Db().Handle(),
+                                     "SELECT a.id FROM apps a LEFT JOIN categories c ON c.id = a.category_id ORDER BY "
+                                     "COALESCE(c.sort_order, 2147483647), c.id, a.sort_order, a.name COLLATE NOCASE;"))
+        expected.push_back(row[0]);
+    std::vector<std::string> listed;
+    for (const AppEntry& e : apps.List().Value()) listed.push_back(std::to_string(e.id));
+    EXPECT_EQ(listed, expected);
+}
+
 TEST_F(AppRepository, MovesRenumberTheCategoriesConcerned) {
     struct Case {
         const char* what;
