@@ -168,35 +168,38 @@ TEST(AppHotkey, CtrlAltSpaceShowsTheWindowOfAHiddenStart) {
     }, 10000));
 }
 
-#ifdef __WINDOWS__
-TEST(AppSessionEnd, WindowsMayEndTheSessionOnceTheStateIsSaved) {
-    ProgramCopy program;
-    ASSERT_TRUE(program.Copied());
-    auto process = program.Start(false);
-    ASSERT_TRUE(program.WaitUntilRunning(*process));
-    ASSERT_TRUE(guitest::PumpUntil(MainWindowVisible, 10000));
+// A normal start, its window on screen.
+class AppSessionEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(program.Copied());
+        process = program.Start(false);
+        ASSERT_TRUE(program.WaitUntilRunning(*process));
+        ASSERT_TRUE(guitest::PumpUntil(MainWindowVisible, 10000));
+    }
+    std::string Setting(const char* key) const { return SettingOf(program.DataFile("launcher.db"), key); }
 
+    ProgramCopy program;
+    std::unique_ptr<ChildProcess> process;
+};
+
+#ifdef __WINDOWS__
+TEST_F(AppSessionEnd, WindowsMayEndTheSessionOnceTheStateIsSaved) {
     HWND window = FindWindowW(nullptr, wxString::FromUTF8(kTitle).wc_str());
     DWORD_PTR mayEnd = 0;
     ASSERT_TRUE(SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_BLOCK,
                                     5000, &mayEnd));
     EXPECT_NE(mayEnd, 0u);
-    EXPECT_EQ(SettingOf(program.DataFile("launcher.db"), "last_workspace"), "apps");
+    EXPECT_EQ(Setting("last_workspace"), "apps");
     EXPECT_TRUE(process->Running());
 }
 #else
-TEST(AppSessionEnd, SigTermEndsTheProgramAfterItSavedItsState) {
-    ProgramCopy program;
-    ASSERT_TRUE(program.Copied());
-    auto process = program.Start(false);
-    ASSERT_TRUE(program.WaitUntilRunning(*process));
-    ASSERT_TRUE(guitest::PumpUntil(MainWindowVisible, 10000));
-
+TEST_F(AppSessionEnd, SigTermEndsTheProgramAfterItSavedItsState) {
     wxProcess::Kill(static_cast<int>(process->Pid()), wxSIGTERM);
     ASSERT_TRUE(process->WaitForExit(20000));
     EXPECT_EQ(process->ExitCode(), 0);
-    EXPECT_EQ(SettingOf(program.DataFile("launcher.db"), "last_workspace"), "apps");
-    EXPECT_FALSE(SettingOf(program.DataFile("launcher.db"), "main_window_width").empty());
+    EXPECT_EQ(Setting("last_workspace"), "apps");
+    EXPECT_FALSE(Setting("main_window_width").empty());
     EXPECT_FALSE(wxFileExists(program.DataFile("instance.lock")));
     EXPECT_FALSE(wxFileName::Exists(program.DataFile("instance.sock"), wxFILE_EXISTS_ANY));
 }
