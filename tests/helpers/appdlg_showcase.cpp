@@ -114,4 +114,13 @@ private:
 
 wxIMPLEMENT_APP_NO_MAIN(ShowcaseApp);
 
-int main(int argc, char** argv) { return wxEntry(argc, argv); }
+int main(int argc, char** argv) {
+#ifdef __WINDOWS__
+    // The narrow arguments went through the ANSI code page; wxEntry() reads the wide command line.
+    (void)argc;
+    (void)argv;
+    return wxEntry();
+#else
+    return wxEntry(argc, argv);
+#endif
+}

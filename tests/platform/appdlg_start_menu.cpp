@@ -231,7 +231,8 @@ TEST(AppDlgStartMenu, ShellLinkIsResolvedToTargetArgumentsAndFolder) {
     EXPECT_EQ(wxFileName(wxString::FromUTF8(r.target)).GetFullName(), "tool.exe");
     EXPECT_TRUE(wxFileExists(wxString::FromUTF8(r.target)));
     EXPECT_EQ(r.arguments, "--flag \"two words\"");
-    EXPECT_TRUE(wxFileName(wxString::FromUTF8(r.workingDir)).SameAs(wxFileName(dir.Path(), "")));
+    EXPECT_TRUE(wxFileName(wxString::FromUTF8(r.workingDir), "").SameAs(wxFileName(dir.Path(), "")))
+        << r.workingDir << " vs " << dir.PathUtf8();
 
     const wxString junk = dir.File("junk.lnk");
     WriteFile(junk.utf8_string(), "not a shortcut");

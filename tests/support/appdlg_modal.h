@@ -35,8 +35,12 @@ public:
 
 protected:
     int OnInvoked(wxMessageDialog* dlg) const override {
-        if (!message_.empty()) EXPECT_EQ(dlg->GetMessage(), message_);
-        if (!caption_.empty()) EXPECT_EQ(dlg->GetCaption(), caption_);
+        if (!message_.empty()) {
+            EXPECT_EQ(dlg->GetMessage(), message_);
+        }
+        if (!caption_.empty()) {
+            EXPECT_EQ(dlg->GetCaption(), caption_);
+        }
         if (seen_) *seen_ = {dlg->GetMessage(), dlg->GetCaption(), dlg->GetMessageDialogStyle()};
         return answer_;
     }
@@ -89,7 +93,8 @@ inline int RunModal(wxDialog& dlg, const std::function<void()>& steps) {
     guitest::ModalGuard guard(dlg, 10000);
     dlg.CallAfter([&] {
         steps();
-        if (dlg.IsModal()) dlg.EndModal(wxID_CANCEL);
+        // On MSW a dialog stays "modal" until its loop has returned; an ended one is hidden.
+        if (dlg.IsModal() && dlg.IsShown()) dlg.EndModal(wxID_CANCEL);
     });
     return dlg.ShowModal();
 }
