@@ -19,6 +19,7 @@
 
 #ifndef _WIN32
 #include <gdk/gdkx.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #endif
 
@@ -146,3 +147,65 @@ TEST(AppDlgHiddenWindow, HandlesThatNameNothingAreRefusedWithoutHarm) {
     }
     EXPECT_EQ(manager.HiddenCount(), 0u);
 }
+
+#ifndef _WIN32
+namespace {
+// Puts a _NET_WM_ICON property with exactly these 32-bit items on the window.
+void SetIconProperty(uint64_t h, const std::vector<long>& items) {
+    Display* x = gdk_x11_get_default_xdisplay();
+    XChangeProperty(x, static_cast<Window>(h), XInternAtom(x, "_NET_WM_ICON", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(items.data()),
+                    static_cast<int>(items.size()));
+    XSync(x, False);
+}
+
+std::vector<long> IconEntry(long w, long h, long argb) {
+    std::vector<long> items = {w, h};
+    items.resize(2 + static_cast<size_t>(w * h), argb);
+    return items;
+}
+
+std::vector<long> Concat(std::vector<long> a, const std::vector<long>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+}  // namespace
+
+TEST(AppDlgHiddenWindow, WindowIconReadsOnlyWhatThePropertyHolds) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "icon");
+    frame->Show();
+    const uint64_t h = platform::NativeWindowHandle(frame->GetHandle());
+    ASSERT_NE(h, 0u);
+    const struct {
+        const char* what;
+        std::vector<long> items;
+        int hint;
+        int width;  // 0: no icon
+    } cases[] = {
+        {"nearest size at least the wanted one", Concat(IconEntry(32, 32, 0x80FF0000), IconEntry(16, 16, 0xFF00FF00)), 16, 16},
+        {"else the largest", Concat(IconEntry(16, 16, 1), IconEntry(32, 32, 1)), 64, 32},
+        {"an entry longer than the data ends the list", Concat(IconEntry(2, 2, 1), {100, 100, 1, 2, 3}), 16, 2},
+        {"only a truncated entry", {100, 100, 1, 2, 3}, 16, 0},
+        {"sizes that would overflow", {0x7FFFFFFF, 0x7FFFFFFF, 1}, 16, 0},
+        {"a size above 1024", Concat({2000, 1}, std::vector<long>(2000, 1)), 16, 0},
+        {"only a header", {4}, 16, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetIconProperty(h, c.items);
+        platform::WindowIconImage image;
+        const bool found = platform::WindowIcon(h, c.hint, &image);
+        EXPECT_EQ(found, c.width != 0);
+        if (found) {
+            EXPECT_EQ(image.width, c.width);
+            EXPECT_EQ(image.rgba.size(), static_cast<size_t>(image.width * image.height * 4));
+        }
+    }
+    // Straight ARGB becomes RGBA.
+    SetIconProperty(h, IconEntry(1, 1, 0x80112233));
+    platform::WindowIconImage image;
+    ASSERT_TRUE(platform::WindowIcon(h, 16, &image));
+    EXPECT_EQ(image.rgba, (std::vector<uint8_t>{0x11, 0x22, 0x33, 0x80}));
+    frame->Destroy();
+}
+#endif
