@@ -82,6 +82,12 @@ TEST(AppDlgHiddenWindow, HiddenIntoTrayIconAndRestoredByAClick) {
     EXPECT_TRUE(platform::WindowExists(h));
     EXPECT_TRUE(platform::WindowIsVisible(h));
     EXPECT_EQ(WindowTitle(h), kTitle);
+#ifdef _WIN32
+    // Its own icon or its program's file icon; an icon of our own making either way.
+    platform::WindowIconImage image;
+    EXPECT_TRUE(platform::WindowIcon(h, 16, &image));
+    EXPECT_EQ(image.rgba.size(), static_cast<size_t>(image.width * image.height * 4));
+#endif
 
     Owner owner;
     HiddenWindowManager manager(owner.frame);
