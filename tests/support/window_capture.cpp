@@ -42,9 +42,17 @@ std::string ColourText(const wxColour& colour) {
            std::to_string(colour.Blue());
 }
 
+int CountPixelsNear(const wxImage& image, const wxRect& area, const wxColour& colour, int tolerance) {
+    int n = 0;
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        for (int x = area.x; x < area.x + area.width; ++x) n += ColourNear(PixelAt(image, x, y), colour, tolerance);
+    }
+    return n;
+}
+
 ::testing::AssertionResult PixelIs(const char* refExpr, const char* colourExpr, const PixelRef& ref,
                                    const wxColour& colour) {
-    const wxColour actual = PixelAt(*ref.image, ref.x, ref.y);
+    const wxColour actual = PixelAt(ref.image, ref.x, ref.y);
     if (ColourNear(actual, colour)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "pixel (" << ref.x << ", " << ref.y << ") is "
                                          << ColourText(actual) << ", expected " << colourExpr

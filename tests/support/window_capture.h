@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/colour.h>
+#include <wx/gdicmn.h>
 #include <wx/image.h>
 
 #include <string>
@@ -20,9 +21,12 @@ wxColour PixelAt(const wxImage& image, int x, int y);
 // True when every channel differs by at most tolerance.
 bool ColourNear(const wxColour& actual, const wxColour& expected, int tolerance = 3);
 std::string ColourText(const wxColour& colour);
+// How many pixels of the area have that colour. Renderers differ by a pixel in where they put a
+// 1-pixel outline, so outlines are looked for in a small band rather than at one pixel.
+int CountPixelsNear(const wxImage& image, const wxRect& area, const wxColour& colour, int tolerance = 3);
 
 struct PixelRef {
-    const wxImage* image;
+    wxImage image;  // shares the pixels
     int x, y;
 };
 ::testing::AssertionResult PixelIs(const char* refExpr, const char* colourExpr, const PixelRef& ref,
@@ -32,4 +36,4 @@ struct PixelRef {
 
 // EXPECT_PIXEL(image, x, y, colour): the pixel has that colour, within the tolerance.
 #define EXPECT_PIXEL(image, x, y, colour) \
-    EXPECT_PRED_FORMAT2(::guitest::PixelIs, (::guitest::PixelRef{&(image), (x), (y)}), (colour))
+    EXPECT_PRED_FORMAT2(::guitest::PixelIs, (::guitest::PixelRef{(image), (x), (y)}), (colour))

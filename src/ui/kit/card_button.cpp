@@ -137,14 +137,14 @@ void CardButton::OnPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC paintDc(this);
     ClearWithParentBackground(paintDc, this, ThemeBackground);
     wxGCDC dc(paintDc);
-    dc.SetFont(GetFont());
+    PaintText text(paintDc, dc);
+    text.SetFont(GetFont());
 
     wxRect rect = GetClientRect().Deflate(FromDIP(1));
     const ButtonColours colours = ChooseColours(variant_, IsEnabled(), input_.Hovered(), input_.Pressed());
     dc.SetPen(wxPen(colours.border, 1, wxPENSTYLE_SOLID));
     dc.SetBrush(wxBrush(colours.fill));
     dc.DrawRoundedRectangle(rect, FromDIP(8));
-    dc.SetTextForeground(colours.text);
 
     const int cx = rect.x + rect.width / 2;
     const int cy = rect.y + rect.height / 2;
@@ -153,8 +153,9 @@ void CardButton::OnPaint(wxPaintEvent&) {
     } else if (glyph_ == 2) {
         DrawRefreshGlyph(dc, this, rect, colours.text);
     } else {
-        const wxSize text = dc.GetTextExtent(label_);
-        dc.DrawText(label_, rect.x + (rect.width - text.x) / 2, rect.y + (rect.height - text.y) / 2);
+        const wxSize extent = text.Extent(label_);
+        text.Draw(label_, rect.x + (rect.width - extent.x) / 2, rect.y + (rect.height - extent.y) / 2,
+                  colours.text);
     }
 
     if (HasFocus()) DrawFocusRing(dc, this, rect);

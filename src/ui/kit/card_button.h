@@ -18,6 +18,10 @@ public:
     // Changes the shown label (the toolkit's own label setter does not).
     void SetText(const wxString& label);
 
+protected:
+    // The minimum size is the best size (wxMSW would report a default item size).
+    wxSize DoGetBestSize() const override { return GetMinSize(); }
+
 private:
     void UpdateSize();
     void EmitClick();

@@ -1,6 +1,9 @@
 #include "ui/kit/owner_drawn.h"
 
+#include <wx/control.h>
 #include <wx/dc.h>
+#include <wx/dcgraph.h>
+#include <wx/graphics.h>
 #include <wx/window.h>
 
 #include <utility>
@@ -28,6 +31,23 @@ void RepaintOnResize(wxWindow* window) {
         window->Refresh();
         event.Skip();
     });
+}
+
+void PaintText::SetFont(const wxFont& font) { dc_.SetFont(font); }
+
+wxSize PaintText::Extent(const wxString& text) const { return dc_.GetTextExtent(text); }
+
+wxString PaintText::EllipsizeEnd(const wxString& text, int maxWidth, int flags) const {
+    // A DC that cannot measure (no usable font) would trip the toolkit's checks; show it whole.
+    if (dc_.GetTextExtent("...").x <= 0) return text;
+    return wxControl::Ellipsize(text, dc_, wxELLIPSIZE_END, maxWidth, flags);
+}
+
+void PaintText::Draw(const wxString& text, int x, int y, const wxColour& colour) {
+    if (wxGraphicsContext* gc = shapes_.GetGraphicsContext()) gc->Flush();  // shapes first
+    dc_.SetTextForeground(colour);
+    dc_.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    dc_.DrawText(text, x, y);
 }
 
 PushButtonInput::PushButtonInput(wxWindow* owner, std::function<void()> onClick)

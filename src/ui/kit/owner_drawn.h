@@ -8,6 +8,7 @@
 #include <wx/gdicmn.h>
 
 class wxDC;
+class wxGCDC;
 class wxWindow;
 
 // The parent's background colour, or fallback for a window without a parent.
@@ -20,6 +21,24 @@ void DrawFocusRing(wxDC& dc, const wxWindow* window, const wxRect& rect);
 // Repaints all of the window after a size change; Windows would repaint only the new strip and
 // leave stale rounded edges behind.
 void RepaintOnResize(wxWindow* window);
+
+// Text of the owner-drawn controls is measured and drawn with the plain paint DC, while the
+// shapes go through the anti-aliasing graphics context: the system's own text rendering, with the
+// system's font substitution. The Windows graphics context (GDI+) finds installed TrueType faces
+// only and draws nothing at all for a substituted face such as "MS Shell Dlg".
+class PaintText {
+public:
+    PaintText(wxDC& dc, wxGCDC& shapes) : dc_(dc), shapes_(shapes) {}
+    void SetFont(const wxFont& font);
+    wxSize Extent(const wxString& text) const;
+    // At most maxWidth pixels wide, shortened with an ellipsis at its end.
+    wxString EllipsizeEnd(const wxString& text, int maxWidth, int flags) const;
+    void Draw(const wxString& text, int x, int y, const wxColour& colour);
+
+private:
+    wxDC& dc_;
+    wxGCDC& shapes_;
+};
 
 // Mouse and key handling of an owner-drawn push button: a click is a left release inside the
 // window after a press on it, or Enter or Space. While pressed the mouse is captured; leaving

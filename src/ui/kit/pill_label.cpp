@@ -47,13 +47,14 @@ void PillLabel::OnPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC paintDc(this);
     ClearWithParentBackground(paintDc, this, ThemeBackground);
     wxGCDC dc(paintDc);
-    dc.SetFont(GetFont());
+    PaintText text(paintDc, dc);
+    text.SetFont(GetFont());
     const wxRect rect = GetClientRect().Deflate(FromDIP(1));
     const bool accent = style_ == 0;
     dc.SetPen(wxPen(accent ? ThemeAccentSoft : ThemeBorder, 1, wxPENSTYLE_SOLID));
     dc.SetBrush(wxBrush(accent ? ThemeAccentSoft : ThemeSurfaceAlt));
     dc.DrawRoundedRectangle(rect, rect.height / 2);
-    dc.SetTextForeground(accent ? ThemeAccentText : ThemeTextMuted);
-    const wxSize text = dc.GetTextExtent(text_);
-    dc.DrawText(text_, rect.x + (rect.width - text.x) / 2, rect.y + (rect.height - text.y) / 2);
+    const wxSize extent = text.Extent(text_);
+    text.Draw(text_, rect.x + (rect.width - extent.x) / 2, rect.y + (rect.height - extent.y) / 2,
+              accent ? ThemeAccentText : ThemeTextMuted);
 }

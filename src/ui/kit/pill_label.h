@@ -12,6 +12,10 @@ public:
     bool AcceptsFocus() const override { return false; }
     void SetText(const wxString& text);
 
+protected:
+    // The minimum size is the best size (wxMSW would report a default item size).
+    wxSize DoGetBestSize() const override { return GetMinSize(); }
+
 private:
     void UpdateSize();
     void OnPaint(wxPaintEvent& event);

@@ -213,7 +213,7 @@ void AppTile::OnPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC paintDc(this);
     ClearWithParentBackground(paintDc, this, ThemeBackground);
     wxGCDC dc(paintDc);
-    dc.SetFont(GetFont());
+    PaintText text(paintDc, dc);
 
     const wxRect card = TileCardRect(GetClientSize(), dip);
     const int radius = FromDIP(6);
@@ -233,10 +233,9 @@ void AppTile::OnPaint(wxPaintEvent&) {
     wxFont nameFont = GetFont();
     nameFont.SetPointSize(nameFont.GetPointSize() + TileNameFontDelta(tileSize));
     nameFont.MakeBold();
-    dc.SetFont(nameFont);
-    const wxString name = wxControl::Ellipsize(TileNameText(entry), dc, wxELLIPSIZE_END,
-                                               TileNameMaxWidth(card, dip), kEllipsizeFlags);
-    const wxSize nameSize = dc.GetTextExtent(name);
+    text.SetFont(nameFont);
+    const wxString name = text.EllipsizeEnd(TileNameText(entry), TileNameMaxWidth(card, dip), kEllipsizeFlags);
+    const wxSize nameSize = text.Extent(name);
 
     wxFont badgeFont = GetFont();
     badgeFont.SetPointSize(std::max(badgeFont.GetPointSize() - 1, 8));
@@ -244,14 +243,13 @@ void AppTile::OnPaint(wxPaintEvent&) {
     wxSize badgeTextSize;
     wxSize badge;
     if (TileShowsBadge(tileSize, entry.hotkey)) {
-        dc.SetFont(badgeFont);
+        text.SetFont(badgeFont);
         badgeText = HotkeyToText(entry.hotkey);
         const int pad = TileBadgePadding(dip);
-        if (dc.GetTextExtent(badgeText).x + pad > TileNameMaxWidth(card, dip)) {
-            badgeText = wxControl::Ellipsize(badgeText, dc, wxELLIPSIZE_END,
-                                             TileBadgeTextMaxWidth(card, dip), kEllipsizeFlags);
+        if (text.Extent(badgeText).x + pad > TileNameMaxWidth(card, dip)) {
+            badgeText = text.EllipsizeEnd(badgeText, TileBadgeTextMaxWidth(card, dip), kEllipsizeFlags);
         }
-        badgeTextSize = dc.GetTextExtent(badgeText);
+        badgeTextSize = text.Extent(badgeText);
         badge = wxSize(badgeTextSize.x + pad, badgeTextSize.y + 2 * FromDIP(4));
     }
 
@@ -260,17 +258,15 @@ void AppTile::OnPaint(wxPaintEvent&) {
     dc.DrawBitmap(iconBitmap, layout.icon, true);
 
     if (TileShowsName(tileSize)) {
-        dc.SetFont(nameFont);
-        dc.SetTextForeground(ThemeText);
-        dc.DrawText(name, layout.name);
+        text.SetFont(nameFont);
+        text.Draw(name, layout.name.x, layout.name.y, ThemeText);
         if (!layout.badge.IsEmpty()) {
             dc.SetPen(*wxTRANSPARENT_PEN);
             dc.SetBrush(wxBrush(ThemeAccentSoft));
             dc.DrawRoundedRectangle(layout.badge, layout.badge.height * 0.5);
-            dc.SetFont(badgeFont);
-            dc.SetTextForeground(ThemeAccentText);
-            dc.DrawText(badgeText, layout.badge.x + (layout.badge.width - badgeTextSize.x) / 2,
-                        layout.badge.y + (layout.badge.height - badgeTextSize.y) / 2);
+            text.SetFont(badgeFont);
+            text.Draw(badgeText, layout.badge.x + (layout.badge.width - badgeTextSize.x) / 2,
+                      layout.badge.y + (layout.badge.height - badgeTextSize.y) / 2, ThemeAccentText);
         }
     }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "ui/kit/owner_drawn.h"
 #include "ui/kit/theme.h"
 
 namespace {
@@ -319,34 +320,36 @@ void CategoryTabBar::OnPaint(wxPaintEvent&) {
     paintDc.SetBackground(wxBrush(ThemeBackground));
     paintDc.Clear();
     wxGCDC dc(paintDc);
-    dc.SetFont(GetFont());
+    PaintText text(paintDc, dc);
+    text.SetFont(GetFont());
     const wxSize client = GetClientSize();
 
-    if (maxScroll > 0) dc.SetClippingRegion(viewportRect);
+    if (maxScroll > 0) {  // both: the labels are drawn on the plain DC
+        dc.SetClippingRegion(viewportRect);
+        paintDc.SetClippingRegion(viewportRect);
+    }
     for (size_t i = 0; i < tabRects.size(); ++i) {
         const wxRect& r = tabRects[i];
         const int index = static_cast<int>(i);
-        wxColour fill = ThemeBackground, outline = ThemeBackground, text = ThemeTextMuted;
+        wxColour fill = ThemeBackground, outline = ThemeBackground, ink = ThemeTextMuted;
         if (index == selection) {
             fill = outline = ThemeAccent;
-            text = *wxWHITE;
+            ink = *wxWHITE;
         } else if (index == dropHighlight) {
             fill = ThemeAccentSoft;
             outline = ThemeAccent;
-            text = ThemeAccentText;
+            ink = ThemeAccentText;
         } else if (index == hoverIndex) {
             fill = outline = ThemeAccentSoft;
-            text = ThemeAccentText;
+            ink = ThemeAccentText;
         }
         dc.SetPen(wxPen(outline, 1, wxPENSTYLE_SOLID));
         dc.SetBrush(wxBrush(fill));
         dc.DrawRoundedRectangle(r, r.height / 2.0);
-        const wxString label = wxControl::Ellipsize(tabs[i], dc, wxELLIPSIZE_END,
-                                                    std::max(FromDIP(10), r.width - FromDIP(20)),
-                                                    kEllipsizeFlags);
-        const wxSize extent = dc.GetTextExtent(label);
-        dc.SetTextForeground(text);
-        dc.DrawText(label, r.x + (r.width - extent.x) / 2, r.y + (r.height - extent.y) / 2);
+        const wxString label = text.EllipsizeEnd(tabs[i], std::max(FromDIP(10), r.width - FromDIP(20)),
+                                                 kEllipsizeFlags);
+        const wxSize extent = text.Extent(label);
+        text.Draw(label, r.x + (r.width - extent.x) / 2, r.y + (r.height - extent.y) / 2, ink);
     }
 
     if (tabDragging && dropIndex >= 0 && dropIndex < static_cast<int>(tabRects.size()) &&
@@ -359,6 +362,7 @@ void CategoryTabBar::OnPaint(wxPaintEvent&) {
 
     if (maxScroll > 0) {
         dc.DestroyClippingRegion();
+        paintDc.DestroyClippingRegion();
         DrawNavButton(dc, scrollLeftRect, true, hoverLeft, scrollOffset > 0);
         DrawNavButton(dc, scrollRightRect, false, hoverRight, scrollOffset < maxScroll);
     }

@@ -53,11 +53,12 @@ void NavButton::OnPaint(wxPaintEvent&) {
     wxFont font = GetFont();
     font.SetPointSize(std::max(font.GetPointSize() - 1, 8));
     if (active_) font.MakeBold();
-    dc.SetFont(font);
-    dc.SetTextForeground(active_ ? ThemeAccentText : ThemeTextMuted);
-    const wxString text = wxControl::Ellipsize(label_, dc, wxELLIPSIZE_END, rect.width - FromDIP(6));
-    const int textWidth = dc.GetTextExtent(text).x;
-    dc.DrawText(text, rect.x + (rect.width - textWidth) / 2, rect.y + FromDIP(33));
+    PaintText text(paintDc, dc);
+    text.SetFont(font);
+    const wxString label = text.EllipsizeEnd(label_, rect.width - FromDIP(6), wxELLIPSIZE_FLAGS_DEFAULT);
+    const int textWidth = text.Extent(label).x;
+    text.Draw(label, rect.x + (rect.width - textWidth) / 2, rect.y + FromDIP(33),
+              active_ ? ThemeAccentText : ThemeTextMuted);
 
     if (HasFocus()) DrawFocusRing(dc, this, rect);
 }
