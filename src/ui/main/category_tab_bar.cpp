@@ -3,6 +3,7 @@
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/dcgraph.h>
+#include <wx/graphics.h>
 
 #include <algorithm>
 #include <utility>
@@ -379,6 +380,9 @@ void CategoryTabBar::OnPaint(wxPaintEvent&) {
         dc.DrawLine(cx, cy - a, cx, cy + a + 1);
     }
 
-    dc.SetPen(wxPen(ThemeBorder, 1, wxPENSTYLE_SOLID));
-    dc.DrawLine(0, client.y - 1, client.x, client.y - 1);
+    // A straight 1-pixel line gains nothing from anti-aliasing; the plain DC puts it on the last
+    // row exactly (wine's graphics context shifts it one row down, out of the window).
+    if (wxGraphicsContext* gc = dc.GetGraphicsContext()) gc->Flush();
+    paintDc.SetPen(wxPen(ThemeBorder, 1, wxPENSTYLE_SOLID));
+    paintDc.DrawLine(0, client.y - 1, client.x, client.y - 1);
 }
