@@ -29,38 +29,80 @@ int CompareNamesFolded(const std::string& a, const std::string& b) {
     return a.size() < b.size() ? -1 : 1;
 }
 
-// Whether the haystack, ASCII-folded, contains the needle (already folded). A byte-wise match of
-// valid UTF-8 is a match of whole characters.
-bool ContainsFolded(const std::string& haystack, const std::string& needle) {
-    if (needle.empty()) return true;
-    if (needle.size() > haystack.size()) return false;
-    const auto equal = [](char h, char n) {
-        return FoldAscii(static_cast<unsigned char>(h)) == static_cast<unsigned char>(n);
-    };
-    return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end(), equal) !=
-           haystack.end();
+// Finds an ASCII-folded needle in texts, folding them on the fly (Horspool's search: the skip table
+// is built once per query and serves every text). A byte-wise match of valid UTF-8 is a match of
+// whole characters.
+class FoldedFinder {
+public:
+    explicit FoldedFinder(const std::string& needle) : needle_(needle) {
+        const size_t m = needle_.size();
+        for (size_t& s : skip_) s = m;
+        for (size_t i = 0; i + 1 < m; ++i) {
+            const auto c = static_cast<unsigned char>(needle_[i]);
+            skip_[c] = m - 1 - i;
+            if (c >= 'a' && c <= 'z') skip_[c - ('a' - 'A')] = m - 1 - i;  // its capital too
+        }
+    }
+
+    bool FoundIn(const std::string& text) const {
+        const size_t m = needle_.size();
+        if (m == 0) return true;
+        if (m > text.size()) return false;
+        const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+        const auto* n = reinterpret_cast<const unsigned char*>(needle_.data());
+        for (size_t pos = 0; pos + m <= text.size(); pos += skip_[t[pos + m - 1]]) {
+            if (FoldAscii(t[pos + m - 1]) != n[m - 1]) continue;
+            size_t i = 0;
+            while (i + 1 < m && FoldAscii(t[pos + i]) == n[i]) ++i;
+            if (i + 1 >= m) return true;
+        }
+        return false;
+    }
+
+private:
+    std::string needle_;
+    size_t skip_[256];
+};
+
+// What the ranking looks at, side by side, so that sorting touches the entries' texts only when
+// the cheaper keys tie.
+struct RankKey {
+    bool pinned;
+    int32_t useCount;
+    const std::string* lastUsed;
+    const std::string* name;
+    size_t index;  // position in the store's order
+};
+
+RankKey KeyOf(const AppEntry& e, size_t index) {
+    return {e.pinned, e.use_count, &e.last_used_at, &e.name, index};
 }
 
 // Steps 1 to 3 of the ranking: <0 when a comes first, >0 when b does, 0 when still tied.
-int CompareByUse(const AppEntry& a, const AppEntry& b) {
+int CompareByUse(const RankKey& a, const RankKey& b) {
     if (a.pinned != b.pinned) return a.pinned ? -1 : 1;
-    if (a.use_count != b.use_count) return a.use_count > b.use_count ? -1 : 1;
-    if (a.last_used_at != b.last_used_at) return a.last_used_at > b.last_used_at ? -1 : 1;
+    if (a.useCount != b.useCount) return a.useCount > b.useCount ? -1 : 1;
+    if (*a.lastUsed != *b.lastUsed) return *a.lastUsed > *b.lastUsed ? -1 : 1;
     return 0;
 }
 
-std::vector<AppEntry> CopyInOrder(const std::vector<AppEntry>& apps, const std::vector<size_t>& order) {
+bool RanksBefore(const RankKey& a, const RankKey& b) {
+    if (const int byUse = CompareByUse(a, b)) return byUse < 0;
+    return CompareNamesFolded(*a.name, *b.name) < 0;
+}
+
+// Copies of the entries in the order of the keys.
+std::vector<AppEntry> CopyInOrder(const std::vector<AppEntry>& apps, const std::vector<RankKey>& keys) {
     std::vector<AppEntry> out;
-    out.reserve(order.size());
-    for (size_t i : order) out.push_back(apps[i]);
+    out.reserve(keys.size());
+    for (const RankKey& k : keys) out.push_back(apps[k.index]);
     return out;
 }
 
 }  // namespace
 
 bool CompareAppsByRank(const AppEntry& a, const AppEntry& b) {
-    if (const int byUse = CompareByUse(a, b)) return byUse < 0;
-    return CompareNamesFolded(a.name, b.name) < 0;
+    return RanksBefore(KeyOf(a, 0), KeyOf(b, 0));
 }
 
 wxString NormalizeSearchQuery(const wxString& text) {
@@ -76,27 +118,26 @@ wxString NormalizeSearchQuery(const wxString& text) {
 
 std::vector<AppEntry> SearchAppEntries(const std::vector<AppEntry>& apps, const wxString& query) {
     const std::string needle = query.utf8_string();
-    // Sort positions rather than whole entries, and copy only the results.
-    std::vector<size_t> hits;
+    // Sort keys rather than whole entries, and copy only the results.
+    const FoldedFinder finder(needle);
+    std::vector<RankKey> hits;
     for (size_t i = 0; i < apps.size(); ++i) {
         const AppEntry& e = apps[i];
-        if (ContainsFolded(e.name, needle) || ContainsFolded(e.target, needle) ||
-            ContainsFolded(e.category_name, needle)) {
-            hits.push_back(i);
+        if (finder.FoundIn(e.name) || finder.FoundIn(e.target) || finder.FoundIn(e.category_name)) {
+            hits.push_back(KeyOf(e, i));
         }
     }
-    std::stable_sort(hits.begin(), hits.end(),
-                     [&apps](size_t x, size_t y) { return CompareAppsByRank(apps[x], apps[y]); });
+    std::stable_sort(hits.begin(), hits.end(), RanksBefore);
     return CopyInOrder(apps, hits);
 }
 
 std::vector<AppEntry> FrequentAppEntries(const std::vector<AppEntry>& apps, size_t limit) {
-    std::vector<size_t> used;
+    std::vector<RankKey> used;
     for (size_t i = 0; i < apps.size(); ++i) {
-        if (apps[i].use_count > 0) used.push_back(i);
+        if (apps[i].use_count > 0) used.push_back(KeyOf(apps[i], i));
     }
     std::stable_sort(used.begin(), used.end(),
-                     [&apps](size_t x, size_t y) { return CompareByUse(apps[x], apps[y]) < 0; });
+                     [](const RankKey& x, const RankKey& y) { return CompareByUse(x, y) < 0; });
     if (used.size() > limit) used.resize(limit);
     return CopyInOrder(apps, used);
 }

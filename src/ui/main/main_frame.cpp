@@ -2,6 +2,7 @@
 // window-wide keys, hiding on close, the real exit and the order of destruction.
 #include "ui/main/main_frame.h"
 
+#include <wx/app.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/scrolwin.h>
@@ -298,6 +299,9 @@ void MainFrame::OnClose(wxCloseEvent& event) {
     // Closing for good: without its icon the toolkit's loop can end with the frame.
     ReleaseTrayIcon();
     event.Skip();
+    // The frame (and the icon) are deleted at the next idle time; make sure one comes, also when
+    // the close came from a signal while the window was hidden.
+    wxWakeUpIdle();
 }
 
 void MainFrame::ExitApp() {
