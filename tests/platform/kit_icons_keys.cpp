@@ -1,0 +1,114 @@
+// The real icon and keyboard backends: shell file icons, the program icon from the executable's
+// own resource, and (X11) the Super key in the hotkey field.
+#include <gtest/gtest.h>
+#include <wx/file.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/stdpaths.h>
+#include <wx/uiaction.h>
+
+#include "gui_test.h"
+#include "platform/file_icon.h"
+#include "temp_dir.h"
+#include "ui/kit/hotkey_ctrl.h"
+#include "ui/kit/icons.h"
+
+#ifdef __WXGTK__
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#endif
+
+namespace {
+
+TEST(KitPlatformIcons, ShellIconsForFoldersAndFilesNothingForMissingPaths) {
+    TempDir dir;
+    const std::string folder = dir.Path().utf8_string();
+    platform::SystemIcon icon = platform::LoadShellFileIcon(folder);
+    ASSERT_FALSE(icon.Empty());
+    if (icon.handle) platform::DestroySystemIcon(icon.handle);
+    EXPECT_EQ(LoadFileIcon(dir.Path()).GetWidth(), 32);
+#ifndef __WXMSW__
+    EXPECT_EQ(icon.width, 32);
+    EXPECT_EQ(icon.rgba.size(), 32u * 32u * 4u);
+#endif
+
+    wxFile(dir.File("notes.txt"), wxFile::write).Write("text");
+    platform::SystemIcon text = platform::LoadShellFileIcon(dir.FileUtf8("notes.txt"));
+    EXPECT_FALSE(text.Empty());
+    if (text.handle) platform::DestroySystemIcon(text.handle);
+
+    EXPECT_TRUE(platform::LoadShellFileIcon("").Empty());
+    const wxString missing = wxFileName(dir.Path(), "no such file.exe").GetFullPath();
+    EXPECT_TRUE(platform::LoadShellFileIcon(missing.utf8_string()).Empty());
+    EXPECT_TRUE(LoadFileIcon(missing).IsOk());  // the placeholder
+}
+
+TEST(KitPlatformIcons, ProgramIconFromTheExecutable) {
+    size_t loaded = 10;
+#ifdef __WXMSW__
+    // Every stored bitmap size loads; the 256 pixel image is PNG-compressed, which wine's loader
+    // cannot read, so that one is counted rather than required.
+    loaded = 0;
+    for (int size : {16, 20, 24, 32, 40, 48, 64, 96, 128, 256}) {
+        platform::SystemIcon icon = platform::LoadProgramIconResource(size);
+        if (size < 256) EXPECT_NE(icon.handle, 0u) << size;
+        if (icon.handle) {
+            ++loaded;
+            platform::DestroySystemIcon(icon.handle);
+        }
+    }
+#else
+    EXPECT_TRUE(platform::LoadProgramIconResource(32).Empty());  // compiled-in artwork instead
+#endif
+    const wxIcon icon = GetAppIcon(48);
+    ASSERT_TRUE(icon.IsOk());
+    EXPECT_EQ(icon.GetWidth(), 48);
+    EXPECT_EQ(BuildAppIconBundle().GetIconCount(), loaded);
+}
+
+// The toolkit reports no Win modifier for a key pressed with the Windows (Super) key held, on
+// either system; the field reads it itself.
+TEST(KitPlatformKeys, WindowsKeyHeldInTheHotkeyFieldGivesWin) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "keys", wxPoint(0, 0), wxSize(300, 120));
+    auto* field = new HotkeyCtrl(frame, wxID_ANY, wxSize(200, 30));
+    frame->Show();
+    frame->Raise();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return frame->IsShownOnScreen(); }));
+    wxUIActionSimulator sim;
+    sim.MouseMove(field->GetScreenRect().GetPosition() + wxPoint(20, 10));
+    guitest::RunLoopFor(30);
+    sim.MouseClick();  // activates the window where a click is what gives the keyboard to it
+    field->SetFocus();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return field->HasFocus(); }));
+
+#ifdef __WXGTK__
+    // The toolkit's simulator presses a key code without a symbol for WXK_WINDOWS_LEFT here, so
+    // press Super_L itself.
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    auto key = [&](KeySym sym, bool down) {
+        XTestFakeKeyEvent(display, XKeysymToKeycode(display, sym), down, CurrentTime);
+        XFlush(display);
+        guitest::RunLoopFor(60);  // one key at a time, as a hand would press them
+    };
+    key(XK_Super_L, true);
+    key(XK_a, true);
+    key(XK_a, false);
+    key(XK_Super_L, false);
+    XCloseDisplay(display);
+#else
+    sim.KeyDown(WXK_WINDOWS_LEFT);
+    guitest::RunLoopFor(60);
+    sim.Char('A');
+    guitest::RunLoopFor(60);
+    sim.KeyUp(WXK_WINDOWS_LEFT);
+#endif
+
+    EXPECT_TRUE(guitest::PumpUntil([&] { return field->GetHotkey().key != 0; }));
+    EXPECT_EQ(field->GetHotkey(), (Hotkey{8, 'A'}));
+    EXPECT_EQ(field->GetValue(), "Win+A");
+    frame->Destroy();
+}
+
+}  // namespace
