@@ -1,0 +1,49 @@
+// The main window on the real platform layer: the main-window hotkey, pressed as the keyboard
+// would, shows the window hidden in the tray; and the tray menu's exit ends the process.
+#include <memory>
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/uiaction.h>
+
+#include "child_process.h"
+#include "gui_test.h"
+#include "store/app_repository.h"
+#include "store/automation_repository.h"
+#include "store/category_repository.h"
+#include "store/note_repository.h"
+#include "store/settings_repository.h"
+#include "store_fixture.h"
+#include "temp_dir.h"
+#include "ui/main/main_frame.h"
+
+TEST(MainWindowPlatform, MainWindowHotkeyShowsTheHiddenWindow) {
+    ScopedAppDirectory programDir;
+    TestDatabase db;
+    AppRepository apps(db.Db());
+    CategoryRepository categories(db.Db());
+    NoteRepository notes(db.Db());
+    AutomationRepository automations(db.Db());
+    SettingsRepository settings(db.Db());
+    auto frame = std::make_unique<MainFrame>(apps, categories, notes, automations, settings,
+                                             db.Db(), true);
+    ASSERT_FALSE(frame->IsShown());
+    guitest::RunLoopFor(100);
+
+    wxUIActionSimulator().Char(WXK_SPACE, wxMOD_CONTROL | wxMOD_ALT);  // Ctrl+Alt+Space
+    EXPECT_TRUE(guitest::PumpUntil([&] { return frame->IsShown(); }, 3000));
+    frame.reset();
+    wxTheApp->ProcessIdle();
+}
+
+TEST(MainWindowPlatform, TrayExitEndsTheProcess) {
+    for (const char* mode : {"", "--autostart"}) {
+        TempDir programDir;
+        std::vector<wxString> argv = {TestProgramPath("main_frame_exit"), programDir.Path()};
+        if (*mode) argv.push_back(mode);
+        ChildProcess child(argv);
+        ASSERT_TRUE(child.Started());
+        EXPECT_TRUE(child.WaitForExit(15000)) << "still running after the exit: " << mode;
+        EXPECT_EQ(child.ExitCode(), 0) << mode;
+    }
+}
