@@ -165,11 +165,11 @@ private:
         wxBoxSizer* row = Row("SearchBox (36 DIP, 34 DIP with text) and HotkeyCtrl (empty, set)");
         auto* search = new SearchBox(page_, 36);
         search->GetSearchCtrl()->SetDescriptiveText(U("搜索应用..."));
-        search->SetMinSize(wxSize(FromDIP(280), -1));
+        search->SetMinSize(FromDIP(wxSize(280, 36)));
         row->Add(search, 0, wxRIGHT, 12);
         auto* search2 = new SearchBox(page_, 34);
         search2->GetSearchCtrl()->ChangeValue("notepad");
-        search2->SetMinSize(wxSize(FromDIP(220), -1));
+        search2->SetMinSize(FromDIP(wxSize(220, 34)));
         row->Add(search2, 0, wxRIGHT, 12);
         auto* emptyKey = new HotkeyCtrl(page_, wxID_ANY, FromDIP(wxSize(180, -1)));
         auto* key = new HotkeyCtrl(page_, wxID_ANY, FromDIP(wxSize(180, -1)));

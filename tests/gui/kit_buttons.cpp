@@ -101,6 +101,14 @@ TEST_F(KitCardButton, LosingTheCaptureDropsThePress) {
     EXPECT_TRUE(clicks.empty());
 }
 
+TEST_F(KitCardButton, DestroyedWhilePressedItGivesTheMouseBack) {
+    CardButton* button = Make(0);
+    SendMouse(button, wxEVT_LEFT_DOWN, {10, 10}, true);
+    ASSERT_TRUE(button->HasCapture());
+    delete button;  // a toolkit assertion would fail the test
+    EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+}
+
 TEST_F(KitCardButton, EnterAndSpaceClickOnceOtherKeysPassOn) {
     CardButton* button = Make(1);
     EXPECT_FALSE(SendKey(button, wxEVT_KEY_DOWN, WXK_RETURN));

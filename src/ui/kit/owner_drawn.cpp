@@ -50,6 +50,10 @@ void PaintText::Draw(const wxString& text, int x, int y, const wxColour& colour)
     dc_.DrawText(text, x, y);
 }
 
+PushButtonInput::~PushButtonInput() {
+    if (owner_->HasCapture()) owner_->ReleaseMouse();
+}
+
 PushButtonInput::PushButtonInput(wxWindow* owner, std::function<void()> onClick)
     : owner_(owner), onClick_(std::move(onClick)) {
     owner_->Bind(wxEVT_ENTER_WINDOW, [this](wxMouseEvent&) {

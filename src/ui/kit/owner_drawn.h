@@ -46,6 +46,8 @@ private:
 class PushButtonInput {
 public:
     PushButtonInput(wxWindow* owner, std::function<void()> onClick);
+    // A button that goes while pressed gives the mouse back first.
+    ~PushButtonInput();
     PushButtonInput(const PushButtonInput&) = delete;
     PushButtonInput& operator=(const PushButtonInput&) = delete;
 
