@@ -5,6 +5,7 @@
 #include <wx/sizer.h>
 #include <wx/srchctrl.h>
 
+#include "platform/native_style.h"
 #include "ui/kit/owner_drawn.h"
 #include "ui/kit/theme.h"
 
@@ -35,6 +36,7 @@ SearchBox::SearchBox(wxWindow* parent, int height)
     search_->SetBackgroundColour(ThemeSurface);
     search_->SetForegroundColour(ThemeText);
     search_->ShowCancelButton(true);
+    platform::ClearNativeEntryFrame(reinterpret_cast<uintptr_t>(search_->GetHandle()));
 
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     sizer->Add(search_, 1, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, FromDIP(10));

@@ -1,0 +1,13 @@
+// Touches on the look of the toolkit's native controls where the toolkit offers no way.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// Takes the theme's own frame and focus outline off a text field that sits inside a frame the
+// program draws itself. toolkitHandle: wxWindow::GetHandle() as a number. Nothing on Windows,
+// where a borderless field already draws none.
+void ClearNativeEntryFrame(uint64_t toolkitHandle);
+
+}  // namespace platform

@@ -1,0 +1,8 @@
+#include "platform/native_style.h"
+
+namespace platform {
+
+// The look of native controls plays no part in the tests.
+void ClearNativeEntryFrame(uint64_t) {}
+
+}  // namespace platform
