@@ -4,6 +4,7 @@
 
 #include <wx/ffile.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 
 #include "temp_dir.h"
 #include "ui/main/main_frame_logic.h"
@@ -226,4 +227,35 @@ TEST(MainLogic, TrailingSeparatorMarksOnlyExistingFolders) {
     EXPECT_EQ(AddTrailingSeparatorIfDir(file), file);
     EXPECT_EQ(AddTrailingSeparatorIfDir(dir.File("missing")), dir.File("missing"));
     EXPECT_EQ(AddTrailingSeparatorIfDir(""), "");
+}
+
+TEST(MainLogic, RelocatedWorkingDirectoryFollowsOnlyTheTargetsFolder) {
+    // Native paths: the folder part is taken with this platform's rules.
+    const wxString root = wxFileName::GetPathSeparator() == '\\' ? "D:\\" : "/";
+    const auto path = [&](const wxString& rest) {
+        wxString p = root + rest;
+        p.Replace("/", wxString(wxFileName::GetPathSeparator()));
+        return p;
+    };
+    struct Case {
+        const char* what;
+        wxString oldTarget, newTarget, workingDir, expected;
+    };
+    const Case cases[] = {
+        {"empty: the new folder", path("Old/tool.exe"), path("New/tool.exe"), "", path("New")},
+        {"the old folder follows", path("Old/tool.exe"), path("New/tool.exe"), path("Old"),
+         path("New")},
+        {"with a trailing separator too", path("Old/tool.exe"), path("New/tool.exe"),
+         path("Old/"), path("New")},
+        {"elsewhere stays", path("Old/tool.exe"), path("New/tool.exe"), path("Work"),
+         path("Work")},
+        {"other letter case stays", path("Old/tool.exe"), path("New/tool.exe"), path("OLD"),
+         path("OLD")},
+        {"a folder target's parent", path("Tools/App/"), path("Apps/App2/"), path("Tools"),
+         path("Apps")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RelocatedWorkingDirectory(c.oldTarget, c.newTarget, c.workingDir), c.expected)
+            << c.what;
+    }
 }

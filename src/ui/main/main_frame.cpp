@@ -18,6 +18,7 @@
 #include "ui/kit/card_panel.h"
 #include "ui/kit/search_box.h"
 #include "ui/kit/theme.h"
+#include "ui/main/app_drop_target.h"
 #include "ui/main/app_tile.h"
 #include "ui/main/category_tab_bar.h"
 #include "ui/main/hidden_window_manager.h"
@@ -170,7 +171,7 @@ void MainFrame::BuildUi() {
     searchRow->SetSizer(searchRowSizer);
     appsSizer->Add(searchRow, 0, wxEXPAND);
     searchCtrl = searchBox->GetSearchCtrl();
-    searchCtrl->SetHint(U("搜索应用..."));
+    searchCtrl->SetDescriptiveText(U("搜索应用..."));  // the hint, on the native and the generic control
     searchCtrl->SetToolTip(U("按应用名称、分类或路径搜索"));
     wxFont searchFont = searchCtrl->GetFont();
     searchFont.SetPointSize(searchFont.GetPointSize() + 1);
@@ -199,6 +200,7 @@ void MainFrame::BuildUi() {
     tabBar->SetOnContextMenu([this](int, const wxPoint&) { ShowCategoryMenu(); });
     tabBar->SetOnReorder(
         [this](int from, int to, bool after) { ReorderCategories(from, to, after); });
+    SetDropTarget(new AppDropTarget(this));
 }
 
 void MainFrame::TogglePin() {
