@@ -5,8 +5,8 @@
 // The operations are split over several sources by concern: main_frame.cpp (construction, layout,
 // keys, closing and destruction), main_frame_workspace.cpp (workspaces, window state, settings),
 // main_frame_hotkeys.cpp, main_frame_pages.cpp (pages, search, status line, tile navigation),
-// main_frame_launch.cpp (launching and relocation) and main_frame_editing.cpp (menus, editing and
-// tile drags).
+// main_frame_launch.cpp (launching and relocation), main_frame_editing.cpp (menus and editing),
+// main_frame_drag.cpp (tile drags) and main_frame_drop.cpp (dropped files, Start-menu import).
 #pragma once
 
 #include <cstddef>
@@ -17,6 +17,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include <wx/arrstr.h>
 #include <wx/defs.h>
 #include <wx/frame.h>
 #include <wx/string.h>
@@ -39,6 +40,7 @@ class SearchBox;
 class NavButton;
 class CategoryTabBar;
 class AppTile;
+class wxMenu;
 class wxPanel;
 class wxSearchCtrl;
 class wxSimplebook;
@@ -134,7 +136,35 @@ public:
     void CancelTileDrag();
 
 private:
-    friend struct MainFrameProbe;  // tests look at the state below
+    friend struct MainFrameProbe;      // tests look at the state below
+    friend struct MainFrameEditProbe;  // and at the editing, drag and drop steps
+
+    // App and category editing (main_frame_editing.cpp).
+    void AddApp();
+    void EditApp(const AppEntry& entry);
+    wxString ValidateApp(const AppEntry& entry, int64_t excludeId) const;
+    void DeleteApp(const AppEntry& entry);
+    void RenameCategory();
+    void DeleteCategory();
+    void ShowBatchDialog();
+    // The three menus are built apart from showing them, and a chosen id is run by its own step.
+    std::unique_ptr<wxMenu> BuildTileMenu(const AppEntry& entry) const;
+    void RunTileMenuCommand(int id, const AppEntry& entry);
+    std::unique_ptr<wxMenu> BuildAppMenu() const;
+    void RunAppMenuCommand(int id);
+    std::unique_ptr<wxMenu> BuildCategoryMenu() const;
+    void RunCategoryMenuCommand(int id);
+    void TogglePinned(const AppEntry& entry);
+
+    // Tile drags (main_frame_drag.cpp).
+    void CompleteTileDrag(const wxString& name, const wxString& categoryName, int64_t oldCategoryId,
+                          int64_t newCategoryId);
+    void ResetDragState();
+
+    // Dropped files and the Start-menu import (main_frame_drop.cpp).
+    friend class AppDropTarget;
+    void AddDroppedFiles(const wxArrayString& paths);
+    void ImportFromStartMenu();
 
     void BuildUi();
     void OnCharHook(wxKeyEvent& event);

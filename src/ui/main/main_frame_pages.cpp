@@ -17,6 +17,7 @@
 #include "store/category_repository.h"
 #include "ui/kit/search_box.h"
 #include "ui/kit/theme.h"
+#include "ui/main/app_drop_target.h"
 #include "ui/main/app_ranking.h"
 #include "ui/main/app_tile.h"
 #include "ui/main/category_tab_bar.h"
@@ -152,6 +153,7 @@ wxWindow* MainFrame::CreateCategoryPage(const std::vector<AppEntry>& list,
             [this](const AppEntry& e) { ShowTileMenu(e); }, std::move(drag), tileSize,
             doubleClickLaunch, missingTargetIds.count(entry.id) != 0);
         tile->SetNavigateHandler([this](AppTile* t, int dx, int dy) { NavigateTiles(t, dx, dy); });
+        tile->SetDropTarget(new AppDropTarget(this));
         tileEntries.emplace(tile, entry);
         sizer->Add(tile, 0, wxALL, FromDIP(4));
     }
@@ -161,6 +163,7 @@ wxWindow* MainFrame::CreateCategoryPage(const std::vector<AppEntry>& list,
         text->SetForegroundColour(ThemeTextMuted);
         sizer->Add(text, 0, wxALL, FromDIP(16));
     }
+    page->SetDropTarget(new AppDropTarget(this));
     page->SetSizer(sizer);
     page->Layout();
     page->FitInside();

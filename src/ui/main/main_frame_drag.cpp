@@ -1,0 +1,130 @@
+// MainFrame: rearranging apps by dragging their tiles. The tile reports the drag; here the point
+// under the pointer becomes a drop target (a tab, a side of a tile of the shown page, or the page
+// itself), the indicators follow it, and a drop moves the app in the store.
+#include <optional>
+#include <vector>
+
+#include <wx/msgdlg.h>
+#include <wx/simplebook.h>
+
+#include "store/app_repository.h"
+#include "ui/main/app_tile.h"
+#include "ui/main/category_tab_bar.h"
+#include "ui/main/main_frame.h"
+#include "ui/main/tile_drop_target.h"
+
+namespace {
+wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
+}  // namespace
+
+void MainFrame::BeginTileDrag(const AppEntry& entry, const wxPoint& screenPoint) {
+    dragging = true;
+    dragEntry = entry;
+    ResetDragState();
+    UpdateTileDrag(screenPoint);
+    SetStatusLine(wxString::Format(U("正在拖动「%s」：拖到新位置排序，或拖到分类标签"),
+                                   wxString::FromUTF8(dragEntry.name)));
+}
+
+void MainFrame::UpdateTileDrag(const wxPoint& screenPoint) {
+    const int tabHit = tabBar ? tabBar->HitTestScreen(screenPoint) : -1;
+    // Only tiles that lie on the shown page take part; the others are hidden with their page.
+    wxWindow* page = categoryBook ? categoryBook->GetCurrentPage() : nullptr;
+    std::vector<TileDropCandidate> candidates;
+    std::vector<AppTile*> candidateTiles;
+    std::optional<wxRect> pageRect;
+    if (tabHit == -1 && page) {
+        for (const auto& [tile, entry] : tileEntries) {
+            if (tile->GetParent() != page || !tile->IsShown()) continue;
+            candidates.push_back({wxRect(tile->GetScreenPosition(), tile->GetSize()), entry.category_id});
+            candidateTiles.push_back(tile);
+        }
+        pageRect = page->GetScreenRect();
+    }
+    const TileDropTarget target =
+        FindTileDropTarget(screenPoint, tabHit, categories, candidates, pageRect, currentCategoryId);
+    AppTile* tile = target.tile >= 0 ? candidateTiles[static_cast<size_t>(target.tile)] : nullptr;
+
+    if (dropIndicatorTile && dropIndicatorTile != tile) dropIndicatorTile->SetDropIndicator(0);
+    if (tabBar) tabBar->SetDropHighlight(target.tabIndex);
+    dropTabIndex = target.tabIndex;
+    dropCategoryId = target.categoryId;
+    dropIndicatorTile = tile;
+    dropAfter = target.after;
+    if (tile) tile->SetDropIndicator(target.after ? 2 : 1);
+}
+
+void MainFrame::EndTileDrag(const AppEntry&, const wxPoint& screenPoint) {
+    if (!dragging) return;
+    UpdateTileDrag(screenPoint);
+    const AppEntry dragged = dragEntry;
+    AppTile* const tile = dropIndicatorTile;
+    const int64_t categoryId = dropCategoryId;
+    const bool after = dropAfter;
+    ResetDragState();
+    dragging = false;
+
+    if (categoryId == 0) {
+        UpdateStatus();
+        return;
+    }
+    int64_t anchorId = 0;
+    if (tile) {
+        if (const auto found = tileEntries.find(tile); found != tileEntries.end()) anchorId = found->second.id;
+    }
+    if (anchorId == dragged.id) {
+        UpdateStatus();
+        return;
+    }
+    if (const Status moved = appRepository.Move(dragged.id, categoryId, anchorId, after); !moved.Ok()) {
+        wxMessageBox(U("移动应用失败：\n") + wxString::FromUTF8(moved.ErrorText()), U("错误"), wxOK | wxICON_ERROR,
+                     this);
+        UpdateStatus();
+        return;
+    }
+    if (currentCategoryId != 0 && categoryId != currentCategoryId) {
+        // The app left the shown category: its tile goes at once, before the queued reload.
+        for (const auto& [t, entry] : tileEntries) {
+            if (entry.id != dragged.id || !t->IsShown()) continue;
+            t->Hide();
+            break;
+        }
+        if (wxWindow* page = categoryBook ? categoryBook->GetCurrentPage() : nullptr) page->Layout();
+    }
+    wxString categoryName = U("分类");
+    for (const Category& c : categories) {
+        if (c.id == categoryId) {
+            categoryName = wxString::FromUTF8(c.name);
+            break;
+        }
+    }
+    // The reload destroys the tiles, the dropped one among them, whose mouse handler is still running.
+    CallAfter([this, name = wxString::FromUTF8(dragged.name), categoryName, from = dragged.category_id,
+               to = categoryId] { CompleteTileDrag(name, categoryName, from, to); });
+}
+
+void MainFrame::CompleteTileDrag(const wxString& name, const wxString& categoryName, int64_t oldCategoryId,
+                                 int64_t newCategoryId) {
+    LoadApps();
+    if (oldCategoryId == newCategoryId) {
+        SetStatusLine(wxString::Format(U("已调整「%s」的排序"), name));
+    } else {
+        SetStatusLine(wxString::Format(U("已移动到「%s」：%s"), categoryName, name));
+    }
+}
+
+void MainFrame::CancelTileDrag() {
+    dragging = false;
+    ResetDragState();
+    dragEntry = AppEntry{};
+    UpdateStatus();
+}
+
+void MainFrame::ResetDragState() {
+    if (dropIndicatorTile) dropIndicatorTile->SetDropIndicator(0);
+    dropIndicatorTile = nullptr;
+    if (tabBar) tabBar->SetDropHighlight(-1);
+    dropTabIndex = -1;
+    dropCategoryId = 0;
+    dropAfter = false;
+}
