@@ -78,20 +78,22 @@ MainFrame::MainFrame(AppRepository& appRepository, CategoryRepository& categoryR
     showWindowHotkey = LoadShowWindowHotkey();
     notesHotkey = LoadNotesHotkey();
 
-    if (startHidden) {
+    // The content, the same in both start modes. The automation engine's warnings will join
+    // startupMessage here, after the hotkeys.
+    const auto loadContent = [this] {
         LoadCategories();
         LoadApps();
         RegisterAllHotkeys();
         RestoreWorkspace();
+    };
+    if (startHidden) {
+        loadContent();
         SetStatusLine(U("程序已在系统托盘运行"));
         return;  // the geometry is applied at the first show; startupMessage is never shown
     }
     Show();
-    ApplyInitialGeometry();
-    LoadCategories();
-    LoadApps();
-    RegisterAllHotkeys();
-    RestoreWorkspace();
+    ApplyInitialGeometry();  // before any content is loaded
+    loadContent();
     FocusWorkspace();
     if (!startupMessage.empty()) CallAfter(&MainFrame::ShowStartupWarning);
 }

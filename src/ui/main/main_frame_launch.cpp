@@ -27,8 +27,8 @@ bool TargetExists(const wxString& target) { return wxFileExists(target) || wxDir
 
 // "All files" in this platform's pattern: "*.*" would hide the files without a dot on Linux.
 wxString AllFilesWildcard() {
-    const wxString spec = U("所有文件 (*.*)|*.*");
-    return spec.BeforeFirst('|') + "|" + wxALL_FILES_PATTERN;
+    const wxString filter = U("所有文件 (*.*)|*.*");
+    return filter.BeforeFirst('|') + "|" + wxALL_FILES_PATTERN;
 }
 
 }  // namespace
