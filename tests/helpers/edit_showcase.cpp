@@ -1,0 +1,128 @@
+// Opens the main window with sample apps and then one of its editing menus or the category-name
+// prompt, for looking at them (and taking screenshots) on each build. Not shipped.
+//
+//   edit_showcase tile|app|category|addcategory [--quit-after=MS]
+#include <memory>
+#include <string>
+
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include "core/paths.h"
+#include "store/app_repository.h"
+#include "store/automation_repository.h"
+#include "store/category_repository.h"
+#include "store/database.h"
+#include "store/note_repository.h"
+#include "store/settings_repository.h"
+#include "ui/main/main_frame.h"
+
+namespace {
+
+AppEntry Sample(const char* name, const wxString& target, int64_t category, bool pinned) {
+    AppEntry e;
+    e.name = name;
+    e.target = target.utf8_string();
+    e.category_id = category;
+    e.pinned = pinned;
+    return e;
+}
+
+class ShowcaseApp : public wxApp {
+public:
+    bool OnInit() override {
+        if (argc < 2) return false;
+        const wxString kind = argv[1];
+        long quitAfter = 0;
+        for (int i = 2; i < argc; ++i) {
+            const wxString a = argv[i];
+            if (a.StartsWith("--quit-after=")) a.AfterFirst('=').ToLong(&quitAfter);
+        }
+        folder = wxFileName::CreateTempFileName("edit-showcase");
+        wxRemoveFile(folder);
+        wxFileName::Mkdir(folder, wxS_DIR_DEFAULT);
+        SetAppDirectoryForTesting(folder);
+        std::string error;
+        if (!db.Open((folder + "/launcher.db").utf8_string(), error)) return false;
+        categories = std::make_unique<CategoryRepository>(db);
+        apps = std::make_unique<AppRepository>(db);
+        notes = std::make_unique<NoteRepository>(db);
+        automations = std::make_unique<AutomationRepository>(db);
+        settings = std::make_unique<SettingsRepository>(db);
+        for (const char* file : {"/code.exe", "/git-bash.exe", "/cmd.exe"}) wxFFile(folder + file, "w").Write("x");
+        const int64_t tools = categories->Add("开发工具 & 脚本").Value();
+        categories->Add("办公");
+        apps->Add(Sample("Visual Studio Code", folder + "/code.exe", tools, true));
+        apps->Add(Sample("Git Bash", folder + "/git-bash.exe", tools, false));
+        apps->Add(Sample("命令提示符", folder + "/cmd.exe", tools, false));
+        settings->Set("last_category_id", std::to_string(tools));
+
+        frame = new MainFrame(*apps, *categories, *notes, *automations, *settings, db, false);
+        frame->SetSize(frame->FromDIP(wxSize(900, 600)));
+        frame->Centre();
+        start.Bind(wxEVT_TIMER, [this, kind](wxTimerEvent&) { Open(kind); });
+        start.StartOnce(600);
+        if (quitAfter > 0) {
+            quit.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+                wxUIActionSimulator().Char(WXK_ESCAPE);  // closes an open menu
+                for (wxWindow* w : wxTopLevelWindows)
+                    if (auto* dlg = dynamic_cast<wxDialog*>(w); dlg && dlg->IsModal()) dlg->EndModal(wxID_CANCEL);
+                CallAfter([this] { frame->ExitApp(); });
+            });
+            quit.StartOnce(static_cast<int>(quitAfter));
+        }
+        return true;
+    }
+
+    int OnExit() override {
+        settings.reset();
+        automations.reset();
+        notes.reset();
+        apps.reset();
+        categories.reset();
+        db.Close();
+        wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+        return wxApp::OnExit();
+    }
+
+private:
+    void Open(const wxString& kind) {
+        // The tile and category menus open at the pointer: put it in the middle of the window.
+        wxUIActionSimulator().MouseMove(frame->GetScreenRect().GetPosition() + frame->FromDIP(wxPoint(360, 200)));
+        wxYield();
+        if (kind == "tile") frame->ShowTileMenu(apps->List().Value().front());
+        else if (kind == "app") frame->ShowAppMenu();
+        else if (kind == "category") frame->ShowCategoryMenu();
+        else if (kind == "addcategory") frame->AddCategory();
+    }
+
+    wxString folder;
+    Database db;
+    std::unique_ptr<CategoryRepository> categories;
+    std::unique_ptr<AppRepository> apps;
+    std::unique_ptr<NoteRepository> notes;
+    std::unique_ptr<AutomationRepository> automations;
+    std::unique_ptr<SettingsRepository> settings;
+    MainFrame* frame = nullptr;
+    wxTimer start;
+    wxTimer quit;
+};
+
+}  // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(ShowcaseApp);
+
+int main(int argc, char** argv) {
+#ifdef __WINDOWS__
+    // The narrow arguments went through the ANSI code page; wxEntry() reads the wide command line.
+    (void)argc;
+    (void)argv;
+    return wxEntry();
+#else
+    return wxEntry(argc, argv);
+#endif
+}
