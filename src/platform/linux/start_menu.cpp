@@ -132,7 +132,7 @@ EntryKeys ParseEntry(const std::string& text) {
 }
 
 // Removes the field codes from one argument ("%%" becomes "%"). nullopt for a code the
-// specification does not define, which makes the whole Exec line invalid.
+// Desktop Entry format does not define, which makes the whole Exec line invalid.
 std::optional<std::string> DropFieldCodes(const std::string& arg, bool* hadCode) {
     std::string out;
     for (size_t i = 0; i < arg.size(); ++i) {
