@@ -109,5 +109,22 @@ TEST_F(EditTest, StartMenuImportAddsTheTickedShortcutsAndSkipsListedOnes) {
     EXPECT_EQ(StoredApp(Stored().back().id).arguments, "--go");
     EXPECT_EQ(MainFrameProbe::Status(f), U("已从开始菜单添加 2 个应用，跳过 1 个已存在的应用。"));
     EXPECT_EQ(MainFrameProbe::Category(f), tools);
+
+    // A shortcut the store refuses is listed in a warning box and on the status line; the rest go in.
+    db.Exec("DELETE FROM apps WHERE category_id = " + std::to_string(tools));
+    db.Exec("CREATE TRIGGER refuse_gamma BEFORE INSERT ON apps WHEN NEW.name = 'Gamma' "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    f.LoadApps();
+    SeenBox box;
+    {
+        ModalScript script({tickAll, Box(wxID_OK, &box)});
+        MainFrameEditProbe::AppCommand(f, 6400);
+    }
+    EXPECT_EQ(StoredNames(tools), (std::vector<std::string>{"Alpha"}));
+    EXPECT_EQ(box.caption, U("导入完成"));
+    EXPECT_TRUE(box.style & wxICON_WARNING);
+    EXPECT_TRUE(box.message.StartsWith(U("已从开始菜单添加 1 个应用，跳过 1 个已存在的应用。\n\n1 个应用导入失败：\n- Gamma：")))
+        << box.message.utf8_string();
+    EXPECT_EQ(MainFrameProbe::Status(f), box.message);
     menu.Reset();
 }

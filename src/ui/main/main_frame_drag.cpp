@@ -30,8 +30,12 @@ void MainFrame::UpdateTileDrag(const wxPoint& screenPoint) {
     const int tabHit = tabBar ? tabBar->HitTestScreen(screenPoint) : -1;
     // Only tiles that lie on the shown page take part; the others are hidden with their page.
     wxWindow* page = categoryBook ? categoryBook->GetCurrentPage() : nullptr;
-    std::vector<TileDropCandidate> candidates;
-    std::vector<AppTile*> candidateTiles;
+    // Runs on every mouse motion of a drag, on the GUI thread only: the buffers are kept between
+    // calls so that the scan allocates nothing once they have grown to the page's size.
+    static std::vector<TileDropCandidate> candidates;
+    static std::vector<AppTile*> candidateTiles;
+    candidates.clear();
+    candidateTiles.clear();
     std::optional<wxRect> pageRect;
     if (tabHit == -1 && page) {
         for (const auto& [tile, entry] : tileEntries) {
