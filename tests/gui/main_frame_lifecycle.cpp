@@ -117,7 +117,8 @@ TEST_F(MainFrameTest, NormalStartWarnsOnceAboutHotkeysThatFailed) {
     wxTEST_DIALOG(
         {
             Open();
-            guitest::RunLoopFor(50);  // the box opens once the constructor has returned
+            // The box opens once the constructor has returned (slow builds take a while).
+            guitest::PumpUntil([&] { return !seen.caption.empty(); }, 5000);
         },
         appdlg::ExpectBox(wxID_OK, wxString(), wxString(), &seen));
     EXPECT_EQ(seen.message, HotkeyFailureList({U("主窗口"), U("Tom & Jerry"), U("Bare letter")}) +
