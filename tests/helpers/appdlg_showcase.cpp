@@ -16,6 +16,7 @@
 #include "ui/main/app_dialog.h"
 #include "ui/main/prompt_category_name.h"
 #include "ui/main/start_menu_import_dialog.h"
+#include "helper_main.h"
 
 namespace {
 
@@ -112,15 +113,4 @@ private:
 
 }  // namespace
 
-wxIMPLEMENT_APP_NO_MAIN(ShowcaseApp);
-
-int main(int argc, char** argv) {
-#ifdef __WINDOWS__
-    // The narrow arguments went through the ANSI code page; wxEntry() reads the wide command line.
-    (void)argc;
-    (void)argv;
-    return wxEntry();
-#else
-    return wxEntry(argc, argv);
-#endif
-}
+ZENDRIK_HELPER_MAIN(ShowcaseApp)

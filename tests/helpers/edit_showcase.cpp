@@ -20,6 +20,7 @@
 #include "store/note_repository.h"
 #include "store/settings_repository.h"
 #include "ui/main/main_frame.h"
+#include "helper_main.h"
 
 namespace {
 
@@ -114,15 +115,4 @@ private:
 
 }  // namespace
 
-wxIMPLEMENT_APP_NO_MAIN(ShowcaseApp);
-
-int main(int argc, char** argv) {
-#ifdef __WINDOWS__
-    // The narrow arguments went through the ANSI code page; wxEntry() reads the wide command line.
-    (void)argc;
-    (void)argv;
-    return wxEntry();
-#else
-    return wxEntry(argc, argv);
-#endif
-}
+ZENDRIK_HELPER_MAIN(ShowcaseApp)

@@ -15,6 +15,7 @@
 #include <wx/timer.h>
 
 #include "platform/other_windows.h"
+#include "helper_main.h"
 
 namespace {
 
@@ -60,15 +61,4 @@ private:
 
 }  // namespace
 
-wxIMPLEMENT_APP_NO_MAIN(TargetApp);
-
-int main(int argc, char** argv) {
-#ifdef __WINDOWS__
-    // The narrow arguments went through the ANSI code page; wxEntry() reads the wide command line.
-    (void)argc;
-    (void)argv;
-    return wxEntry();
-#else
-    return wxEntry(argc, argv);
-#endif
-}
+ZENDRIK_HELPER_MAIN(TargetApp)

@@ -10,6 +10,7 @@
 #include "app/startup.h"
 #include "core/paths.h"
 #include "ui/main/main_frame.h"
+#include "helper_main.h"
 
 namespace {
 
@@ -47,15 +48,4 @@ private:
 
 }  // namespace
 
-wxIMPLEMENT_APP_NO_MAIN(ExitAfterStartApp);
-
-int main(int argc, char** argv) {
-#ifdef __WINDOWS__
-    // The narrow arguments went through the ANSI code page; wxEntry() reads the wide command line.
-    (void)argc;
-    (void)argv;
-    return wxEntry();
-#else
-    return wxEntry(argc, argv);
-#endif
-}
+ZENDRIK_HELPER_MAIN(ExitAfterStartApp)
