@@ -13,23 +13,21 @@ constexpr store_sql::WriteMessages kWriteMessages{kMissing, kDuplicate};
 
 int64_t StoredCategory(int64_t categoryId) { return categoryId <= 0 ? 1 : categoryId; }
 
-AppEntry ReadEntry(const Statement& row) {
-    AppEntry entry;
-    entry.id = row.ColumnInt64(0);
-    entry.name = row.ColumnText(1);
-    entry.target = row.ColumnText(2);
-    entry.arguments = row.ColumnText(3);
-    entry.working_dir = row.ColumnText(4);
-    entry.hotkey.modifiers = row.ColumnInt(5);
-    entry.hotkey.key = row.ColumnInt(6);
-    entry.sort_order = row.ColumnInt(7);
-    entry.category_id = row.ColumnInt64(8);
-    entry.category_name = row.ColumnText(9);
-    entry.last_used_at = row.ColumnText(10);
-    entry.use_count = row.ColumnInt(11);
-    entry.run_as_admin = row.ColumnInt(12) != 0;
-    entry.pinned = row.ColumnInt(13) != 0;
-    return entry;
+void ReadEntry(const store_sql::RowValues& row, AppEntry& entry) {
+    entry.id = row.Int64(0);
+    row.Text(1, entry.name);
+    row.Text(2, entry.target);
+    row.Text(3, entry.arguments);
+    row.Text(4, entry.working_dir);
+    entry.hotkey.modifiers = row.Int(5);
+    entry.hotkey.key = row.Int(6);
+    entry.sort_order = row.Int(7);
+    entry.category_id = row.Int64(8);
+    row.Text(9, entry.category_name);
+    row.Text(10, entry.last_used_at);
+    entry.use_count = row.Int(11);
+    entry.run_as_admin = row.Int(12) != 0;
+    entry.pinned = row.Int(13) != 0;
 }
 
 // SQLite's NOCASE: bytes compared with only A to Z folded, then the shorter first.
@@ -65,40 +63,62 @@ Result<std::vector<AppEntry>> AppRepository::List() const {
     // The order is: categories by their sort order (entries of a missing category last, as if
     // it had the largest), then by category id, then the entry's sort order, then its name
     // folded in ASCII only. It is applied here rather than by an ORDER BY: for thousands of
-    // entries SQLite's sorter costs more than the whole query.
-    struct Row {
+    // entries SQLite's sorter costs more than the whole query. The keys are kept apart from the
+    // entries so that the sort moves small records.
+    struct Key {
         int64_t category_order;
-        bool has_category;
         int64_t category_key;
-        AppEntry entry;
+        int32_t sort_order;
+        bool has_category;
+        uint32_t row;  // the scan's order, which decides between equal keys
     };
-    Result<std::vector<Row>> rows = store_sql::Query<Row>(
+    std::vector<AppEntry> read;
+    std::vector<Key> keys;
+    Status scanned = store_sql::ForEachRow(
         database_,
         "SELECT a.id, a.name, a.target, a.arguments, a.working_dir, a.hotkey_modifiers, a.hotkey_key, "
         "a.sort_order, a.category_id, COALESCE(c.name, '未分类'), a.last_used_at, a.use_count, "
-        "a.run_as_admin, a.pinned, COALESCE(c.sort_order, 2147483647), c.id IS NOT NULL, c.id "
+        "a.run_as_admin, a.pinned, COALESCE(c.sort_order, 2147483647), c.id, (SELECT COUNT(*) FROM apps) "
         "FROM apps a LEFT JOIN categories c ON c.id = a.category_id;",
-        [](const Statement& row) {
-            return Row{row.ColumnInt64(14), row.ColumnInt(15) != 0, row.ColumnInt64(16), ReadEntry(row)};
+        [&](const Statement& statement) {
+            const store_sql::RowValues row(statement);
+            if (read.empty()) {
+                // Only a hint: the count is taken once, from the same snapshot as the rows.
+                const auto count = static_cast<size_t>(std::max<int64_t>(row.Int64(16), 1));
+                read.reserve(count);
+                keys.reserve(count);
+            }
+            AppEntry& entry = read.emplace_back();
+            ReadEntry(row, entry);
+            keys.push_back(Key{row.Int64(14), row.Int64(15), entry.sort_order, !row.IsNull(15),
+                               static_cast<uint32_t>(read.size() - 1)});
         });
-    if (!rows.Ok()) return Result<std::vector<AppEntry>>::Error(rows.ErrorText());
+    if (!scanned.Ok()) return Result<std::vector<AppEntry>>::Error(scanned.ErrorText());
 
-    std::vector<Row>& all = rows.Value();
-    std::vector<uint32_t> order(all.size());
-    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](uint32_t left, uint32_t right) {
-        const Row& a = all[left];
-        const Row& b = all[right];
+    std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
         if (a.category_order != b.category_order) return a.category_order < b.category_order;
         if (a.has_category != b.has_category) return !a.has_category;  // a missing id sorts first, as NULL
         if (a.category_key != b.category_key) return a.category_key < b.category_key;
-        if (a.entry.sort_order != b.entry.sort_order) return a.entry.sort_order < b.entry.sort_order;
-        return CompareAsciiNoCase(a.entry.name, b.entry.name) < 0;
+        if (a.sort_order != b.sort_order) return a.sort_order < b.sort_order;
+        const int names = CompareAsciiNoCase(read[a.row].name, read[b.row].name);
+        return names != 0 ? names < 0 : a.row < b.row;
     });
-    std::vector<AppEntry> entries;
-    entries.reserve(all.size());
-    for (uint32_t index : order) entries.push_back(std::move(all[index].entry));
-    return entries;
+    // Puts the entries into that order in place, a cycle of the permutation at a time; a
+    // second list of the same size costs more in fresh memory than the moves it saves.
+    for (size_t start = 0; start < keys.size(); ++start) {
+        if (keys[start].row == start) continue;
+        AppEntry held = std::move(read[start]);
+        size_t at = start;
+        for (;;) {
+            const size_t from = keys[at].row;
+            keys[at].row = static_cast<uint32_t>(at);
+            if (from == start) break;
+            read[at] = std::move(read[from]);
+            at = from;
+        }
+        read[at] = std::move(held);
+    }
+    return read;
 }
 
 Result<int64_t> AppRepository::Add(const AppEntry& entry) {

@@ -60,20 +60,68 @@ Status Write(Database& database, const char* sql, WriteMessages messages, const 
     return {};
 }
 
+// Holds the connection's own mutex over a run of calls. The connection is opened serialized, so
+// every column read would otherwise lock and unlock it once more; taken again by the same
+// thread it is only a counter.
+class ConnectionLock {
+public:
+    explicit ConnectionLock(Database& database)
+        : mutex_(database.Handle() ? sqlite3_db_mutex(database.Handle()) : nullptr) {
+        sqlite3_mutex_enter(mutex_);
+    }
+    ~ConnectionLock() { sqlite3_mutex_leave(mutex_); }
+    ConnectionLock(const ConnectionLock&) = delete;
+    ConnectionLock& operator=(const ConnectionLock&) = delete;
+
+private:
+    sqlite3_mutex* mutex_;
+};
+
+// Calls onRow(statement) for each row of a query; a failing step stops with its text.
+template <typename OnRow, typename... Args>
+Status ForEachRow(Database& database, const char* sql, OnRow onRow, const Args&... args) {
+    ConnectionLock lock(database);
+    std::string error;
+    Statement statement(database.Handle(), sql, error);
+    if (!statement.Handle()) return Status::Error(error);
+    BindAll(statement, 1, args...);
+    for (;;) {
+        const int step = statement.Step(error);
+        if (step == kStepDone) return {};
+        if (step != kStepRow) return Status::Error(error);
+        onRow(statement);
+    }
+}
+
+// Reads the current row's columns through sqlite3_column_value: one call into the connection
+// per column, where a text costs two through Statement. Only for use under a ConnectionLock
+// (as inside ForEachRow), which is what makes reading such a value safe. NULL reads as 0 or "".
+class RowValues {
+public:
+    explicit RowValues(const Statement& row) : statement_(row.Handle()) {}
+    bool IsNull(int column) const { return sqlite3_value_type(Value(column)) == SQLITE_NULL; }
+    int64_t Int64(int column) const { return sqlite3_value_int64(Value(column)); }
+    int32_t Int(int column) const { return sqlite3_value_int(Value(column)); }
+    void Text(int column, std::string& into) const {
+        sqlite3_value* value = Value(column);
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        if (text) into.assign(text, static_cast<size_t>(sqlite3_value_bytes(value)));
+        else into.clear();
+    }
+
+private:
+    sqlite3_value* Value(int column) const { return sqlite3_column_value(statement_, column); }
+    sqlite3_stmt* statement_;
+};
+
 // All rows of a query, each turned into a T by read(statement); a failing step discards them.
 template <typename T, typename Read, typename... Args>
 Result<std::vector<T>> Query(Database& database, const char* sql, Read read, const Args&... args) {
-    std::string error;
-    Statement statement(database.Handle(), sql, error);
-    if (!statement.Handle()) return Result<std::vector<T>>::Error(error);
-    BindAll(statement, 1, args...);
     std::vector<T> rows;
-    for (;;) {
-        const int step = statement.Step(error);
-        if (step == kStepDone) return rows;
-        if (step != kStepRow) return Result<std::vector<T>>::Error(error);
-        rows.push_back(read(statement));
-    }
+    Status status = ForEachRow(
+        database, sql, [&](const Statement& statement) { rows.push_back(read(statement)); }, args...);
+    if (!status.Ok()) return Result<std::vector<T>>::Error(status.ErrorText());
+    return rows;
 }
 
 // The first row of a query, or missingRow when there is none.
