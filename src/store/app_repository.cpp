@@ -13,17 +13,17 @@ constexpr store_sql::WriteMessages kWriteMessages{kMissing, kDuplicate};
 
 int64_t StoredCategory(int64_t categoryId) { return categoryId <= 0 ? 1 : categoryId; }
 
+// Columns 1 to 13 of an app row of List's scan; the category's name is filled in afterwards.
 void ReadEntry(const store_sql::RowValues& row, AppEntry& entry) {
-    entry.id = row.Int64(0);
-    row.Text(1, entry.name);
-    row.Text(2, entry.target);
-    row.Text(3, entry.arguments);
-    row.Text(4, entry.working_dir);
-    entry.hotkey.modifiers = row.Int(5);
-    entry.hotkey.key = row.Int(6);
-    entry.sort_order = row.Int(7);
-    entry.category_id = row.Int64(8);
-    row.Text(9, entry.category_name);
+    entry.id = row.Int64(1);
+    row.Text(2, entry.name);
+    row.Text(3, entry.target);
+    row.Text(4, entry.arguments);
+    row.Text(5, entry.working_dir);
+    entry.hotkey.modifiers = row.Int(6);
+    entry.hotkey.key = row.Int(7);
+    entry.sort_order = row.Int(8);
+    entry.category_id = row.Int64(9);
     row.Text(10, entry.last_used_at);
     entry.use_count = row.Int(11);
     entry.run_as_admin = row.Int(12) != 0;
@@ -72,28 +72,61 @@ Result<std::vector<AppEntry>> AppRepository::List() const {
         bool has_category;
         uint32_t row;  // the scan's order, which decides between equal keys
     };
+    struct CategoryRow {
+        int64_t id;
+        std::string name;
+        int64_t order;
+    };
+    std::vector<CategoryRow> categories;
     std::vector<AppEntry> read;
     std::vector<Key> keys;
+    // The categories come with the apps in one statement, so from the same snapshot, and are
+    // matched in memory: cheaper than joining each app row.
     Status scanned = store_sql::ForEachRow(
         database_,
-        "SELECT a.id, a.name, a.target, a.arguments, a.working_dir, a.hotkey_modifiers, a.hotkey_key, "
-        "a.sort_order, a.category_id, COALESCE(c.name, '未分类'), a.last_used_at, a.use_count, "
-        "a.run_as_admin, a.pinned, COALESCE(c.sort_order, 2147483647), c.id, (SELECT COUNT(*) FROM apps) "
-        "FROM apps a LEFT JOIN categories c ON c.id = a.category_id;",
+        "SELECT 0, id, COALESCE(name, '未分类'), COALESCE(sort_order, 2147483647), NULL, NULL, NULL, NULL, NULL, "
+        "NULL, NULL, NULL, NULL, NULL, NULL FROM categories UNION ALL "
+        "SELECT 1, id, name, target, arguments, working_dir, hotkey_modifiers, hotkey_key, sort_order, category_id, "
+        "last_used_at, use_count, run_as_admin, pinned, (SELECT COUNT(*) FROM apps) FROM apps;",
         [&](const Statement& statement) {
             const store_sql::RowValues row(statement);
+            if (row.Int(0) == 0) {
+                CategoryRow& category = categories.emplace_back();
+                category.id = row.Int64(1);
+                row.Text(2, category.name);
+                category.order = row.Int64(3);
+                return;
+            }
             if (read.empty()) {
                 // Only a hint: the count is taken once, from the same snapshot as the rows.
-                const auto count = static_cast<size_t>(std::max<int64_t>(row.Int64(16), 1));
+                const auto count = static_cast<size_t>(std::max<int64_t>(row.Int64(14), 1));
                 read.reserve(count);
                 keys.reserve(count);
             }
             AppEntry& entry = read.emplace_back();
             ReadEntry(row, entry);
-            keys.push_back(Key{row.Int64(14), row.Int64(15), entry.sort_order, !row.IsNull(15),
+            // Only an integer can equal a category's id; the category is looked up below.
+            keys.push_back(Key{0, entry.category_id, entry.sort_order, row.IsInteger(9),
                                static_cast<uint32_t>(read.size() - 1)});
         });
     if (!scanned.Ok()) return Result<std::vector<AppEntry>>::Error(scanned.ErrorText());
+
+    std::sort(categories.begin(), categories.end(),
+              [](const CategoryRow& a, const CategoryRow& b) { return a.id < b.id; });
+    for (Key& key : keys) {
+        const auto found = key.has_category ? std::lower_bound(categories.begin(), categories.end(), key.category_key,
+                                                               [](const CategoryRow& c, int64_t id) { return c.id < id; })
+                                            : categories.end();
+        AppEntry& entry = read[key.row];
+        if (found != categories.end() && found->id == key.category_key) {
+            key.category_order = found->order;
+            entry.category_name = found->name;
+        } else {
+            // No such category: the largest order, ahead of a category that shares it.
+            key = Key{2147483647, 0, key.sort_order, false, key.row};
+            entry.category_name = "未分类";
+        }
+    }
 
     std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
         if (a.category_order != b.category_order) return a.category_order < b.category_order;

@@ -99,7 +99,7 @@ Status ForEachRow(Database& database, const char* sql, OnRow onRow, const Args&.
 class RowValues {
 public:
     explicit RowValues(const Statement& row) : statement_(row.Handle()) {}
-    bool IsNull(int column) const { return sqlite3_value_type(Value(column)) == SQLITE_NULL; }
+    bool IsInteger(int column) const { return sqlite3_value_type(Value(column)) == SQLITE_INTEGER; }
     int64_t Int64(int column) const { return sqlite3_value_int64(Value(column)); }
     int32_t Int(int column) const { return sqlite3_value_int(Value(column)); }
     void Text(int column, std::string& into) const {

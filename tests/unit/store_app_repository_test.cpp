@@ -171,14 +171,18 @@ TEST_F(AppRepository, ListOrderIsTheOrderOfSqlite) {
             for (const char* name : names)
                 t.Exec("INSERT INTO apps(name, target, category_id, sort_order) VALUES('" + std::string(name) + "', '" +
                        std::to_string(n++) + "', " + std::to_string(category) + ", " + std::to_string(sort) + ");");
+    // Category ids that are not plain integers: only the one that converts to 6 belongs anywhere.
+    t.Exec("INSERT INTO apps(name, target, category_id) VALUES('text', 't1', 'x'), ('real', 't2', 5.5), "
+           "('numeric text', 't3', '6'), ('blob', 't4', x'05');");
 
     std::vector<std::string> expected;
     for (const auto& row : QueryRows(t.Db().Handle(),
-                                     "SELECT a.id FROM apps a LEFT JOIN categories c ON c.id = a.category_id ORDER BY "
-                                     "COALESCE(c.sort_order, 2147483647), c.id, a.sort_order, a.name COLLATE NOCASE;"))
-        expected.push_back(row[0]);
+                                     "SELECT a.id, COALESCE(c.name, '未分类') FROM apps a LEFT JOIN categories c "
+                                     "ON c.id = a.category_id ORDER BY COALESCE(c.sort_order, 2147483647), c.id, "
+                                     "a.sort_order, a.name COLLATE NOCASE;"))
+        expected.push_back(row[0] + ":" + row[1]);
     std::vector<std::string> listed;
-    for (const AppEntry& e : apps.List().Value()) listed.push_back(std::to_string(e.id));
+    for (const AppEntry& e : apps.List().Value()) listed.push_back(std::to_string(e.id) + ":" + e.category_name);
     EXPECT_EQ(listed, expected);
 }
 
