@@ -136,16 +136,16 @@ void MainFrame::BuildUi() {
     navArea->SetSizer(navSizer);
     navArea->FitInside();
 
-    wxPanel* bottom = PlainPanel(sidebar, ThemeSurface);
-    sidebarSizer->Add(bottom, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(8));
+    // The lower group sits on the card itself: a panel of its own kept stale pixels under wine
+    // when the layout moved it.
     auto* bottomSizer = new wxBoxSizer(wxVERTICAL);
-    wxPanel* divider = PlainPanel(bottom, ThemeBorder);
+    sidebarSizer->Add(bottomSizer, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(8));
+    wxPanel* divider = PlainPanel(sidebar, ThemeBorder);
     divider->SetMinSize(wxSize(-1, FromDIP(1)));
     bottomSizer->Add(divider, 0, wxEXPAND | wxALL, FromDIP(8));
-    navMenu = AddNavButton(bottom, bottomSizer, "菜单", 3, "添加应用、从开始菜单导入、批量管理应用");
-    navPin = AddNavButton(bottom, bottomSizer, "置顶", 4, "让主窗口始终显示在最上层");
-    navSettings = AddNavButton(bottom, bottomSizer, "设置", 5, "打开设置");
-    bottom->SetSizer(bottomSizer);
+    navMenu = AddNavButton(sidebar, bottomSizer, "菜单", 3, "添加应用、从开始菜单导入、批量管理应用");
+    navPin = AddNavButton(sidebar, bottomSizer, "置顶", 4, "让主窗口始终显示在最上层");
+    navSettings = AddNavButton(sidebar, bottomSizer, "设置", 5, "打开设置");
     sidebar->SetSizer(sidebarSizer);
 
     navApps->SetActive(true);
