@@ -36,16 +36,11 @@ AppEntry Sample(const char* name, const wxString& target, int64_t category, bool
 class ShowcaseApp : public wxApp {
 public:
     bool OnInit() override {
-        if (argc < 2) return false;
-        const wxString kind = argv[1];
-        long quitAfter = 0;
-        for (int i = 2; i < argc; ++i) {
-            const wxString a = argv[i];
-            if (a.StartsWith("--quit-after=")) a.AfterFirst('=').ToLong(&quitAfter);
-        }
-        folder = wxFileName::CreateTempFileName("edit-showcase");
-        wxRemoveFile(folder);
-        wxFileName::Mkdir(folder, wxS_DIR_DEFAULT);
+        ShowcaseArgs args;
+        if (!ReadShowcaseArgs(argv.GetArguments(), args)) return false;
+        const wxString& kind = args.kind;
+        const long quitAfter = args.quitAfter;
+        folder = MakeScratchFolder("edit-showcase");
         SetAppDirectoryForTesting(folder);
         std::string error;
         if (!db.Open((folder + "/launcher.db").utf8_string(), error)) return false;

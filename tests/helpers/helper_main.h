@@ -4,6 +4,31 @@
 #pragma once
 
 #include <wx/app.h>
+#include <wx/arrstr.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+// The showcase programs' arguments: "KIND [--quit-after=MS]".
+struct ShowcaseArgs {
+    wxString kind;
+    long quitAfter = 0;
+};
+
+inline bool ReadShowcaseArgs(const wxArrayString& args, ShowcaseArgs& out) {
+    if (args.size() < 2) return false;
+    out.kind = args[1];
+    for (size_t i = 2; i < args.size(); ++i)
+        if (args[i].StartsWith("--quit-after=")) args[i].AfterFirst('=').ToLong(&out.quitAfter);
+    return true;
+}
+
+// A new, empty folder in the temporary directory.
+inline wxString MakeScratchFolder(const wxString& prefix) {
+    const wxString folder = wxFileName::CreateTempFileName(prefix);
+    wxRemoveFile(folder);
+    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT);
+    return folder;
+}
 
 #ifdef __WINDOWS__
 #define ZENDRIK_HELPER_MAIN(AppClass) \
