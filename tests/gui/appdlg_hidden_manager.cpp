@@ -126,7 +126,7 @@ TEST_F(AppDlgHiddenManager, CheckForgetsClosedAndReshownWindowsWithoutTouchingTh
     Window(101).visible = true;
     fake_platform::OtherWindows().windows.erase(102);
 
-    EXPECT_TRUE(guitest::PumpUntil([&] { return manager->HiddenCount() == 1; }, 4000));
+    EXPECT_TRUE(guitest::PumpUntil([&] { return manager->HiddenCount() == 1; }));
     EXPECT_TRUE(manager->IsHidden(103));
     EXPECT_TRUE(Shows().empty());
 

@@ -159,7 +159,7 @@ TEST_F(KitHotkeyCtrl, EscInADialogClearsTheFieldAndKeepsTheDialogOpen) {
         wxUIActionSimulator sim;
         sim.MouseMove(inDialog->GetScreenRect().GetPosition() + wxPoint(20, 10));
         sim.Char(WXK_ESCAPE);
-        guitest::PumpUntil([&] { return inDialog->GetHotkey().key == 0; }, 1000);
+        guitest::PumpUntil([&] { return inDialog->GetHotkey().key == 0; });
         guitest::RunLoopFor(100);
         stillOpen = dialog.IsModal();
         dialog.EndModal(wxID_OK);

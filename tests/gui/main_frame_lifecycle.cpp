@@ -118,7 +118,7 @@ TEST_F(MainFrameTest, NormalStartWarnsOnceAboutHotkeysThatFailed) {
         {
             Open();
             // The box opens once the constructor has returned (slow builds take a while).
-            guitest::PumpUntil([&] { return !seen.caption.empty(); }, 5000);
+            guitest::PumpUntil([&] { return !seen.caption.empty(); });
         },
         appdlg::ExpectBox(wxID_OK, wxString(), wxString(), &seen));
     EXPECT_EQ(seen.message, HotkeyFailureList({U("主窗口"), U("Tom & Jerry"), U("Bare letter")}) +
@@ -147,7 +147,7 @@ TEST_F(MainFrameTest, CloseHidesToTheTrayAndSavesTheState) {
 TEST_F(MainFrameTest, ClosingWhileMinimisedKeepsTheStoredRectangle) {
     MainFrame& f = Open();
     f.Iconize(true);
-    if (!guitest::PumpUntil([&] { return f.IsIconized(); }, 500)) {
+    if (!guitest::PumpUntil([&] { return f.IsIconized(); }, 5000)) {
         GTEST_SKIP() << "no window manager here to minimise the window";
     }
     settings.Set("main_window_width", "777");
@@ -232,13 +232,13 @@ TEST_F(MainFrameTest, KeyHookServesTheSearchField) {
     // Down moves from the search field to the top-left tile, and only from there.
     f.Raise();
     search->SetFocus();
-    if (!guitest::PumpUntil([&] { return FocusIsInside(search); }, 1000)) {
+    if (!guitest::PumpUntil([&] { return FocusIsInside(search); }, 5000)) {
         GTEST_SKIP() << "the window did not get the keyboard focus";
     }
     EXPECT_TRUE(HookKey(f, WXK_DOWN));
     const std::vector<AppTile*> tiles = MainFrameProbe::ShownTiles(f);
     ASSERT_EQ(tiles.size(), 2u);
-    EXPECT_TRUE(guitest::PumpUntil([&] { return wxWindow::FindFocus() == tiles[0]; }, 500));
+    EXPECT_TRUE(guitest::PumpUntil([&] { return wxWindow::FindFocus() == tiles[0]; }));
     EXPECT_FALSE(HookKey(f, WXK_DOWN));  // in a tile, Down belongs to the tile
 }
 

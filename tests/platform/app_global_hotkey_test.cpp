@@ -39,11 +39,12 @@ public:
         frame_->Destroy();
     }
 
-    // Presses the combination and waits for a press to arrive; the id of the first, or 0.
-    int Press(int modifiers, int key) {
+    // Presses the combination and waits for a press to arrive; the id of the first, or 0. A press
+    // that should arrive gets a long wait (a busy machine); one that should not, a short one.
+    int Press(int modifiers, int key, int waitMs = 15000) {
         presses.clear();
         wxUIActionSimulator().Char(key, modifiers);
-        guitest::PumpUntil([this] { return !presses.empty(); }, 1500);
+        guitest::PumpUntil([this] { return !presses.empty(); }, waitMs);
         return presses.empty() ? 0 : presses.front();
     }
 
@@ -65,7 +66,7 @@ TEST(GlobalHotkey, APressArrivesUnderTheIdOfItsOwner) {
     EXPECT_EQ(window.Press(kCtrl | kAlt, 'N'), kNotesHotkeyId);
     EXPECT_EQ(window.Press(kCtrl | kShift, WXK_F5), 1005);
     EXPECT_EQ(window.Press(kAlt, '1'), 20007);
-    EXPECT_EQ(window.Press(kCtrl, 'N'), 0);  // another combination of the same key
+    EXPECT_EQ(window.Press(kCtrl, 'N', 1500), 0);  // another combination of the same key
 }
 
 TEST(GlobalHotkey, CapsLockAndNumLockDoNotStopAHotkey) {

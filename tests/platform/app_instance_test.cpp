@@ -140,7 +140,7 @@ TEST_P(AppInstance, TheSecondStartEndsAndShowsTheFirstUnlessItIsHidden) {
     // Shown from outside, the window must still close to the tray as usual.
     if (c.shownAfter) {
         PostMessageW(FindWindowW(nullptr, wxString::FromUTF8(kTitle).wc_str()), WM_CLOSE, 0, 0);
-        EXPECT_TRUE(guitest::PumpUntil([] { return !MainWindowVisible(); }, 5000));
+        EXPECT_TRUE(guitest::PumpUntil([] { return !MainWindowVisible(); }));
         EXPECT_TRUE(first->Running());
     }
 #endif
@@ -164,8 +164,8 @@ TEST(AppHotkey, CtrlAltSpaceShowsTheWindowOfAHiddenStart) {
     ASSERT_FALSE(MainWindowVisible());
     EXPECT_TRUE(guitest::PumpUntil([] {
         wxUIActionSimulator().Char(WXK_SPACE, wxMOD_CONTROL | wxMOD_ALT);
-        return guitest::PumpUntil(MainWindowVisible, 1000);
-    }, 10000));
+        return guitest::PumpUntil(MainWindowVisible, 2000);
+    }, 60000));
 }
 
 // A normal start, its window on screen.

@@ -92,7 +92,7 @@ TEST(AppDlgHiddenWindow, HiddenIntoTrayIconAndRestoredByAClick) {
     Owner owner;
     HiddenWindowManager manager(owner.frame);
     ASSERT_TRUE(manager.HideWindow(h).Ok());
-    EXPECT_TRUE(guitest::PumpUntil([&] { return !platform::WindowIsVisible(h); }, 5000));
+    EXPECT_TRUE(guitest::PumpUntil([&] { return !platform::WindowIsVisible(h); }));
     EXPECT_TRUE(platform::WindowExists(h));
     EXPECT_TRUE(manager.IsHidden(h));
     EXPECT_EQ(manager.TooltipOf(h), kTitle + wxString::FromUTF8("\n点击恢复窗口"));
@@ -103,7 +103,7 @@ TEST(AppDlgHiddenWindow, HiddenIntoTrayIconAndRestoredByAClick) {
     ASSERT_NE(icon, nullptr);
     wxTaskBarIconEvent click(wxEVT_TASKBAR_LEFT_DOWN, icon);
     icon->ProcessEvent(click);
-    EXPECT_TRUE(guitest::PumpUntil([&] { return !manager.IsHidden(h) && platform::WindowIsVisible(h); }, 5000));
+    EXPECT_TRUE(guitest::PumpUntil([&] { return !manager.IsHidden(h) && platform::WindowIsVisible(h); }));
     EXPECT_FALSE(platform::WindowIsMaximized(h));
     EXPECT_FALSE(platform::WindowIsMinimized(h));
 }
@@ -112,17 +112,17 @@ TEST(AppDlgHiddenWindow, MaximizedWindowComesBackMaximized) {
     TargetWindow target(kTitle, true);
     const uint64_t h = target.WaitForHandle();
     ASSERT_NE(h, 0u);
-    ASSERT_TRUE(guitest::PumpUntil([&] { return platform::WindowIsMaximized(h); }, 5000));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return platform::WindowIsMaximized(h); }));
 
     Owner owner;
     {
         HiddenWindowManager manager(owner.frame);
         ASSERT_TRUE(manager.HideWindow(h).Ok());
-        EXPECT_TRUE(guitest::PumpUntil([&] { return !platform::WindowIsVisible(h); }, 5000));
+        EXPECT_TRUE(guitest::PumpUntil([&] { return !platform::WindowIsVisible(h); }));
         ForgetStateAsWindowManagersDo(h);
         // The end of the manager (the program's exit) shows every window it still hides.
     }
-    EXPECT_TRUE(guitest::PumpUntil([&] { return platform::WindowIsVisible(h); }, 5000));
+    EXPECT_TRUE(guitest::PumpUntil([&] { return platform::WindowIsVisible(h); }));
     EXPECT_TRUE(platform::WindowIsMaximized(h));
 }
 
@@ -135,8 +135,8 @@ TEST(AppDlgHiddenWindow, WindowThatVanishedLosesItsIconAtTheNextCheck) {
     HiddenWindowManager manager(owner.frame);
     ASSERT_TRUE(manager.HideWindow(h).Ok());
     target.Kill();
-    EXPECT_TRUE(guitest::PumpUntil([&] { return !platform::WindowExists(h); }, 5000));
-    EXPECT_TRUE(guitest::PumpUntil([&] { return manager.HiddenCount() == 0; }, 5000));
+    EXPECT_TRUE(guitest::PumpUntil([&] { return !platform::WindowExists(h); }));
+    EXPECT_TRUE(guitest::PumpUntil([&] { return manager.HiddenCount() == 0; }));
 }
 
 TEST(AppDlgHiddenWindow, HandlesThatNameNothingAreRefusedWithoutHarm) {

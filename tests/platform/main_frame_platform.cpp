@@ -31,7 +31,7 @@ TEST(MainWindowPlatform, MainWindowHotkeyShowsTheHiddenWindow) {
     guitest::RunLoopFor(100);
 
     wxUIActionSimulator().Char(WXK_SPACE, wxMOD_CONTROL | wxMOD_ALT);  // Ctrl+Alt+Space
-    EXPECT_TRUE(guitest::PumpUntil([&] { return frame->IsShown(); }, 3000));
+    EXPECT_TRUE(guitest::PumpUntil([&] { return frame->IsShown(); }));
     frame.reset();
     wxTheApp->ProcessIdle();
 }

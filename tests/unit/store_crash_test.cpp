@@ -1,4 +1,4 @@
-// Kills a writing process at random moments, fifty times on one database: after every kill the
+// Kills a writing process at random moments (after a random number of reported writes), fifty times on one database: after every kill the
 // file opens, passes the integrity check and holds every write that was reported as done.
 #include <gtest/gtest.h>
 
@@ -10,21 +10,33 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "store/database.h"
 #include "store_fixture.h"
 
 namespace {
 
-// Runs the writer for about the given time, kills it and returns the complete lines it printed.
-std::vector<std::string> RunAndKill(const std::string& database, int round, std::chrono::milliseconds life) {
+struct KillRound {
+    std::vector<std::string> lines;  // complete lines the writer printed
+    bool landedWhileWriting = false; // killed by SIGKILL after it had reported a write
+};
+
+// Starts the writer, waits until it has reported `writesBeforeKill` writes, lets it run on for
+// `jitter` more (so the kill falls anywhere inside the next write), kills it and reads what it
+// printed. Waiting for reports rather than for a time keeps a busy machine from killing the writer
+// before it wrote anything.
+KillRound RunAndKill(const std::string& database, int round, size_t writesBeforeKill, std::chrono::microseconds jitter) {
+    KillRound result;
     int pipeFds[2];
-    if (pipe(pipeFds) != 0) return {};
+    if (pipe(pipeFds) != 0) return result;
     const std::string helper = std::string(ZENDRIK_TEST_BIN_DIR) + "/store_crash_writer";
     const std::string roundText = std::to_string(round);
     const pid_t pid = fork();
@@ -39,33 +51,38 @@ std::vector<std::string> RunAndKill(const std::string& database, int round, std:
 
     std::string output;
     char buffer[65536];
-    const auto deadline = std::chrono::steady_clock::now() + life;
     bool killed = false;
+    size_t linesSeen = 0;
     for (;;) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
-        if (!killed && left <= 0) {
-            kill(pid, SIGKILL);
-            killed = true;
-        }
-        pollfd fd{pipeFds[0], POLLIN, 0};
-        poll(&fd, 1, killed ? 1000 : static_cast<int>(std::max<long long>(left, 0)));
-        if (!(fd.revents & (POLLIN | POLLHUP))) continue;
         const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
         if (n <= 0) break;  // the writer is gone and everything it printed has been read
         output.append(buffer, static_cast<size_t>(n));
+        linesSeen += static_cast<size_t>(std::count(buffer, buffer + n, '\n'));
+        if (!killed && linesSeen >= writesBeforeKill) {
+            std::this_thread::sleep_for(jitter);
+            kill(pid, SIGKILL);
+            killed = true;
+        }
     }
     close(pipeFds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-        << "the writer ended on its own (status " << status << "); is it built?";
+    const bool bySigkill = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    EXPECT_TRUE(bySigkill) << "the writer ended on its own (status " << status << "); is it built?";
 
-    std::vector<std::string> lines;
     size_t start = 0;
     for (size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1)
-        lines.push_back(output.substr(start, end - start));
-    return lines;  // a line cut short by the kill has no line feed and is not counted
+        result.lines.push_back(output.substr(start, end - start));
+    // a line cut short by the kill has no line feed and is not counted
+    result.landedWhileWriting = killed && bySigkill && !result.lines.empty();
+    return result;
+}
+
+// The random seed comes from ZENDRIK_TEST_SEED when set, so a failing run can be replayed.
+uint32_t TestSeed() {
+    if (const char* text = std::getenv("ZENDRIK_TEST_SEED"); text && *text)
+        return static_cast<uint32_t>(std::strtoul(text, nullptr, 10));
+    return std::random_device{}();
 }
 
 }  // namespace
@@ -73,16 +90,24 @@ std::vector<std::string> RunAndKill(const std::string& database, int round, std:
 TEST(StoreCrash, EveryReportedWriteSurvivesSigkill) {
     TempDir dir;
     const std::string path = dir.FileUtf8("launcher.db");
-    std::mt19937 random(std::random_device{}());
-    std::uniform_int_distribution<int> lifeMs(5, 150);
+    const uint32_t seed = TestSeed();
+    std::printf("seed %u (replay with ZENDRIK_TEST_SEED=%u)\n", seed, seed);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<size_t> writesBeforeKill(1, 40);
+    std::uniform_int_distribution<int> jitterUs(0, 3000);
 
     std::map<std::string, int64_t> apps;        // target -> id
     std::map<int, std::string> noteVersions;    // version -> content
     std::set<std::string> runs;                 // error tokens, in writing order
     size_t reported = 0;
+    int landed = 0;
     for (int round = 0; round < 50; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        for (const std::string& line : RunAndKill(path, round, std::chrono::milliseconds(lifeMs(random)))) {
+        const size_t writes = writesBeforeKill(random);
+        const KillRound killRound = RunAndKill(path, round, writes, std::chrono::microseconds(jitterUs(random)));
+        if (killRound.landedWhileWriting) ++landed;
+        for (const std::string& line : killRound.lines) {
             std::istringstream in(line);
             std::string kind, a, b;
             in >> kind >> a >> b;
@@ -124,10 +149,10 @@ TEST(StoreCrash, EveryReportedWriteSurvivesSigkill) {
             }
         }
     }
-    // The kills must have landed while writing, not only before the first write.
-    EXPECT_GT(reported, 500u);
-    std::printf("%zu reported writes over 50 kills: %zu apps, %zu note versions, %zu runs\n", reported, apps.size(),
-                noteVersions.size(), runs.size());
+    // Every kill must have landed while writing, not before the first write.
+    EXPECT_EQ(landed, 50);
+    std::printf("%zu reported writes over %d kills while writing: %zu apps, %zu note versions, %zu runs\n", reported,
+                landed, apps.size(), noteVersions.size(), runs.size());
 }
 
 #else
