@@ -28,8 +28,8 @@ struct MainFrameEditProbe {
     static void AppCommand(MainFrame& f, int id) { f.RunAppMenuCommand(id); }
     static std::unique_ptr<wxMenu> CategoryMenu(const MainFrame& f) { return f.BuildCategoryMenu(); }
     static void CategoryCommand(MainFrame& f, int id) { f.RunCategoryMenuCommand(id); }
-    static void SetCategory(MainFrame& f, int64_t id) { f.currentCategoryId = id; }
-    static const std::vector<Category>& Categories(const MainFrame& f) { return f.categories; }
+    static void SetCategory(MainFrame& f, int64_t id) { f.catalog.SelectCategory(id); }
+    static const std::vector<Category>& Categories(const MainFrame& f) { return f.catalog.Categories(); }
     static void AddDroppedFiles(MainFrame& f, const wxArrayString& paths) { f.AddDroppedFiles(paths); }
 
     struct Drag {

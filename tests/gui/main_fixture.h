@@ -35,17 +35,17 @@
 
 struct MainFrameProbe {
     static MainFrame::WorkspacePage Page(const MainFrame& f) { return f.currentPage; }
-    static int64_t Category(const MainFrame& f) { return f.currentCategoryId; }
-    static bool Searching(const MainFrame& f) { return f.searching; }
-    static const std::vector<AppEntry>& Apps(const MainFrame& f) { return f.allApps; }
+    static int64_t Category(const MainFrame& f) { return f.catalog.SelectedCategoryId(); }
+    static bool Searching(const MainFrame& f) { return f.catalog.Searching(); }
+    static const std::vector<AppEntry>& Apps(const MainFrame& f) { return f.catalog.Apps(); }
     static const std::vector<std::vector<AppEntry>>& PageApps(const MainFrame& f) {
-        return f.pageApps;
+        return f.catalog.PageApps();
     }
     static const std::unordered_map<AppTile*, AppEntry>& Tiles(const MainFrame& f) {
         return f.tileEntries;
     }
     static bool TargetMissing(const MainFrame& f, int64_t id) {
-        return f.missingTargetIds.count(id) != 0;
+        return f.catalog.TargetMissing(id);
     }
     static wxSimplebook* CategoryBook(const MainFrame& f) { return f.categoryBook; }
     static wxSimplebook* WorkspaceBook(const MainFrame& f) { return f.workspaceBook; }

@@ -68,7 +68,7 @@ TEST_F(MainFrameTest, LaunchRecordsTheUseAndSaysSo) {
     const std::string target = MakeFile("tom.exe");
     const int64_t id = AddApp("Tom & Jerry", target);
     MainFrame& f = Open();
-    EXPECT_TRUE(f.FrequentApps(8).empty());
+    EXPECT_TRUE(f.Catalog().FrequentApps(8).empty());
     f.LaunchEntry(MainFrameProbe::Apps(f)[0]);
 
     ASSERT_EQ(fake::ShellRequests().size(), 1u);
@@ -80,7 +80,7 @@ TEST_F(MainFrameTest, LaunchRecordsTheUseAndSaysSo) {
     EXPECT_EQ(cached.use_count, 1);
     EXPECT_EQ(cached.last_used_at, db.Text("SELECT last_used_at" + where));
     EXPECT_EQ(MainFrameProbe::Status(f), wxString::Format(U("已启动：%s"), U("Tom & Jerry")));
-    ASSERT_EQ(f.FrequentApps(8).size(), 1u);
+    ASSERT_EQ(f.Catalog().FrequentApps(8).size(), 1u);
     EXPECT_TRUE(f.IsShown());
 
     // An entry that is not stored is launched, and nothing is recorded.

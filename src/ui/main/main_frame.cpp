@@ -60,7 +60,7 @@ MainFrame::MainFrame(AppRepository& appRepository, CategoryRepository& categoryR
     ApplyAppIcons(this);
     tileSize = LoadTileSize();
     doubleClickLaunch = LoadLaunchMode();
-    currentCategoryId = LoadLastCategoryId();
+    catalog.SelectCategory(LoadLastCategoryId());
     BuildUi();
 
 #if wxUSE_HOTKEY
@@ -215,9 +215,9 @@ void MainFrame::TogglePin() {
 }
 
 void MainFrame::OnTabSelected(int index) {
-    if (rebuildingPages || searching || !categoryBook) return;
-    if (index < 0 || index >= static_cast<int>(categories.size())) return;
-    currentCategoryId = categories[index].id;
+    if (rebuildingPages || catalog.Searching() || !categoryBook) return;
+    if (index < 0 || index >= static_cast<int>(catalog.Categories().size())) return;
+    catalog.SelectCategory(catalog.Categories()[index].id);
     categoryBook->SetSelection(index);
     UpdateStatus();
 }

@@ -26,6 +26,7 @@
 #include "core/result.h"
 #include "store/app_entry.h"
 #include "store/category.h"
+#include "ui/main/app_catalog.h"
 
 class AppRepository;
 class CategoryRepository;
@@ -111,9 +112,7 @@ public:
     void LoadApps();
     void RebuildPages();
     wxWindow* CreateCategoryPage(const std::vector<AppEntry>& list, const wxString& emptyText);
-    std::vector<AppEntry> AppsOfCategory(int64_t categoryId) const;
-    std::vector<AppEntry> SearchApps(const wxString& query) const;
-    std::vector<AppEntry> FrequentApps(size_t limit) const;
+    const AppCatalog& Catalog() const { return catalog; }
     void UpdateStatus();
     void NavigateTiles(AppTile* tile, int dx, int dy);
     void ScrollTileIntoView(AppTile* tile);
@@ -184,11 +183,8 @@ private:
     AutomationRepository& automationRepository;
     SettingsRepository& settingsRepository;
     Database& database;
-    std::vector<AppEntry> allApps;
-    std::vector<Category> categories;
-    std::vector<std::vector<AppEntry>> pageApps;
+    AppCatalog catalog;
     std::unordered_map<AppTile*, AppEntry> tileEntries;
-    std::unordered_set<int64_t> missingTargetIds;
     std::unique_ptr<HotkeyManager> hotkeyManager;
     std::unique_ptr<TrayIcon> trayIcon;
     std::unique_ptr<HiddenWindowManager> hiddenWindows;
@@ -210,14 +206,12 @@ private:
     wxSimplebook* workspaceBook = nullptr;
     wxPanel* appsPage = nullptr;
     WorkspacePage currentPage = Apps;
-    int64_t currentCategoryId = 0;
     AppEntry dragEntry;
     AppTile* dropIndicatorTile = nullptr;
     int dropTabIndex = -1;
     int64_t dropCategoryId = 0;
     bool dropAfter = false;
     bool dragging = false;
-    bool searching = false;
     int tileSize = 64;
     bool doubleClickLaunch = false;
     bool alwaysOnTop = false;

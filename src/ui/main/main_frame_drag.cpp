@@ -46,7 +46,7 @@ void MainFrame::UpdateTileDrag(const wxPoint& screenPoint) {
         pageRect = page->GetScreenRect();
     }
     const TileDropTarget target =
-        FindTileDropTarget(screenPoint, tabHit, categories, candidates, pageRect, currentCategoryId);
+        FindTileDropTarget(screenPoint, tabHit, catalog.Categories(), candidates, pageRect, catalog.SelectedCategoryId());
     AppTile* tile = target.tile >= 0 ? candidateTiles[static_cast<size_t>(target.tile)] : nullptr;
 
     if (dropIndicatorTile && dropIndicatorTile != tile) dropIndicatorTile->SetDropIndicator(0);
@@ -86,7 +86,7 @@ void MainFrame::EndTileDrag(const AppEntry&, const wxPoint& screenPoint) {
         UpdateStatus();
         return;
     }
-    if (currentCategoryId != 0 && categoryId != currentCategoryId) {
+    if (catalog.SelectedCategoryId() != 0 && categoryId != catalog.SelectedCategoryId()) {
         // The app left the shown category: its tile goes at once, before the queued reload.
         for (const auto& [t, entry] : tileEntries) {
             if (entry.id != dragged.id || !t->IsShown()) continue;
@@ -96,12 +96,7 @@ void MainFrame::EndTileDrag(const AppEntry&, const wxPoint& screenPoint) {
         if (wxWindow* page = categoryBook ? categoryBook->GetCurrentPage() : nullptr) page->Layout();
     }
     wxString categoryName = U("分类");
-    for (const Category& c : categories) {
-        if (c.id == categoryId) {
-            categoryName = wxString::FromUTF8(c.name);
-            break;
-        }
-    }
+    if (const Category* c = catalog.FindCategory(categoryId)) categoryName = wxString::FromUTF8(c->name);
     // The reload destroys the tiles, the dropped one among them, whose mouse handler is still running.
     CallAfter([this, name = wxString::FromUTF8(dragged.name), categoryName, from = dragged.category_id,
                to = categoryId] { CompleteTileDrag(name, categoryName, from, to); });

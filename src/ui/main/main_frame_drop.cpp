@@ -17,7 +17,7 @@ bool AppDropTarget::OnDropFiles(wxCoord, wxCoord, const wxArrayString& paths) {
 
 void MainFrame::AddDroppedFiles(const wxArrayString& paths) {
     const DroppedPathsResult result =
-        AddDroppedPaths(appRepository, paths, currentCategoryId != 0 ? currentCategoryId : 1);
+        AddDroppedPaths(appRepository, paths, catalog.SelectedCategoryId() != 0 ? catalog.SelectedCategoryId() : 1);
     LoadApps();
     if (!result.failures.empty()) {
         wxMessageBox(DroppedPathsReport(result), U("添加应用"), wxOK | wxICON_INFORMATION, this);
@@ -27,7 +27,7 @@ void MainFrame::AddDroppedFiles(const wxArrayString& paths) {
 }
 
 void MainFrame::ImportFromStartMenu() {
-    StartMenuImportDialog dialog(this, categories, currentCategoryId != 0 ? currentCategoryId : 1, allApps);
+    StartMenuImportDialog dialog(this, catalog.Categories(), catalog.SelectedCategoryId() != 0 ? catalog.SelectedCategoryId() : 1, catalog.Apps());
     if (dialog.ShowModal() != wxID_OK) return;
     const std::vector<StartMenuShortcut> shortcuts = dialog.SelectedShortcuts();
     if (shortcuts.empty()) return;

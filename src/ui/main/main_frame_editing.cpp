@@ -14,6 +14,7 @@
 #include "store/app_repository.h"
 #include "store/category_repository.h"
 #include "ui/main/app_batch_dialog.h"
+#include "ui/main/app_catalog.h"
 #include "ui/main/app_dialog.h"
 #include "ui/main/containing_folder.h"
 #include "ui/main/main_frame.h"
@@ -53,10 +54,6 @@ bool Confirm(wxWindow* parent, const wxString& text, const char* caption) {
     return wxMessageBox(text, U(caption), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, parent) == wxYES;
 }
 
-const Category* FindCategory(const std::vector<Category>& categories, int64_t id) {
-    const auto found = std::find_if(categories.begin(), categories.end(), [id](const Category& c) { return c.id == id; });
-    return found == categories.end() ? nullptr : &*found;
-}
 
 }  // namespace
 
@@ -65,7 +62,7 @@ wxString MainFrame::ValidateApp(const AppEntry& entry, int64_t excludeId) const 
     if (entry.target.empty()) return U("请选择目标文件或文件夹。");
     const wxString target = U(entry.target);
     if (!wxFileExists(target) && !wxDirExists(target)) return U("目标文件或文件夹不存在。");
-    if (!FindCategory(categories, entry.category_id)) return U("请选择有效的分类。");
+    if (!catalog.FindCategory(entry.category_id)) return U("请选择有效的分类。");
     const Result<bool> exists = appRepository.TargetExists(entry.target, excludeId);
     if (!exists.Ok()) return U(exists.ErrorText());
     if (exists.Value()) return U("该应用已经添加过了。");
@@ -77,7 +74,7 @@ wxString MainFrame::ValidateApp(const AppEntry& entry, int64_t excludeId) const 
 }
 
 void MainFrame::AddApp() {
-    AppDialog dialog(this, nullptr, categories, currentCategoryId != 0 ? currentCategoryId : kDefaultCategoryId,
+    AppDialog dialog(this, nullptr, catalog.Categories(), catalog.SelectedCategoryId() != 0 ? catalog.SelectedCategoryId() : kDefaultCategoryId,
                      [this](const AppEntry& e) { return ValidateApp(e, 0); });
     if (dialog.ShowModal() != wxID_OK) return;
     AppEntry entry = dialog.GetEntry();
@@ -94,12 +91,12 @@ void MainFrame::AddApp() {
             ErrorBox(this, "清除快捷键失败：\n", cleared.ErrorText());
         }
     }
-    currentCategoryId = entry.category_id;
+    catalog.SelectCategory(entry.category_id);
     LoadApps();
 }
 
 void MainFrame::EditApp(const AppEntry& entry) {
-    AppDialog dialog(this, &entry, categories, entry.category_id,
+    AppDialog dialog(this, &entry, catalog.Categories(), entry.category_id,
                      [this, id = entry.id](const AppEntry& e) { return ValidateApp(e, id); });
     if (dialog.ShowModal() != wxID_OK) return;
     const AppEntry updated = dialog.GetEntry();
@@ -117,7 +114,7 @@ void MainFrame::EditApp(const AppEntry& entry) {
         ErrorBox(this, "保存修改失败：\n", saved.ErrorText());
         return;
     }
-    currentCategoryId = updated.category_id;
+    catalog.SelectCategory(updated.category_id);
     LoadApps();
 }
 
@@ -190,7 +187,7 @@ void MainFrame::ShowAppMenu() {
 }
 
 std::unique_ptr<wxMenu> MainFrame::BuildCategoryMenu() const {
-    const Category* current = FindCategory(categories, currentCategoryId);
+    const Category* current = catalog.FindCategory(catalog.SelectedCategoryId());
     auto menu = std::make_unique<wxMenu>();
     menu->Append(IdAddCategory, U("添加分类..."));
     menu->AppendSeparator();
@@ -227,13 +224,13 @@ void MainFrame::AddCategory() {
         ErrorBox(this, "添加分类失败：\n", added.ErrorText());
         return;
     }
-    currentCategoryId = added.Value();
+    catalog.SelectCategory(added.Value());
     LoadCategories();
     LoadApps();
 }
 
 void MainFrame::RenameCategory() {
-    const Category* current = FindCategory(categories, currentCategoryId);
+    const Category* current = catalog.FindCategory(catalog.SelectedCategoryId());
     if (!current) return;
     const Category category = *current;  // the list is replaced by the reload below
     wxString name;
@@ -248,22 +245,22 @@ void MainFrame::RenameCategory() {
         ErrorBox(this, "重命名分类失败：\n", renamed.ErrorText());
         return;
     }
-    currentCategoryId = category.id;
+    catalog.SelectCategory(category.id);
     LoadCategories();
     LoadApps();
 }
 
 void MainFrame::DeleteCategory() {
-    const Category* current = FindCategory(categories, currentCategoryId);
+    const Category* current = catalog.FindCategory(catalog.SelectedCategoryId());
     if (!current) return;
     const Category category = *current;
     if (category.id == kDefaultCategoryId) {
         WarningBox(this, "默认分类不能删除。", "删除分类");
         return;
     }
-    const auto count = std::count_if(allApps.begin(), allApps.end(),
+    const auto count = std::count_if(catalog.Apps().begin(), catalog.Apps().end(),
                                      [&](const AppEntry& e) { return e.category_id == category.id; });
-    const Category* fallback = FindCategory(categories, kDefaultCategoryId);
+    const Category* fallback = catalog.FindCategory(kDefaultCategoryId);
     const wxString fallbackName = fallback ? U(fallback->name) : U("未分类");
     wxString text = wxString::Format(U("确定删除分类「%s」吗？"), U(category.name));
     if (count > 0) {
@@ -274,16 +271,16 @@ void MainFrame::DeleteCategory() {
         ErrorBox(this, "删除分类失败：\n", removed.ErrorText());
         return;
     }
-    currentCategoryId = 0;
+    catalog.SelectCategory(0);
     LoadCategories();
     LoadApps();
 }
 
 void MainFrame::ReorderCategories(int fromIndex, int toIndex, bool after) {
-    const int count = static_cast<int>(categories.size());
+    const int count = static_cast<int>(catalog.Categories().size());
     if (fromIndex < 0 || toIndex < 0 || fromIndex >= count || toIndex >= count) return;
-    const int64_t moved = categories[static_cast<size_t>(fromIndex)].id;
-    const int64_t anchor = categories[static_cast<size_t>(toIndex)].id;
+    const int64_t moved = catalog.Categories()[static_cast<size_t>(fromIndex)].id;
+    const int64_t anchor = catalog.Categories()[static_cast<size_t>(toIndex)].id;
     if (moved == anchor) return;
     if (const Status done = categoryRepository.Move(moved, anchor, after); !done.Ok()) {
         ErrorBox(this, "调整分类顺序失败：\n", done.ErrorText());
@@ -296,15 +293,15 @@ void MainFrame::ReorderCategories(int fromIndex, int toIndex, bool after) {
 
 void MainFrame::ShowBatchDialog() {
     std::vector<int64_t> before;
-    before.reserve(allApps.size());
-    for (const AppEntry& e : allApps) before.push_back(e.id);
-    AppBatchDialog dialog(this, appRepository, categories, allApps);
+    before.reserve(catalog.Apps().size());
+    for (const AppEntry& e : catalog.Apps()) before.push_back(e.id);
+    AppBatchDialog dialog(this, appRepository, catalog.Categories(), catalog.Apps());
     dialog.ShowModal();
     if (!dialog.HasChanges()) return;
     LoadApps();
     std::vector<int64_t> after;
-    after.reserve(allApps.size());
-    for (const AppEntry& e : allApps) after.push_back(e.id);
+    after.reserve(catalog.Apps().size());
+    for (const AppEntry& e : catalog.Apps()) after.push_back(e.id);
     std::sort(after.begin(), after.end());
     for (int64_t id : before) {
         if (!std::binary_search(after.begin(), after.end(), id)) hotkeyManager->UnregisterAppHotkey(id);

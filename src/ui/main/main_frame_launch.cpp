@@ -44,12 +44,7 @@ void MainFrame::LaunchEntry(const AppEntry& entry) {
         return;
     }
     if (entry.id > 0 && appRepository.RecordLaunch(entry.id)) {
-        const auto cached = std::find_if(allApps.begin(), allApps.end(),
-                                         [&](const AppEntry& e) { return e.id == entry.id; });
-        if (cached != allApps.end()) {
-            ++cached->use_count;
-            cached->last_used_at = wxDateTime::Now().Format("%Y-%m-%d %H:%M:%S").utf8_string();
-        }
+        catalog.NoteLaunch(entry.id, wxDateTime::Now().Format("%Y-%m-%d %H:%M:%S").utf8_string());
     }
     SetStatusLine(wxString::Format(U("已启动：%s"), wxString::FromUTF8(entry.name)));
 }

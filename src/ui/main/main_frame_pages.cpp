@@ -27,8 +27,6 @@ namespace {
 
 wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
 
-Category FallbackCategory() { return Category{1, "未分类", 0}; }
-
 bool IsInside(const wxWindow* window, const wxWindow* ancestor) {
     for (; window; window = window->GetParent()) {
         if (window == ancestor) return true;
@@ -36,40 +34,19 @@ bool IsInside(const wxWindow* window, const wxWindow* ancestor) {
     return false;
 }
 
-bool TargetExists(const std::string& target) {
-    const wxString path = wxString::FromUTF8(target);
-    return wxFileExists(path) || wxDirExists(path);
-}
-
 }  // namespace
 
 void MainFrame::LoadCategories() {
-    Result<std::vector<Category>> listed = categoryRepository.List();
-    if (listed) {
-        categories = std::move(listed).Value();
-        if (categories.empty()) categories.push_back(FallbackCategory());
-    } else {
-        categories.assign(1, FallbackCategory());
-        wxMessageBox(U("读取分类失败：\n") + wxString::FromUTF8(listed.ErrorText()), U("错误"),
+    if (const Status loaded = catalog.LoadCategories(categoryRepository); !loaded) {
+        wxMessageBox(U("读取分类失败：\n") + wxString::FromUTF8(loaded.ErrorText()), U("错误"),
                      wxOK | wxICON_ERROR, this);
     }
-    const bool known = std::any_of(categories.begin(), categories.end(),
-                                   [this](const Category& c) { return c.id == currentCategoryId; });
-    if (currentCategoryId != 0 && !known) currentCategoryId = 0;
 }
 
 void MainFrame::LoadApps() {
-    Result<std::vector<AppEntry>> listed = appRepository.List();
-    if (listed) {
-        allApps = std::move(listed).Value();
-    } else {
-        allApps.clear();
-        wxMessageBox(U("读取应用列表失败：\n") + wxString::FromUTF8(listed.ErrorText()), U("错误"),
+    if (const Status loaded = catalog.LoadApps(appRepository); !loaded) {
+        wxMessageBox(U("读取应用列表失败：\n") + wxString::FromUTF8(loaded.ErrorText()), U("错误"),
                      wxOK | wxICON_ERROR, this);
-    }
-    missingTargetIds.clear();
-    for (const AppEntry& e : allApps) {
-        if (!e.target.empty() && !TargetExists(e.target)) missingTargetIds.insert(e.id);
     }
     RebuildPages();
 }
@@ -77,9 +54,6 @@ void MainFrame::LoadApps() {
 void MainFrame::RebuildPages() {
     if (!categoryBook || !tabBar) return;
     const bool focusWasInSearch = searchBox && searchBox->HasFocusInside();
-    const wxString query = searchCtrl ? NormalizeSearchQuery(searchCtrl->GetValue()) : wxString();
-    const int64_t remembered = currentCategoryId;
-    searching = !query.empty();
     if (dragging) CancelTileDrag();
     // A tile that holds the mouse (pressed, or being dragged) must let go before it is destroyed.
     if (wxWindow* captured = wxWindow::GetCapture(); captured && IsInside(captured, categoryBook)) {
@@ -90,24 +64,12 @@ void MainFrame::RebuildPages() {
     categoryBook->Freeze();
     rebuildingPages = true;
     categoryBook->DeleteAllPages();
-    pageApps.clear();
-
-    std::vector<wxString> labels;
-    size_t selection = 0;
-    if (searching) {
-        pageApps.push_back(SearchApps(query));
-        labels.push_back(U("搜索结果"));
-    } else {
-        pageApps.reserve(categories.size());
-        for (size_t i = 0; i < categories.size(); ++i) {
-            pageApps.push_back(AppsOfCategory(categories[i].id));
-            labels.push_back(wxString::FromUTF8(categories[i].name));
-            if (categories[i].id == remembered) selection = i;
-        }
-    }
-    const wxString emptyText = U(searching ? "没有匹配的应用。" : "该分类下还没有应用。");
-    for (size_t i = 0; i < pageApps.size(); ++i) {
-        categoryBook->AddPage(CreateCategoryPage(pageApps[i], emptyText), labels[i], false);
+    const size_t selection = catalog.BuildPages(searchCtrl ? searchCtrl->GetValue() : wxString());
+    const std::vector<wxString> labels = catalog.PageLabels();
+    const wxString emptyText = catalog.EmptyPageText();
+    const auto& pages = catalog.PageApps();
+    for (size_t i = 0; i < pages.size(); ++i) {
+        categoryBook->AddPage(CreateCategoryPage(pages[i], emptyText), labels[i], false);
     }
     tabBar->SetTabs(labels);
     if (selection < categoryBook->GetPageCount()) {
@@ -117,12 +79,6 @@ void MainFrame::RebuildPages() {
     categoryBook->Thaw();
     rebuildingPages = false;
 
-    // While searching the category stays, so it comes back once the search is cleared. Before the
-    // first load there are no categories yet, and the remembered one must survive that rebuild.
-    if (!searching && !categories.empty()) {
-        const int last = static_cast<int>(categories.size()) - 1;
-        currentCategoryId = categories[std::clamp(categoryBook->GetSelection(), 0, last)].id;
-    }
     if (focusWasInSearch && searchCtrl && !searchBox->HasFocusInside()) {
         const long insertion = searchCtrl->GetInsertionPoint();
         searchCtrl->SetFocus();
@@ -140,7 +96,7 @@ wxWindow* MainFrame::CreateCategoryPage(const std::vector<AppEntry>& list,
     auto* sizer = new wxWrapSizer(wxHORIZONTAL, wxWRAPSIZER_DEFAULT_FLAGS);
     for (const AppEntry& entry : list) {
         AppTile::DragHandlers drag;  // search results cannot be dragged
-        if (!searching) {
+        if (!catalog.Searching()) {
             drag.begin = [this](const AppEntry& e, const wxPoint& p) { BeginTileDrag(e, p); };
             drag.move = [this](const AppEntry&, const wxPoint& p) {
                 if (dragging) UpdateTileDrag(p);
@@ -151,7 +107,7 @@ wxWindow* MainFrame::CreateCategoryPage(const std::vector<AppEntry>& list,
         auto* tile = new AppTile(
             page, entry, [this](const AppEntry& e) { LaunchEntry(e); },
             [this](const AppEntry& e) { ShowTileMenu(e); }, std::move(drag), tileSize,
-            doubleClickLaunch, missingTargetIds.count(entry.id) != 0);
+            doubleClickLaunch, catalog.TargetMissing(entry.id));
         tile->SetNavigateHandler([this](AppTile* t, int dx, int dy) { NavigateTiles(t, dx, dy); });
         tile->SetDropTarget(new AppDropTarget(this));
         tileEntries.emplace(tile, entry);
@@ -170,37 +126,9 @@ wxWindow* MainFrame::CreateCategoryPage(const std::vector<AppEntry>& list,
     return page;
 }
 
-std::vector<AppEntry> MainFrame::AppsOfCategory(int64_t categoryId) const {
-    return CategoryAppEntries(allApps, categoryId);
-}
-
-std::vector<AppEntry> MainFrame::SearchApps(const wxString& query) const {
-    return SearchAppEntries(allApps, query);
-}
-
-std::vector<AppEntry> MainFrame::FrequentApps(size_t limit) const {
-    return FrequentAppEntries(allApps, limit);
-}
-
 void MainFrame::UpdateStatus() {
     if (!categoryBook || currentPage != Apps) return;
-    const int selection = categoryBook->GetSelection();
-    const int count = selection >= 0 && selection < static_cast<int>(pageApps.size())
-                          ? static_cast<int>(pageApps[selection].size())
-                          : 0;
-    wxString text;
-    if (searching) {
-        text = wxString::Format(U("全局搜索 · 找到 %d 个应用"), count);
-    } else {
-        for (const Category& c : categories) {
-            if (c.id == currentCategoryId) {
-                text = wxString::FromUTF8(c.name) + U(" · ");
-                break;
-            }
-        }
-        text += wxString::Format(U("共 %d 个应用"), count);
-    }
-    SetStatusLine(text);
+    SetStatusLine(catalog.StatusText(categoryBook->GetSelection()));
 }
 
 void MainFrame::NavigateTiles(AppTile* tile, int dx, int dy) {
@@ -244,9 +172,10 @@ void MainFrame::OnSearchChanged(wxCommandEvent&) { RebuildPages(); }
 void MainFrame::OnSearchEnter(wxCommandEvent&) {
     if (!tabBar) return;
     const int selection = tabBar->GetSelection();
-    if (selection < 0 || selection >= static_cast<int>(pageApps.size())) return;
-    if (pageApps[selection].empty()) return;
+    const auto& pages = catalog.PageApps();
+    if (selection < 0 || selection >= static_cast<int>(pages.size())) return;
+    if (pages[selection].empty()) return;
     // A copy: a chooser opened by the launch runs a nested loop, in which a queued reload may run.
-    const AppEntry first = pageApps[selection].front();
+    const AppEntry first = pages[selection].front();
     LaunchEntry(first);
 }

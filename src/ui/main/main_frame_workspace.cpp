@@ -106,7 +106,7 @@ void MainFrame::SaveWindowState() {
         settingsRepository.Set("main_window_height", std::to_string(rect.height));
     }
     settingsRepository.Set("last_workspace", WorkspaceName(currentPage));
-    settingsRepository.Set("last_category_id", std::to_string(currentCategoryId));
+    settingsRepository.Set("last_category_id", std::to_string(catalog.SelectedCategoryId()));
 }
 
 void MainFrame::ApplyInitialGeometry() {

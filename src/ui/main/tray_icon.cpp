@@ -28,7 +28,7 @@ wxMenu* TrayIcon::CreatePopupMenu() {
     menu->Append(kOpenAutomationItem, U("打开自动化"));
 
     auto* apps = new wxMenu;
-    const std::vector<AppEntry> frequent = mainFrame->FrequentApps(8);
+    const std::vector<AppEntry> frequent = mainFrame->Catalog().FrequentApps(8);
     if (frequent.empty()) {
         apps->Append(kNoFrequentAppsItem, U("暂无常用应用"));
         apps->Enable(kNoFrequentAppsItem, false);
