@@ -42,6 +42,7 @@
 #include "ui/kit/theme.h"
 #include "ui/main/app_ranking.h"
 #include "ui/main/app_tile.h"
+#include "ui/main/apps_panel.h"
 #include "ui/main/main_frame.h"
 
 // X11 last: its macros clash with the toolkit's names.
@@ -207,7 +208,7 @@ void WaitUntilPainted(wxWindow* frame) {
 void BM_LoadAppsUntilPainted(benchmark::State& state) {
     ShownWindow window(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        window.frame->LoadApps();
+        window.frame->AppsWorkspace().LoadApps();
         WaitUntilPainted(window.frame);
     }
 }

@@ -75,7 +75,7 @@ TEST_F(EditTest, ValidateAppRefusesInTheOrderOfItsChecks) {
         e.target = c.target;
         e.category_id = c.category;
         e.hotkey = c.hotkey;
-        const wxString result = MainFrameEditProbe::ValidateApp(f, e, c.excludeId);
+        const wxString result = AppsPanelProbe::ValidateApp(f.AppsWorkspace(), e, c.excludeId);
         if (c.expected) EXPECT_EQ(result, U(c.expected));
         else EXPECT_EQ(result, f.CheckAppHotkey(c.hotkey, 0)) << "the conflict text";
     }
@@ -84,7 +84,7 @@ TEST_F(EditTest, ValidateAppRefusesInTheOrderOfItsChecks) {
         AppEntry e;
         e.name = "X";
         e.target = upper;
-        EXPECT_EQ(MainFrameEditProbe::ValidateApp(f, e, 0), U("该应用已经添加过了。"));
+        EXPECT_EQ(AppsPanelProbe::ValidateApp(f.AppsWorkspace(), e, 0), U("该应用已经添加过了。"));
     }
 }
 
@@ -95,7 +95,7 @@ TEST_F(EditTest, AddAppStoresTheEntryInTheShownCategoryAndRegistersItsHotkey) {
     MainFrame& f = Open();
     {
         ModalScript script({Drive<AppDialog>(Fill(wxString::FromUTF8(target), U("My Tool"), kCtrlK))});
-        MainFrameEditProbe::AppCommand(f, 6399);
+        AppsPanelProbe::AppCommand(f.AppsWorkspace(), 6399);
     }
     const std::vector<AppEntry> stored = Stored();
     ASSERT_EQ(stored.size(), 1u);
@@ -114,7 +114,7 @@ TEST_F(EditTest, AddAppWithAHotkeyHeldElsewhereKeepsTheAppWithoutIt) {
     SeenBox seen;
     {
         ModalScript script({Drive<AppDialog>(Fill(wxString::FromUTF8(target), U("Tool"), kCtrlK)), Box(wxID_OK, &seen)});
-        MainFrameEditProbe::AddApp(f);
+        AppsPanelProbe::AddApp(f.AppsWorkspace());
     }
     EXPECT_EQ(seen.message, U("快捷键注册失败，可能已被其他程序占用。应用已保存，但没有快捷键。"));
     EXPECT_EQ(seen.caption, U("快捷键"));
@@ -137,7 +137,7 @@ TEST_F(EditTest, EditAppSavesAndMovesTheHotkeyOrKeepsTheOldOneWhenRefused) {
     SeenBox seen;
     {
         ModalScript script({Drive<AppDialog>(Fill(wxString::FromUTF8(target), U("Renamed"), kCtrlJ)), Box(wxID_OK, &seen)});
-        MainFrameEditProbe::EditApp(f, StoredApp(id));
+        AppsPanelProbe::EditApp(f.AppsWorkspace(), StoredApp(id));
     }
     EXPECT_EQ(seen.message, U("快捷键注册失败，可能已被其他程序占用。请换一个组合键。"));
     EXPECT_EQ(StoredApp(id).name, "Tool");
@@ -147,7 +147,7 @@ TEST_F(EditTest, EditAppSavesAndMovesTheHotkeyOrKeepsTheOldOneWhenRefused) {
     const int calls = hotkeys.registerCalls + hotkeys.unregisterCalls;
     {
         ModalScript script({Drive<AppDialog>(Fill(wxString::FromUTF8(target), U("Renamed"), kCtrlK))});
-        MainFrameEditProbe::EditApp(f, StoredApp(id));
+        AppsPanelProbe::EditApp(f.AppsWorkspace(), StoredApp(id));
     }
     EXPECT_EQ(StoredApp(id).name, "Renamed");
     EXPECT_EQ(hotkeys.registerCalls + hotkeys.unregisterCalls, calls);
@@ -156,7 +156,7 @@ TEST_F(EditTest, EditAppSavesAndMovesTheHotkeyOrKeepsTheOldOneWhenRefused) {
     hotkeys.takenElsewhere.clear();
     {
         ModalScript script({Drive<AppDialog>(Fill(wxString::FromUTF8(target), U("Renamed"), kCtrlJ))});
-        MainFrameEditProbe::TileCommand(f, 6200, StoredApp(id));
+        AppsPanelProbe::TileCommand(f.AppsWorkspace(), 6200, StoredApp(id));
     }
     EXPECT_EQ(StoredApp(id).hotkey, kCtrlJ);
     EXPECT_TRUE(Registered(id, kCtrlJ));
@@ -169,16 +169,16 @@ TEST_F(EditTest, TileMenuOffersThePinToggleByStateAndRunsItsCommands) {
     for (const bool pinned : {false, true}) {
         AppEntry e = StoredApp(id);
         e.pinned = pinned;
-        const std::unique_ptr<wxMenu> menu = MainFrameEditProbe::TileMenu(f, e);
+        const std::unique_ptr<wxMenu> menu = AppsPanelProbe::TileMenu(f.AppsWorkspace(), e);
         std::vector<int> ids;
         for (const wxMenuItem* item : menu->GetMenuItems()) ids.push_back(item->GetId());
         EXPECT_EQ(ids, (std::vector<int>{6199, 6200, 6201, 6202, wxID_SEPARATOR, 6203}));
         EXPECT_EQ(menu->GetLabelText(6201), U(pinned ? "取消置顶" : "置顶显示"));
     }
 
-    MainFrameEditProbe::TileCommand(f, 6201, StoredApp(id));
+    AppsPanelProbe::TileCommand(f.AppsWorkspace(), 6201, StoredApp(id));
     EXPECT_TRUE(StoredApp(id).pinned);
-    MainFrameEditProbe::TileCommand(f, 6201, StoredApp(id));
+    AppsPanelProbe::TileCommand(f.AppsWorkspace(), 6201, StoredApp(id));
     EXPECT_FALSE(StoredApp(id).pinned);
 
     // The containing folder: of a file its folder, of a folder target the folder itself.
@@ -186,8 +186,8 @@ TEST_F(EditTest, TileMenuOffersThePinToggleByStateAndRunsItsCommands) {
     opened.Reset();
     AppEntry folderApp;
     folderApp.target = (programDir.Dir().Path() + wxFileName::GetPathSeparator()).utf8_string();
-    MainFrameEditProbe::TileCommand(f, 6202, StoredApp(id));
-    MainFrameEditProbe::TileCommand(f, 6202, folderApp);
+    AppsPanelProbe::TileCommand(f.AppsWorkspace(), 6202, StoredApp(id));
+    AppsPanelProbe::TileCommand(f.AppsWorkspace(), 6202, folderApp);
     const std::string folder = programDir.Dir().Path().utf8_string();
     EXPECT_EQ(opened.opened, (std::vector<std::string>{folder, folder}));
 }
@@ -198,7 +198,7 @@ TEST_F(EditTest, DeleteAppAsksFirstAndDropsItsHotkey) {
     SeenBox seen;
     {
         ModalScript script({Box(wxID_NO, &seen)});
-        MainFrameEditProbe::TileCommand(f, 6203, StoredApp(id));
+        AppsPanelProbe::TileCommand(f.AppsWorkspace(), 6203, StoredApp(id));
     }
     EXPECT_EQ(seen.message, U("确定要删除「Tool & Co」吗？"));
     EXPECT_EQ(seen.caption, U("删除应用"));
@@ -206,7 +206,7 @@ TEST_F(EditTest, DeleteAppAsksFirstAndDropsItsHotkey) {
     EXPECT_EQ(Stored().size(), 1u);
     {
         ModalScript script({Box(wxID_YES)});
-        MainFrameEditProbe::TileCommand(f, 6203, StoredApp(id));
+        AppsPanelProbe::TileCommand(f.AppsWorkspace(), 6203, StoredApp(id));
     }
     EXPECT_TRUE(Stored().empty());
     EXPECT_FALSE(AnyRegistered(id));
@@ -217,7 +217,7 @@ TEST_F(EditTest, AppMenuItemsAndTheBatchDialogReloadOnlyAfterChanges) {
     AddApp("Tool", MakeFile("tool.exe"));
     const int64_t gone = AddApp("Gone", MakeFile("gone.exe"), 1, kCtrlK);
     MainFrame& f = Open();
-    const std::unique_ptr<wxMenu> menu = MainFrameEditProbe::AppMenu(f);
+    const std::unique_ptr<wxMenu> menu = AppsPanelProbe::AppMenu(f.AppsWorkspace());
     std::vector<wxString> labels;
     for (const wxMenuItem* item : menu->GetMenuItems()) labels.push_back(item->GetItemLabelText());
     EXPECT_EQ(labels, (std::vector<wxString>{U("添加应用..."), U("从开始菜单导入..."), U("批量管理应用...")}));
@@ -225,7 +225,7 @@ TEST_F(EditTest, AppMenuItemsAndTheBatchDialogReloadOnlyAfterChanges) {
     const wxString status = MainFrameProbe::Status(f);
     {
         ModalScript script({[](wxDialog*) { return static_cast<int>(wxID_CANCEL); }});
-        MainFrameEditProbe::AppCommand(f, 6401);
+        AppsPanelProbe::AppCommand(f.AppsWorkspace(), 6401);
     }
     EXPECT_EQ(MainFrameProbe::Status(f), status);
 
@@ -242,7 +242,7 @@ TEST_F(EditTest, AppMenuItemsAndTheBatchDialogReloadOnlyAfterChanges) {
                                 appdlg::Click(dlg.FindWindow("deleteButton"));
                             }),
                             Box(wxID_YES)});
-        MainFrameEditProbe::AppCommand(f, 6401);
+        AppsPanelProbe::AppCommand(f.AppsWorkspace(), 6401);
     }
     EXPECT_EQ(StoredNames(1), (std::vector<std::string>{"Tool"}));
     EXPECT_FALSE(AnyRegistered(gone));

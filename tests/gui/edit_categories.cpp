@@ -25,8 +25,8 @@ TEST_F(EditTest, CategoryMenuEnablesRenameAndDeleteByTheSelection) {
     } cases[] = {{1, true, false}, {tools, true, true}, {0, false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.selected);
-        MainFrameEditProbe::SetCategory(f, c.selected);
-        const std::unique_ptr<wxMenu> menu = MainFrameEditProbe::CategoryMenu(f);
+        AppsPanelProbe::SetCategory(f.AppsWorkspace(), c.selected);
+        const std::unique_ptr<wxMenu> menu = AppsPanelProbe::CategoryMenu(f.AppsWorkspace());
         std::vector<int> ids;
         for (const wxMenuItem* item : menu->GetMenuItems()) ids.push_back(item->GetId());
         EXPECT_EQ(ids, (std::vector<int>{6299, wxID_SEPARATOR, 6300, 6301}));
@@ -42,15 +42,15 @@ TEST_F(EditTest, AddCategoryStoresATrimmedNameAndShowsItsEmptyPage) {
     {
         ModalScript script({Prompt(" \t ", wxID_OK), Box(wxID_OK, &box), Prompt("x", wxID_CANCEL),
                             Prompt(U("  工具 & 游戏 "), wxID_OK, &prompt)});
-        MainFrameEditProbe::CategoryCommand(f, 6299);
-        MainFrameEditProbe::CategoryCommand(f, 6299);
-        MainFrameEditProbe::CategoryCommand(f, 6299);
+        AppsPanelProbe::CategoryCommand(f.AppsWorkspace(), 6299);
+        AppsPanelProbe::CategoryCommand(f.AppsWorkspace(), 6299);
+        AppsPanelProbe::CategoryCommand(f.AppsWorkspace(), 6299);
     }
     EXPECT_EQ(box.message, U("分类名称不能为空。"));
     EXPECT_EQ(box.caption, U("添加分类"));
     EXPECT_EQ(prompt.caption, U("添加分类"));
     EXPECT_EQ(prompt.message, "") << "no initial text";
-    const auto& listed = MainFrameEditProbe::Categories(f);
+    const auto& listed = MainFrameProbe::Catalog(f).Categories();
     ASSERT_EQ(listed.size(), 2u);
     EXPECT_EQ(listed[1].name, "工具 & 游戏");
     EXPECT_EQ(MainFrameProbe::Category(f), listed[1].id);
@@ -59,7 +59,7 @@ TEST_F(EditTest, AddCategoryStoresATrimmedNameAndShowsItsEmptyPage) {
     // A name the store refuses.
     {
         ModalScript script({Prompt(U("工具 & 游戏"), wxID_OK), Box(wxID_OK, &box)});
-        f.AddCategory();
+        f.AppsWorkspace().AddCategory();
     }
     EXPECT_EQ(box.message, U("添加分类失败：\n分类名称已存在。"));
     EXPECT_EQ(box.caption, U("错误"));
@@ -68,13 +68,13 @@ TEST_F(EditTest, AddCategoryStoresATrimmedNameAndShowsItsEmptyPage) {
 TEST_F(EditTest, RenameCategoryStoresOnlyAChangedName) {
     const int64_t tools = AddCategory("Tools");
     MainFrame& f = Open();
-    MainFrameEditProbe::SetCategory(f, tools);
+    AppsPanelProbe::SetCategory(f.AppsWorkspace(), tools);
     SeenBox prompt, box;
     {
         // Its own name changes nothing; an empty one is refused.
         ModalScript script({Prompt("Tools", wxID_OK, &prompt), Prompt(" ", wxID_OK), Box(wxID_OK, &box)});
-        MainFrameEditProbe::CategoryCommand(f, 6300);
-        MainFrameEditProbe::CategoryCommand(f, 6300);
+        AppsPanelProbe::CategoryCommand(f.AppsWorkspace(), 6300);
+        AppsPanelProbe::CategoryCommand(f.AppsWorkspace(), 6300);
     }
     EXPECT_EQ(prompt.message, "Tools");
     EXPECT_EQ(prompt.caption, U("重命名分类"));
@@ -82,9 +82,9 @@ TEST_F(EditTest, RenameCategoryStoresOnlyAChangedName) {
     EXPECT_EQ(box.caption, U("重命名分类"));
     {
         ModalScript script({Prompt("TOOLS", wxID_OK)});
-        MainFrameEditProbe::CategoryCommand(f, 6300);
+        AppsPanelProbe::CategoryCommand(f.AppsWorkspace(), 6300);
     }
-    EXPECT_EQ(Names(MainFrameEditProbe::Categories(f))[1], "TOOLS");
+    EXPECT_EQ(Names(MainFrameProbe::Catalog(f).Categories())[1], "TOOLS");
     EXPECT_EQ(MainFrameProbe::Category(f), tools);
     EXPECT_EQ(MainFrameProbe::Tabs(f)->GetSelection(), 1);
 }
@@ -96,33 +96,33 @@ TEST_F(EditTest, DeleteCategoryAsksWithTheAppCountAndMovesTheApps) {
     MainFrame& f = Open();
 
     SeenBox box;
-    MainFrameEditProbe::SetCategory(f, 1);
+    AppsPanelProbe::SetCategory(f.AppsWorkspace(), 1);
     {
         ModalScript script({Box(wxID_OK, &box)});
-        MainFrameEditProbe::CategoryCommand(f, 6301);
+        AppsPanelProbe::CategoryCommand(f.AppsWorkspace(), 6301);
     }
     EXPECT_EQ(box.message, U("默认分类不能删除。"));
     EXPECT_EQ(box.caption, U("删除分类"));
 
-    MainFrameEditProbe::SetCategory(f, tools);
+    AppsPanelProbe::SetCategory(f.AppsWorkspace(), tools);
     {
         ModalScript script({Box(wxID_NO, &box)});
-        MainFrameEditProbe::CategoryCommand(f, 6301);
+        AppsPanelProbe::CategoryCommand(f.AppsWorkspace(), 6301);
     }
     EXPECT_EQ(box.message, U("确定删除分类「Tools」吗？\n\n该分类下的 3 个应用将移动到「未分类」。"));
     EXPECT_EQ(box.caption, U("删除分类"));
-    EXPECT_EQ(MainFrameEditProbe::Categories(f).size(), 3u);
+    EXPECT_EQ(MainFrameProbe::Catalog(f).Categories().size(), 3u);
     {
         ModalScript script({Box(wxID_YES)});
-        MainFrameEditProbe::CategoryCommand(f, 6301);
+        AppsPanelProbe::CategoryCommand(f.AppsWorkspace(), 6301);
     }
-    EXPECT_EQ(Names(MainFrameEditProbe::Categories(f)), (std::vector<std::string>{"未分类", "Empty"}));
+    EXPECT_EQ(Names(MainFrameProbe::Catalog(f).Categories()), (std::vector<std::string>{"未分类", "Empty"}));
     EXPECT_EQ(StoredNames(1), (std::vector<std::string>{"a", "b", "c"}));
 
-    MainFrameEditProbe::SetCategory(f, empty);
+    AppsPanelProbe::SetCategory(f.AppsWorkspace(), empty);
     {
         ModalScript script({Box(wxID_NO, &box)});
-        MainFrameEditProbe::CategoryCommand(f, 6301);
+        AppsPanelProbe::CategoryCommand(f.AppsWorkspace(), 6301);
     }
     EXPECT_EQ(box.message, U("确定删除分类「Empty」吗？"));
 }
@@ -136,14 +136,14 @@ TEST_F(EditTest, ReorderCategoriesMovesTheTabOrIgnoresAnInvalidRequest) {
         int from, to;
     } ignored[] = {{1, 1}, {-1, 0}, {0, 3}, {3, 0}};
     for (const auto& c : ignored) {
-        f.ReorderCategories(c.from, c.to, false);
-        EXPECT_EQ(Names(MainFrameEditProbe::Categories(f)), (std::vector<std::string>{"未分类", "B", "C"}));
+        f.AppsWorkspace().ReorderCategories(c.from, c.to, false);
+        EXPECT_EQ(Names(MainFrameProbe::Catalog(f).Categories()), (std::vector<std::string>{"未分类", "B", "C"}));
         EXPECT_EQ(MainFrameProbe::Status(f), status);
     }
-    f.ReorderCategories(2, 0, false);
-    EXPECT_EQ(Names(MainFrameEditProbe::Categories(f)), (std::vector<std::string>{"C", "未分类", "B"}));
+    f.AppsWorkspace().ReorderCategories(2, 0, false);
+    EXPECT_EQ(Names(MainFrameProbe::Catalog(f).Categories()), (std::vector<std::string>{"C", "未分类", "B"}));
     EXPECT_EQ(MainFrameProbe::Status(f), U("分类顺序已调整"));
-    f.ReorderCategories(0, 2, true);
-    EXPECT_EQ(Names(MainFrameEditProbe::Categories(f)), (std::vector<std::string>{"未分类", "B", "C"}));
+    f.AppsWorkspace().ReorderCategories(0, 2, true);
+    EXPECT_EQ(Names(MainFrameProbe::Catalog(f).Categories()), (std::vector<std::string>{"未分类", "B", "C"}));
     EXPECT_EQ(MainFrameProbe::CategoryBook(f)->GetPageText(2), "C");
 }

@@ -61,7 +61,7 @@ TEST_F(EditDrag, TheDropTargetFollowsThePointer) {
     MainFrame& f = OpenWithApps();
     const std::vector<AppTile*> tiles = Shown(f);
     CategoryTabBar* bar = MainFrameProbe::Tabs(f);
-    f.BeginTileDrag(Entry(f, tiles[0]), LeftHalf(tiles[0]));
+    f.AppsWorkspace().BeginTileDrag(Entry(f, tiles[0]), LeftHalf(tiles[0]));
     EXPECT_EQ(MainFrameProbe::Status(f), U("正在拖动「a」：拖到新位置排序，或拖到分类标签"));
 
     const wxPoint sidebar = f.ClientToScreen(wxPoint(f.FromDIP(10), f.GetClientSize().y / 2));
@@ -82,16 +82,16 @@ TEST_F(EditDrag, TheDropTargetFollowsThePointer) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
-        f.UpdateTileDrag(c.point);
-        const auto state = MainFrameEditProbe::DragState(f);
+        f.AppsWorkspace().UpdateTileDrag(c.point);
+        const auto state = AppsPanelProbe::DragState(f.AppsWorkspace());
         EXPECT_TRUE(state.dragging);
         EXPECT_EQ(state.tile, c.tile);
         EXPECT_EQ(state.tab, c.tab);
         EXPECT_EQ(state.category, c.category);
         EXPECT_EQ(state.after, c.after);
     }
-    f.CancelTileDrag();
-    const auto state = MainFrameEditProbe::DragState(f);
+    f.AppsWorkspace().CancelTileDrag();
+    const auto state = AppsPanelProbe::DragState(f.AppsWorkspace());
     EXPECT_FALSE(state.dragging);
     EXPECT_EQ(state.tile, nullptr);
     EXPECT_EQ(state.tab, -1);
@@ -119,20 +119,20 @@ TEST_F(EditDrag, DropsReorderMoveOrChangeNothing) {
     for (const Drop& d : drops) {
         SCOPED_TRACE(d.what);
         const std::vector<AppTile*> tiles = Shown(f);
-        f.BeginTileDrag(Entry(f, tiles[d.dragged]), LeftHalf(tiles[d.dragged]));
-        f.EndTileDrag(Entry(f, tiles[d.dragged]), d.at(tiles));
+        f.AppsWorkspace().BeginTileDrag(Entry(f, tiles[d.dragged]), LeftHalf(tiles[d.dragged]));
+        f.AppsWorkspace().EndTileDrag(Entry(f, tiles[d.dragged]), d.at(tiles));
         EXPECT_TRUE(guitest::PumpUntil([&] { return MainFrameProbe::Status(f) == U(d.status); }))
             << MainFrameProbe::Status(f).utf8_string();
         EXPECT_EQ(StoredNames(tools), d.tools);
         EXPECT_EQ(StoredNames(other), d.other);
-        EXPECT_FALSE(MainFrameEditProbe::DragState(f).dragging);
+        EXPECT_FALSE(AppsPanelProbe::DragState(f.AppsWorkspace()).dragging);
     }
 
     // To another category's tab: the tile leaves the page at once, the reload follows.
     const std::vector<AppTile*> tiles = Shown(f);
     AppTile* dragged = tiles[0];
-    f.BeginTileDrag(Entry(f, dragged), LeftHalf(dragged));
-    f.EndTileDrag(Entry(f, dragged), OnTab(MainFrameProbe::Tabs(f), 2));
+    f.AppsWorkspace().BeginTileDrag(Entry(f, dragged), LeftHalf(dragged));
+    f.AppsWorkspace().EndTileDrag(Entry(f, dragged), OnTab(MainFrameProbe::Tabs(f), 2));
     EXPECT_FALSE(dragged->IsShown());
     EXPECT_EQ(StoredNames(other), (std::vector<std::string>{"x", "c"}));
     EXPECT_TRUE(guitest::PumpUntil([&] { return MainFrameProbe::Status(f) == U("已移动到「Other」：c"); }))
@@ -147,8 +147,8 @@ TEST_F(EditDrag, ARefusedMoveShowsTheErrorAndKeepsThePages) {
     SeenBox box;
     {
         ModalScript script({Box(wxID_OK, &box)});
-        f.BeginTileDrag(Entry(f, tiles[0]), LeftHalf(tiles[0]));
-        f.EndTileDrag(Entry(f, tiles[0]), OnTab(MainFrameProbe::Tabs(f), 2));
+        f.AppsWorkspace().BeginTileDrag(Entry(f, tiles[0]), LeftHalf(tiles[0]));
+        f.AppsWorkspace().EndTileDrag(Entry(f, tiles[0]), OnTab(MainFrameProbe::Tabs(f), 2));
     }
     EXPECT_EQ(box.message, U("移动应用失败：\n目标分类不存在。"));
     EXPECT_EQ(box.caption, U("错误"));
@@ -161,13 +161,13 @@ TEST_F(EditDrag, ARebuildCancelsTheDragAndTheLaterReleaseDoesNothing) {
     MainFrame& f = OpenWithApps();
     std::vector<AppTile*> tiles = Shown(f);
     const AppEntry a = Entry(f, tiles[0]);
-    f.BeginTileDrag(a, LeftHalf(tiles[0]));
-    f.UpdateTileDrag(RightHalf(tiles[2]));
-    f.LoadApps();
-    EXPECT_FALSE(MainFrameEditProbe::DragState(f).dragging);
-    EXPECT_EQ(MainFrameEditProbe::DragState(f).tile, nullptr);
+    f.AppsWorkspace().BeginTileDrag(a, LeftHalf(tiles[0]));
+    f.AppsWorkspace().UpdateTileDrag(RightHalf(tiles[2]));
+    f.AppsWorkspace().LoadApps();
+    EXPECT_FALSE(AppsPanelProbe::DragState(f.AppsWorkspace()).dragging);
+    EXPECT_EQ(AppsPanelProbe::DragState(f.AppsWorkspace()).tile, nullptr);
     tiles = Shown(f);
-    f.EndTileDrag(a, RightHalf(tiles[2]));
+    f.AppsWorkspace().EndTileDrag(a, RightHalf(tiles[2]));
     guitest::RunLoopFor(50);
     EXPECT_EQ(StoredNames(tools), (std::vector<std::string>{"a", "b", "c", "d"}));
 }
@@ -187,7 +187,7 @@ TEST_F(EditDrag, ARealMouseDragPutsTheAppAfterTheLastTile) {
         sim.MouseMove(from + (to - from) * step / 10);
         guitest::RunLoopFor(20);
     }
-    EXPECT_TRUE(MainFrameEditProbe::DragState(f).dragging);
+    EXPECT_TRUE(AppsPanelProbe::DragState(f.AppsWorkspace()).dragging);
     sim.MouseUp();
     EXPECT_TRUE(guitest::PumpUntil([&] { return StoredNames(tools) == std::vector<std::string>{"b", "c", "d", "a"}; }));
     EXPECT_TRUE(guitest::PumpUntil([&] { return MainFrameProbe::Status(f) == U("已调整「a」的排序"); }))

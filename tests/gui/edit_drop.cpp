@@ -29,7 +29,7 @@ TEST_F(EditTest, DroppedPathsBecomeAppsOfTheShownCategoryAfterTheDrop) {
     SeenBox box;
     {
         ModalScript script({Box(wxID_OK, &box)});
-        AppDropTarget target(&f);
+        AppDropTarget target(&f.AppsWorkspace());
         EXPECT_TRUE(target.OnDropFiles(0, 0, dropped));
         EXPECT_TRUE(Stored().empty()) << "handled after the drop";
         ASSERT_TRUE(guitest::PumpUntil([&] { return !box.caption.empty(); }));
@@ -58,7 +58,7 @@ TEST_F(EditTest, ADropWithoutFailuresOnlySaysHowManyWhileTheSearchRuns) {
     dropped.Add(wxString::FromUTF8(MakeFile("one.exe")));
     {
         ModalScript noDialog({});
-        MainFrameEditProbe::AddDroppedFiles(f, dropped);
+        AppsPanelProbe::AddDroppedFiles(f.AppsWorkspace(), dropped);
     }
     EXPECT_EQ(MainFrameProbe::Status(f), U("已添加 1 个应用"));
     EXPECT_EQ(StoredNames(tools), (std::vector<std::string>{"one"}));
@@ -90,12 +90,12 @@ TEST_F(EditTest, StartMenuImportAddsTheTickedShortcutsAndSkipsListedOnes) {
         ModalScript script({[](wxDialog*) { return static_cast<int>(wxID_CANCEL); }, [](wxDialog*) {
                                 return static_cast<int>(wxID_OK);  // nothing ticked
                             }});
-        MainFrameEditProbe::AppCommand(f, 6400);
-        MainFrameEditProbe::AppCommand(f, 6400);
+        AppsPanelProbe::AppCommand(f.AppsWorkspace(), 6400);
+        AppsPanelProbe::AppCommand(f.AppsWorkspace(), 6400);
     }
     EXPECT_EQ(Stored().size(), 1u);
 
-    MainFrameEditProbe::SetCategory(f, tools);
+    AppsPanelProbe::SetCategory(f.AppsWorkspace(), tools);
     {
         ModalScript script({[&](wxDialog* dlg) {
             auto* import = dynamic_cast<StartMenuImportDialog*>(dlg);
@@ -103,7 +103,7 @@ TEST_F(EditTest, StartMenuImportAddsTheTickedShortcutsAndSkipsListedOnes) {
             if (import) EXPECT_EQ(import->TargetCategoryId(), tools) << "the shown category is preselected";
             return tickAll(dlg);
         }});
-        MainFrameEditProbe::AppCommand(f, 6400);
+        AppsPanelProbe::AppCommand(f.AppsWorkspace(), 6400);
     }
     EXPECT_EQ(StoredNames(tools), (std::vector<std::string>{"Alpha", "Gamma"}));
     EXPECT_EQ(StoredApp(Stored().back().id).arguments, "--go");
@@ -114,11 +114,11 @@ TEST_F(EditTest, StartMenuImportAddsTheTickedShortcutsAndSkipsListedOnes) {
     db.Exec("DELETE FROM apps WHERE category_id = " + std::to_string(tools));
     db.Exec("CREATE TRIGGER refuse_gamma BEFORE INSERT ON apps WHEN NEW.name = 'Gamma' "
             "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
-    f.LoadApps();
+    f.AppsWorkspace().LoadApps();
     SeenBox box;
     {
         ModalScript script({tickAll, Box(wxID_OK, &box)});
-        MainFrameEditProbe::AppCommand(f, 6400);
+        AppsPanelProbe::AppCommand(f.AppsWorkspace(), 6400);
     }
     EXPECT_EQ(StoredNames(tools), (std::vector<std::string>{"Alpha"}));
     EXPECT_EQ(box.caption, U("导入完成"));

@@ -1,5 +1,5 @@
-// The main window's editing flows: a probe into its editing, drag and drop steps, and a script
-// that answers, in order, the modal dialogs a flow opens.
+// The apps workspace's editing flows: a script that answers, in order, the modal dialogs a flow
+// opens.
 #pragma once
 
 #include <functional>
@@ -15,34 +15,6 @@
 
 #include "main_fixture.h"
 #include "ui/main/app_dialog.h"
-
-struct MainFrameEditProbe {
-    static void AddApp(MainFrame& f) { f.AddApp(); }
-    static void EditApp(MainFrame& f, const AppEntry& e) { f.EditApp(e); }
-    static wxString ValidateApp(const MainFrame& f, const AppEntry& e, int64_t excludeId) {
-        return f.ValidateApp(e, excludeId);
-    }
-    static std::unique_ptr<wxMenu> TileMenu(const MainFrame& f, const AppEntry& e) { return f.BuildTileMenu(e); }
-    static void TileCommand(MainFrame& f, int id, const AppEntry& e) { f.RunTileMenuCommand(id, e); }
-    static std::unique_ptr<wxMenu> AppMenu(const MainFrame& f) { return f.BuildAppMenu(); }
-    static void AppCommand(MainFrame& f, int id) { f.RunAppMenuCommand(id); }
-    static std::unique_ptr<wxMenu> CategoryMenu(const MainFrame& f) { return f.BuildCategoryMenu(); }
-    static void CategoryCommand(MainFrame& f, int id) { f.RunCategoryMenuCommand(id); }
-    static void SetCategory(MainFrame& f, int64_t id) { f.catalog.SelectCategory(id); }
-    static const std::vector<Category>& Categories(const MainFrame& f) { return f.catalog.Categories(); }
-    static void AddDroppedFiles(MainFrame& f, const wxArrayString& paths) { f.AddDroppedFiles(paths); }
-
-    struct Drag {
-        bool dragging;
-        AppTile* tile;
-        int tab;
-        int64_t category;
-        bool after;
-    };
-    static Drag DragState(const MainFrame& f) {
-        return {f.dragging, f.dropIndicatorTile, f.dropTabIndex, f.dropCategoryId, f.dropAfter};
-    }
-};
 
 namespace edit {
 

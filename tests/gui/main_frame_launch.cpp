@@ -68,8 +68,8 @@ TEST_F(MainFrameTest, LaunchRecordsTheUseAndSaysSo) {
     const std::string target = MakeFile("tom.exe");
     const int64_t id = AddApp("Tom & Jerry", target);
     MainFrame& f = Open();
-    EXPECT_TRUE(f.Catalog().FrequentApps(8).empty());
-    f.LaunchEntry(MainFrameProbe::Apps(f)[0]);
+    EXPECT_TRUE(f.AppsWorkspace().Catalog().FrequentApps(8).empty());
+    f.AppsWorkspace().LaunchEntry(MainFrameProbe::Apps(f)[0]);
 
     ASSERT_EQ(fake::ShellRequests().size(), 1u);
     EXPECT_EQ(fake::ShellRequests()[0].verb, "open");
@@ -80,14 +80,14 @@ TEST_F(MainFrameTest, LaunchRecordsTheUseAndSaysSo) {
     EXPECT_EQ(cached.use_count, 1);
     EXPECT_EQ(cached.last_used_at, db.Text("SELECT last_used_at" + where));
     EXPECT_EQ(MainFrameProbe::Status(f), wxString::Format(U("已启动：%s"), U("Tom & Jerry")));
-    ASSERT_EQ(f.Catalog().FrequentApps(8).size(), 1u);
+    ASSERT_EQ(f.AppsWorkspace().Catalog().FrequentApps(8).size(), 1u);
     EXPECT_TRUE(f.IsShown());
 
     // An entry that is not stored is launched, and nothing is recorded.
     AppEntry loose;
     loose.name = "Loose";
     loose.target = target;
-    f.LaunchEntry(loose);
+    f.AppsWorkspace().LaunchEntry(loose);
     EXPECT_EQ(fake::ShellRequests().size(), 2u);
     EXPECT_EQ(db.Int("SELECT use_count" + where), 1);
     EXPECT_EQ(MainFrameProbe::Status(f), wxString::Format(U("已启动：%s"), U("Loose")));
@@ -101,7 +101,7 @@ TEST_F(MainFrameTest, RefusedLaunchIsLoggedAndShownAlone) {
     const wxString error = *LaunchApp(entry);  // the launch service's own text for the refusal
 
     appdlg::SeenBox seen;
-    wxTEST_DIALOG(f.LaunchEntry(entry), appdlg::ExpectBox(wxID_OK, error, U("启动失败"), &seen));
+    wxTEST_DIALOG(f.AppsWorkspace().LaunchEntry(entry), appdlg::ExpectBox(wxID_OK, error, U("启动失败"), &seen));
     EXPECT_TRUE(seen.style & wxICON_ERROR);
     EXPECT_EQ(db.Int("SELECT use_count FROM apps WHERE id = " + std::to_string(id)), 0);
     const std::string logged = (U("启动应用失败：") + "Tool" + U("：") + error).utf8_string();
@@ -124,7 +124,7 @@ TEST_F(MainFrameTest, MissingTargetIsRelocatedThenLaunched) {
 
     // Cancelling the chooser changes nothing and says nothing.
     SeenChooser seen;
-    wxTEST_DIALOG(f.LaunchEntry(MainFrameProbe::Apps(f)[0]),
+    wxTEST_DIALOG(f.AppsWorkspace().LaunchEntry(MainFrameProbe::Apps(f)[0]),
                   ExpectFile(newTarget, wxID_CANCEL, &seen));
     EXPECT_EQ(seen.message, U("重新定位文件"));
     EXPECT_EQ(seen.fileName, "tool.exe");
@@ -132,7 +132,7 @@ TEST_F(MainFrameTest, MissingTargetIsRelocatedThenLaunched) {
     EXPECT_EQ(db.Text("SELECT target FROM apps"), entry.target);
     EXPECT_TRUE(fake::ShellRequests().empty());
 
-    wxTEST_DIALOG(f.LaunchEntry(MainFrameProbe::Apps(f)[0]), ExpectFile(newTarget, wxID_OK, &seen));
+    wxTEST_DIALOG(f.AppsWorkspace().LaunchEntry(MainFrameProbe::Apps(f)[0]), ExpectFile(newTarget, wxID_OK, &seen));
     // The reload and the relaunch wait until the launching handler has returned.
     EXPECT_TRUE(fake::ShellRequests().empty());
     ASSERT_TRUE(guitest::PumpUntil([] { return !fake::ShellRequests().empty(); }));
@@ -150,7 +150,7 @@ TEST_F(MainFrameTest, MissingFolderIsRelocatedWithTheFolderChooser) {
     AddApp("Folder", (gone + "/").utf8_string());
     MainFrame& f = Open();
     SeenChooser seen;
-    wxTEST_DIALOG(f.LaunchEntry(MainFrameProbe::Apps(f)[0]), ExpectFolder(newDir, &seen));
+    wxTEST_DIALOG(f.AppsWorkspace().LaunchEntry(MainFrameProbe::Apps(f)[0]), ExpectFolder(newDir, &seen));
     EXPECT_EQ(seen.message, U("重新定位文件夹"));
     ASSERT_TRUE(guitest::PumpUntil([] { return !fake::ShellRequests().empty(); }));
     // A relocated folder keeps its trailing separator, so it stays a folder target.
@@ -166,7 +166,7 @@ TEST_F(MainFrameTest, RelocatingOntoATakenTargetIsRefused) {
     ASSERT_EQ(missing.name, "Missing");
     SeenChooser chooser;
     appdlg::SeenBox box;
-    wxTEST_DIALOG(f.LaunchEntry(missing), ExpectFile(wxString::FromUTF8(taken), wxID_OK, &chooser),
+    wxTEST_DIALOG(f.AppsWorkspace().LaunchEntry(missing), ExpectFile(wxString::FromUTF8(taken), wxID_OK, &chooser),
                   appdlg::ExpectBox(wxID_OK, wxString(), U("错误"), &box));
     EXPECT_TRUE(box.message.StartsWith(U("更新应用路径失败：\n"))) << box.message;
     EXPECT_TRUE(box.style & wxICON_ERROR);

@@ -114,21 +114,21 @@ TEST_F(MainFrameTest, ArrowKeysMoveTheFocusAndTheTileStaysInView) {
     }));
     ASSERT_GT(perRow, 1);
 
-    f.NavigateTiles(tiles[0], 1, 0);
+    f.AppsWorkspace().NavigateTiles(tiles[0], 1, 0);
     EXPECT_EQ(wxWindow::FindFocus(), tiles[1]);
-    f.NavigateTiles(tiles[1], 0, 1);
+    f.AppsWorkspace().NavigateTiles(tiles[1], 0, 1);
     EXPECT_EQ(wxWindow::FindFocus(), tiles[perRow + 1]);
-    f.NavigateTiles(tiles[0], -1, 0);  // before the first tile: nothing
+    f.AppsWorkspace().NavigateTiles(tiles[0], -1, 0);  // before the first tile: nothing
     EXPECT_EQ(wxWindow::FindFocus(), tiles[perRow + 1]);
 
     // The last tile, far below the view, is scrolled into it with the margin kept.
     AppTile* last = tiles.back();
-    f.ScrollTileIntoView(last);
+    f.AppsWorkspace().ScrollTileIntoView(last);
     const int margin = f.FromDIP(8);
     const wxRect shown = last->GetRect();  // relative to the visible part
     EXPECT_GT(page->GetViewStart().y, 0);
     EXPECT_LE(shown.GetBottom(), page->GetClientSize().y - margin);
     EXPECT_GE(shown.y, 0);
-    f.ScrollTileIntoView(tiles[0]);
+    f.AppsWorkspace().ScrollTileIntoView(tiles[0]);
     EXPECT_EQ(page->GetViewStart().y, 0);
 }

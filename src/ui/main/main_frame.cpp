@@ -8,19 +8,15 @@
 #include <wx/scrolwin.h>
 #include <wx/simplebook.h>
 #include <wx/sizer.h>
-#include <wx/srchctrl.h>
-#include <wx/stattext.h>
 
 #include "core/hotkey_manager.h"
 #include "platform/foreground.h"
 #include "platform/global_hotkey.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/card_panel.h"
-#include "ui/kit/search_box.h"
 #include "ui/kit/theme.h"
 #include "ui/main/app_drop_target.h"
-#include "ui/main/app_tile.h"
-#include "ui/main/category_tab_bar.h"
+#include "ui/main/apps_panel.h"
 #include "ui/main/hidden_window_manager.h"
 #include "ui/main/nav_button.h"
 #include "ui/main/tray_icon.h"
@@ -58,9 +54,9 @@ MainFrame::MainFrame(AppRepository& appRepository, CategoryRepository& categoryR
       settingsRepository(settingsRepository),
       database(database) {
     ApplyAppIcons(this);
-    tileSize = LoadTileSize();
-    doubleClickLaunch = LoadLaunchMode();
-    catalog.SelectCategory(LoadLastCategoryId());
+    // The hotkey manager comes first: the apps workspace registers app hotkeys through it.
+    hotkeyManager = std::make_unique<HotkeyManager>(
+        platform::GlobalHotkeyRegistrar(reinterpret_cast<uint64_t>(GetHandle())));
     BuildUi();
 
 #if wxUSE_HOTKEY
@@ -69,8 +65,6 @@ MainFrame::MainFrame(AppRepository& appRepository, CategoryRepository& categoryR
     Bind(wxEVT_CHAR_HOOK, &MainFrame::OnCharHook, this);
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
 
-    hotkeyManager = std::make_unique<HotkeyManager>(
-        platform::GlobalHotkeyRegistrar(reinterpret_cast<uint64_t>(GetHandle())));
     // Where the system delivers presses by id instead of sending the hotkey event.
     platform::SetGlobalHotkeyHandler([this](int id) { DispatchHotkey(id); });
     trayIcon = std::make_unique<TrayIcon>(this);
@@ -81,8 +75,8 @@ MainFrame::MainFrame(AppRepository& appRepository, CategoryRepository& categoryR
     // The content, the same in both start modes. The automation engine's warnings will join
     // startupMessage here, after the hotkeys.
     const auto loadContent = [this] {
-        LoadCategories();
-        LoadApps();
+        appsPanel->LoadCategories();
+        appsPanel->LoadApps();
         RegisterAllHotkeys();
         RestoreWorkspace();
     };
@@ -164,45 +158,19 @@ void MainFrame::BuildUi() {
     contentSizer->Add(workspaceBook, 1, wxEXPAND);
     content->SetSizer(contentSizer);
 
-    appsPage = PlainPanel(workspaceBook, ThemeBackground);
-    auto* appsSizer = new wxBoxSizer(wxVERTICAL);
-    wxPanel* searchRow = PlainPanel(appsPage, ThemeBackground);
-    auto* searchRowSizer = new wxBoxSizer(wxHORIZONTAL);
-    searchBox = new SearchBox(searchRow, 36);
-    searchRowSizer->Add(searchBox, 1, wxALIGN_CENTER_VERTICAL);
-    searchRow->SetSizer(searchRowSizer);
-    appsSizer->Add(searchRow, 0, wxEXPAND);
-    searchCtrl = searchBox->GetSearchCtrl();
-    searchCtrl->SetDescriptiveText(U("搜索应用..."));  // the hint, on the native and the generic control
-    searchCtrl->SetToolTip(U("按应用名称、分类或路径搜索"));
-    wxFont searchFont = searchCtrl->GetFont();
-    searchFont.SetPointSize(searchFont.GetPointSize() + 1);
-    searchCtrl->SetFont(searchFont);
-
-    tabBar = new CategoryTabBar(appsPage);
-    appsSizer->Add(tabBar, 0, wxEXPAND | wxTOP, FromDIP(6));
-    categoryBook = new wxSimplebook(appsPage, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                    wxBORDER_NONE);
-    categoryBook->SetBackgroundColour(ThemeBackground);
-    appsSizer->Add(categoryBook, 1, wxEXPAND | wxTOP, FromDIP(8));
-    statusText = new wxStaticText(appsPage, wxID_ANY, wxString(), wxDefaultPosition,
-                                  wxDefaultSize, 0, "staticText");
-    statusText->SetForegroundColour(ThemeTextMuted);
-    wxFont statusFont = statusText->GetFont();
-    statusFont.SetPointSize(std::max(8, statusFont.GetPointSize() - 1));
-    statusText->SetFont(statusFont);
-    appsSizer->Add(statusText, 0, wxEXPAND | wxTOP, FromDIP(4));
-    appsPage->SetSizer(appsSizer);
-    workspaceBook->AddPage(appsPage, "apps", true);
-
-    searchCtrl->Bind(wxEVT_TEXT, &MainFrame::OnSearchChanged, this);
-    searchCtrl->Bind(wxEVT_SEARCH, &MainFrame::OnSearchEnter, this);
-    tabBar->SetOnSelect([this](int index) { OnTabSelected(index); });
-    tabBar->SetOnAdd([this] { AddCategory(); });
-    tabBar->SetOnContextMenu([this](int, const wxPoint&) { ShowCategoryMenu(); });
-    tabBar->SetOnReorder(
-        [this](int from, int to, bool after) { ReorderCategories(from, to, after); });
-    SetDropTarget(new AppDropTarget(this));
+    AppsPanel::Options appsOptions;
+    appsOptions.tileSize = LoadTileSize();
+    appsOptions.doubleClickLaunch = LoadLaunchMode();
+    appsOptions.categoryId = LoadLastCategoryId();
+    AppsPanel::Host host;
+    host.checkAppHotkey = [this](const Hotkey& hotkey, int64_t appId) {
+        return CheckAppHotkey(hotkey, appId);
+    };
+    host.registerAllHotkeys = [this] { RegisterAllHotkeys(); };
+    appsPanel = new AppsPanel(workspaceBook, appRepository, categoryRepository, *hotkeyManager,
+                              std::move(host), appsOptions);
+    workspaceBook->AddPage(appsPanel, "apps", true);
+    SetDropTarget(new AppDropTarget(appsPanel));
 }
 
 void MainFrame::TogglePin() {
@@ -214,13 +182,7 @@ void MainFrame::TogglePin() {
     if (alwaysOnTop) platform::BringOwnWindowToForeground(reinterpret_cast<uint64_t>(GetHandle()));
 }
 
-void MainFrame::OnTabSelected(int index) {
-    if (rebuildingPages || catalog.Searching() || !categoryBook) return;
-    if (index < 0 || index >= static_cast<int>(catalog.Categories().size())) return;
-    catalog.SelectCategory(catalog.Categories()[index].id);
-    categoryBook->SetSelection(index);
-    UpdateStatus();
-}
+void MainFrame::ShowAppMenu() { appsPanel->ShowAppMenu(navMenu); }
 
 void MainFrame::RaiseMainWindow() {
     if (!IsShown()) Show();
@@ -239,7 +201,7 @@ void MainFrame::ShowMainWindow() {
 void MainFrame::FocusWorkspace() {
     // The notes and automation pages bring their own main controls; until then only the apps
     // workspace has one.
-    if (currentPage == Apps && searchCtrl) searchCtrl->SetFocus();
+    if (currentPage == Apps) appsPanel->FocusSearch();
 }
 
 void MainFrame::ShowStartupWarning() {
@@ -247,50 +209,8 @@ void MainFrame::ShowStartupWarning() {
 }
 
 void MainFrame::OnCharHook(wxKeyEvent& event) {
-    const bool ctrl = event.ControlDown();
-    const bool alt = event.AltDown();
-    const int key = event.GetKeyCode();
-    if (currentPage == Apps) {
-        if (ctrl && !alt && (key == 'F' || key == 'f')) {
-            if (searchCtrl) {
-                searchCtrl->SetFocus();
-                searchCtrl->SelectAll();
-            }
-            return;
-        }
-        if (!ctrl && !alt && key == WXK_ESCAPE) {
-            if (searchCtrl) {
-                if (!searchCtrl->GetValue().empty()) searchCtrl->SetValue(wxString());
-                searchCtrl->SetFocus();
-            }
-            return;
-        }
-        if (!ctrl && !alt && key == WXK_DOWN && searchBox && searchBox->HasFocusInside()) {
-            FocusFirstTile();
-            return;
-        }
-    }
+    if (currentPage == Apps && appsPanel->HandleKey(event)) return;
     event.Skip();
-}
-
-void MainFrame::FocusFirstTile() {
-    if (!categoryBook) return;
-    wxWindow* page = categoryBook->GetCurrentPage();
-    if (!page) return;
-    AppTile* first = nullptr;
-    for (const auto& [tile, entry] : tileEntries) {
-        if (tile->GetParent() != page || !tile->IsShown()) continue;
-        const wxPoint p = tile->GetPosition();
-        if (!first) {
-            first = tile;
-            continue;
-        }
-        const wxPoint best = first->GetPosition();
-        if (p.y < best.y || (p.y == best.y && p.x < best.x)) first = tile;
-    }
-    if (!first) return;
-    first->SetFocus();
-    ScrollTileIntoView(first);
 }
 
 void MainFrame::OnClose(wxCloseEvent& event) {
@@ -330,5 +250,5 @@ void MainFrame::DestroyWorkspacePage(std::unique_ptr<wxWindow>& page) {
 }
 
 void MainFrame::SetStatusLine(const wxString& text) {
-    if (statusText) statusText->SetLabelText(text);  // names may hold "&"
+    if (appsPanel) appsPanel->SetStatusLine(text);
 }

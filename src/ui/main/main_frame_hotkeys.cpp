@@ -6,6 +6,7 @@
 
 #include "core/hotkey_manager.h"
 #include "store/settings_repository.h"
+#include "ui/main/apps_panel.h"
 #include "ui/main/main_frame_logic.h"
 
 namespace {
@@ -36,7 +37,7 @@ void MainFrame::RegisterAllHotkeys() {
     if (!hotkeyManager->RegisterNotesHotkey(notesHotkey)) {
         failures.push_back(wxString::FromUTF8("记事本"));
     }
-    for (const AppEntry& app : catalog.Apps()) {
+    for (const AppEntry& app : appsPanel->Catalog().Apps()) {
         if (app.hotkey.key == 0) continue;
         if (!ValidateHotkey(app.hotkey).empty() ||
             !hotkeyManager->RegisterAppHotkey(app.id, app.hotkey)) {
@@ -57,26 +58,26 @@ void MainFrame::DispatchHotkey(int id) {
     // Rule hotkeys go to the automation engine once it exists.
     const std::optional<int64_t> appId = hotkeyManager->AppForHotkeyId(id);
     if (!appId) return;
-    const AppEntry* app = catalog.FindApp(*appId);
+    const AppEntry* app = appsPanel->Catalog().FindApp(*appId);
     if (!app) return;
     const AppEntry entry = *app;  // the launch may reload the apps
-    LaunchEntry(entry);
+    appsPanel->LaunchEntry(entry);
 }
 
 wxString MainFrame::CheckAppHotkey(const Hotkey& hotkey, int64_t appId) const {
-    return HotkeyConflictText(hotkey, catalog.Apps(), appId, &showWindowHotkey, &notesHotkey);
+    return HotkeyConflictText(hotkey, appsPanel->Catalog().Apps(), appId, &showWindowHotkey, &notesHotkey);
 }
 
 wxString MainFrame::CheckShowWindowHotkey(const Hotkey& hotkey) const {
-    return HotkeyConflictText(hotkey, catalog.Apps(), 0, nullptr, &notesHotkey);
+    return HotkeyConflictText(hotkey, appsPanel->Catalog().Apps(), 0, nullptr, &notesHotkey);
 }
 
 wxString MainFrame::CheckNotesHotkey(const Hotkey& hotkey) const {
-    return HotkeyConflictText(hotkey, catalog.Apps(), 0, &showWindowHotkey, nullptr);
+    return HotkeyConflictText(hotkey, appsPanel->Catalog().Apps(), 0, &showWindowHotkey, nullptr);
 }
 
 wxString MainFrame::CheckRuleHotkey(const Hotkey& hotkey, int64_t ruleId) const {
     if (hotkey.key == 0) return wxString::FromUTF8("请设置快捷键。");
     // The stored hotkey rules are asked through the automation engine once it exists.
-    return HotkeyConflictText(hotkey, catalog.Apps(), 0, &showWindowHotkey, &notesHotkey);
+    return HotkeyConflictText(hotkey, appsPanel->Catalog().Apps(), 0, &showWindowHotkey, &notesHotkey);
 }

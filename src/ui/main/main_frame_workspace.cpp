@@ -14,9 +14,8 @@
 #include "core/hotkey_manager.h"
 #include "store/database.h"
 #include "store/settings_repository.h"
-#include "ui/kit/search_box.h"
 #include "ui/kit/theme.h"
-#include "ui/main/category_tab_bar.h"
+#include "ui/main/apps_panel.h"
 #include "ui/main/main_frame_logic.h"
 #include "ui/main/nav_button.h"
 #include "ui/main/tray_icon.h"
@@ -60,7 +59,7 @@ void MainFrame::SwitchWorkspace(WorkspacePage page, bool show) {
     }
     currentPage = page;
 
-    wxWindow* shown = lazyPage ? lazyPage->get() : appsPage;
+    wxWindow* shown = lazyPage ? lazyPage->get() : appsPanel;
     const int index = workspaceBook->FindPage(shown);
     if (index != wxNOT_FOUND) workspaceBook->ChangeSelection(index);
     if (lazyPage) shown->Layout();
@@ -77,7 +76,7 @@ void MainFrame::SwitchWorkspace(WorkspacePage page, bool show) {
         SetSize(wxSize(std::max(current.x, minimum.x), std::max(current.y, minimum.y)));
         Centre(wxBOTH);
     }
-    if (page == Apps) UpdateStatus();
+    if (page == Apps) appsPanel->UpdateStatus();
     if (show) {
         RaiseMainWindow();
         FocusWorkspace();
@@ -106,14 +105,14 @@ void MainFrame::SaveWindowState() {
         settingsRepository.Set("main_window_height", std::to_string(rect.height));
     }
     settingsRepository.Set("last_workspace", WorkspaceName(currentPage));
-    settingsRepository.Set("last_category_id", std::to_string(catalog.SelectedCategoryId()));
+    settingsRepository.Set("last_category_id",
+                           std::to_string(appsPanel->Catalog().SelectedCategoryId()));
 }
 
 void MainFrame::ApplyInitialGeometry() {
     if (geometryApplied) return;
     geometryApplied = true;
-    if (searchBox) searchBox->RefreshHeight();
-    if (tabBar) tabBar->RefreshHeight();
+    appsPanel->RefreshHeights();
     const wxSize minimum = FromDIP(wxSize(480, 380));
     SetMinSize(minimum);
 
@@ -128,14 +127,14 @@ void MainFrame::ApplyInitialGeometry() {
         if (const auto rect = PlaceStoredRect(wxRect(x, y, width, height), clientAreas, minimum,
                                               FromDIP(wxSize(120, 60)))) {
             SetSize(*rect);
-            RebuildPages();
+            appsPanel->RebuildPages();
             return;
         }
     }
     const wxRect area = wxDisplay(this).GetClientArea();
     SetSize(DefaultFrameSize(area.GetSize(), FromDIP(wxSize(1000, 660)), FromDIP(40)));
     Centre(wxBOTH);
-    RebuildPages();
+    appsPanel->RebuildPages();
 }
 
 bool MainFrame::ReadIntSetting(const std::string& key, int& value) const {
@@ -163,8 +162,8 @@ void MainFrame::ShowSettings() {
 void MainFrame::ApplySettingsResult(const SettingsDialogResult& result) {
     settingsRepository.Set("settings_tab", std::to_string(result.currentTab));
     if (result.categoriesChanged) {
-        LoadCategories();
-        LoadApps();
+        appsPanel->LoadCategories();
+        appsPanel->LoadApps();
     }
     if (result.returnCode != wxID_OK) return;
 
@@ -206,6 +205,8 @@ void MainFrame::ApplySettingsResult(const SettingsDialogResult& result) {
     notesHotkey = newNotes;
 
     bool reload = false;
+    int tileSize = appsPanel->TileSize();
+    bool doubleClickLaunch = appsPanel->DoubleClickLaunch();
     if (result.tileSize != tileSize) {
         if (const Status s = settingsRepository.Set("app_tile_size", std::to_string(result.tileSize))) {
             tileSize = result.tileSize;
@@ -223,7 +224,10 @@ void MainFrame::ApplySettingsResult(const SettingsDialogResult& result) {
             fail("保存打开方式失败：\n", s.ErrorText());
         }
     }
-    if (reload) LoadApps();
+    if (reload) {
+        appsPanel->SetTileOptions(tileSize, doubleClickLaunch);
+        appsPanel->LoadApps();
+    }
     wxString autostartError;
     if (!SetAutostartEnabled(result.startWithWindows, &autostartError)) {
         fail("设置开机启动失败：\n", autostartError.utf8_string());

@@ -7,6 +7,7 @@
 
 #include "platform/balloon.h"
 #include "ui/kit/icons.h"
+#include "ui/main/apps_panel.h"
 #include "ui/main/main_frame.h"
 #include "ui/main/main_frame_logic.h"
 
@@ -28,7 +29,7 @@ wxMenu* TrayIcon::CreatePopupMenu() {
     menu->Append(kOpenAutomationItem, U("打开自动化"));
 
     auto* apps = new wxMenu;
-    const std::vector<AppEntry> frequent = mainFrame->Catalog().FrequentApps(8);
+    const std::vector<AppEntry> frequent = mainFrame->AppsWorkspace().Catalog().FrequentApps(8);
     if (frequent.empty()) {
         apps->Append(kNoFrequentAppsItem, U("暂无常用应用"));
         apps->Enable(kNoFrequentAppsItem, false);
@@ -38,7 +39,7 @@ wxMenu* TrayIcon::CreatePopupMenu() {
         apps->Append(id, MenuLabelText(wxString::FromUTF8(frequent[i].name)));
         // A copy taken now: the cache may be reloaded while the menu is open.
         apps->Bind(wxEVT_MENU, [frame = mainFrame, entry = frequent[i]](wxCommandEvent&) {
-            frame->LaunchEntry(entry);
+            frame->AppsWorkspace().LaunchEntry(entry);
         }, id);
     }
     menu->AppendSubMenu(apps, U("常用应用"));

@@ -1,4 +1,4 @@
-// MainFrame: rearranging apps by dragging their tiles. The tile reports the drag; here the point
+// AppsPanel: rearranging apps by dragging their tiles. The tile reports the drag; here the point
 // under the pointer becomes a drop target (a tab, a side of a tile of the shown page, or the page
 // itself), the indicators follow it, and a drop moves the app in the store.
 #include <optional>
@@ -10,14 +10,14 @@
 #include "store/app_repository.h"
 #include "ui/main/app_tile.h"
 #include "ui/main/category_tab_bar.h"
-#include "ui/main/main_frame.h"
+#include "ui/main/apps_panel.h"
 #include "ui/main/tile_drop_target.h"
 
 namespace {
 wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
 }  // namespace
 
-void MainFrame::BeginTileDrag(const AppEntry& entry, const wxPoint& screenPoint) {
+void AppsPanel::BeginTileDrag(const AppEntry& entry, const wxPoint& screenPoint) {
     dragging = true;
     dragEntry = entry;
     ResetDragState();
@@ -26,7 +26,7 @@ void MainFrame::BeginTileDrag(const AppEntry& entry, const wxPoint& screenPoint)
                                    wxString::FromUTF8(dragEntry.name)));
 }
 
-void MainFrame::UpdateTileDrag(const wxPoint& screenPoint) {
+void AppsPanel::UpdateTileDrag(const wxPoint& screenPoint) {
     const int tabHit = tabBar ? tabBar->HitTestScreen(screenPoint) : -1;
     // Only tiles that lie on the shown page take part; the others are hidden with their page.
     wxWindow* page = categoryBook ? categoryBook->GetCurrentPage() : nullptr;
@@ -58,7 +58,7 @@ void MainFrame::UpdateTileDrag(const wxPoint& screenPoint) {
     if (tile) tile->SetDropIndicator(target.after ? 2 : 1);
 }
 
-void MainFrame::EndTileDrag(const AppEntry&, const wxPoint& screenPoint) {
+void AppsPanel::EndTileDrag(const AppEntry&, const wxPoint& screenPoint) {
     if (!dragging) return;
     UpdateTileDrag(screenPoint);
     const AppEntry dragged = dragEntry;
@@ -82,7 +82,7 @@ void MainFrame::EndTileDrag(const AppEntry&, const wxPoint& screenPoint) {
     }
     if (const Status moved = appRepository.Move(dragged.id, categoryId, anchorId, after); !moved.Ok()) {
         wxMessageBox(U("移动应用失败：\n") + wxString::FromUTF8(moved.ErrorText()), U("错误"), wxOK | wxICON_ERROR,
-                     this);
+                     Owner());
         UpdateStatus();
         return;
     }
@@ -102,7 +102,7 @@ void MainFrame::EndTileDrag(const AppEntry&, const wxPoint& screenPoint) {
                to = categoryId] { CompleteTileDrag(name, categoryName, from, to); });
 }
 
-void MainFrame::CompleteTileDrag(const wxString& name, const wxString& categoryName, int64_t oldCategoryId,
+void AppsPanel::CompleteTileDrag(const wxString& name, const wxString& categoryName, int64_t oldCategoryId,
                                  int64_t newCategoryId) {
     LoadApps();
     if (oldCategoryId == newCategoryId) {
@@ -112,14 +112,14 @@ void MainFrame::CompleteTileDrag(const wxString& name, const wxString& categoryN
     }
 }
 
-void MainFrame::CancelTileDrag() {
+void AppsPanel::CancelTileDrag() {
     dragging = false;
     ResetDragState();
     dragEntry = AppEntry{};
     UpdateStatus();
 }
 
-void MainFrame::ResetDragState() {
+void AppsPanel::ResetDragState() {
     if (dropIndicatorTile) dropIndicatorTile->SetDropIndicator(0);
     dropIndicatorTile = nullptr;
     if (tabBar) tabBar->SetDropHighlight(-1);

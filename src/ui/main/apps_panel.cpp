@@ -1,12 +1,15 @@
-// MainFrame: loading the categories and apps, rebuilding the pages of tiles from that cache, the
-// search, the count line of the status line, and moving the focus between tiles.
-#include "ui/main/main_frame.h"
+// AppsPanel: its controls, loading the categories and apps, rebuilding the pages of tiles from the
+// catalog, the search, the status line, the workspace's keys and moving the focus between tiles.
+#include "ui/main/apps_panel.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include <wx/filefn.h>
 #include <wx/msgdlg.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
 #include <wx/scrolwin.h>
 #include <wx/simplebook.h>
 #include <wx/srchctrl.h>
@@ -18,7 +21,6 @@
 #include "ui/kit/search_box.h"
 #include "ui/kit/theme.h"
 #include "ui/main/app_drop_target.h"
-#include "ui/main/app_ranking.h"
 #include "ui/main/app_tile.h"
 #include "ui/main/category_tab_bar.h"
 #include "ui/main/main_frame_logic.h"
@@ -36,24 +38,146 @@ bool IsInside(const wxWindow* window, const wxWindow* ancestor) {
 
 }  // namespace
 
-void MainFrame::LoadCategories() {
+AppsPanel::AppsPanel(wxWindow* parent, AppRepository& appRepository,
+                     CategoryRepository& categoryRepository, HotkeyManager& hotkeyManager,
+                     Host host, const Options& options)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE,
+              "panel"),
+      appRepository(appRepository),
+      categoryRepository(categoryRepository),
+      hotkeyManager(hotkeyManager),
+      host(std::move(host)),
+      tileSize(options.tileSize),
+      doubleClickLaunch(options.doubleClickLaunch) {
+    catalog.SelectCategory(options.categoryId);
+    BuildControls();
+}
+
+void AppsPanel::BuildControls() {
+    SetBackgroundColour(ThemeBackground);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    auto* searchRow = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                  wxTAB_TRAVERSAL | wxBORDER_NONE, "panel");
+    searchRow->SetBackgroundColour(ThemeBackground);
+    auto* searchRowSizer = new wxBoxSizer(wxHORIZONTAL);
+    searchBox = new SearchBox(searchRow, 36);
+    searchRowSizer->Add(searchBox, 1, wxALIGN_CENTER_VERTICAL);
+    searchRow->SetSizer(searchRowSizer);
+    sizer->Add(searchRow, 0, wxEXPAND);
+    searchCtrl = searchBox->GetSearchCtrl();
+    searchCtrl->SetDescriptiveText(U("搜索应用..."));  // the hint, on the native and the generic control
+    searchCtrl->SetToolTip(U("按应用名称、分类或路径搜索"));
+    wxFont searchFont = searchCtrl->GetFont();
+    searchFont.SetPointSize(searchFont.GetPointSize() + 1);
+    searchCtrl->SetFont(searchFont);
+
+    tabBar = new CategoryTabBar(this);
+    sizer->Add(tabBar, 0, wxEXPAND | wxTOP, FromDIP(6));
+    categoryBook = new wxSimplebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                    wxBORDER_NONE);
+    categoryBook->SetBackgroundColour(ThemeBackground);
+    sizer->Add(categoryBook, 1, wxEXPAND | wxTOP, FromDIP(8));
+    statusText = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0,
+                                  "staticText");
+    statusText->SetForegroundColour(ThemeTextMuted);
+    wxFont statusFont = statusText->GetFont();
+    statusFont.SetPointSize(std::max(8, statusFont.GetPointSize() - 1));
+    statusText->SetFont(statusFont);
+    sizer->Add(statusText, 0, wxEXPAND | wxTOP, FromDIP(4));
+    SetSizer(sizer);
+
+    searchCtrl->Bind(wxEVT_TEXT, &AppsPanel::OnSearchChanged, this);
+    searchCtrl->Bind(wxEVT_SEARCH, &AppsPanel::OnSearchEnter, this);
+    tabBar->SetOnSelect([this](int index) { OnTabSelected(index); });
+    tabBar->SetOnAdd([this] { AddCategory(); });
+    tabBar->SetOnContextMenu([this](int, const wxPoint&) { ShowCategoryMenu(); });
+    tabBar->SetOnReorder(
+        [this](int from, int to, bool after) { ReorderCategories(from, to, after); });
+}
+
+wxWindow* AppsPanel::Owner() const { return wxGetTopLevelParent(const_cast<AppsPanel*>(this)); }
+
+void AppsPanel::SetTileOptions(int size, bool doubleClick) {
+    tileSize = size;
+    doubleClickLaunch = doubleClick;
+}
+
+void AppsPanel::RefreshHeights() {
+    searchBox->RefreshHeight();
+    tabBar->RefreshHeight();
+}
+
+void AppsPanel::FocusSearch() { searchCtrl->SetFocus(); }
+
+bool AppsPanel::HandleKey(const wxKeyEvent& event) {
+    const bool ctrl = event.ControlDown();
+    const bool alt = event.AltDown();
+    const int key = event.GetKeyCode();
+    if (ctrl && !alt && (key == 'F' || key == 'f')) {
+        searchCtrl->SetFocus();
+        searchCtrl->SelectAll();
+        return true;
+    }
+    if (!ctrl && !alt && key == WXK_ESCAPE) {
+        if (!searchCtrl->GetValue().empty()) searchCtrl->SetValue(wxString());
+        searchCtrl->SetFocus();
+        return true;
+    }
+    if (!ctrl && !alt && key == WXK_DOWN && searchBox->HasFocusInside()) {
+        FocusFirstTile();
+        return true;
+    }
+    return false;
+}
+
+void AppsPanel::FocusFirstTile() {
+    wxWindow* page = categoryBook->GetCurrentPage();
+    if (!page) return;
+    AppTile* first = nullptr;
+    for (const auto& [tile, entry] : tileEntries) {
+        if (tile->GetParent() != page || !tile->IsShown()) continue;
+        const wxPoint p = tile->GetPosition();
+        if (!first) {
+            first = tile;
+            continue;
+        }
+        const wxPoint best = first->GetPosition();
+        if (p.y < best.y || (p.y == best.y && p.x < best.x)) first = tile;
+    }
+    if (!first) return;
+    first->SetFocus();
+    ScrollTileIntoView(first);
+}
+
+void AppsPanel::OnTabSelected(int index) {
+    if (rebuildingPages || catalog.Searching()) return;
+    if (index < 0 || index >= static_cast<int>(catalog.Categories().size())) return;
+    catalog.SelectCategory(catalog.Categories()[index].id);
+    categoryBook->SetSelection(index);
+    UpdateStatus();
+}
+
+void AppsPanel::SetStatusLine(const wxString& text) {
+    statusText->SetLabelText(text);  // names may hold "&"
+}
+
+void AppsPanel::LoadCategories() {
     if (const Status loaded = catalog.LoadCategories(categoryRepository); !loaded) {
         wxMessageBox(U("读取分类失败：\n") + wxString::FromUTF8(loaded.ErrorText()), U("错误"),
-                     wxOK | wxICON_ERROR, this);
+                     wxOK | wxICON_ERROR, Owner());
     }
 }
 
-void MainFrame::LoadApps() {
+void AppsPanel::LoadApps() {
     if (const Status loaded = catalog.LoadApps(appRepository); !loaded) {
         wxMessageBox(U("读取应用列表失败：\n") + wxString::FromUTF8(loaded.ErrorText()), U("错误"),
-                     wxOK | wxICON_ERROR, this);
+                     wxOK | wxICON_ERROR, Owner());
     }
     RebuildPages();
 }
 
-void MainFrame::RebuildPages() {
-    if (!categoryBook || !tabBar) return;
-    const bool focusWasInSearch = searchBox && searchBox->HasFocusInside();
+void AppsPanel::RebuildPages() {
+    const bool focusWasInSearch = searchBox->HasFocusInside();
     if (dragging) CancelTileDrag();
     // A tile that holds the mouse (pressed, or being dragged) must let go before it is destroyed.
     if (wxWindow* captured = wxWindow::GetCapture(); captured && IsInside(captured, categoryBook)) {
@@ -64,7 +188,7 @@ void MainFrame::RebuildPages() {
     categoryBook->Freeze();
     rebuildingPages = true;
     categoryBook->DeleteAllPages();
-    const size_t selection = catalog.BuildPages(searchCtrl ? searchCtrl->GetValue() : wxString());
+    const size_t selection = catalog.BuildPages(searchCtrl->GetValue());
     const std::vector<wxString> labels = catalog.PageLabels();
     const wxString emptyText = catalog.EmptyPageText();
     const auto& pages = catalog.PageApps();
@@ -79,7 +203,7 @@ void MainFrame::RebuildPages() {
     categoryBook->Thaw();
     rebuildingPages = false;
 
-    if (focusWasInSearch && searchCtrl && !searchBox->HasFocusInside()) {
+    if (focusWasInSearch && !searchBox->HasFocusInside()) {
         const long insertion = searchCtrl->GetInsertionPoint();
         searchCtrl->SetFocus();
         searchCtrl->SetInsertionPoint(insertion);
@@ -87,7 +211,7 @@ void MainFrame::RebuildPages() {
     UpdateStatus();
 }
 
-wxWindow* MainFrame::CreateCategoryPage(const std::vector<AppEntry>& list,
+wxWindow* AppsPanel::CreateCategoryPage(const std::vector<AppEntry>& list,
                                         const wxString& emptyText) {
     auto* page = new wxScrolledWindow(categoryBook, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                       wxVSCROLL, "panel");
@@ -126,12 +250,13 @@ wxWindow* MainFrame::CreateCategoryPage(const std::vector<AppEntry>& list,
     return page;
 }
 
-void MainFrame::UpdateStatus() {
-    if (!categoryBook || currentPage != Apps) return;
+void AppsPanel::UpdateStatus() {
+    // Only while this workspace is the one shown; the book hides the others.
+    if (!IsShown()) return;
     SetStatusLine(catalog.StatusText(categoryBook->GetSelection()));
 }
 
-void MainFrame::NavigateTiles(AppTile* tile, int dx, int dy) {
+void AppsPanel::NavigateTiles(AppTile* tile, int dx, int dy) {
     if (!tile || !tile->GetParent()) return;
     const wxWindow* page = tile->GetParent();
     std::vector<AppTile*> tiles;
@@ -152,7 +277,7 @@ void MainFrame::NavigateTiles(AppTile* tile, int dx, int dy) {
     ScrollTileIntoView(tiles[target]);
 }
 
-void MainFrame::ScrollTileIntoView(AppTile* tile) {
+void AppsPanel::ScrollTileIntoView(AppTile* tile) {
     if (!tile) return;
     auto* page = dynamic_cast<wxScrolledWindow*>(tile->GetParent());
     if (!page) return;
@@ -167,10 +292,9 @@ void MainFrame::ScrollTileIntoView(AppTile* tile) {
     if (step) page->Scroll(-1, *step);
 }
 
-void MainFrame::OnSearchChanged(wxCommandEvent&) { RebuildPages(); }
+void AppsPanel::OnSearchChanged(wxCommandEvent&) { RebuildPages(); }
 
-void MainFrame::OnSearchEnter(wxCommandEvent&) {
-    if (!tabBar) return;
+void AppsPanel::OnSearchEnter(wxCommandEvent&) {
     const int selection = tabBar->GetSelection();
     const auto& pages = catalog.PageApps();
     if (selection < 0 || selection >= static_cast<int>(pages.size())) return;

@@ -1,4 +1,4 @@
-// MainFrame: the tile, app and category menus, adding, editing and deleting apps, the category
+// AppsPanel: the tile, app and category menus, adding, editing and deleting apps, the category
 // editing and the batch dialog. Every flow writes through the stores, keeps the app hotkeys in step
 // with what is stored and ends by reloading the pages.
 #include <algorithm>
@@ -17,8 +17,7 @@
 #include "ui/main/app_catalog.h"
 #include "ui/main/app_dialog.h"
 #include "ui/main/containing_folder.h"
-#include "ui/main/main_frame.h"
-#include "ui/main/nav_button.h"
+#include "ui/main/apps_panel.h"
 #include "ui/main/prompt_category_name.h"
 
 namespace {
@@ -57,7 +56,7 @@ bool Confirm(wxWindow* parent, const wxString& text, const char* caption) {
 
 }  // namespace
 
-wxString MainFrame::ValidateApp(const AppEntry& entry, int64_t excludeId) const {
+wxString AppsPanel::ValidateApp(const AppEntry& entry, int64_t excludeId) const {
     if (entry.name.empty()) return U("请输入应用名称。");
     if (entry.target.empty()) return U("请选择目标文件或文件夹。");
     const wxString target = U(entry.target);
@@ -68,73 +67,73 @@ wxString MainFrame::ValidateApp(const AppEntry& entry, int64_t excludeId) const 
     if (exists.Value()) return U("该应用已经添加过了。");
     if (entry.hotkey.key != 0) {
         if (wxString invalid = ValidateHotkey(entry.hotkey); !invalid.empty()) return invalid;
-        return CheckAppHotkey(entry.hotkey, excludeId);
+        return host.checkAppHotkey(entry.hotkey, excludeId);
     }
     return wxString();
 }
 
-void MainFrame::AddApp() {
-    AppDialog dialog(this, nullptr, catalog.Categories(), catalog.SelectedCategoryId() != 0 ? catalog.SelectedCategoryId() : kDefaultCategoryId,
+void AppsPanel::AddApp() {
+    AppDialog dialog(Owner(), nullptr, catalog.Categories(), catalog.SelectedCategoryId() != 0 ? catalog.SelectedCategoryId() : kDefaultCategoryId,
                      [this](const AppEntry& e) { return ValidateApp(e, 0); });
     if (dialog.ShowModal() != wxID_OK) return;
     AppEntry entry = dialog.GetEntry();
     const Result<int64_t> added = appRepository.Add(entry);
     if (!added.Ok()) {
-        ErrorBox(this, "保存应用失败：\n", added.ErrorText());
+        ErrorBox(Owner(), "保存应用失败：\n", added.ErrorText());
         return;
     }
     entry.id = added.Value();
-    if (entry.hotkey.key != 0 && !hotkeyManager->RegisterAppHotkey(entry.id, entry.hotkey)) {
-        WarningBox(this, "快捷键注册失败，可能已被其他程序占用。应用已保存，但没有快捷键。", "快捷键");
+    if (entry.hotkey.key != 0 && !hotkeyManager.RegisterAppHotkey(entry.id, entry.hotkey)) {
+        WarningBox(Owner(), "快捷键注册失败，可能已被其他程序占用。应用已保存，但没有快捷键。", "快捷键");
         entry.hotkey = Hotkey{};
         if (const Status cleared = appRepository.Update(entry); !cleared.Ok()) {
-            ErrorBox(this, "清除快捷键失败：\n", cleared.ErrorText());
+            ErrorBox(Owner(), "清除快捷键失败：\n", cleared.ErrorText());
         }
     }
     catalog.SelectCategory(entry.category_id);
     LoadApps();
 }
 
-void MainFrame::EditApp(const AppEntry& entry) {
-    AppDialog dialog(this, &entry, catalog.Categories(), entry.category_id,
+void AppsPanel::EditApp(const AppEntry& entry) {
+    AppDialog dialog(Owner(), &entry, catalog.Categories(), entry.category_id,
                      [this, id = entry.id](const AppEntry& e) { return ValidateApp(e, id); });
     if (dialog.ShowModal() != wxID_OK) return;
     const AppEntry updated = dialog.GetEntry();
     const bool hotkeyChanged = updated.hotkey != entry.hotkey;
-    if (hotkeyChanged && !hotkeyManager->RegisterAppHotkey(entry.id, updated.hotkey)) {
-        if (entry.hotkey.key != 0) hotkeyManager->RegisterAppHotkey(entry.id, entry.hotkey);
-        WarningBox(this, "快捷键注册失败，可能已被其他程序占用。请换一个组合键。", "快捷键");
+    if (hotkeyChanged && !hotkeyManager.RegisterAppHotkey(entry.id, updated.hotkey)) {
+        if (entry.hotkey.key != 0) hotkeyManager.RegisterAppHotkey(entry.id, entry.hotkey);
+        WarningBox(Owner(), "快捷键注册失败，可能已被其他程序占用。请换一个组合键。", "快捷键");
         return;
     }
     if (const Status saved = appRepository.Update(updated); !saved.Ok()) {
         if (hotkeyChanged) {
-            if (entry.hotkey.key != 0) hotkeyManager->RegisterAppHotkey(entry.id, entry.hotkey);
-            else hotkeyManager->UnregisterAppHotkey(entry.id);
+            if (entry.hotkey.key != 0) hotkeyManager.RegisterAppHotkey(entry.id, entry.hotkey);
+            else hotkeyManager.UnregisterAppHotkey(entry.id);
         }
-        ErrorBox(this, "保存修改失败：\n", saved.ErrorText());
+        ErrorBox(Owner(), "保存修改失败：\n", saved.ErrorText());
         return;
     }
     catalog.SelectCategory(updated.category_id);
     LoadApps();
 }
 
-void MainFrame::DeleteApp(const AppEntry& entry) {
-    if (!Confirm(this, wxString::Format(U("确定要删除「%s」吗？"), U(entry.name)), "删除应用")) return;
+void AppsPanel::DeleteApp(const AppEntry& entry) {
+    if (!Confirm(Owner(), wxString::Format(U("确定要删除「%s」吗？"), U(entry.name)), "删除应用")) return;
     if (const Status removed = appRepository.Remove(entry.id); !removed.Ok()) {
-        ErrorBox(this, "删除失败：\n", removed.ErrorText());
+        ErrorBox(Owner(), "删除失败：\n", removed.ErrorText());
         return;
     }
-    hotkeyManager->UnregisterAppHotkey(entry.id);
+    hotkeyManager.UnregisterAppHotkey(entry.id);
     LoadApps();
 }
 
-void MainFrame::TogglePinned(const AppEntry& entry) {
+void AppsPanel::TogglePinned(const AppEntry& entry) {
     AppEntry toggled = entry;
     toggled.pinned = !entry.pinned;
     if (appRepository.Update(toggled).Ok()) LoadApps();  // a refused toggle changes nothing visible
 }
 
-std::unique_ptr<wxMenu> MainFrame::BuildTileMenu(const AppEntry& entry) const {
+std::unique_ptr<wxMenu> AppsPanel::BuildTileMenu(const AppEntry& entry) const {
     auto menu = std::make_unique<wxMenu>();
     menu->Append(IdLaunch, U("启动"));
     menu->Append(IdEdit, U("编辑..."));
@@ -145,7 +144,7 @@ std::unique_ptr<wxMenu> MainFrame::BuildTileMenu(const AppEntry& entry) const {
     return menu;
 }
 
-void MainFrame::RunTileMenuCommand(int id, const AppEntry& entry) {
+void AppsPanel::RunTileMenuCommand(int id, const AppEntry& entry) {
     switch (id) {
         case IdLaunch: LaunchEntry(entry); break;
         case IdEdit: EditApp(entry); break;
@@ -156,13 +155,13 @@ void MainFrame::RunTileMenuCommand(int id, const AppEntry& entry) {
     }
 }
 
-void MainFrame::ShowTileMenu(const AppEntry& entry) {
+void AppsPanel::ShowTileMenu(const AppEntry& entry) {
     const AppEntry copy = entry;  // the menu's loop may run a reload that drops the caller's entry
     const std::unique_ptr<wxMenu> menu = BuildTileMenu(copy);
     RunTileMenuCommand(GetPopupMenuSelectionFromUser(*menu), copy);
 }
 
-std::unique_ptr<wxMenu> MainFrame::BuildAppMenu() const {
+std::unique_ptr<wxMenu> AppsPanel::BuildAppMenu() const {
     auto menu = std::make_unique<wxMenu>();
     menu->Append(IdAddApp, U("添加应用..."));
     menu->Append(IdImportStartMenu, U("从开始菜单导入..."));
@@ -170,7 +169,7 @@ std::unique_ptr<wxMenu> MainFrame::BuildAppMenu() const {
     return menu;
 }
 
-void MainFrame::RunAppMenuCommand(int id) {
+void AppsPanel::RunAppMenuCommand(int id) {
     switch (id) {
         case IdAddApp: AddApp(); break;
         case IdImportStartMenu: ImportFromStartMenu(); break;
@@ -179,14 +178,14 @@ void MainFrame::RunAppMenuCommand(int id) {
     }
 }
 
-void MainFrame::ShowAppMenu() {
-    if (!navMenu) return;
+void AppsPanel::ShowAppMenu(wxWindow* anchor) {
+    if (!anchor) return;
     const std::unique_ptr<wxMenu> menu = BuildAppMenu();
-    const wxPoint beside(navMenu->GetSize().x + FromDIP(4), 0);
-    RunAppMenuCommand(navMenu->GetPopupMenuSelectionFromUser(*menu, beside));
+    const wxPoint beside(anchor->GetSize().x + FromDIP(4), 0);
+    RunAppMenuCommand(anchor->GetPopupMenuSelectionFromUser(*menu, beside));
 }
 
-std::unique_ptr<wxMenu> MainFrame::BuildCategoryMenu() const {
+std::unique_ptr<wxMenu> AppsPanel::BuildCategoryMenu() const {
     const Category* current = catalog.FindCategory(catalog.SelectedCategoryId());
     auto menu = std::make_unique<wxMenu>();
     menu->Append(IdAddCategory, U("添加分类..."));
@@ -198,7 +197,7 @@ std::unique_ptr<wxMenu> MainFrame::BuildCategoryMenu() const {
     return menu;
 }
 
-void MainFrame::RunCategoryMenuCommand(int id) {
+void AppsPanel::RunCategoryMenuCommand(int id) {
     switch (id) {
         case IdAddCategory: AddCategory(); break;
         case IdRenameCategory: RenameCategory(); break;
@@ -207,21 +206,21 @@ void MainFrame::RunCategoryMenuCommand(int id) {
     }
 }
 
-void MainFrame::ShowCategoryMenu() {
+void AppsPanel::ShowCategoryMenu() {
     const std::unique_ptr<wxMenu> menu = BuildCategoryMenu();
     RunCategoryMenuCommand(GetPopupMenuSelectionFromUser(*menu));
 }
 
-void MainFrame::AddCategory() {
+void AppsPanel::AddCategory() {
     wxString name;
-    if (!PromptCategoryName(this, U("添加分类"), wxString(), name)) return;
+    if (!PromptCategoryName(Owner(), U("添加分类"), wxString(), name)) return;
     if (name.empty()) {
-        WarningBox(this, "分类名称不能为空。", "添加分类");
+        WarningBox(Owner(), "分类名称不能为空。", "添加分类");
         return;
     }
     const Result<int64_t> added = categoryRepository.Add(name.utf8_string());
     if (!added.Ok()) {
-        ErrorBox(this, "添加分类失败：\n", added.ErrorText());
+        ErrorBox(Owner(), "添加分类失败：\n", added.ErrorText());
         return;
     }
     catalog.SelectCategory(added.Value());
@@ -229,20 +228,20 @@ void MainFrame::AddCategory() {
     LoadApps();
 }
 
-void MainFrame::RenameCategory() {
+void AppsPanel::RenameCategory() {
     const Category* current = catalog.FindCategory(catalog.SelectedCategoryId());
     if (!current) return;
     const Category category = *current;  // the list is replaced by the reload below
     wxString name;
-    if (!PromptCategoryName(this, U("重命名分类"), U(category.name), name)) return;
+    if (!PromptCategoryName(Owner(), U("重命名分类"), U(category.name), name)) return;
     if (name.empty()) {
-        WarningBox(this, "分类名称不能为空。", "重命名分类");
+        WarningBox(Owner(), "分类名称不能为空。", "重命名分类");
         return;
     }
     const std::string utf8 = name.utf8_string();
     if (utf8 == category.name) return;
     if (const Status renamed = categoryRepository.Rename(category.id, utf8); !renamed.Ok()) {
-        ErrorBox(this, "重命名分类失败：\n", renamed.ErrorText());
+        ErrorBox(Owner(), "重命名分类失败：\n", renamed.ErrorText());
         return;
     }
     catalog.SelectCategory(category.id);
@@ -250,12 +249,12 @@ void MainFrame::RenameCategory() {
     LoadApps();
 }
 
-void MainFrame::DeleteCategory() {
+void AppsPanel::DeleteCategory() {
     const Category* current = catalog.FindCategory(catalog.SelectedCategoryId());
     if (!current) return;
     const Category category = *current;
     if (category.id == kDefaultCategoryId) {
-        WarningBox(this, "默认分类不能删除。", "删除分类");
+        WarningBox(Owner(), "默认分类不能删除。", "删除分类");
         return;
     }
     const auto count = std::count_if(catalog.Apps().begin(), catalog.Apps().end(),
@@ -266,9 +265,9 @@ void MainFrame::DeleteCategory() {
     if (count > 0) {
         text += wxString::Format(U("\n\n该分类下的 %d 个应用将移动到「%s」。"), static_cast<int>(count), fallbackName);
     }
-    if (!Confirm(this, text, "删除分类")) return;
+    if (!Confirm(Owner(), text, "删除分类")) return;
     if (const Status removed = categoryRepository.Remove(category.id, kDefaultCategoryId); !removed.Ok()) {
-        ErrorBox(this, "删除分类失败：\n", removed.ErrorText());
+        ErrorBox(Owner(), "删除分类失败：\n", removed.ErrorText());
         return;
     }
     catalog.SelectCategory(0);
@@ -276,14 +275,14 @@ void MainFrame::DeleteCategory() {
     LoadApps();
 }
 
-void MainFrame::ReorderCategories(int fromIndex, int toIndex, bool after) {
+void AppsPanel::ReorderCategories(int fromIndex, int toIndex, bool after) {
     const int count = static_cast<int>(catalog.Categories().size());
     if (fromIndex < 0 || toIndex < 0 || fromIndex >= count || toIndex >= count) return;
     const int64_t moved = catalog.Categories()[static_cast<size_t>(fromIndex)].id;
     const int64_t anchor = catalog.Categories()[static_cast<size_t>(toIndex)].id;
     if (moved == anchor) return;
     if (const Status done = categoryRepository.Move(moved, anchor, after); !done.Ok()) {
-        ErrorBox(this, "调整分类顺序失败：\n", done.ErrorText());
+        ErrorBox(Owner(), "调整分类顺序失败：\n", done.ErrorText());
         return;
     }
     LoadCategories();
@@ -291,11 +290,11 @@ void MainFrame::ReorderCategories(int fromIndex, int toIndex, bool after) {
     SetStatusLine(U("分类顺序已调整"));
 }
 
-void MainFrame::ShowBatchDialog() {
+void AppsPanel::ShowBatchDialog() {
     std::vector<int64_t> before;
     before.reserve(catalog.Apps().size());
     for (const AppEntry& e : catalog.Apps()) before.push_back(e.id);
-    AppBatchDialog dialog(this, appRepository, catalog.Categories(), catalog.Apps());
+    AppBatchDialog dialog(Owner(), appRepository, catalog.Categories(), catalog.Apps());
     dialog.ShowModal();
     if (!dialog.HasChanges()) return;
     LoadApps();
@@ -304,8 +303,8 @@ void MainFrame::ShowBatchDialog() {
     for (const AppEntry& e : catalog.Apps()) after.push_back(e.id);
     std::sort(after.begin(), after.end());
     for (int64_t id : before) {
-        if (!std::binary_search(after.begin(), after.end(), id)) hotkeyManager->UnregisterAppHotkey(id);
+        if (!std::binary_search(after.begin(), after.end(), id)) hotkeyManager.UnregisterAppHotkey(id);
     }
-    RegisterAllHotkeys();
+    host.registerAllHotkeys();
     SetStatusLine(U("应用批量操作已完成。"));
 }

@@ -1,6 +1,6 @@
-// MainFrame: every launch of the window, with its reporting, and the relocation of an entry whose
+// AppsPanel: every launch of the window, with its reporting, and the relocation of an entry whose
 // target has gone.
-#include "ui/main/main_frame.h"
+#include "ui/main/apps_panel.h"
 
 #include <algorithm>
 
@@ -33,14 +33,14 @@ wxString AllFilesWildcard() {
 
 }  // namespace
 
-void MainFrame::LaunchEntry(const AppEntry& entry) {
+void AppsPanel::LaunchEntry(const AppEntry& entry) {
     const wxString target = wxString::FromUTF8(entry.target);
     if (!TargetExists(target)) return RelocateApp(entry);
     const std::optional<wxString> error = LaunchApp(entry);
     if (error) {
         if (!TargetExists(target)) return RelocateApp(entry);  // it vanished meanwhile
         LogError(U("启动应用失败：") + wxString::FromUTF8(entry.name) + U("：") + *error);
-        wxMessageBox(*error, U("启动失败"), wxOK | wxICON_ERROR, this);
+        wxMessageBox(*error, U("启动失败"), wxOK | wxICON_ERROR, Owner());
         return;
     }
     if (entry.id > 0 && appRepository.RecordLaunch(entry.id)) {
@@ -49,18 +49,18 @@ void MainFrame::LaunchEntry(const AppEntry& entry) {
     SetStatusLine(wxString::Format(U("已启动：%s"), wxString::FromUTF8(entry.name)));
 }
 
-void MainFrame::RelocateApp(const AppEntry& entry) {
+void AppsPanel::RelocateApp(const AppEntry& entry) {
     const wxString old = wxString::FromUTF8(entry.target);
     const wxString base = StripTrailingSeparators(old);
     const bool folderMode = wxDirExists(base) || (!old.empty() && IsPathSeparator(old.Last()));
     wxString newPath;
     if (folderMode) {
-        wxDirDialog dialog(this, U("重新定位文件夹"), base, wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+        wxDirDialog dialog(Owner(), U("重新定位文件夹"), base, wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
         if (dialog.ShowModal() != wxID_OK) return;
         newPath = AddTrailingSeparatorIfDir(dialog.GetPath());
     } else {
         const wxFileName oldFile(base);
-        wxFileDialog dialog(this, U("重新定位文件"), oldFile.GetPath(wxPATH_GET_VOLUME),
+        wxFileDialog dialog(Owner(), U("重新定位文件"), oldFile.GetPath(wxPATH_GET_VOLUME),
                             oldFile.GetFullName(), AllFilesWildcard(),
                             wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         if (dialog.ShowModal() != wxID_OK) return;
@@ -77,7 +77,7 @@ void MainFrame::RelocateApp(const AppEntry& entry) {
     if (const Status stored = appRepository.Update(updated); !stored) {
         const wxString text = U("更新应用路径失败：\n") + wxString::FromUTF8(stored.ErrorText());
         LogError(text);
-        wxMessageBox(text, U("错误"), wxOK | wxICON_ERROR, this);
+        wxMessageBox(text, U("错误"), wxOK | wxICON_ERROR, Owner());
         return;
     }
     // The reload destroys every tile, and this mostly runs inside a tile's activation handler:
