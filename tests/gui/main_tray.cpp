@@ -5,6 +5,7 @@
 #include <wx/weakref.h>
 
 #include "main_fixture.h"
+#include "ui/main/window_commands.h"
 
 namespace {
 
@@ -94,4 +95,36 @@ TEST_F(MainFrameTest, TrayClicksAndCommandsReachTheWindow) {
     frame = nullptr;  // the exit hands the window to the toolkit
     Choose(menu.get(), 6105);
     EXPECT_TRUE(guitest::PumpUntil([&] { return !alive; }));
+}
+
+TEST(TrayIcon, MenuRunsTheCommandsItWasGivenAndSkipsEmptyOnes) {
+    std::vector<std::string> called;
+    WindowCommands commands;
+    const auto record = [&called](const char* name) {
+        return [&called, name] { called.push_back(name); };
+    };
+    commands.showMainWindow = record("show");
+    commands.openNotes = record("notes");
+    commands.togglePaused = record("pause");
+    commands.isPaused = [] { return true; };
+    commands.exit = record("exit");
+    AppEntry app;
+    app.name = "Tom & Jerry";
+    commands.frequentApps = [app](size_t limit) {
+        EXPECT_EQ(limit, 8u);
+        return std::vector<AppEntry>{app};
+    };
+    commands.launch = [&called](const AppEntry& e) { called.push_back("launch " + e.name); };
+    TrayIcon tray(commands);
+    {
+        std::unique_ptr<wxMenu> menu(tray.CreatePopupMenu());
+        EXPECT_TRUE(menu->IsChecked(6102));
+        for (int id : {6099, 6100, 6101, 6102, 6104, 6105}) Choose(menu.get(), id);  // 6101, 6104 empty
+        Choose(menu->FindItemByPosition(3)->GetSubMenu(), 6999);
+    }
+    wxTaskBarIconEvent click(wxEVT_TASKBAR_LEFT_DOWN, &tray);
+    tray.ProcessEvent(click);
+    EXPECT_EQ(called, (std::vector<std::string>{"show", "notes", "pause", "exit", "launch Tom & Jerry",
+                                                "show"}));
+    tray.RemoveIcon();
 }

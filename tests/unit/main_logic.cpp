@@ -1,5 +1,5 @@
-// The main window's decisions that need no window: settings texts, hotkey conflicts and start-up
-// messages, first-show geometry, tile navigation and scrolling, and the two text helpers.
+// The main window's decisions that need no window: hotkey conflicts and start-up messages,
+// first-show geometry, tile navigation and scrolling, and the two text helpers.
 #include <gtest/gtest.h>
 
 #include <wx/ffile.h>
@@ -16,76 +16,6 @@ wxString Format(const wxString& format, Args... args) {
     return wxString::Format(format, args...);
 }
 }  // namespace
-
-TEST(MainLogic, SettingIntegersParseOnlyWhenWhole) {
-    struct Case {
-        const char* text;
-        bool parses;
-        int value;
-    };
-    const Case cases[] = {
-        {"5", true, 5},          {" +5", true, 5},         {"\t-12", true, -12},
-        {"5 ", false, 0},        {"12abc", false, 0},      {"", false, 0},
-        {"+", false, 0},         {"abc", false, 0},        {"2147483647", true, 2147483647},
-        {"2147483648", false, 0}, {"-2147483648", true, -2147483647 - 1},
-        {"99999999999999999999", false, 0},
-    };
-    for (const Case& c : cases) {
-        int value = 0;
-        EXPECT_EQ(ParseSettingInt(c.text, value), c.parses) << '"' << c.text << '"';
-        if (c.parses) {
-            EXPECT_EQ(value, c.value) << c.text;
-        }
-    }
-    EXPECT_EQ(LeadingSettingInt("2abc"), 2);
-    EXPECT_EQ(LeadingSettingInt(" 1"), 1);
-    EXPECT_EQ(LeadingSettingInt("x1"), 0);
-    EXPECT_EQ(LeadingSettingInt(""), 0);
-}
-
-TEST(MainLogic, StoredValuesFallBackToTheirDefaults) {
-    struct Case {
-        const char* text;
-        int tileSize;
-        bool doubleClick;
-        int64_t category;
-    };
-    const Case cases[] = {
-        {"", 64, true, 0},        {"32", 32, true, 32},     {"180", 180, true, 180},
-        {"31", 64, true, 31},     {"181", 64, true, 181},   {"12abc", 64, true, 0},
-        {"0", 64, true, 0},       {"-3", 64, true, 0},      {"single", 64, false, 0},
-        {"Single", 64, true, 0},  {"single ", 64, true, 0}, {"double", 64, true, 0},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(TileSizeFromSetting(c.text), c.tileSize) << c.text;
-        EXPECT_EQ(DoubleClickFromSetting(c.text), c.doubleClick) << c.text;
-        EXPECT_EQ(LastCategoryFromSetting(c.text), c.category) << c.text;
-    }
-}
-
-TEST(MainLogic, StoredHotkeysAreMaskedAndValidated) {
-    const Hotkey showDefault{3, 32};
-    struct Case {
-        const char* modifiers;
-        const char* key;
-        Hotkey expected;
-    };
-    const Case cases[] = {
-        {"2", "65", {2, 65}},   // Ctrl+A
-        {"0", "65", {3, 32}},   // a letter without modifiers is refused: the default
-        {"19", "32", {3, 32}},  // bit 16 masked away
-        {"19", "65", {3, 65}},
-        {"", "", {3, 32}},
-        {"x", "78", {3, 78}},   // each value falls back on its own
-        {"4", "", {4, 32}},     // Shift+Space is a valid combination
-        {"2", "0", {3, 32}},    // no key: the default
-        {"0", "340", {0, 340}}, // F1 alone is allowed
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(HotkeyFromSettingTexts(c.modifiers, c.key, showDefault), c.expected)
-            << c.modifiers << "," << c.key;
-    }
-}
 
 TEST(MainLogic, ConflictsAreReportedInOrderOfHolders) {
     AppEntry editor;

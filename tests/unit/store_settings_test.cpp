@@ -27,3 +27,21 @@ TEST(SettingsRepository, ClosedDatabaseGivesFallbackAndAnError) {
     EXPECT_EQ(settings.Get("k", "fallback"), "fallback");
     EXPECT_EQ(settings.Set("k", "w").ErrorText(), "数据库未打开");
 }
+
+TEST(SettingsRepository, SetAllWritesEveryPairOrNone) {
+    TestDatabase t;
+    SettingsRepository settings(t.Db());
+    ASSERT_TRUE(settings.Set("b", "old").Ok());
+    ASSERT_TRUE(settings.SetAll({{"a", "1"}, {"b", "2"}}).Ok());
+    EXPECT_EQ(settings.Get("a", ""), "1");
+    EXPECT_EQ(settings.Get("b", ""), "2");
+
+    t.Exec("CREATE TRIGGER refuse BEFORE INSERT ON settings WHEN NEW.key = 'd' "
+           "BEGIN SELECT RAISE(ABORT, 'disk is full'); END;");
+    EXPECT_EQ(settings.SetAll({{"a", "3"}, {"c", "3"}, {"d", "3"}}).ErrorText(), "disk is full");
+    EXPECT_EQ(settings.Get("a", ""), "1");
+    EXPECT_EQ(settings.Get("c", "<none>"), "<none>");
+    // Nothing was left open: the next write stands on its own.
+    ASSERT_TRUE(settings.Set("c", "4").Ok());
+    EXPECT_EQ(settings.Get("c", ""), "4");
+}

@@ -51,9 +51,10 @@ MainFrame::MainFrame(AppRepository& appRepository, CategoryRepository& categoryR
       categoryRepository(categoryRepository),
       noteRepository(noteRepository),
       automationRepository(automationRepository),
-      settingsRepository(settingsRepository),
+      settings(settingsRepository),
       database(database) {
     ApplyAppIcons(this);
+    FillCommands();
     // The hotkey manager comes first: the apps workspace registers app hotkeys through it.
     hotkeyManager = std::make_unique<HotkeyManager>(
         platform::GlobalHotkeyRegistrar(reinterpret_cast<uint64_t>(GetHandle())));
@@ -67,10 +68,10 @@ MainFrame::MainFrame(AppRepository& appRepository, CategoryRepository& categoryR
 
     // Where the system delivers presses by id instead of sending the hotkey event.
     platform::SetGlobalHotkeyHandler([this](int id) { DispatchHotkey(id); });
-    trayIcon = std::make_unique<TrayIcon>(this);
+    trayIcon = std::make_unique<TrayIcon>(commands);
     hiddenWindows = std::make_unique<HiddenWindowManager>(this);
-    showWindowHotkey = LoadShowWindowHotkey();
-    notesHotkey = LoadNotesHotkey();
+    showWindowHotkey = settings.LoadShowWindowHotkey();
+    notesHotkey = settings.LoadNotesHotkey();
 
     // The content, the same in both start modes. The automation engine's warnings will join
     // startupMessage here, after the hotkeys.
@@ -94,9 +95,10 @@ MainFrame::MainFrame(AppRepository& appRepository, CategoryRepository& categoryR
 
 MainFrame::~MainFrame() {
     SaveWindowState();
-    DestroyWorkspacePage(automationPanel);
+    DestroyWorkspacePages(true);
+    // The automation engine goes here, after the pages that use it.
     if (hiddenWindows) hiddenWindows->RestoreAll();
-    DestroyWorkspacePage(notesPanel);
+    DestroyWorkspacePages(false);
     if (hotkeyManager) hotkeyManager->UnregisterAll();
     platform::SetGlobalHotkeyHandler({});
     // The members go in reverse order: the hidden-window manager, the tray icon (unless the
@@ -124,9 +126,12 @@ void MainFrame::BuildUi() {
     navArea->SetMinSize(wxSize(-1, FromDIP(60)));
     sidebarSizer->Add(navArea, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, FromDIP(8));
     auto* navSizer = new wxBoxSizer(wxVERTICAL);
-    navApps = AddNavButton(navArea, navSizer, "应用", 0, nullptr);
-    navNotes = AddNavButton(navArea, navSizer, "记事本", 1, "在主窗口中打开记事本");
-    navAutomation = AddNavButton(navArea, navSizer, "自动化", 2, "在主窗口中打开自动化规则");
+    workspaces = MakeWorkspaces();
+    for (size_t i = 0; i < workspaces.size(); ++i) {
+        Workspace& w = workspaces[i];
+        w.button = AddNavButton(navArea, navSizer, w.label, w.navKind, w.tooltip);
+        w.button->SetOnClick([this, i] { SwitchWorkspace(static_cast<WorkspacePage>(i), true); });
+    }
     navArea->SetSizer(navSizer);
     navArea->FitInside();
 
@@ -142,10 +147,7 @@ void MainFrame::BuildUi() {
     navSettings = AddNavButton(sidebar, bottomSizer, "设置", 5, "打开设置");
     sidebar->SetSizer(sidebarSizer);
 
-    navApps->SetActive(true);
-    navApps->SetOnClick([this] { SwitchWorkspace(Apps, true); });
-    navNotes->SetOnClick([this] { SwitchWorkspace(Notes, true); });
-    navAutomation->SetOnClick([this] { SwitchWorkspace(Automation, true); });
+    workspaces[Apps].button->SetActive(true);
     navMenu->SetOnClick([this] { ShowAppMenu(); });
     navPin->SetOnClick([this] { TogglePin(); });
     navSettings->SetOnClick([this] { ShowSettings(); });
@@ -158,18 +160,8 @@ void MainFrame::BuildUi() {
     contentSizer->Add(workspaceBook, 1, wxEXPAND);
     content->SetSizer(contentSizer);
 
-    AppsPanel::Options appsOptions;
-    appsOptions.tileSize = LoadTileSize();
-    appsOptions.doubleClickLaunch = LoadLaunchMode();
-    appsOptions.categoryId = LoadLastCategoryId();
-    AppsPanel::Host host;
-    host.checkAppHotkey = [this](const Hotkey& hotkey, int64_t appId) {
-        return CheckAppHotkey(hotkey, appId);
-    };
-    host.registerAllHotkeys = [this] { RegisterAllHotkeys(); };
-    appsPanel = new AppsPanel(workspaceBook, appRepository, categoryRepository, *hotkeyManager,
-                              std::move(host), appsOptions);
-    workspaceBook->AddPage(appsPanel, "apps", true);
+    // The apps workspace is the first page, shown from the start.
+    EnsureWorkspacePage(workspaces[Apps]);
     SetDropTarget(new AppDropTarget(appsPanel));
 }
 
@@ -199,9 +191,8 @@ void MainFrame::ShowMainWindow() {
 }
 
 void MainFrame::FocusWorkspace() {
-    // The notes and automation pages bring their own main controls; until then only the apps
-    // workspace has one.
-    if (currentPage == Apps) appsPanel->FocusSearch();
+    const Workspace& current = workspaces[currentPage];
+    if (current.page && current.focus) current.focus();
 }
 
 void MainFrame::ShowStartupWarning() {
@@ -209,7 +200,8 @@ void MainFrame::ShowStartupWarning() {
 }
 
 void MainFrame::OnCharHook(wxKeyEvent& event) {
-    if (currentPage == Apps && appsPanel->HandleKey(event)) return;
+    const Workspace& current = workspaces[currentPage];
+    if (current.page && current.handleKey && current.handleKey(event)) return;
     event.Skip();
 }
 
@@ -229,6 +221,13 @@ void MainFrame::OnClose(wxCloseEvent& event) {
 }
 
 void MainFrame::ExitApp() {
+    for (size_t i = 0; i < workspaces.size(); ++i) {
+        const Workspace& w = workspaces[i];
+        if (w.page && w.confirmLeave && !w.confirmLeave()) {
+            SwitchWorkspace(static_cast<WorkspacePage>(i), true);
+            return;
+        }
+    }
     exiting = true;
     Close(true);
 }
@@ -240,13 +239,18 @@ void MainFrame::ReleaseTrayIcon() {
     trayIcon.release()->Destroy();
 }
 
-void MainFrame::DestroyWorkspacePage(std::unique_ptr<wxWindow>& page) {
-    if (!page) return;
-    if (workspaceBook) {
-        const int index = workspaceBook->FindPage(page.get());
-        if (index != wxNOT_FOUND) workspaceBook->RemovePage(index);
-    }
-    page.reset();
+void MainFrame::FillCommands() {
+    commands.showMainWindow = [this] { ShowMainWindow(); };
+    commands.openNotes = [this] { SwitchWorkspace(Notes, true); };
+    commands.openAutomation = [this] { SwitchWorkspace(Automation, true); };
+    commands.showSettings = [this] { ShowSettings(); };
+    // The about box and pausing automation are not there yet: showAbout, togglePaused and
+    // isPaused stay empty.
+    commands.exit = [this] { ExitApp(); };
+    commands.launch = [this](const AppEntry& entry) { appsPanel->LaunchEntry(entry); };
+    commands.frequentApps = [this](size_t limit) {
+        return appsPanel->Catalog().FrequentApps(limit);
+    };
 }
 
 void MainFrame::SetStatusLine(const wxString& text) {

@@ -19,6 +19,9 @@
 #include "core/hotkey.h"
 #include "core/result.h"
 #include "store/app_entry.h"
+#include "ui/main/main_window_settings.h"
+#include "ui/main/window_commands.h"
+#include "ui/main/workspace.h"
 
 class AppRepository;
 class CategoryRepository;
@@ -47,6 +50,7 @@ struct SettingsDialogResult {
 
 class MainFrame : public wxFrame {
 public:
+    // The workspaces, in the order of their rows in the table (and of the sidebar buttons).
     enum WorkspacePage { Apps = 0, Notes = 1, Automation = 2 };
 
     MainFrame(AppRepository& appRepository, CategoryRepository& categoryRepository,
@@ -60,29 +64,20 @@ public:
     void FocusWorkspace();
     void ExitApp();
     void ShowStartupWarning();
+    // What the tray icon, App and the automation actions call.
+    const WindowCommands& Commands() const { return commands; }
 
-    // Workspaces, window state and settings.
+    // Workspaces, window state and settings (main_frame_workspace.cpp).
     void SwitchWorkspace(WorkspacePage page, bool show);
-    void ShowNotes();
-    void ShowAutomation();
     void RestoreWorkspace();
     void SaveWindowState();
     void ApplyInitialGeometry();
-    bool ReadIntSetting(const std::string& key, int& value) const;
-    int LoadTileSize() const;
-    bool LoadLaunchMode() const;
-    int64_t LoadLastCategoryId() const;
     void ShowSettings();
     // Steps of ShowSettings after the dialog closed: stores and applies what it returned.
     void ApplySettingsResult(const SettingsDialogResult& result);
-    void ShowAbout();
-    void ToggleAutomationPaused();
-    bool IsAutomationPaused() const;
     void ShowTrayNotification(const std::string& title, const std::string& text);
 
-    // Global hotkeys.
-    Hotkey LoadShowWindowHotkey() const;
-    Hotkey LoadNotesHotkey() const;
+    // Global hotkeys (main_frame_hotkeys.cpp).
     void RegisterAllHotkeys();
     void OnHotkey(wxKeyEvent& event);
     // What a press of the hotkey id stands for; reached from OnHotkey, or directly where the
@@ -103,36 +98,37 @@ private:
     friend struct MainFrameProbe;  // tests look at the state below
 
     void BuildUi();
+    // The table of workspaces, one row per WorkspacePage.
+    std::vector<Workspace> MakeWorkspaces();
+    // Creates the page of the row when it has none yet; false when it cannot be shown now.
+    bool EnsureWorkspacePage(Workspace& workspace);
+    // Destroys the pages that use the automation engine, or the others.
+    void DestroyWorkspacePages(bool usingEngine);
+    void FillCommands();
     void OnCharHook(wxKeyEvent& event);
     void OnClose(wxCloseEvent& event);
     void TogglePin();
     void SetStatusLine(const wxString& text);
     void RestoreHotkeyRegistration(bool notes, const Hotkey& previous);
-    Status WriteHotkeySettings(const Hotkey& show, const Hotkey& notes);
     void ReleaseTrayIcon();
-    void DestroyWorkspacePage(std::unique_ptr<wxWindow>& page);
 
     AppRepository& appRepository;
     CategoryRepository& categoryRepository;
     NoteRepository& noteRepository;
     AutomationRepository& automationRepository;
-    SettingsRepository& settingsRepository;
+    MainWindowSettings settings;
     Database& database;
+    WindowCommands commands;
     std::unique_ptr<HotkeyManager> hotkeyManager;
     std::unique_ptr<TrayIcon> trayIcon;
     std::unique_ptr<HiddenWindowManager> hiddenWindows;
-    // The notes and automation workspaces are empty pages until their own pages exist; the
-    // automation engine ("engine", between the two) joins with its workspace.
-    std::unique_ptr<wxWindow> notesPanel;
-    std::unique_ptr<wxWindow> automationPanel;
-    NavButton* navApps = nullptr;
-    NavButton* navNotes = nullptr;
-    NavButton* navAutomation = nullptr;
+    // The automation engine joins here, between the pages and the hotkey manager.
+    std::vector<Workspace> workspaces;
     NavButton* navMenu = nullptr;
     NavButton* navPin = nullptr;
     NavButton* navSettings = nullptr;
     wxSimplebook* workspaceBook = nullptr;
-    AppsPanel* appsPanel = nullptr;
+    AppsPanel* appsPanel = nullptr;  // the page of the Apps row
     WorkspacePage currentPage = Apps;
     bool alwaysOnTop = false;
     Hotkey showWindowHotkey;

@@ -1,33 +1,12 @@
-// MainFrame: the two window hotkeys from the settings, registering the window and app hotkeys,
+// MainFrame: registering the window and app hotkeys,
 // dispatching a press, and telling whether a combination is already taken.
 #include "ui/main/main_frame.h"
 
 #include <algorithm>
 
 #include "core/hotkey_manager.h"
-#include "store/settings_repository.h"
 #include "ui/main/apps_panel.h"
 #include "ui/main/main_frame_logic.h"
-
-namespace {
-constexpr Hotkey kDefaultShowWindowHotkey{3, 32};  // Ctrl+Alt+Space
-constexpr Hotkey kDefaultNotesHotkey{3, 78};       // Ctrl+Alt+N
-}  // namespace
-
-Hotkey MainFrame::LoadShowWindowHotkey() const {
-    std::string modifiers = settingsRepository.Get("show_window_hotkey_modifiers", "");
-    std::string key = settingsRepository.Get("show_window_hotkey_key", "");
-    // The keys of earlier versions stand in, each on its own, for a missing or empty value.
-    if (modifiers.empty()) modifiers = settingsRepository.Get("palette_hotkey_modifiers", "");
-    if (key.empty()) key = settingsRepository.Get("palette_hotkey_key", "");
-    return HotkeyFromSettingTexts(modifiers, key, kDefaultShowWindowHotkey);
-}
-
-Hotkey MainFrame::LoadNotesHotkey() const {
-    return HotkeyFromSettingTexts(settingsRepository.Get("notes_hotkey_modifiers", ""),
-                                  settingsRepository.Get("notes_hotkey_key", ""),
-                                  kDefaultNotesHotkey);
-}
 
 void MainFrame::RegisterAllHotkeys() {
     std::vector<wxString> failures;
