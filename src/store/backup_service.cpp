@@ -13,6 +13,7 @@
 #include <wx/log.h>
 
 #include "core/paths.h"
+#include "core/wx_text.h"
 #include "store/database.h"
 #include "store/migrations.h"
 
@@ -22,8 +23,6 @@ namespace {
 
 constexpr int kAutoBackupsKept = 7;
 
-wxString Text(const char* utf8) { return wxString::FromUTF8(utf8); }
-wxString Text(const std::string& utf8) { return wxString::FromUTF8(utf8); }
 
 std::function<wxDateTime()>& ClockHook() {
     static std::function<wxDateTime()> hook;
@@ -154,14 +153,14 @@ constexpr FileWords kBackupWords{"无法打开备份文件", "无法校验备份
 bool OpenAndCheck(const wxString& path, const FileWords& words, ReadOnlyFile& file, int& version, wxString& error) {
     std::string message;
     if (!file.Open(path, message)) {
-        error = Text(words.cannot_open);
-        if (file.Handle()) error += Text("：") + Text(message);
+        error = U(words.cannot_open);
+        if (file.Handle()) error += U("：") + U(message);
         return false;
     }
     {
         Statement check(file.Handle(), "PRAGMA integrity_check;", message);
         if (!check.Handle()) {
-            error = Text(words.cannot_check) + Text(message);
+            error = U(words.cannot_check) + U(message);
             return false;
         }
         std::string rows;
@@ -171,13 +170,13 @@ bool OpenAndCheck(const wxString& path, const FileWords& words, ReadOnlyFile& fi
             rows += check.ColumnText(0);
         }
         if (rows != "ok") {
-            error = Text(words.damaged) + Text(rows);
+            error = U(words.damaged) + U(rows);
             return false;
         }
     }
     Statement query(file.Handle(), "PRAGMA user_version;", message);
     if (!query.Handle()) {
-        error = Text(words.cannot_read_version) + Text(message);
+        error = U(words.cannot_read_version) + U(message);
         return false;
     }
     version = query.Step(message) == kStepRow ? query.ColumnInt(0) : 0;
@@ -185,7 +184,7 @@ bool OpenAndCheck(const wxString& path, const FileWords& words, ReadOnlyFile& fi
 }
 
 bool UnsupportedVersion(const FileWords& words, int version, wxString& error) {
-    error = wxString::Format(Text(words.unsupported_version), version, kSchemaVersion);
+    error = wxString::Format(U(words.unsupported_version), version, kSchemaVersion);
     return false;
 }
 
@@ -204,7 +203,7 @@ bool HasCompleteSchema(sqlite3* handle, wxString& error) {
     {
         Statement tables(handle, "SELECT name FROM sqlite_master WHERE type = 'table';", message);
         if (!tables.Handle()) {
-            error = Text("无法读取配置结构：") + Text(message);
+            error = U("无法读取配置结构：") + U(message);
             return false;
         }
         while (tables.Step(message) == kStepRow) names.push_back(tables.ColumnText(0));
@@ -216,12 +215,12 @@ bool HasCompleteSchema(sqlite3* handle, wxString& error) {
         // The program's schema has no triggers or views; a file that brings some is not ours.
         Statement extras(handle, "SELECT 1 FROM sqlite_master WHERE type IN ('trigger', 'view') LIMIT 1;", message);
         if (!extras.Handle()) {
-            error = Text("无法读取配置结构：") + Text(message);
+            error = U("无法读取配置结构：") + U(message);
             return false;
         }
         complete = extras.Step(message) == kStepDone;
     }
-    if (!complete) error = Text("所选文件不是 Zendrik 的完整配置。");
+    if (!complete) error = U("所选文件不是 Zendrik 的完整配置。");
     return complete;
 }
 
@@ -231,7 +230,7 @@ bool StageFile(const wxString& path, wxString& error) {
     const wxString temporary = staged + ".tmp";
     if (!CopyOver(path, temporary) || !RenameOver(temporary, staged)) {
         RemoveFileQuietly(temporary);
-        error = Text("无法准备恢复文件：") + staged;
+        error = U("无法准备恢复文件：") + staged;
         return false;
     }
     return true;
@@ -267,7 +266,7 @@ bool EnsureBackupDirectory(wxString& error) {
     if (wxDirExists(folder)) return true;
     wxLogNull quiet;
     if (!wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)) {
-        error = Text("无法创建备份目录：") + folder;
+        error = U("无法创建备份目录：") + folder;
         return false;
     }
     return true;
@@ -284,12 +283,12 @@ bool CreateAutoBackup(Database& database, wxString& error) {
             PruneAutoBackups();
             return true;
         case CopyOutcome::kCopyFailed:
-            error = Text("自动备份失败：") + Text(copyError);
+            error = U("自动备份失败：") + U(copyError);
             return false;
         case CopyOutcome::kReplaceFailed:
             break;
     }
-    error = Text("自动备份失败：") + Text("无法覆盖已有文件：") + path;
+    error = U("自动备份失败：") + U("无法覆盖已有文件：") + path;
     return false;
 }
 
@@ -308,12 +307,12 @@ bool CreateBackup(Database& database, const wxString& prefix, wxString& error, w
             if (createdPath) *createdPath = path;
             return true;
         case CopyOutcome::kCopyFailed:
-            error = Text("创建备份失败：") + Text(copyError);
+            error = U("创建备份失败：") + U(copyError);
             return false;
         case CopyOutcome::kReplaceFailed:
             break;
     }
-    error = Text("创建备份失败：") + Text("无法覆盖已有文件：") + path;
+    error = U("创建备份失败：") + U("无法覆盖已有文件：") + path;
     return false;
 }
 
@@ -321,11 +320,11 @@ std::vector<BackupInfo> ListBackups() { return CollectBackups(false); }
 
 bool ExportFullConfig(Database& database, const wxString& path, wxString& error) {
     if (path.empty()) {
-        error = Text("导出路径不能为空。");
+        error = U("导出路径不能为空。");
         return false;
     }
-    if (!database.Path().empty() && IsLiveDatabaseFile(path, Text(database.Path()))) {
-        error = Text("不能覆盖当前正在使用的数据库。");
+    if (!database.Path().empty() && IsLiveDatabaseFile(path, U(database.Path()))) {
+        error = U("不能覆盖当前正在使用的数据库。");
         return false;
     }
     std::string copyError;
@@ -333,18 +332,18 @@ bool ExportFullConfig(Database& database, const wxString& path, wxString& error)
         case CopyOutcome::kDone:
             return true;
         case CopyOutcome::kCopyFailed:
-            error = Text("导出全部配置失败：") + Text(copyError);
+            error = U("导出全部配置失败：") + U(copyError);
             return false;
         case CopyOutcome::kReplaceFailed:
             break;
     }
-    error = Text("无法覆盖已有文件：") + path;
+    error = U("无法覆盖已有文件：") + path;
     return false;
 }
 
 bool ValidateConfigFile(const wxString& path, wxString& error) {
     if (!wxFileExists(path)) {
-        error = Text("配置文件不存在：") + path;
+        error = U("配置文件不存在：") + path;
         return false;
     }
     ReadOnlyFile file;
@@ -357,7 +356,7 @@ bool ValidateConfigFile(const wxString& path, wxString& error) {
 bool ScheduleImport(const wxString& path, wxString& error) {
     if (!ValidateConfigFile(path, error)) return false;
     if (!wxFileExists(path)) {
-        error = Text("备份文件不存在：") + path;
+        error = U("备份文件不存在：") + path;
         return false;
     }
     return StageFile(path, error);
@@ -365,7 +364,7 @@ bool ScheduleImport(const wxString& path, wxString& error) {
 
 bool ScheduleRestore(const wxString& path, wxString& error) {
     if (!wxFileExists(path)) {
-        error = Text("备份文件不存在：") + path;
+        error = U("备份文件不存在：") + path;
         return false;
     }
     // Older backups may lack tables and still restore; but a file that would make every later
@@ -388,7 +387,7 @@ bool ApplyPendingRestore(wxString& error) {
         return true;
     }
     const wxString database = DatabasePath();
-    const wxString failed = Text("无法应用待恢复的数据库备份：") + staged;
+    const wxString failed = U("无法应用待恢复的数据库备份：") + staged;
 
     // The old write-ahead log must go first, or SQLite would replay it into the restored file.
     RemoveFileQuietly(database + "-wal");

@@ -14,6 +14,7 @@
 #include "appdlg_modal.h"
 #include "core/hotkey.h"
 #include "temp_dir.h"
+#include "core/wx_text.h"
 #include "ui/kit/hotkey_ctrl.h"
 #include "ui/main/app_dialog.h"
 
@@ -25,7 +26,6 @@ using appdlg::RunModal;
 
 namespace {
 
-wxString U(const char* text) { return wxString::FromUTF8(text); }
 const wxString kSep = wxFileName::GetPathSeparator();
 
 std::vector<Category> TwoCategories() { return {{1, "未分类", 1}, {5, "工具", 2}}; }

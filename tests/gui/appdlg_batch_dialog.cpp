@@ -7,6 +7,7 @@
 #include <wx/stattext.h>
 
 #include "appdlg_modal.h"
+#include "core/wx_text.h"
 #include "store/app_repository.h"
 #include "store/category_repository.h"
 #include "store_fixture.h"
@@ -18,7 +19,6 @@ using appdlg::ExpectBox;
 
 namespace {
 
-wxString U(const char* text) { return wxString::FromUTF8(text); }
 
 class AppDlgBatchDialog : public ::testing::Test {
 protected:

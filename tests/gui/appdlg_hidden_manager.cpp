@@ -5,6 +5,7 @@
 #include <wx/frame.h>
 #include <wx/taskbar.h>
 
+#include "core/wx_text.h"
 #include "fake_platform/fake_other_windows.h"
 #include "gui_test.h"
 #include "ui/main/hidden_window_manager.h"
@@ -71,8 +72,8 @@ TEST_F(AppDlgHiddenManager, HidingTwiceGivesOneIconAndTheTooltipNamesTheWindow) 
     EXPECT_EQ(Hides(), (std::vector<uint64_t>{101, 102}));
     EXPECT_EQ(manager->HiddenCount(), 2u);
     EXPECT_FALSE(Window(101).visible);
-    EXPECT_EQ(manager->TooltipOf(101), wxString::FromUTF8("编辑器\n点击恢复窗口"));
-    EXPECT_EQ(manager->TooltipOf(102), wxString::FromUTF8("隐藏的窗口\n点击恢复窗口"));
+    EXPECT_EQ(manager->TooltipOf(101), U("编辑器\n点击恢复窗口"));
+    EXPECT_EQ(manager->TooltipOf(102), U("隐藏的窗口\n点击恢复窗口"));
 }
 
 TEST_F(AppDlgHiddenManager, WindowShownMeanwhileIsHiddenAfreshOnTheNextRequest) {

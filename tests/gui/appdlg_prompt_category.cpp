@@ -4,11 +4,11 @@
 #include <wx/textdlg.h>
 
 #include "appdlg_modal.h"
+#include "core/wx_text.h"
 #include "ui/main/prompt_category_name.h"
 
 namespace {
 
-wxString U(const char* text) { return wxString::FromUTF8(text); }
 
 // Checks the prompt's texts, then answers it with the typed text and the button.
 class AnswerPrompt : public wxExpectModalBase<wxTextEntryDialog, AnswerPrompt> {

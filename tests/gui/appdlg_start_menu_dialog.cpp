@@ -9,6 +9,7 @@
 #include <wx/stattext.h>
 
 #include "appdlg_modal.h"
+#include "core/wx_text.h"
 #include "fake_platform/fake_start_menu.h"
 #include "temp_dir.h"
 #include "ui/main/start_menu_import_dialog.h"
@@ -18,7 +19,6 @@ using appdlg::Click;
 
 namespace {
 
-wxString U(const char* text) { return wxString::FromUTF8(text); }
 
 template <typename T>
 T* FindOfType(wxWindow* parent) {
@@ -42,7 +42,7 @@ protected:
         menu.filesByRoot[dir.FileUtf8("missing")] = {Lnk("missing", "Ghost")};
         // The second root repeats one shortcut in other letter case.
         menu.filesByRoot[all] = {Lnk("all", "zeta"), Lnk("all", "Calc"),
-                                 wxString::FromUTF8(Lnk("user", "Editor Tool")).Upper().utf8_string()};
+                                 U(Lnk("user", "Editor Tool")).Upper().utf8_string()};
         menu.targets[Lnk("user", "Editor Tool")] = {Bin("editor.exe").utf8_string(), "-n", "/work"};
         menu.targets[Lnk("all", "zeta")] = {Bin("Zeta.exe").utf8_string(), "", ""};
         menu.targets[Lnk("user", "Folder Tool")] = {dir.FileUtf8("bin"), "--x", "/w"};

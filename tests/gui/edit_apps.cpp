@@ -6,6 +6,7 @@
 
 #include "core/hotkey_manager.h"
 #include "edit_fixture.h"
+#include "core/wx_text.h"
 #include "fake_platform/fake_file_manager.h"
 #include "ui/kit/hotkey_ctrl.h"
 #include "ui/main/app_batch_dialog.h"
@@ -46,8 +47,8 @@ TEST_F(EditTest, ValidateAppRefusesInTheOrderOfItsChecks) {
     const std::string tool = MakeFile("tool.exe"), other = MakeFile("other.exe");
     const int64_t toolId = AddApp("Tool", tool, 1, kCtrlK);
     MainFrame& f = Open();
-    const std::string upper = wxString::FromUTF8(tool).Upper().utf8_string();
-    const bool caseFolds = wxFileExists(wxString::FromUTF8(upper));  // Windows paths only
+    const std::string upper = U(tool).Upper().utf8_string();
+    const bool caseFolds = wxFileExists(U(upper));  // Windows paths only
 
     struct Case {
         const char* what;
@@ -94,7 +95,7 @@ TEST_F(EditTest, AddAppStoresTheEntryInTheShownCategoryAndRegistersItsHotkey) {
     const std::string target = MakeFile("tool.exe");
     MainFrame& f = Open();
     {
-        ModalScript script({Drive<AppDialog>(Fill(wxString::FromUTF8(target), U("My Tool"), kCtrlK))});
+        ModalScript script({Drive<AppDialog>(Fill(U(target), U("My Tool"), kCtrlK))});
         AppsPanelProbe::AppCommand(f.AppsWorkspace(), 6399);
     }
     const std::vector<AppEntry> stored = Stored();
@@ -113,7 +114,7 @@ TEST_F(EditTest, AddAppWithAHotkeyHeldElsewhereKeepsTheAppWithoutIt) {
     fake_platform::GlobalHotkeys().takenElsewhere.insert({kCtrlK.modifiers, kCtrlK.key});
     SeenBox seen;
     {
-        ModalScript script({Drive<AppDialog>(Fill(wxString::FromUTF8(target), U("Tool"), kCtrlK)), Box(wxID_OK, &seen)});
+        ModalScript script({Drive<AppDialog>(Fill(U(target), U("Tool"), kCtrlK)), Box(wxID_OK, &seen)});
         AppsPanelProbe::AddApp(f.AppsWorkspace());
     }
     EXPECT_EQ(seen.message, U("快捷键注册失败，可能已被其他程序占用。应用已保存，但没有快捷键。"));
@@ -136,7 +137,7 @@ TEST_F(EditTest, EditAppSavesAndMovesTheHotkeyOrKeepsTheOldOneWhenRefused) {
     hotkeys.takenElsewhere.insert({kCtrlJ.modifiers, kCtrlJ.key});
     SeenBox seen;
     {
-        ModalScript script({Drive<AppDialog>(Fill(wxString::FromUTF8(target), U("Renamed"), kCtrlJ)), Box(wxID_OK, &seen)});
+        ModalScript script({Drive<AppDialog>(Fill(U(target), U("Renamed"), kCtrlJ)), Box(wxID_OK, &seen)});
         AppsPanelProbe::EditApp(f.AppsWorkspace(), StoredApp(id));
     }
     EXPECT_EQ(seen.message, U("快捷键注册失败，可能已被其他程序占用。请换一个组合键。"));
@@ -146,7 +147,7 @@ TEST_F(EditTest, EditAppSavesAndMovesTheHotkeyOrKeepsTheOldOneWhenRefused) {
     // Untouched hotkey: the hotkey manager is not asked.
     const int calls = hotkeys.registerCalls + hotkeys.unregisterCalls;
     {
-        ModalScript script({Drive<AppDialog>(Fill(wxString::FromUTF8(target), U("Renamed"), kCtrlK))});
+        ModalScript script({Drive<AppDialog>(Fill(U(target), U("Renamed"), kCtrlK))});
         AppsPanelProbe::EditApp(f.AppsWorkspace(), StoredApp(id));
     }
     EXPECT_EQ(StoredApp(id).name, "Renamed");
@@ -155,7 +156,7 @@ TEST_F(EditTest, EditAppSavesAndMovesTheHotkeyOrKeepsTheOldOneWhenRefused) {
     // A free combination replaces the old one.
     hotkeys.takenElsewhere.clear();
     {
-        ModalScript script({Drive<AppDialog>(Fill(wxString::FromUTF8(target), U("Renamed"), kCtrlJ))});
+        ModalScript script({Drive<AppDialog>(Fill(U(target), U("Renamed"), kCtrlJ))});
         AppsPanelProbe::TileCommand(f.AppsWorkspace(), 6200, StoredApp(id));
     }
     EXPECT_EQ(StoredApp(id).hotkey, kCtrlJ);

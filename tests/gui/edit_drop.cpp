@@ -3,6 +3,7 @@
 #include <wx/filename.h>
 
 #include "edit_fixture.h"
+#include "core/wx_text.h"
 #include "fake_platform/fake_start_menu.h"
 #include "ui/main/app_drop_target.h"
 #include "ui/main/start_menu_import_dialog.h"
@@ -18,7 +19,7 @@ const wxString kSep = wxFileName::GetPathSeparator();
 TEST_F(EditTest, DroppedPathsBecomeAppsOfTheShownCategoryAfterTheDrop) {
     const int64_t tools = AddCategory("Tools");
     settings.Set("last_category_id", std::to_string(tools));
-    const wxString file = wxString::FromUTF8(MakeFile("tool.exe"));
+    const wxString file = U(MakeFile("tool.exe"));
     const wxString folder = programDir.Dir().File("Kit");
     ASSERT_TRUE(wxFileName::Mkdir(folder, wxS_DIR_DEFAULT));
     const wxString missing = programDir.Dir().File("gone.exe");
@@ -42,8 +43,8 @@ TEST_F(EditTest, DroppedPathsBecomeAppsOfTheShownCategoryAfterTheDrop) {
     ASSERT_EQ(stored.size(), 2u);
     EXPECT_EQ(stored[0].name, "tool");
     EXPECT_EQ(stored[1].name, "Kit");
-    EXPECT_EQ(wxString::FromUTF8(stored[1].target), folder + kSep);
-    EXPECT_EQ(wxString::FromUTF8(stored[1].working_dir), programDir.Dir().Path());
+    EXPECT_EQ(U(stored[1].target), folder + kSep);
+    EXPECT_EQ(U(stored[1].working_dir), programDir.Dir().Path());
     for (const AppEntry& e : stored) EXPECT_EQ(e.category_id, tools);
     EXPECT_EQ(MainFrameProbe::Tiles(f).size(), 2u);
 }
@@ -55,7 +56,7 @@ TEST_F(EditTest, ADropWithoutFailuresOnlySaysHowManyWhileTheSearchRuns) {
     MainFrameProbe::Search(f)->SetValue("zzz");
     ASSERT_TRUE(MainFrameProbe::Searching(f));
     wxArrayString dropped;
-    dropped.Add(wxString::FromUTF8(MakeFile("one.exe")));
+    dropped.Add(U(MakeFile("one.exe")));
     {
         ModalScript noDialog({});
         AppsPanelProbe::AddDroppedFiles(f.AppsWorkspace(), dropped);
@@ -68,12 +69,12 @@ TEST_F(EditTest, StartMenuImportAddsTheTickedShortcutsAndSkipsListedOnes) {
     auto& menu = fake_platform::StartMenu();
     menu.Reset();
     const std::string root = programDir.Dir().File("menu").utf8_string();
-    ASSERT_TRUE(wxFileName::Mkdir(wxString::FromUTF8(root), wxS_DIR_DEFAULT));
+    ASSERT_TRUE(wxFileName::Mkdir(U(root), wxS_DIR_DEFAULT));
     menu.roots = {root};
     std::vector<std::string> targets;
     for (const char* name : {"Alpha", "Beta", "Gamma"}) {
         const std::string lnk = root + kSep.utf8_string() + name + ".lnk";
-        wxFile(wxString::FromUTF8(lnk), wxFile::write).Write("x");
+        wxFile(U(lnk), wxFile::write).Write("x");
         targets.push_back(MakeFile(std::string(name) + ".exe"));
         menu.filesByRoot[root].push_back(lnk);
         menu.targets[lnk] = {targets.back(), "--go", ""};

@@ -7,17 +7,18 @@
 #include <wx/wx.h>
 
 #include "gui_test.h"
+#include "core/wx_text.h"
 
 TEST(Harness, SimulatedClickReachesButtonAndMessageBoxIsAnswered) {
-    auto* frame = new wxFrame(nullptr, wxID_ANY, wxString::FromUTF8("测试窗口"), wxPoint(40, 40),
+    auto* frame = new wxFrame(nullptr, wxID_ANY, U("测试窗口"), wxPoint(40, 40),
                               wxSize(320, 200));
-    auto* button = new wxButton(frame, wxID_ANY, wxString::FromUTF8("确定"), wxPoint(20, 20),
+    auto* button = new wxButton(frame, wxID_ANY, U("确定"), wxPoint(20, 20),
                                 wxSize(120, 40));
     int answer = 0;
     int clicks = 0;
     button->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) {
         ++clicks;
-        answer = wxMessageBox(wxString::FromUTF8("继续吗？"), wxString::FromUTF8("确认"),
+        answer = wxMessageBox(U("继续吗？"), U("确认"),
                               wxYES_NO | wxNO_DEFAULT, frame);
     });
     frame->Show();

@@ -18,6 +18,7 @@
 #include <wx/stattext.h>
 
 #include "appdlg_modal.h"
+#include "core/wx_text.h"
 #include "fake_platform/fake_balloon.h"
 #include "fake_platform/fake_global_hotkey.h"
 #include "fake_platform/fake_shell.h"
@@ -124,7 +125,6 @@ struct MainFrameProbe {
     }
 };
 
-inline wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
 
 class MainFrameTest : public ::testing::Test {
 protected:
@@ -150,7 +150,7 @@ protected:
 
     // A file in the program folder, for targets that exist.
     std::string MakeFile(const std::string& name) {
-        const wxString path = programDir.Dir().File(wxString::FromUTF8(name));
+        const wxString path = programDir.Dir().File(U(name));
         wxFFile(path, "w").Write("x");
         return path.utf8_string();
     }

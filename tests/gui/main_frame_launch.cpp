@@ -8,6 +8,7 @@
 #include "core/launch.h"
 #include "core/paths.h"
 #include "main_fixture.h"
+#include "core/wx_text.h"
 
 namespace {
 
@@ -166,7 +167,7 @@ TEST_F(MainFrameTest, RelocatingOntoATakenTargetIsRefused) {
     ASSERT_EQ(missing.name, "Missing");
     SeenChooser chooser;
     appdlg::SeenBox box;
-    wxTEST_DIALOG(f.AppsWorkspace().LaunchEntry(missing), ExpectFile(wxString::FromUTF8(taken), wxID_OK, &chooser),
+    wxTEST_DIALOG(f.AppsWorkspace().LaunchEntry(missing), ExpectFile(U(taken), wxID_OK, &chooser),
                   appdlg::ExpectBox(wxID_OK, wxString(), U("错误"), &box));
     EXPECT_TRUE(box.message.StartsWith(U("更新应用路径失败：\n"))) << box.message;
     EXPECT_TRUE(box.style & wxICON_ERROR);

@@ -15,6 +15,7 @@
 #include "child_process.h"
 #include "gui_test.h"
 #include "temp_dir.h"
+#include "core/wx_text.h"
 
 #ifdef __WINDOWS__
 #include <windows.h>
@@ -29,7 +30,7 @@ const char kTitle[] = "泽德 - Zendrik";
 // Whether the program's main window is on screen (hidden windows don't count).
 bool MainWindowVisible() {
 #ifdef __WINDOWS__
-    HWND window = FindWindowW(nullptr, wxString::FromUTF8(kTitle).wc_str());
+    HWND window = FindWindowW(nullptr, U(kTitle).wc_str());
     return window != nullptr && IsWindowVisible(window);
 #else
     // No window manager under Xvfb: ask the server for a mapped window of the program (its one
@@ -83,7 +84,7 @@ public:
         return guitest::PumpUntil([&] {
             if (!process.Running()) return true;
 #ifdef __WINDOWS__
-            return FindWindowW(nullptr, wxString::FromUTF8(kTitle).wc_str()) != nullptr;
+            return FindWindowW(nullptr, U(kTitle).wc_str()) != nullptr;
 #else
             return wxFileName::Exists(DataFile("instance.sock"), wxFILE_EXISTS_ANY);
 #endif
@@ -139,7 +140,7 @@ TEST_P(AppInstance, TheSecondStartEndsAndShowsTheFirstUnlessItIsHidden) {
 #ifdef __WINDOWS__
     // Shown from outside, the window must still close to the tray as usual.
     if (c.shownAfter) {
-        PostMessageW(FindWindowW(nullptr, wxString::FromUTF8(kTitle).wc_str()), WM_CLOSE, 0, 0);
+        PostMessageW(FindWindowW(nullptr, U(kTitle).wc_str()), WM_CLOSE, 0, 0);
         EXPECT_TRUE(guitest::PumpUntil([] { return !MainWindowVisible(); }));
         EXPECT_TRUE(first->Running());
     }
@@ -185,7 +186,7 @@ protected:
 
 #ifdef __WINDOWS__
 TEST_F(AppSessionEnd, WindowsMayEndTheSessionOnceTheStateIsSaved) {
-    HWND window = FindWindowW(nullptr, wxString::FromUTF8(kTitle).wc_str());
+    HWND window = FindWindowW(nullptr, U(kTitle).wc_str());
     DWORD_PTR mayEnd = 0;
     ASSERT_TRUE(SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_BLOCK,
                                     5000, &mayEnd));

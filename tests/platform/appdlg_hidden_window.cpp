@@ -13,6 +13,7 @@
 
 #include "child_process.h"
 #include "gui_test.h"
+#include "core/wx_text.h"
 #include "platform/other_windows.h"
 #include "temp_dir.h"
 #include "ui/main/hidden_window_manager.h"
@@ -61,7 +62,7 @@ struct Owner {
     wxFrame* frame;
 };
 
-const wxString kTitle = wxString::FromUTF8("隐藏测试窗口");
+const wxString kTitle = U("隐藏测试窗口");
 
 // What a window manager does when a window is withdrawn: it forgets the window's state, so the
 // wanted state must come back with the restore. (Without a window manager nobody else would.)
@@ -95,7 +96,7 @@ TEST(AppDlgHiddenWindow, HiddenIntoTrayIconAndRestoredByAClick) {
     EXPECT_TRUE(guitest::PumpUntil([&] { return !platform::WindowIsVisible(h); }));
     EXPECT_TRUE(platform::WindowExists(h));
     EXPECT_TRUE(manager.IsHidden(h));
-    EXPECT_EQ(manager.TooltipOf(h), kTitle + wxString::FromUTF8("\n点击恢复窗口"));
+    EXPECT_EQ(manager.TooltipOf(h), kTitle + U("\n点击恢复窗口"));
     EXPECT_TRUE(manager.HideWindow(h).Ok()) << "a second request for a hidden window is no error";
     EXPECT_EQ(manager.HiddenCount(), 1u);
 

@@ -13,6 +13,7 @@
 #include <wx/filename.h>
 #include <wx/utils.h>
 
+#include "core/wx_text.h"
 #include "platform/file_manager.h"
 #include "platform/start_menu.h"
 #include "temp_dir.h"
@@ -45,7 +46,7 @@ public:
 
 private:
     void Set(const std::optional<std::string>& value) {
-        if (value) wxSetEnv(name_, wxString::FromUTF8(*value));
+        if (value) wxSetEnv(name_, U(*value));
         else wxUnsetEnv(name_);
     }
     const char* name_;
@@ -224,14 +225,14 @@ TEST(AppDlgStartMenu, ShellLinkIsResolvedToTargetArgumentsAndFolder) {
     TempDir dir;
     const wxString target = dir.File("tool.exe");
     WriteFile(target.utf8_string(), "MZ");
-    const wxString lnk = dir.File(wxString::FromUTF8("工具.lnk"));
+    const wxString lnk = dir.File(U("工具.lnk"));
     ASSERT_TRUE(MakeShortcut(Wide(lnk), Wide(target), L"--flag \"two words\"", Wide(dir.Path())));
 
     const auto r = platform::ResolveShortcut(lnk.utf8_string());
-    EXPECT_EQ(wxFileName(wxString::FromUTF8(r.target)).GetFullName(), "tool.exe");
-    EXPECT_TRUE(wxFileExists(wxString::FromUTF8(r.target)));
+    EXPECT_EQ(wxFileName(U(r.target)).GetFullName(), "tool.exe");
+    EXPECT_TRUE(wxFileExists(U(r.target)));
     EXPECT_EQ(r.arguments, "--flag \"two words\"");
-    EXPECT_TRUE(wxFileName(wxString::FromUTF8(r.workingDir), "").SameAs(wxFileName(dir.Path(), "")))
+    EXPECT_TRUE(wxFileName(U(r.workingDir), "").SameAs(wxFileName(dir.Path(), "")))
         << r.workingDir << " vs " << dir.PathUtf8();
 
     const wxString junk = dir.File("junk.lnk");

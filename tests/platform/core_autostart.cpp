@@ -11,6 +11,7 @@
 #include <wx/filefn.h>
 #include <wx/utils.h>
 
+#include "core/wx_text.h"
 #include "platform/autostart.h"
 #include "temp_dir.h"
 
@@ -54,10 +55,10 @@ protected:
 TEST_F(AutostartFile, PathWithSpacesQuotesAndDollarReadsBack) {
     // It must exist and be executable: GLib's reader refuses entries whose program is missing.
     const std::string folder = config_.FileUtf8("my apps/\"Zen\" $HOME `id`\\x");
-    ASSERT_TRUE(wxFileName::Mkdir(wxString::FromUTF8(folder), 0777, wxPATH_MKDIR_FULL));
+    ASSERT_TRUE(wxFileName::Mkdir(U(folder), 0777, wxPATH_MKDIR_FULL));
     const std::string exe = folder + "/zendrik";
-    ASSERT_TRUE(wxFile().Create(wxString::FromUTF8(exe), false, 0755));
-    const std::string command = AutostartCommandFor(wxString::FromUTF8(exe)).utf8_string();
+    ASSERT_TRUE(wxFile().Create(U(exe), false, 0755));
+    const std::string command = AutostartCommandFor(U(exe)).utf8_string();
     ASSERT_EQ(platform::WriteAutostartEntry("Zendrik", command), 0u);
 
     std::string read;
@@ -115,7 +116,7 @@ TEST_F(AutostartFile, WriteFailureGivesTheSystemText) {
     wxString error;
     EXPECT_FALSE(SetAutostartEnabled(true, &error));
     EXPECT_FALSE(error.empty());
-    EXPECT_FALSE(error.StartsWith(wxString::FromUTF8("系统错误码"))) << error;
+    EXPECT_FALSE(error.StartsWith(U("系统错误码"))) << error;
 }
 
 #else

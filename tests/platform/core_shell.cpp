@@ -12,6 +12,7 @@
 #include <wx/utils.h>
 
 #include "core/launch.h"
+#include "core/wx_text.h"
 #include "platform/error_text.h"
 #include "platform/shell.h"
 #include "temp_dir.h"
@@ -96,14 +97,14 @@ TEST(CoreShell, MissingFileFailsWithTheSystemText) {
 #endif
     const wxString text = FormatWin32Error(code);
     EXPECT_FALSE(text.empty());
-    EXPECT_FALSE(text.StartsWith(wxString::FromUTF8("系统错误码"))) << text;
+    EXPECT_FALSE(text.StartsWith(U("系统错误码"))) << text;
     EXPECT_FALSE(wxIsspace(text.Last())) << text;
 }
 
 TEST(CoreShell, StartsAProgramWithSplitArgumentsInItsFolder) {
     TempDir dir;
     const std::string record = dir.FileUtf8("record.txt");
-    ASSERT_TRUE(wxSetEnv("ZENDRIK_RECORD_FILE", wxString::FromUTF8(record)));
+    ASSERT_TRUE(wxSetEnv("ZENDRIK_RECORD_FILE", U(record)));
     AppEntry entry;
     entry.target = RecorderPath();
     entry.arguments = "one \"two words\" $HOME";
@@ -126,7 +127,7 @@ TEST(CoreShell, RunAsAdministratorIsRefusedInPlainWords) {
     AppEntry entry;
     entry.target = RecorderPath();
     entry.run_as_admin = true;
-    EXPECT_EQ(LaunchApp(entry).value_or("(started)"), wxString::FromUTF8("启动失败：此系统不支持以管理员身份运行。"));
+    EXPECT_EQ(LaunchApp(entry).value_or("(started)"), U("启动失败：此系统不支持以管理员身份运行。"));
 }
 
 TEST(CoreShell, UnbalancedQuotesInArgumentsAreRefused) {
@@ -135,7 +136,7 @@ TEST(CoreShell, UnbalancedQuotesInArgumentsAreRefused) {
     entry.arguments = "\"open quote";
     const auto error = LaunchApp(entry);
     ASSERT_TRUE(error.has_value());
-    EXPECT_TRUE(error->StartsWith(wxString::FromUTF8("启动失败："))) << *error;
+    EXPECT_TRUE(error->StartsWith(U("启动失败："))) << *error;
 }
 #endif
 

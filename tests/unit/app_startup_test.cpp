@@ -18,10 +18,10 @@
 
 #include "core/paths.h"
 #include "temp_dir.h"
+#include "core/wx_text.h"
 
 namespace {
 
-wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
 
 struct Box {
     wxString text;

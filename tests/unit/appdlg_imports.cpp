@@ -6,6 +6,7 @@
 #include <wx/file.h>
 #include <wx/filename.h>
 
+#include "core/wx_text.h"
 #include "fake_platform/fake_file_manager.h"
 #include "store/app_repository.h"
 #include "store_fixture.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-wxString U(const char* text) { return wxString::FromUTF8(text); }
 const wxString kSep = wxFileName::GetPathSeparator();
 
 class AppDlgImports : public ::testing::Test {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/wx_text.h"
 #include "fake_platform/fake_autostart.h"
 #include "fake_platform/fake_error_text.h"
 
@@ -29,7 +30,7 @@ TEST(AutostartCommand, QuotesTheExecutablePath) {
 #endif
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(AutostartCommandFor(wxString::FromUTF8(c.path)).utf8_string(), c.command);
+        EXPECT_EQ(AutostartCommandFor(U(c.path)).utf8_string(), c.command);
     }
 }
 
@@ -65,11 +66,11 @@ TEST_F(Autostart, FailureGivesTheSystemText) {
     EXPECT_FALSE(SetAutostartEnabled(false, nullptr));
     fake::ResetSystemMessages();
     EXPECT_FALSE(SetAutostartEnabled(false, &error));
-    EXPECT_EQ(error, wxString::FromUTF8("系统错误码 5"));
+    EXPECT_EQ(error, U("系统错误码 5"));
 }
 
 TEST_F(Autostart, SystemErrorTextIsSignedAndTrimsLineEnds) {
-    EXPECT_EQ(SystemErrorText(-1), wxString::FromUTF8("系统错误码 -1"));
+    EXPECT_EQ(SystemErrorText(-1), U("系统错误码 -1"));
     fake::SetSystemMessage(7, "text\v \t\r\n");
     EXPECT_EQ(SystemErrorText(7), "text\v");
 }

@@ -1,6 +1,7 @@
 // App tile sizes, layout, texts, drag threshold and launch debounce.
 #include <gtest/gtest.h>
 
+#include "core/wx_text.h"
 #include "ui/main/tile_metrics.h"
 
 namespace {
@@ -104,20 +105,20 @@ TEST(KitTileMetrics, NameAndTooltipTexts) {
     e.target = "C:\\Games\\tj.exe";
     EXPECT_EQ(TileNameText(e), "Tom & Jerry");
     EXPECT_EQ(TileTooltip(e, false),
-              wxString::FromUTF8("Tom & Jerry\nC:\\Games\\tj.exe\n\xE6\x96\xB9\xE5\x90\x91\xE9\x94\xAE"
-                                 "\xE9\x80\x89\xE6\x8B\xA9 \xC2\xB7 Enter \xE5\x90\xAF\xE5\x8A\xA8"));
+              U("Tom & Jerry\nC:\\Games\\tj.exe\n\xE6\x96\xB9\xE5\x90\x91\xE9\x94\xAE"
+                "\xE9\x80\x89\xE6\x8B\xA9 \xC2\xB7 Enter \xE5\x90\xAF\xE5\x8A\xA8"));
 
     e.pinned = true;
     e.category_name = "Work";
     e.hotkey = {3, 'T'};
     const wxString tip = TileTooltip(e, true);
-    const wxString star = wxString::FromUTF8("\xE2\x98\x85 ");
+    const wxString star = U("\xE2\x98\x85 ");
     EXPECT_EQ(TileNameText(e), star + "Tom & Jerry");
     EXPECT_TRUE(tip.StartsWith(star + "Tom & Jerry\nC:\\Games\\tj.exe\n"));
-    EXPECT_NE(tip.Find(wxString::FromUTF8(": Work\n")), wxNOT_FOUND);
+    EXPECT_NE(tip.Find(U(": Work\n")), wxNOT_FOUND);
     EXPECT_NE(tip.Find(": Ctrl+Alt+T\n"), wxNOT_FOUND);
     // The missing-target line comes last and starts with U+26A0 (no variation selector).
-    EXPECT_TRUE(tip.AfterLast('\n').StartsWith(wxString::FromUTF8("\xE2\x9A\xA0 ")));
+    EXPECT_TRUE(tip.AfterLast('\n').StartsWith(U("\xE2\x9A\xA0 ")));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <wx/ffile.h>
 
+#include "core/wx_text.h"
 #include "store/app_repository.h"
 #include "store/category_repository.h"
 #include "store_fixture.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
 
 std::vector<std::string> Names(const std::vector<AppEntry>& apps) {
     std::vector<std::string> names;
@@ -26,7 +26,7 @@ class AppCatalogTest : public ::testing::Test {
 protected:
     std::string MakeFile(const std::string& name) {
         const std::string path = db.Dir().FileUtf8(name);
-        wxFFile(wxString::FromUTF8(path), "w").Write("x");
+        wxFFile(U(path), "w").Write("x");
         return path;
     }
     int64_t AddApp(const std::string& name, const std::string& target, int64_t category = 1) {

@@ -7,10 +7,10 @@
 #include <wx/filename.h>
 
 #include "temp_dir.h"
+#include "core/wx_text.h"
 #include "ui/main/main_frame_logic.h"
 
 namespace {
-wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
 template <typename... Args>
 wxString Format(const wxString& format, Args... args) {
     return wxString::Format(format, args...);

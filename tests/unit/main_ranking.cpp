@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/wx_text.h"
 #include "ui/main/app_ranking.h"
 
 namespace {
@@ -24,7 +25,6 @@ std::vector<std::string> Names(const std::vector<AppEntry>& apps) {
     return names;
 }
 
-wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
 
 }  // namespace
 

@@ -14,20 +14,20 @@
 #include <wx/filename.h>
 
 #include "core/paths.h"
+#include "core/wx_text.h"
 #include "store/backup_service.h"
 #include "store/database.h"
 #include "store_fixture.h"
 
 namespace {
 
-std::string U8(const wxString& s) { return s.utf8_string(); }
 
 void WriteText(const wxString& path, const std::string& text) {
-    std::ofstream(U8(path), std::ios::binary) << text;
+    std::ofstream(path.utf8_string(), std::ios::binary) << text;
 }
 
 std::string ReadText(const wxString& path) {
-    std::ifstream in(U8(path), std::ios::binary);
+    std::ifstream in(path.utf8_string(), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
@@ -38,7 +38,7 @@ std::vector<std::string> FilesIn(const wxString& folder) {
     std::vector<std::string> names;
     wxDir dir(folder);
     wxString name;
-    for (bool more = dir.IsOpened() && dir.GetFirst(&name); more; more = dir.GetNext(&name)) names.push_back(U8(name));
+    for (bool more = dir.IsOpened() && dir.GetFirst(&name); more; more = dir.GetNext(&name)) names.push_back(name.utf8_string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -54,7 +54,7 @@ protected:
 
     void OpenDatabase() {
         std::string error;
-        ASSERT_TRUE(db.Open(U8(DatabasePath()), error)) << error;
+        ASSERT_TRUE(db.Open(DatabasePath().utf8_string(), error)) << error;
     }
     void SetClock(const wxDateTime& now) {
         SetBackupClockForTesting([now] { return now; });
@@ -83,26 +83,26 @@ TEST_F(BackupService, AutomaticBackupOncePerDay) {
     wxString error;
     ASSERT_TRUE(CreateAutoBackup(db, error)) << error;
     EXPECT_EQ(FilesIn(BackupDirectory()), (std::vector<std::string>{"auto-20240315.db"}));
-    EXPECT_EQ(RawText(U8(Backup("auto-20240315.db")), "SELECT value FROM settings;"), "first");
+    EXPECT_EQ(RawText(Backup("auto-20240315.db").utf8_string(), "SELECT value FROM settings;"), "first");
 
     // Later the same day: nothing is copied again.
     Put("k", "second");
     SetClock(wxDateTime(15, wxDateTime::Mar, 2024, 23, 59, 59));
     ASSERT_TRUE(CreateAutoBackup(db, error)) << error;
-    EXPECT_EQ(RawText(U8(Backup("auto-20240315.db")), "SELECT value FROM settings;"), "first");
+    EXPECT_EQ(RawText(Backup("auto-20240315.db").utf8_string(), "SELECT value FROM settings;"), "first");
 
     SetClock(wxDateTime(16, wxDateTime::Mar, 2024, 0, 0, 1));
     ASSERT_TRUE(CreateAutoBackup(db, error)) << error;
-    EXPECT_EQ(RawText(U8(Backup("auto-20240316.db")), "SELECT value FROM settings;"), "second");
+    EXPECT_EQ(RawText(Backup("auto-20240316.db").utf8_string(), "SELECT value FROM settings;"), "second");
 }
 
 TEST_F(BackupService, AFailedBackupLeavesNothingThatCountsAsOne) {
     db.Close();
     wxString error;
     EXPECT_FALSE(CreateAutoBackup(db, error));
-    EXPECT_EQ(U8(error), "自动备份失败：数据库未打开");
+    EXPECT_EQ(error.utf8_string(), "自动备份失败：数据库未打开");
     EXPECT_FALSE(CreateBackup(db, "manual", error));
-    EXPECT_EQ(U8(error), "创建备份失败：数据库未打开");
+    EXPECT_EQ(error.utf8_string(), "创建备份失败：数据库未打开");
     EXPECT_TRUE(FilesIn(BackupDirectory()).empty());
 
     OpenDatabase();
@@ -114,9 +114,9 @@ TEST_F(BackupService, BackupFolderThatCannotBeMade) {
     WriteText(BackupDirectory(), "a file where the folder should be");
     wxString error;
     EXPECT_FALSE(EnsureBackupDirectory(error));
-    EXPECT_EQ(error, wxString::FromUTF8("无法创建备份目录：") + BackupDirectory());
+    EXPECT_EQ(error, U("无法创建备份目录：") + BackupDirectory());
     EXPECT_FALSE(CreateBackup(db, "manual", error));
-    EXPECT_EQ(error, wxString::FromUTF8("无法创建备份目录：") + BackupDirectory());
+    EXPECT_EQ(error, U("无法创建备份目录：") + BackupDirectory());
 }
 
 TEST_F(BackupService, PruningKeepsTheSevenNewestAutomaticBackups) {
@@ -127,7 +127,7 @@ TEST_F(BackupService, PruningKeepsTheSevenNewestAutomaticBackups) {
     for (int i = 0; i < 9; ++i) {
         const wxString path = Backup(wxString::Format("auto-2023%02d01.db", 9 - i));
         std::string copyError;
-        ASSERT_TRUE(db.BackupTo(U8(path), copyError)) << copyError;
+        ASSERT_TRUE(db.BackupTo(path.utf8_string(), copyError)) << copyError;
         SetModified(path, base + wxTimeSpan::Days(i));
     }
     for (const char* other : {"manual-20200101-000000.db", "auto-x.txt", "AUTO-old.db"}) {
@@ -150,7 +150,7 @@ TEST_F(BackupService, ManualBackupsAreNamedByTheSecond) {
     Put("k", "two");
     ASSERT_TRUE(CreateBackup(db, "manual", error)) << error;
     EXPECT_EQ(FilesIn(BackupDirectory()), (std::vector<std::string>{"manual-20240315-102030.db"}));
-    EXPECT_EQ(RawText(U8(created), "SELECT value FROM settings;"), "two");
+    EXPECT_EQ(RawText(created.utf8_string(), "SELECT value FROM settings;"), "two");
 }
 
 TEST_F(BackupService, ListShowsDatabaseFilesNewestFirst) {
@@ -169,7 +169,7 @@ TEST_F(BackupService, ListShowsDatabaseFilesNewestFirst) {
     }
     std::vector<std::string> listed;
     for (const BackupInfo& info : ListBackups()) {
-        listed.push_back(U8(wxFileName(info.path).GetFullName()));
+        listed.push_back(wxFileName(info.path).GetFullName().utf8_string());
         EXPECT_EQ(info.size, 5u);
         EXPECT_TRUE(info.modified.IsValid());
         EXPECT_EQ(wxFileName(info.path).GetPath(), BackupDirectory());
@@ -187,7 +187,7 @@ TEST_F(BackupService, EntriesWithoutATimeGoLast) {
         WriteText(Backup(name), "x");
         SetModified(Backup(name), noon + wxTimeSpan::Minutes(i));
         // Dangling links: listed, but neither time nor size can be read.
-        ASSERT_EQ(symlink("/nonexistent/file", U8(Backup(wxString::Format("%c-broken.db", 'a' + i))).c_str()),
+        ASSERT_EQ(symlink("/nonexistent/file", Backup(wxString::Format("%c-broken.db", 'a' + i)).utf8_string().c_str()),
                   0);
     }
     const std::vector<BackupInfo> listed = ListBackups();
@@ -206,28 +206,28 @@ TEST_F(BackupService, EntriesWithoutATimeGoLast) {
 TEST_F(BackupService, ExportRefusesTheLiveDatabase) {
     wxString error;
     EXPECT_FALSE(ExportFullConfig(db, "", error));
-    EXPECT_EQ(U8(error), "导出路径不能为空。");
+    EXPECT_EQ(error.utf8_string(), "导出路径不能为空。");
 
     std::vector<wxString> refused = {DatabasePath(), Data("LAUNCHER.DB"), DatabasePath() + "-wal",
                                      DatabasePath() + "-shm",
                                      DataDirectory() + wxFILE_SEP_PATH + ".." + wxFILE_SEP_PATH + "data" +
                                          wxFILE_SEP_PATH + "launcher.db"};
 #ifndef _WIN32
-    ASSERT_EQ(symlink(U8(DatabasePath()).c_str(), U8(app.Dir().File("link.db")).c_str()), 0);
-    ASSERT_EQ(link(U8(DatabasePath()).c_str(), U8(app.Dir().File("hard.db")).c_str()), 0);
+    ASSERT_EQ(symlink(DatabasePath().utf8_string().c_str(), app.Dir().File("link.db").utf8_string().c_str()), 0);
+    ASSERT_EQ(link(DatabasePath().utf8_string().c_str(), app.Dir().File("hard.db").utf8_string().c_str()), 0);
     refused.push_back(app.Dir().File("link.db"));
     refused.push_back(app.Dir().File("hard.db"));
 #endif
     Put("k", "kept");
     for (const wxString& path : refused) {
         EXPECT_FALSE(ExportFullConfig(db, path, error)) << path;
-        EXPECT_EQ(U8(error), "不能覆盖当前正在使用的数据库。") << path;
+        EXPECT_EQ(error.utf8_string(), "不能覆盖当前正在使用的数据库。") << path;
     }
     // The live database is still the file that is written to.
     Put("k", "after");
     db.Close();
     OpenDatabase();
-    EXPECT_EQ(RawText(U8(DatabasePath()), "SELECT value FROM settings WHERE key = 'k';"), "after");
+    EXPECT_EQ(RawText(DatabasePath().utf8_string(), "SELECT value FROM settings WHERE key = 'k';"), "after");
     EXPECT_EQ(db.IntegrityCheck().Value(), "ok");
 }
 
@@ -237,19 +237,19 @@ TEST_F(BackupService, ExportReplacesAFileOnlyWhenTheCopySucceeded) {
     db.Close();
     wxString error;
     EXPECT_FALSE(ExportFullConfig(db, path, error));
-    EXPECT_EQ(U8(error), "导出全部配置失败：数据库未打开");
+    EXPECT_EQ(error.utf8_string(), "导出全部配置失败：数据库未打开");
     EXPECT_EQ(ReadText(path), "older export");
 
     OpenDatabase();
     Put("k", "exported");
     ASSERT_TRUE(ExportFullConfig(db, path, error)) << error;
-    EXPECT_EQ(RawText(U8(path), "SELECT value FROM settings;"), "exported");
+    EXPECT_EQ(RawText(path.utf8_string(), "SELECT value FROM settings;"), "exported");
     EXPECT_TRUE(ValidateConfigFile(path, error)) << error;
     // No temporary file is left beside it.
     EXPECT_EQ(FilesIn(app.Dir().Path()), (std::vector<std::string>{"Zendrik-config-20240315.zdkconfig", "data"}));
 
     EXPECT_FALSE(ExportFullConfig(db, app.Dir().File("missing/x.zdkconfig"), error));
-    EXPECT_EQ(U8(error), "导出全部配置失败：unable to open database file");
+    EXPECT_EQ(error.utf8_string(), "导出全部配置失败：unable to open database file");
 }
 
 TEST_F(BackupService, ValidateConfigFile) {
@@ -257,15 +257,15 @@ TEST_F(BackupService, ValidateConfigFile) {
     const std::string goodContent = ReadText(good);
     WriteText(app.Dir().File("text.txt"), std::string(2048, 't'));
     WriteText(app.Dir().File("empty.db"), "");
-    RawExec(U8(app.Dir().File("v10.db")), "PRAGMA user_version = 10;");
+    RawExec(app.Dir().File("v10.db").utf8_string(), "PRAGMA user_version = 10;");
     const wxString incomplete = Export("incomplete.db");
-    RawExec(U8(incomplete), "DROP TABLE note_history;");
+    RawExec(incomplete.utf8_string(), "DROP TABLE note_history;");
     const wxString trigger = Export("trigger.db");
-    RawExec(U8(trigger), "CREATE TRIGGER t AFTER INSERT ON apps BEGIN DELETE FROM notes; END;");
+    RawExec(trigger.utf8_string(), "CREATE TRIGGER t AFTER INSERT ON apps BEGIN DELETE FROM notes; END;");
     const wxString view = Export("view.db");
-    RawExec(U8(view), "CREATE VIEW v AS SELECT 1;");
+    RawExec(view.utf8_string(), "CREATE VIEW v AS SELECT 1;");
     const wxString older = app.Dir().File("older.db");
-    RawExec(U8(older), "CREATE TABLE apps(id); CREATE TABLE categories(id); CREATE TABLE notes(id);"
+    RawExec(older.utf8_string(), "CREATE TABLE apps(id); CREATE TABLE categories(id); CREATE TABLE notes(id);"
                        "CREATE TABLE note_history(id); CREATE TABLE automation_rules(id);"
                        "CREATE TABLE automation_rule_params(id); CREATE TABLE automation_run_history(id);"
                        "CREATE TABLE settings(id); CREATE TABLE extra(id); PRAGMA user_version = 6;");
@@ -276,7 +276,7 @@ TEST_F(BackupService, ValidateConfigFile) {
     } cases[] = {
         {good, ""},
         {older, ""},
-        {app.Dir().File("nothing.db"), "配置文件不存在：" + U8(app.Dir().File("nothing.db"))},
+        {app.Dir().File("nothing.db"), "配置文件不存在：" + app.Dir().File("nothing.db").utf8_string()},
         {app.Dir().File("text.txt"), "无法校验配置文件：file is not a database"},
         {app.Dir().File("empty.db"), "配置版本不受支持（版本 0，当前支持最高 9）。"},
         {app.Dir().File("v10.db"), "配置版本不受支持（版本 10，当前支持最高 9）。"},
@@ -288,7 +288,7 @@ TEST_F(BackupService, ValidateConfigFile) {
         wxString error;
         const bool ok = ValidateConfigFile(c.path, error);
         EXPECT_EQ(ok, c.error.empty()) << c.path;
-        EXPECT_EQ(U8(error), c.error) << c.path;
+        EXPECT_EQ(error.utf8_string(), c.error) << c.path;
     }
     // Validation only reads.
     EXPECT_EQ(ReadText(good), goodContent);
@@ -298,40 +298,40 @@ TEST_F(BackupService, ValidateConfigFile) {
 
 TEST_F(BackupService, DamagedFilesAreNeitherImportedNorRestored) {
     const wxString damaged = Export("damaged.db");
-    DamageIndex(U8(damaged));
+    DamageIndex(damaged.utf8_string());
     wxString error;
     EXPECT_FALSE(ValidateConfigFile(damaged, error));
-    EXPECT_EQ(U8(error), "配置文件损坏：\nrow 1 missing from index idx_filler\nrow 2 missing from index idx_filler");
+    EXPECT_EQ(error.utf8_string(), "配置文件损坏：\nrow 1 missing from index idx_filler\nrow 2 missing from index idx_filler");
     EXPECT_FALSE(ScheduleRestore(damaged, error));
-    EXPECT_EQ(U8(error), "备份文件损坏：\nrow 1 missing from index idx_filler\nrow 2 missing from index idx_filler");
+    EXPECT_EQ(error.utf8_string(), "备份文件损坏：\nrow 1 missing from index idx_filler\nrow 2 missing from index idx_filler");
     EXPECT_FALSE(wxFileExists(PendingRestorePath()));
 }
 
 TEST_F(BackupService, ScheduleRestoreRefusesOnlyFilesThatCouldNotStart) {
     WriteText(app.Dir().File("text.db"), std::string(2048, 't'));
-    RawExec(U8(app.Dir().File("v10.db")), "PRAGMA user_version = 10;");
+    RawExec(app.Dir().File("v10.db").utf8_string(), "PRAGMA user_version = 10;");
     const struct {
         wxString path;
         std::string error;
     } refused[] = {
-        {app.Dir().File("gone.db"), "备份文件不存在：" + U8(app.Dir().File("gone.db"))},
+        {app.Dir().File("gone.db"), "备份文件不存在：" + app.Dir().File("gone.db").utf8_string()},
         {app.Dir().File("text.db"), "无法校验备份文件：file is not a database"},
         {app.Dir().File("v10.db"), "备份版本不受支持（版本 10，当前支持最高 9）。"},
     };
     for (const auto& c : refused) {
         wxString error;
         EXPECT_FALSE(ScheduleRestore(c.path, error)) << c.path;
-        EXPECT_EQ(U8(error), c.error);
+        EXPECT_EQ(error.utf8_string(), c.error);
         EXPECT_FALSE(wxFileExists(PendingRestorePath()));
         EXPECT_FALSE(ScheduleImport(c.path, error)) << c.path;
     }
     wxString error;
     EXPECT_FALSE(ScheduleImport(app.Dir().File("gone.db"), error));
-    EXPECT_EQ(U8(error), "配置文件不存在：" + U8(app.Dir().File("gone.db")));
+    EXPECT_EQ(error.utf8_string(), "配置文件不存在：" + app.Dir().File("gone.db").utf8_string());
 
     // An old backup with fewer tables restores (and is migrated when opened).
     const wxString old = app.Dir().File("old.db");
-    RawExec(U8(old), std::string("CREATE TABLE apps(id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL, "
+    RawExec(old.utf8_string(), std::string("CREATE TABLE apps(id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL, "
                                  "target TEXT NOT NULL, arguments TEXT NOT NULL DEFAULT '', working_dir TEXT NOT NULL "
                                  "DEFAULT '', hotkey_modifiers INTEGER NOT NULL DEFAULT 0, hotkey_key INTEGER NOT NULL "
                                  "DEFAULT 0, sort_order INTEGER NOT NULL DEFAULT 0, created_at TEXT NOT NULL DEFAULT "
@@ -339,12 +339,12 @@ TEST_F(BackupService, ScheduleRestoreRefusesOnlyFilesThatCouldNotStart) {
                                  "CREATE TABLE settings(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
                                  "INSERT INTO apps(name, target) VALUES('Old', 'old.exe'); PRAGMA user_version = 1;"));
     EXPECT_FALSE(ScheduleImport(old, error));
-    EXPECT_EQ(U8(error), "所选文件不是 Zendrik 的完整配置。");
+    EXPECT_EQ(error.utf8_string(), "所选文件不是 Zendrik 的完整配置。");
     ASSERT_TRUE(ScheduleRestore(old, error)) << error;
     db.Close();
     ASSERT_TRUE(ApplyPendingRestore(error)) << error;
     OpenDatabase();
-    EXPECT_EQ(RawText(U8(DatabasePath()), "SELECT name || category_id FROM apps;"), "Old1");
+    EXPECT_EQ(RawText(DatabasePath().utf8_string(), "SELECT name || category_id FROM apps;"), "Old1");
 }
 
 TEST_F(BackupService, StagedRestoreReplacesTheDatabaseOnce) {
@@ -357,7 +357,7 @@ TEST_F(BackupService, StagedRestoreReplacesTheDatabaseOnce) {
     wxString error;
     ASSERT_TRUE(ScheduleImport(first, error)) << error;
     ASSERT_TRUE(ScheduleRestore(second, error)) << error;  // the later staging wins
-    EXPECT_EQ(RawText(U8(DatabasePath()), "SELECT value FROM settings;"), "live");
+    EXPECT_EQ(RawText(DatabasePath().utf8_string(), "SELECT value FROM settings;"), "live");
 
     // A leftover log of the old database must not be replayed into the restored one.
     db.Close();
@@ -373,7 +373,7 @@ TEST_F(BackupService, StagedRestoreReplacesTheDatabaseOnce) {
     // A second start finds nothing staged and keeps what was written since.
     ASSERT_TRUE(ApplyPendingRestore(error)) << error;
     OpenDatabase();
-    EXPECT_EQ(RawText(U8(DatabasePath()), "SELECT group_concat(value, ',') FROM (SELECT value FROM settings ORDER BY key);"),
+    EXPECT_EQ(RawText(DatabasePath().utf8_string(), "SELECT group_concat(value, ',') FROM (SELECT value FROM settings ORDER BY key);"),
               "second,written after the restore");
 }
 
@@ -384,7 +384,7 @@ TEST_F(BackupService, ApplyFailuresKeepTheStagedFileAndTheDatabase) {
     wxString error;
     ASSERT_TRUE(ScheduleImport(staged, error)) << error;
     db.Close();
-    const wxString failed = wxString::FromUTF8("无法应用待恢复的数据库备份：") + PendingRestorePath();
+    const wxString failed = U("无法应用待恢复的数据库备份：") + PendingRestorePath();
 
     // A log of the old database that cannot be removed: the database stays as it is.
     ASSERT_TRUE(wxMkdir(DatabasePath() + "-wal"));
@@ -393,7 +393,7 @@ TEST_F(BackupService, ApplyFailuresKeepTheStagedFileAndTheDatabase) {
     EXPECT_EQ(error, failed);
     EXPECT_TRUE(wxFileExists(PendingRestorePath()));
     ASSERT_TRUE(wxFileName::Rmdir(DatabasePath() + "-wal", wxPATH_RMDIR_RECURSIVE));
-    EXPECT_EQ(RawText(U8(DatabasePath()), "SELECT value FROM settings;"), "live");
+    EXPECT_EQ(RawText(DatabasePath().utf8_string(), "SELECT value FROM settings;"), "live");
 
     // A database that cannot be replaced.
     ASSERT_TRUE(wxRemoveFile(DatabasePath()));

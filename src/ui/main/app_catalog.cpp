@@ -5,18 +5,18 @@
 
 #include <wx/filefn.h>
 
+#include "core/wx_text.h"
 #include "store/app_repository.h"
 #include "store/category_repository.h"
 #include "ui/main/app_ranking.h"
 
 namespace {
 
-wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
 
 Category FallbackCategory() { return Category{1, "未分类", 0}; }
 
 bool TargetExists(const std::string& target) {
-    const wxString path = wxString::FromUTF8(target);
+    const wxString path = U(target);
     return wxFileExists(path) || wxDirExists(path);
 }
 
@@ -101,7 +101,7 @@ std::vector<wxString> AppCatalog::PageLabels() const {
         labels.push_back(U("搜索结果"));
         return labels;
     }
-    for (const Category& c : categories) labels.push_back(wxString::FromUTF8(c.name));
+    for (const Category& c : categories) labels.push_back(U(c.name));
     return labels;
 }
 
@@ -116,7 +116,7 @@ wxString AppCatalog::StatusText(int pageIndex) const {
     if (searching) return wxString::Format(U("全局搜索 · 找到 %d 个应用"), count);
     wxString text;
     if (const Category* c = FindCategory(selectedCategoryId)) {
-        text = wxString::FromUTF8(c->name) + U(" · ");
+        text = U(c->name) + U(" · ");
     }
     return text + wxString::Format(U("共 %d 个应用"), count);
 }

@@ -16,6 +16,7 @@
 #include <wx/stattext.h>
 #include <wx/wrapsizer.h>
 
+#include "core/wx_text.h"
 #include "store/app_repository.h"
 #include "store/category_repository.h"
 #include "ui/kit/search_box.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
 
 bool IsInside(const wxWindow* window, const wxWindow* ancestor) {
     for (; window; window = window->GetParent()) {
@@ -163,14 +163,14 @@ void AppsPanel::SetStatusLine(const wxString& text) {
 
 void AppsPanel::LoadCategories() {
     if (const Status loaded = catalog.LoadCategories(categoryRepository); !loaded) {
-        wxMessageBox(U("读取分类失败：\n") + wxString::FromUTF8(loaded.ErrorText()), U("错误"),
+        wxMessageBox(U("读取分类失败：\n") + U(loaded.ErrorText()), U("错误"),
                      wxOK | wxICON_ERROR, Owner());
     }
 }
 
 void AppsPanel::LoadApps() {
     if (const Status loaded = catalog.LoadApps(appRepository); !loaded) {
-        wxMessageBox(U("读取应用列表失败：\n") + wxString::FromUTF8(loaded.ErrorText()), U("错误"),
+        wxMessageBox(U("读取应用列表失败：\n") + U(loaded.ErrorText()), U("错误"),
                      wxOK | wxICON_ERROR, Owner());
     }
     RebuildPages();

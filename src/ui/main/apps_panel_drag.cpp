@@ -7,6 +7,7 @@
 #include <wx/msgdlg.h>
 #include <wx/simplebook.h>
 
+#include "core/wx_text.h"
 #include "store/app_repository.h"
 #include "ui/main/app_tile.h"
 #include "ui/main/category_tab_bar.h"
@@ -14,7 +15,6 @@
 #include "ui/main/tile_drop_target.h"
 
 namespace {
-wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
 }  // namespace
 
 void AppsPanel::BeginTileDrag(const AppEntry& entry, const wxPoint& screenPoint) {
@@ -23,7 +23,7 @@ void AppsPanel::BeginTileDrag(const AppEntry& entry, const wxPoint& screenPoint)
     ResetDragState();
     UpdateTileDrag(screenPoint);
     SetStatusLine(wxString::Format(U("正在拖动「%s」：拖到新位置排序，或拖到分类标签"),
-                                   wxString::FromUTF8(dragEntry.name)));
+                                   U(dragEntry.name)));
 }
 
 void AppsPanel::UpdateTileDrag(const wxPoint& screenPoint) {
@@ -81,7 +81,7 @@ void AppsPanel::EndTileDrag(const AppEntry&, const wxPoint& screenPoint) {
         return;
     }
     if (const Status moved = appRepository.Move(dragged.id, categoryId, anchorId, after); !moved.Ok()) {
-        wxMessageBox(U("移动应用失败：\n") + wxString::FromUTF8(moved.ErrorText()), U("错误"), wxOK | wxICON_ERROR,
+        wxMessageBox(U("移动应用失败：\n") + U(moved.ErrorText()), U("错误"), wxOK | wxICON_ERROR,
                      Owner());
         UpdateStatus();
         return;
@@ -96,9 +96,9 @@ void AppsPanel::EndTileDrag(const AppEntry&, const wxPoint& screenPoint) {
         if (wxWindow* page = categoryBook ? categoryBook->GetCurrentPage() : nullptr) page->Layout();
     }
     wxString categoryName = U("分类");
-    if (const Category* c = catalog.FindCategory(categoryId)) categoryName = wxString::FromUTF8(c->name);
+    if (const Category* c = catalog.FindCategory(categoryId)) categoryName = U(c->name);
     // The reload destroys the tiles, the dropped one among them, whose mouse handler is still running.
-    CallAfter([this, name = wxString::FromUTF8(dragged.name), categoryName, from = dragged.category_id,
+    CallAfter([this, name = U(dragged.name), categoryName, from = dragged.category_id,
                to = categoryId] { CompleteTileDrag(name, categoryName, from, to); });
 }
 

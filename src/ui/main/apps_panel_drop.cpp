@@ -1,13 +1,13 @@
 // AppsPanel: apps from files and folders dropped on the window, and from the Start menu.
 #include <wx/msgdlg.h>
 
+#include "core/wx_text.h"
 #include "ui/main/app_drop_target.h"
 #include "ui/main/app_imports.h"
 #include "ui/main/apps_panel.h"
 #include "ui/main/start_menu_import_dialog.h"
 
 namespace {
-wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
 }  // namespace
 
 bool AppDropTarget::OnDropFiles(wxCoord, wxCoord, const wxArrayString& paths) {

@@ -11,6 +11,7 @@
 #include <wx/msgdlg.h>
 
 #include "core/hotkey_manager.h"
+#include "core/wx_text.h"
 #include "store/app_repository.h"
 #include "store/category_repository.h"
 #include "ui/main/app_batch_dialog.h"
@@ -22,8 +23,6 @@
 
 namespace {
 
-wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
-wxString U(const std::string& utf8) { return wxString::FromUTF8(utf8); }
 
 enum MenuId {
     IdLaunch = 6199,

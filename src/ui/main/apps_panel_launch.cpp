@@ -1,5 +1,6 @@
 // AppsPanel: every launch of the window, with its reporting, and the relocation of an entry whose
 // target has gone.
+#include "core/wx_text.h"
 #include "ui/main/apps_panel.h"
 
 #include <algorithm>
@@ -19,7 +20,6 @@
 
 namespace {
 
-wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
 
 // A target that is no file-system path (a bare program name, a web address) never exists here,
 // so it always leads to the relocation chooser.
@@ -34,23 +34,23 @@ wxString AllFilesWildcard() {
 }  // namespace
 
 void AppsPanel::LaunchEntry(const AppEntry& entry) {
-    const wxString target = wxString::FromUTF8(entry.target);
+    const wxString target = U(entry.target);
     if (!TargetExists(target)) return RelocateApp(entry);
     const std::optional<wxString> error = LaunchApp(entry);
     if (error) {
         if (!TargetExists(target)) return RelocateApp(entry);  // it vanished meanwhile
-        LogError(U("启动应用失败：") + wxString::FromUTF8(entry.name) + U("：") + *error);
+        LogError(U("启动应用失败：") + U(entry.name) + U("：") + *error);
         wxMessageBox(*error, U("启动失败"), wxOK | wxICON_ERROR, Owner());
         return;
     }
     if (entry.id > 0 && appRepository.RecordLaunch(entry.id)) {
         catalog.NoteLaunch(entry.id, wxDateTime::Now().Format("%Y-%m-%d %H:%M:%S").utf8_string());
     }
-    SetStatusLine(wxString::Format(U("已启动：%s"), wxString::FromUTF8(entry.name)));
+    SetStatusLine(wxString::Format(U("已启动：%s"), U(entry.name)));
 }
 
 void AppsPanel::RelocateApp(const AppEntry& entry) {
-    const wxString old = wxString::FromUTF8(entry.target);
+    const wxString old = U(entry.target);
     const wxString base = StripTrailingSeparators(old);
     const bool folderMode = wxDirExists(base) || (!old.empty() && IsPathSeparator(old.Last()));
     wxString newPath;
@@ -72,10 +72,10 @@ void AppsPanel::RelocateApp(const AppEntry& entry) {
     AppEntry updated = entry;
     updated.target = newPath.utf8_string();
     updated.working_dir =
-        RelocatedWorkingDirectory(old, newPath, wxString::FromUTF8(entry.working_dir))
+        RelocatedWorkingDirectory(old, newPath, U(entry.working_dir))
             .utf8_string();
     if (const Status stored = appRepository.Update(updated); !stored) {
-        const wxString text = U("更新应用路径失败：\n") + wxString::FromUTF8(stored.ErrorText());
+        const wxString text = U("更新应用路径失败：\n") + U(stored.ErrorText());
         LogError(text);
         wxMessageBox(text, U("错误"), wxOK | wxICON_ERROR, Owner());
         return;

@@ -10,6 +10,7 @@
 #include <wx/sizer.h>
 
 #include "core/hotkey_manager.h"
+#include "core/wx_text.h"
 #include "platform/foreground.h"
 #include "platform/global_hotkey.h"
 #include "ui/kit/icons.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
 
 wxPanel* PlainPanel(wxWindow* parent, const wxColour& background) {
     auto* panel = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,

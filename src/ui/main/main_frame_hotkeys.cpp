@@ -1,5 +1,6 @@
 // MainFrame: registering the window and app hotkeys,
 // dispatching a press, and telling whether a combination is already taken.
+#include "core/wx_text.h"
 #include "ui/main/main_frame.h"
 
 #include <algorithm>
@@ -11,16 +12,16 @@
 void MainFrame::RegisterAllHotkeys() {
     std::vector<wxString> failures;
     if (!hotkeyManager->RegisterMainWindowHotkey(showWindowHotkey)) {
-        failures.push_back(wxString::FromUTF8("主窗口"));
+        failures.push_back(U("主窗口"));
     }
     if (!hotkeyManager->RegisterNotesHotkey(notesHotkey)) {
-        failures.push_back(wxString::FromUTF8("记事本"));
+        failures.push_back(U("记事本"));
     }
     for (const AppEntry& app : appsPanel->Catalog().Apps()) {
         if (app.hotkey.key == 0) continue;
         if (!ValidateHotkey(app.hotkey).empty() ||
             !hotkeyManager->RegisterAppHotkey(app.id, app.hotkey)) {
-            failures.push_back(wxString::FromUTF8(app.name));
+            failures.push_back(U(app.name));
         }
     }
     if (failures.empty()) return;
@@ -56,7 +57,7 @@ wxString MainFrame::CheckNotesHotkey(const Hotkey& hotkey) const {
 }
 
 wxString MainFrame::CheckRuleHotkey(const Hotkey& hotkey, int64_t ruleId) const {
-    if (hotkey.key == 0) return wxString::FromUTF8("请设置快捷键。");
+    if (hotkey.key == 0) return U("请设置快捷键。");
     // The stored hotkey rules are asked through the automation engine once it exists.
     return HotkeyConflictText(hotkey, appsPanel->Catalog().Apps(), 0, &showWindowHotkey, &notesHotkey);
 }

@@ -9,6 +9,7 @@
 #include <wx/filename.h>
 
 #include "core/path_text.h"
+#include "core/wx_text.h"
 
 bool SameHotkey(const Hotkey& a, const Hotkey& b) {
     return a.key != 0 && a.key == b.key &&
@@ -21,29 +22,29 @@ wxString HotkeyConflictText(const Hotkey& hotkey, const std::vector<AppEntry>& a
     const wxString text = HotkeyToText({NormalizeModifiers(hotkey.modifiers), hotkey.key});
     for (const AppEntry& app : apps) {
         if (app.id != skipAppId && SameHotkey(app.hotkey, hotkey)) {
-            return wxString::Format(wxString::FromUTF8("快捷键 %s 已被「%s」使用。"), text,
-                                    wxString::FromUTF8(app.name));
+            return wxString::Format(U("快捷键 %s 已被「%s」使用。"), text,
+                                    U(app.name));
         }
     }
     if (showWindow && SameHotkey(*showWindow, hotkey)) {
-        return wxString::Format(wxString::FromUTF8("快捷键 %s 已用于显示主窗口。"), text);
+        return wxString::Format(U("快捷键 %s 已用于显示主窗口。"), text);
     }
     if (notes && SameHotkey(*notes, hotkey)) {
-        return wxString::Format(wxString::FromUTF8("快捷键 %s 已用于打开记事本。"), text);
+        return wxString::Format(U("快捷键 %s 已用于打开记事本。"), text);
     }
     return wxString();
 }
 
 wxString HotkeyFailureList(const std::vector<wxString>& names) {
-    wxString text = wxString::FromUTF8("以下快捷键被占用或无效，暂时无法使用：\n");
+    wxString text = U("以下快捷键被占用或无效，暂时无法使用：\n");
     for (const wxString& name : names) text << "\n- " << name;
     return text;
 }
 
-wxString HotkeyFailureFooter() { return wxString::FromUTF8("\n\n可在「设置」或应用编辑对话框中修改。"); }
+wxString HotkeyFailureFooter() { return U("\n\n可在「设置」或应用编辑对话框中修改。"); }
 
 void AppendWarningLines(wxString& message, const std::vector<std::string>& warnings) {
-    for (const std::string& warning : warnings) message << "\n- " << wxString::FromUTF8(warning);
+    for (const std::string& warning : warnings) message << "\n- " << U(warning);
 }
 
 std::optional<wxRect> PlaceStoredRect(const wxRect& stored, const std::vector<wxRect>& clientAreas,

@@ -1,5 +1,6 @@
 // MainFrame: the table of workspaces and switching between them, the window's rectangle,
 // workspace and category across runs, the results of the settings dialog and tray balloons.
+#include "core/wx_text.h"
 #include "ui/main/main_frame.h"
 
 #include <algorithm>
@@ -23,7 +24,6 @@
 
 namespace {
 
-wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
 
 // The notes and automation workspaces show an empty page until their own pages exist.
 wxWindow* EmptyPage(wxWindow* book) {
@@ -187,7 +187,7 @@ void MainFrame::ApplySettingsResult(const SettingsDialogResult& result) {
         wxMessageBox(text, U("快捷键冲突"), wxOK | wxICON_WARNING, this);
     };
     const auto fail = [this](const char* what, const std::string& error) {
-        wxMessageBox(U(what) + wxString::FromUTF8(error), U("错误"), wxOK | wxICON_ERROR, this);
+        wxMessageBox(U(what) + U(error), U("错误"), wxOK | wxICON_ERROR, this);
     };
     const Hotkey& newShow = result.showWindowHotkey;
     const Hotkey& newNotes = result.notesHotkey;
@@ -260,5 +260,5 @@ void MainFrame::RestoreHotkeyRegistration(bool notes, const Hotkey& previous) {
 }
 
 void MainFrame::ShowTrayNotification(const std::string& title, const std::string& text) {
-    if (trayIcon) trayIcon->ShowNotification(wxString::FromUTF8(title), wxString::FromUTF8(text));
+    if (trayIcon) trayIcon->ShowNotification(U(title), U(text));
 }

@@ -7,12 +7,12 @@
 
 #include <wx/menu.h>
 
+#include "core/wx_text.h"
 #include "platform/balloon.h"
 #include "ui/kit/icons.h"
 #include "ui/main/main_frame_logic.h"
 
 namespace {
-wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
 }  // namespace
 
 TrayIcon::TrayIcon(WindowCommands commands) : commands(std::move(commands)) {
@@ -37,7 +37,7 @@ wxMenu* TrayIcon::CreatePopupMenu() {
     }
     for (size_t i = 0; i < frequent.size(); ++i) {
         const int id = kFirstAppItem + static_cast<int>(i);
-        apps->Append(id, MenuLabelText(wxString::FromUTF8(frequent[i].name)));
+        apps->Append(id, MenuLabelText(U(frequent[i].name)));
         // A copy taken now: the cache may be reloaded while the menu is open.
         apps->Bind(wxEVT_MENU, [launch = commands.launch, entry = frequent[i]](wxCommandEvent&) {
             if (launch) launch(entry);
