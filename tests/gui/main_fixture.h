@@ -99,6 +99,8 @@ struct MainFrameProbe {
     static Hotkey NotesHotkey(const MainFrame& f) { return f.notesHotkey; }
     static NavButton* PinButton(const MainFrame& f) { return f.navPin; }
     static void ClickPin(MainFrame& f) { f.TogglePin(); }
+    // A row of the workspace table, to give it the behaviour a real page would bring.
+    static Workspace& Row(MainFrame& f, MainFrame::WorkspacePage page) { return f.workspaces[page]; }
 
     static const AppCatalog& Catalog(const MainFrame& f) { return f.AppsWorkspace().Catalog(); }
     static int64_t Category(const MainFrame& f) { return Catalog(f).SelectedCategoryId(); }
@@ -157,21 +159,9 @@ protected:
 
     int64_t AddApp(const std::string& name, const std::string& target, int64_t category = 1,
                    Hotkey hotkey = {}) {
-        AppEntry entry;
-        entry.name = name;
-        entry.target = target;
-        entry.category_id = category;
-        entry.hotkey = hotkey;
-        const Result<int64_t> id = apps.Add(entry);
-        EXPECT_TRUE(id.Ok()) << id.ErrorText();
-        return id.Ok() ? id.Value() : 0;
+        return AddTestApp(apps, name, target, category, hotkey);
     }
-
-    int64_t AddCategory(const std::string& name) {
-        const Result<int64_t> id = categories.Add(name);
-        EXPECT_TRUE(id.Ok()) << id.ErrorText();
-        return id.Ok() ? id.Value() : 0;
-    }
+    int64_t AddCategory(const std::string& name) { return AddTestCategory(categories, name); }
 
     std::string Setting(const std::string& key) { return settings.Get(key, "<none>"); }
 

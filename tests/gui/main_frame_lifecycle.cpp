@@ -166,6 +166,48 @@ TEST_F(MainFrameTest, ExitClosesForGoodAndReleasesTheHotkeys) {
     EXPECT_EQ(Setting("last_workspace"), "apps");
 }
 
+TEST_F(MainFrameTest, KeysAndTheExitGoToTheWorkspacesRows) {
+    MainFrame& f = Open();
+    int offered = 0;
+    MainFrameProbe::Row(f, MainFrame::Notes).handleKey = [&](wxKeyEvent& event) {
+        ++offered;
+        return event.GetKeyCode() == 'S';
+    };
+    int asked = 0;
+    bool stay = true;
+    MainFrameProbe::Row(f, MainFrame::Notes).confirmLeave = [&] {
+        ++asked;
+        return !stay;
+    };
+    MainFrameProbe::Row(f, MainFrame::Automation).confirmLeave = [] {
+        ADD_FAILURE() << "asked without a page";
+        return true;
+    };
+
+    EXPECT_FALSE(HookKey(f, 'S', true));  // only the current workspace is offered keys
+    EXPECT_EQ(offered, 0);
+    f.SwitchWorkspace(MainFrame::Notes, false);
+    EXPECT_TRUE(HookKey(f, 'S', true));
+    EXPECT_FALSE(HookKey(f, 'F', true));  // not the apps page's Ctrl+F here
+    EXPECT_EQ(offered, 2);
+
+    // A page that keeps the program running brings its workspace back into view.
+    f.SwitchWorkspace(MainFrame::Apps, false);
+    f.Hide();
+    f.ExitApp();
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(f.IsBeingDeleted());
+    EXPECT_TRUE(f.IsShown());
+    EXPECT_EQ(MainFrameProbe::Page(f), MainFrame::Notes);
+
+    stay = false;
+    wxWeakRef<wxWindow> alive(&f);
+    frame = nullptr;  // the toolkit deletes it from here on
+    f.ExitApp();
+    EXPECT_TRUE(guitest::PumpUntil([&] { return !alive; }));
+    EXPECT_EQ(asked, 2);
+}
+
 TEST_F(MainFrameTest, WorkspacesFollowTheirMinimumSizes) {
     MainFrame& f = Open();
     f.SetSize(wxSize(500, 390));

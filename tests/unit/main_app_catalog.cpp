@@ -30,19 +30,9 @@ protected:
         return path;
     }
     int64_t AddApp(const std::string& name, const std::string& target, int64_t category = 1) {
-        AppEntry entry;
-        entry.name = name;
-        entry.target = target;
-        entry.category_id = category;
-        const Result<int64_t> id = apps.Add(entry);
-        EXPECT_TRUE(id.Ok()) << id.ErrorText();
-        return id.Ok() ? id.Value() : 0;
+        return AddTestApp(apps, name, target, category);
     }
-    int64_t AddCategory(const std::string& name) {
-        const Result<int64_t> id = categories.Add(name);
-        EXPECT_TRUE(id.Ok()) << id.ErrorText();
-        return id.Ok() ? id.Value() : 0;
-    }
+    int64_t AddCategory(const std::string& name) { return AddTestCategory(categories, name); }
     void Load() {
         ASSERT_TRUE(catalog.LoadCategories(categories).Ok());
         ASSERT_TRUE(catalog.LoadApps(apps).Ok());
