@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "time_zone.h"
+#include "store_fixture.h"  // ScopedTimeZone
 
 namespace {
 
