@@ -161,25 +161,25 @@ std::optional<CronExpression> CronExpression::Parse(const std::string& text, std
         error = "cron 表达式需要 5 个字段：分 时 日 月 周。";
         return std::nullopt;
     }
-    struct Spec {
+    struct FieldRange {
         CronField CronExpression::*field;
         int min;
         int max;
         bool dayOfWeek;
     };
-    static const Spec specs[] = {
+    static const FieldRange ranges[] = {
         {&CronExpression::minute, 0, 59, false},      {&CronExpression::hour, 0, 23, false},
         {&CronExpression::day_of_month, 1, 31, false}, {&CronExpression::month, 1, 12, false},
         {&CronExpression::day_of_week, 0, 7, true},
     };
     CronExpression expression;
     for (size_t i = 0; i < 5; ++i) {
-        auto field = ParseCronField(words[i], specs[i].min, specs[i].max, specs[i].dayOfWeek);
+        auto field = ParseCronField(words[i], ranges[i].min, ranges[i].max, ranges[i].dayOfWeek);
         if (!field) {
             error = field.ErrorText();
             return std::nullopt;
         }
-        expression.*specs[i].field = std::move(field).Value();
+        expression.*ranges[i].field = std::move(field).Value();
     }
     return expression;
 }

@@ -243,7 +243,9 @@ TEST(AutomationRegistry, ExecuteValidatesFirstAndOtherwiseSaysTheActionIsNotInTh
     for (const auto& action : Registry().Actions()) {
         const Status s = action->Execute({{"message", "m"}, {"window", "1"}});
         EXPECT_FALSE(s) << action->Id();
-        if (windowActions.count(action->Id())) EXPECT_EQ(s.ErrorText(), "此动作只能通过自动化规则执行。");
+        if (windowActions.count(action->Id())) {
+            EXPECT_EQ(s.ErrorText(), "此动作只能通过自动化规则执行。");
+        }
     }
 }
 
