@@ -150,7 +150,9 @@ Result<CronField> ParseCronField(const std::string& text, int min, int max, bool
         }
         if (low > high) return Result<CronField>::Error("cron 字段超出允许范围。");
         // 64-bit values: a step near the 32-bit limit cannot wrap around past high.
-        for (int64_t v = low; v <= high; v += step) field.allowed[static_cast<size_t>(isDayOfWeek && v == 7 ? 0 : v)] = true;
+        for (int64_t v = low; v <= high; v += step) {
+            field.allowed[static_cast<size_t>(isDayOfWeek && v == 7 ? 0 : v)] = true;
+        }
     }
     return field;
 }
@@ -201,9 +203,10 @@ std::optional<wxDateTime> CronExpression::Next(const wxDateTime& from) const {
         if (day.After(limit)) return std::nullopt;
         if (!month.allowed[static_cast<size_t>(day.month)]) continue;
         const bool weekdayAllowed = day_of_week.allowed[static_cast<size_t>(day.Weekday())];
-        const bool matches = day_of_month.any
-                                 ? (day_of_week.any || weekdayAllowed)
-                                 : (day_of_month.allowed[static_cast<size_t>(day.day)] || (weekdayAllowed && !day_of_week.any));
+        // A day field that begins with "*" leaves the choice to the weekday field alone.
+        const bool matches = day_of_month.any ? (day_of_week.any || weekdayAllowed)
+                                              : (day_of_month.allowed[static_cast<size_t>(day.day)] ||
+                                                 (weekdayAllowed && !day_of_week.any));
         if (!matches) continue;
         const bool firstDay = n == 0;
         const int beginHour = firstDay ? startTm.hour : 0;
