@@ -95,8 +95,9 @@ MainFrame::MainFrame(AppRepository& appRepository, CategoryRepository& categoryR
 
 MainFrame::~MainFrame() {
     SaveWindowState();
+    // The pages that use the automation engine go while it still exists; the others once the
+    // hidden windows are back, and all of them before the hotkeys are released.
     DestroyWorkspacePages(true);
-    // The automation engine goes here, after the pages that use it.
     if (hiddenWindows) hiddenWindows->RestoreAll();
     DestroyWorkspacePages(false);
     if (hotkeyManager) hotkeyManager->UnregisterAll();
@@ -244,8 +245,7 @@ void MainFrame::FillCommands() {
     commands.openNotes = [this] { SwitchWorkspace(Notes, true); };
     commands.openAutomation = [this] { SwitchWorkspace(Automation, true); };
     commands.showSettings = [this] { ShowSettings(); };
-    // The about box and pausing automation are not there yet: showAbout, togglePaused and
-    // isPaused stay empty.
+    // No about box and no automation to pause: showAbout, togglePaused and isPaused stay empty.
     commands.exit = [this] { ExitApp(); };
     commands.launch = [this](const AppEntry& entry) { appsPanel->LaunchEntry(entry); };
     commands.frequentApps = [this](size_t limit) {

@@ -122,7 +122,8 @@ private:
     std::unique_ptr<HotkeyManager> hotkeyManager;
     std::unique_ptr<TrayIcon> trayIcon;
     std::unique_ptr<HiddenWindowManager> hiddenWindows;
-    // The automation engine joins here, between the pages and the hotkey manager.
+    // Rows in WorkspacePage order. Their pages are destroyed in the destructor's own steps,
+    // before the owned objects above go.
     std::vector<Workspace> workspaces;
     NavButton* navMenu = nullptr;
     NavButton* navPin = nullptr;
