@@ -13,12 +13,12 @@ namespace {
 class Launch : public ::testing::Test {
 protected:
     void SetUp() override {
-        fake::ResetShell();
-        fake::ResetSystemMessages();
+        fake_platform::ResetShell();
+        fake_platform::ResetSystemMessages();
     }
     void TearDown() override {
-        fake::ResetShell();
-        fake::ResetSystemMessages();
+        fake_platform::ResetShell();
+        fake_platform::ResetSystemMessages();
     }
     static AppEntry Entry(const wxString& target) {
         AppEntry e;
@@ -86,15 +86,15 @@ TEST_F(Launch, RefusesEmptyAndMissingTargetsWithoutCallingTheShell) {
     EXPECT_EQ(LaunchApp(Entry("")).value_or("(started)"), wxString::FromUTF8("应用路径为空。"));
     const wxString missing = dir_.File(wxString::FromUTF8("缺失.exe"));
     EXPECT_EQ(LaunchApp(Entry(missing)).value_or("(started)"), wxString::FromUTF8("找不到目标文件或文件夹：") + missing);
-    EXPECT_TRUE(fake::ShellRequests().empty());
+    EXPECT_TRUE(fake_platform::ShellRequests().empty());
 }
 
 TEST_F(Launch, FolderWithTrailingSeparatorOpensWithoutIt) {
     const wxString folder = dir_.File("tools");
     ASSERT_TRUE(wxFileName::Mkdir(folder, 0777));
     EXPECT_FALSE(LaunchApp(Entry(folder + wxFileName::GetPathSeparator())).has_value());
-    ASSERT_EQ(fake::ShellRequests().size(), 1u);
-    const platform::ShellRequest& r = fake::ShellRequests()[0];
+    ASSERT_EQ(fake_platform::ShellRequests().size(), 1u);
+    const platform::ShellRequest& r = fake_platform::ShellRequests()[0];
     EXPECT_EQ(r.verb, "open");
     EXPECT_EQ(r.file, folder.utf8_string());
     EXPECT_FALSE(r.parameters.has_value());
@@ -109,8 +109,8 @@ TEST_F(Launch, PassesArgumentsAndTheEntrysOwnFolderUnchanged) {
     e.working_dir = dir_.FileUtf8("does-not-exist");
     e.run_as_admin = true;
     EXPECT_FALSE(LaunchApp(e).has_value());
-    ASSERT_EQ(fake::ShellRequests().size(), 1u);
-    const platform::ShellRequest& r = fake::ShellRequests()[0];
+    ASSERT_EQ(fake_platform::ShellRequests().size(), 1u);
+    const platform::ShellRequest& r = fake_platform::ShellRequests()[0];
     EXPECT_EQ(r.verb, "runas");
     EXPECT_EQ(r.parameters.value_or("(none)"), e.arguments);
     EXPECT_EQ(r.directory.value_or("(none)"), e.working_dir);
@@ -119,8 +119,8 @@ TEST_F(Launch, PassesArgumentsAndTheEntrysOwnFolderUnchanged) {
 TEST_F(Launch, ReportsShellFailures) {
     const wxString program = dir_.File("run.bat");
     wxFile().Create(program);
-    fake::SetSystemMessage(1223, "The operation was canceled by the user.\r\n");
-    fake::SetSystemMessage(2, "The system cannot find the file specified.\r\n");
+    fake_platform::SetSystemMessage(1223, "The operation was canceled by the user.\r\n");
+    fake_platform::SetSystemMessage(2, "The system cannot find the file specified.\r\n");
     const struct {
         uint32_t code;
         bool admin;
@@ -132,7 +132,7 @@ TEST_F(Launch, ReportsShellFailures) {
         {31, false, "启动失败：系统错误码 31"},
     };
     for (const auto& c : cases) {
-        fake::SetShellResult(c.code);
+        fake_platform::SetShellResult(c.code);
         AppEntry e = Entry(program);
         e.run_as_admin = c.admin;
         EXPECT_EQ(LaunchApp(e).value_or("(started)"), wxString::FromUTF8(c.text)) << c.code;
@@ -140,7 +140,7 @@ TEST_F(Launch, ReportsShellFailures) {
 }
 
 TEST_F(Launch, FormatWin32ErrorTrimsTheEndOnly) {
-    fake::SetSystemMessage(5, "  Access is denied. \t\n\v\f\r");
+    fake_platform::SetSystemMessage(5, "  Access is denied. \t\n\v\f\r");
     EXPECT_EQ(FormatWin32Error(5), "  Access is denied.");
     EXPECT_EQ(FormatWin32Error(0xFFFFFFFFu), wxString::FromUTF8("系统错误码 4294967295"));
 }

@@ -6,11 +6,11 @@
 
 #include "platform/shell.h"
 
-namespace fake {
+namespace fake_platform {
 
 std::vector<platform::ShellRequest>& ShellRequests();
 void SetShellResult(uint32_t code);
 // Forgets the requests and answers 0 again.
 void ResetShell();
 
-}  // namespace fake
+}  // namespace fake_platform

@@ -1,6 +1,6 @@
 #include "fake_shell.h"
 
-namespace fake {
+namespace fake_platform {
 namespace {
 uint32_t g_result = 0;
 }
@@ -17,9 +17,9 @@ void ResetShell() {
     g_result = 0;
 }
 
-}  // namespace fake
+}  // namespace fake_platform
 
 uint32_t platform::ShellLaunch(const ShellRequest& request) {
-    fake::ShellRequests().push_back(request);
-    return fake::g_result;
+    fake_platform::ShellRequests().push_back(request);
+    return fake_platform::g_result;
 }

@@ -132,7 +132,7 @@ class MainFrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fake_platform::ResetGlobalHotkeys();
-        fake::ResetShell();
+        fake_platform::ResetShell();
         fake_platform::Balloons().clear();
     }
 

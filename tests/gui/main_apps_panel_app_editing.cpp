@@ -5,7 +5,7 @@
 #include <wx/textctrl.h>
 
 #include "core/hotkey_manager.h"
-#include "edit_fixture.h"
+#include "main_editing_fixture.h"
 #include "core/wx_text.h"
 #include "fake_platform/fake_file_manager.h"
 #include "ui/kit/hotkey_ctrl.h"

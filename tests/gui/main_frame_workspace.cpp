@@ -2,7 +2,7 @@
 // dialog closes.
 #include "core/hotkey.h"
 #include "fake_platform/fake_autostart.h"
-#include "main_fixture.h"
+#include "main_frame_fixture.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ TEST_F(MainFrameTest, ShowWindowHotkeyFallsBackToTheOlderKeysOneByOne) {
 }
 
 TEST_F(MainFrameTest, AcceptedSettingsAreStoredAndApplied) {
-    fake::ResetAutostart();
+    fake_platform::ResetAutostart();
     AddApp("Editor", MakeFile("editor.exe"));
     MainFrame& f = Open();
     SettingsDialogResult r = Accepted({2, 'K'}, {3, 78});
@@ -60,7 +60,7 @@ TEST_F(MainFrameTest, AcceptedSettingsAreStoredAndApplied) {
     EXPECT_EQ(MainFrameProbe::ShowHotkey(f), (Hotkey{2, 'K'}));
     EXPECT_EQ(MainFrameProbe::TileSize(f), 96);
     EXPECT_FALSE(MainFrameProbe::DoubleClick(f));
-    EXPECT_EQ(fake::AutostartEntries().count("Zendrik"), 1u);
+    EXPECT_EQ(fake_platform::AutostartEntries().count("Zendrik"), 1u);
     EXPECT_EQ(MainFrameProbe::Status(f), U("设置已保存"));
 }
 
@@ -130,8 +130,8 @@ TEST_F(MainFrameTest, CancelledDialogStillStoresItsTabAndCategoryChanges) {
 }
 
 TEST_F(MainFrameTest, StartWithWindowsFailureLeavesTheOtherSettingsApplied) {
-    fake::ResetAutostart();
-    fake::SetAutostartFailure(5);
+    fake_platform::ResetAutostart();
+    fake_platform::SetAutostartFailure(5);
     MainFrame& f = Open();
     SettingsDialogResult r = Accepted({3, 32}, {3, 78});
     r.tileSize = 100;
@@ -141,5 +141,5 @@ TEST_F(MainFrameTest, StartWithWindowsFailureLeavesTheOtherSettingsApplied) {
     EXPECT_TRUE(seen.message.StartsWith(U("设置开机启动失败：\n"))) << seen.message;
     EXPECT_EQ(MainFrameProbe::TileSize(f), 100);
     EXPECT_EQ(MainFrameProbe::Status(f), U("设置已保存"));
-    fake::ResetAutostart();
+    fake_platform::ResetAutostart();
 }

@@ -7,7 +7,7 @@
 #include "core/error_log.h"
 #include "core/launch.h"
 #include "core/paths.h"
-#include "main_fixture.h"
+#include "main_frame_fixture.h"
 #include "core/wx_text.h"
 
 namespace {
@@ -72,9 +72,9 @@ TEST_F(MainFrameTest, LaunchRecordsTheUseAndSaysSo) {
     EXPECT_TRUE(f.AppsWorkspace().Catalog().FrequentApps(8).empty());
     f.AppsWorkspace().LaunchEntry(MainFrameProbe::Apps(f)[0]);
 
-    ASSERT_EQ(fake::ShellRequests().size(), 1u);
-    EXPECT_EQ(fake::ShellRequests()[0].verb, "open");
-    EXPECT_EQ(fake::ShellRequests()[0].file, target);
+    ASSERT_EQ(fake_platform::ShellRequests().size(), 1u);
+    EXPECT_EQ(fake_platform::ShellRequests()[0].verb, "open");
+    EXPECT_EQ(fake_platform::ShellRequests()[0].file, target);
     const std::string where = " FROM apps WHERE id = " + std::to_string(id);
     EXPECT_EQ(db.Int("SELECT use_count" + where), 1);
     const AppEntry& cached = MainFrameProbe::Apps(f)[0];
@@ -89,7 +89,7 @@ TEST_F(MainFrameTest, LaunchRecordsTheUseAndSaysSo) {
     loose.name = "Loose";
     loose.target = target;
     f.AppsWorkspace().LaunchEntry(loose);
-    EXPECT_EQ(fake::ShellRequests().size(), 2u);
+    EXPECT_EQ(fake_platform::ShellRequests().size(), 2u);
     EXPECT_EQ(db.Int("SELECT use_count" + where), 1);
     EXPECT_EQ(MainFrameProbe::Status(f), wxString::Format(U("已启动：%s"), U("Loose")));
 }
@@ -97,7 +97,7 @@ TEST_F(MainFrameTest, LaunchRecordsTheUseAndSaysSo) {
 TEST_F(MainFrameTest, RefusedLaunchIsLoggedAndShownAlone) {
     const int64_t id = AddApp("Tool", MakeFile("tool.exe"));
     MainFrame& f = Open();
-    fake::SetShellResult(5);
+    fake_platform::SetShellResult(5);
     const AppEntry entry = MainFrameProbe::Apps(f)[0];
     const wxString error = *LaunchApp(entry);  // the launch service's own text for the refusal
 
@@ -131,15 +131,15 @@ TEST_F(MainFrameTest, MissingTargetIsRelocatedThenLaunched) {
     EXPECT_EQ(seen.fileName, "tool.exe");
     guitest::RunLoopFor(20);
     EXPECT_EQ(db.Text("SELECT target FROM apps"), entry.target);
-    EXPECT_TRUE(fake::ShellRequests().empty());
+    EXPECT_TRUE(fake_platform::ShellRequests().empty());
 
     wxTEST_DIALOG(f.AppsWorkspace().LaunchEntry(MainFrameProbe::Apps(f)[0]), ExpectFile(newTarget, wxID_OK, &seen));
     // The reload and the relaunch wait until the launching handler has returned.
-    EXPECT_TRUE(fake::ShellRequests().empty());
-    ASSERT_TRUE(guitest::PumpUntil([] { return !fake::ShellRequests().empty(); }));
+    EXPECT_TRUE(fake_platform::ShellRequests().empty());
+    ASSERT_TRUE(guitest::PumpUntil([] { return !fake_platform::ShellRequests().empty(); }));
     EXPECT_EQ(db.Text("SELECT target FROM apps"), newTarget.utf8_string());
     EXPECT_EQ(db.Text("SELECT working_dir FROM apps"), newDir.utf8_string());
-    EXPECT_EQ(fake::ShellRequests()[0].file, newTarget.utf8_string());
+    EXPECT_EQ(fake_platform::ShellRequests()[0].file, newTarget.utf8_string());
     EXPECT_FALSE(MainFrameProbe::TargetMissing(f, id));
     EXPECT_EQ(MainFrameProbe::Apps(f)[0].use_count, 1);
 }
@@ -153,7 +153,7 @@ TEST_F(MainFrameTest, MissingFolderIsRelocatedWithTheFolderChooser) {
     SeenChooser seen;
     wxTEST_DIALOG(f.AppsWorkspace().LaunchEntry(MainFrameProbe::Apps(f)[0]), ExpectFolder(newDir, &seen));
     EXPECT_EQ(seen.message, U("重新定位文件夹"));
-    ASSERT_TRUE(guitest::PumpUntil([] { return !fake::ShellRequests().empty(); }));
+    ASSERT_TRUE(guitest::PumpUntil([] { return !fake_platform::ShellRequests().empty(); }));
     // A relocated folder keeps its trailing separator, so it stays a folder target.
     EXPECT_EQ(db.Text("SELECT target FROM apps"), (newDir + wxFILE_SEP_PATH).utf8_string());
 }
@@ -173,7 +173,7 @@ TEST_F(MainFrameTest, RelocatingOntoATakenTargetIsRefused) {
     EXPECT_TRUE(box.style & wxICON_ERROR);
     EXPECT_NE(ReadErrorLog().find(box.message.utf8_string()), std::string::npos);
     guitest::RunLoopFor(20);
-    EXPECT_TRUE(fake::ShellRequests().empty());
+    EXPECT_TRUE(fake_platform::ShellRequests().empty());
     EXPECT_EQ(db.Text("SELECT target FROM apps WHERE name = 'Missing'"), "/nowhere/missing.exe");
 }
 
@@ -188,8 +188,8 @@ TEST_F(MainFrameTest, HotkeyPressesReachTheirOwners) {
     EXPECT_TRUE(fake_platform::PressGlobalHotkey(2));
     EXPECT_EQ(MainFrameProbe::Page(f), MainFrame::Notes);
     EXPECT_TRUE(fake_platform::PressGlobalHotkey(static_cast<int>(id) + 1000));
-    ASSERT_EQ(fake::ShellRequests().size(), 1u);
-    EXPECT_EQ(fake::ShellRequests()[0].file, target);
+    ASSERT_EQ(fake_platform::ShellRequests().size(), 1u);
+    EXPECT_EQ(fake_platform::ShellRequests()[0].file, target);
     f.DispatchHotkey(4242);  // an id nobody holds: nothing
-    EXPECT_EQ(fake::ShellRequests().size(), 1u);
+    EXPECT_EQ(fake_platform::ShellRequests().size(), 1u);
 }

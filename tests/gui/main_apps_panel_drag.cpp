@@ -2,7 +2,7 @@
 // and one real drag with the mouse.
 #include <wx/uiaction.h>
 
-#include "edit_fixture.h"
+#include "main_editing_fixture.h"
 
 using edit::Box;
 using edit::ModalScript;

@@ -3,7 +3,7 @@
 #include <wx/display.h>
 #include <wx/weakref.h>
 
-#include "main_fixture.h"
+#include "main_frame_fixture.h"
 #include "ui/main/main_frame_logic.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <wx/menu.h>
 #include <wx/weakref.h>
 
-#include "main_fixture.h"
+#include "main_frame_fixture.h"
 #include "ui/main/window_commands.h"
 
 namespace {
@@ -71,8 +71,8 @@ TEST_F(MainFrameTest, TrayListsTheEightMostUsedAppsAndLaunchesThem) {
     EXPECT_EQ(apps->FindItemByPosition(1)->GetItemLabelText(), U("App 10"));
 
     Choose(apps, 7000);
-    ASSERT_EQ(fake::ShellRequests().size(), 1u);
-    EXPECT_EQ(fake::ShellRequests()[0].file, targets[10]);
+    ASSERT_EQ(fake_platform::ShellRequests().size(), 1u);
+    EXPECT_EQ(fake_platform::ShellRequests()[0].file, targets[10]);
 }
 
 TEST_F(MainFrameTest, TrayClicksAndCommandsReachTheWindow) {

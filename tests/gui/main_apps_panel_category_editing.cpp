@@ -1,5 +1,5 @@
 // Adding, renaming, deleting and reordering categories from the tab bar's menu.
-#include "edit_fixture.h"
+#include "main_editing_fixture.h"
 
 using edit::Box;
 using edit::ModalScript;

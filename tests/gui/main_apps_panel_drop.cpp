@@ -2,7 +2,7 @@
 #include <wx/file.h>
 #include <wx/filename.h>
 
-#include "edit_fixture.h"
+#include "main_editing_fixture.h"
 #include "core/wx_text.h"
 #include "fake_platform/fake_start_menu.h"
 #include "ui/main/app_drop_target.h"

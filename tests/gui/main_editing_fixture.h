@@ -13,7 +13,7 @@
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
 
-#include "main_fixture.h"
+#include "main_frame_fixture.h"
 #include "ui/main/app_dialog.h"
 
 namespace edit {

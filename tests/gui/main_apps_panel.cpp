@@ -2,7 +2,7 @@
 // tab selection; moving between tiles and keeping the focused one in view.
 #include <wx/scrolwin.h>
 
-#include "main_fixture.h"
+#include "main_frame_fixture.h"
 
 namespace {
 
@@ -91,12 +91,12 @@ TEST_F(MainFrameTest, EnterInTheSearchFieldLaunchesTheFirstTile) {
 
     MainFrameProbe::Search(f)->SetValue("zzz");
     MainFrameProbe::Search(f)->ProcessWindowEvent(enter);
-    EXPECT_TRUE(fake::ShellRequests().empty());  // no result: nothing happens
+    EXPECT_TRUE(fake_platform::ShellRequests().empty());  // no result: nothing happens
 
     MainFrameProbe::Search(f)->SetValue("alp");
     MainFrameProbe::Search(f)->ProcessWindowEvent(enter);
-    ASSERT_EQ(fake::ShellRequests().size(), 1u);
-    EXPECT_EQ(fake::ShellRequests()[0].file, MainFrameProbe::PageApps(f)[0].front().target);
+    ASSERT_EQ(fake_platform::ShellRequests().size(), 1u);
+    EXPECT_EQ(fake_platform::ShellRequests()[0].file, MainFrameProbe::PageApps(f)[0].front().target);
 }
 
 TEST_F(MainFrameTest, ArrowKeysMoveTheFocusAndTheTileStaysInView) {
