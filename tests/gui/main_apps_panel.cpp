@@ -4,16 +4,6 @@
 
 #include "main_frame_fixture.h"
 
-namespace {
-
-std::vector<std::string> Names(const std::vector<AppEntry>& apps) {
-    std::vector<std::string> names;
-    for (const AppEntry& e : apps) names.push_back(e.name);
-    return names;
-}
-
-}  // namespace
-
 TEST_F(MainFrameTest, PagesTabsAndTilesFollowTheStore) {
     const int64_t tools = AddCategory("Tools & More");
     AddCategory("Empty");

@@ -6,16 +6,6 @@ using edit::ModalScript;
 using edit::Prompt;
 using edit::SeenBox;
 
-namespace {
-
-std::vector<std::string> Names(const std::vector<Category>& categories) {
-    std::vector<std::string> names;
-    for (const Category& c : categories) names.push_back(c.name);
-    return names;
-}
-
-}  // namespace
-
 TEST_F(EditTest, CategoryMenuEnablesRenameAndDeleteByTheSelection) {
     const int64_t tools = AddCategory("Tools");
     MainFrame& f = Open();

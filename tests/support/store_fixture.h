@@ -48,6 +48,14 @@ int64_t AddTestApp(AppRepository& apps, const std::string& name, const std::stri
                    int64_t category = 1, Hotkey hotkey = {});
 int64_t AddTestCategory(CategoryRepository& categories, const std::string& name);
 
+// The names of apps or categories, in their order.
+template <typename Record>
+std::vector<std::string> Names(const std::vector<Record>& records) {
+    std::vector<std::string> names;
+    for (const Record& r : records) names.push_back(r.name);
+    return names;
+}
+
 // Sets the process's time zone (POSIX form, such as "CST-8") and restores it when destroyed.
 class ScopedTimeZone {
 public:

@@ -16,12 +16,6 @@
 namespace {
 
 
-std::vector<std::string> Names(const std::vector<AppEntry>& apps) {
-    std::vector<std::string> names;
-    for (const AppEntry& e : apps) names.push_back(e.name);
-    return names;
-}
-
 class AppCatalogTest : public ::testing::Test {
 protected:
     std::string MakeFile(const std::string& name) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/wx_text.h"
+#include "store_fixture.h"
 #include "ui/main/app_ranking.h"
 
 namespace {
@@ -17,12 +18,6 @@ AppEntry App(const std::string& name, int uses = 0, const std::string& lastUsed 
     e.last_used_at = lastUsed;
     e.pinned = pinned;
     return e;
-}
-
-std::vector<std::string> Names(const std::vector<AppEntry>& apps) {
-    std::vector<std::string> names;
-    for (const AppEntry& e : apps) names.push_back(e.name);
-    return names;
 }
 
 
