@@ -299,16 +299,18 @@ std::string ShownCheckLines(const std::vector<std::string>& lines) {
     return text;
 }
 
+// SQLite's names are the same in any ASCII letter case.
+std::string AsciiLower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
 // The words and signs of a statement without its layout: spaces and comments dropped, names and
 // keywords in lower case and unquoted, string literals as written. Two texts that read the same
 // to SQLite apart from layout and quoting give the same tokens.
 std::vector<std::string> SqlTokens(const std::string& sql) {
-    const auto lower = [](std::string word) {
-        for (char& c : word)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        return word;
-    };
-    const auto isWordChar = [](unsigned char c) {
+        const auto isWordChar = [](unsigned char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
                c >= 0x80;
     };
@@ -346,12 +348,12 @@ std::vector<std::string> SqlTokens(const std::string& sql) {
                     break;
                 }
             }
-            tokens.push_back(lower(name));
+            tokens.push_back(AsciiLower(name));
             i = j;
         } else if (isWordChar(c)) {
             size_t j = i;
             while (j < n && isWordChar(static_cast<unsigned char>(sql[j]))) ++j;
-            tokens.push_back(lower(sql.substr(i, j - i)));
+            tokens.push_back(AsciiLower(sql.substr(i, j - i)));
             i = j;
         } else {
             tokens.emplace_back(1, static_cast<char>(c));
@@ -374,14 +376,9 @@ struct SchemaEntry {
 bool ReadSchema(sqlite3* handle, std::vector<SchemaEntry>& schema, std::string& message) {
     Statement query(handle, "SELECT type, name, tbl_name, sql FROM sqlite_master;", message);
     if (!query.Handle()) return false;
-    const auto lower = [](std::string text) {
-        for (char& c : text)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        return text;
-    };
     int step;
     while ((step = query.Step(message)) == kStepRow)
-        schema.push_back({query.ColumnText(0), lower(query.ColumnText(1)), lower(query.ColumnText(2)),
+        schema.push_back({query.ColumnText(0), AsciiLower(query.ColumnText(1)), AsciiLower(query.ColumnText(2)),
                           SqlTokens(query.ColumnText(3))});
     if (step != kStepDone) return false;
     std::sort(schema.begin(), schema.end());

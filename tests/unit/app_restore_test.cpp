@@ -287,16 +287,22 @@ protected:
 #endif
     }
 
+    // A start in a fresh data folder; the database then holds the data the chosen files are made of.
+    void FirstStart(AppServices& first) {
+        boxes.clear();
+        ASSERT_TRUE(PrepareServices(false, hooks, first));
+        std::string error;
+        ASSERT_TRUE(first.database->Exec(kChosenData, error)) << error;
+    }
+
     // The database as it is after a start that follows a restore or import of the file.
     void Run(const Case& c, bool restore) {
         SCOPED_TRACE(std::string(restore ? "restore " : "import ") + c.what);
         ScopedAppDirectory app;
         TempDir scratch;
-        boxes.clear();
         AppServices first;
-        ASSERT_TRUE(PrepareServices(false, hooks, first));
+        ASSERT_NO_FATAL_FAILURE(FirstStart(first));
         std::string error;
-        ASSERT_TRUE(first.database->Exec(kChosenData, error)) << error;
         const Made made = c.make(*first.database, app.Dir());
         ASSERT_TRUE(first.database->Exec(kFormerData, error)) << error;
 
@@ -349,11 +355,9 @@ TEST_F(RestoreAndImport, ARestoredFileThatFailsItsFirstOpenIsPutBack) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ScopedAppDirectory app;
-        boxes.clear();
         AppServices first;
-        ASSERT_TRUE(PrepareServices(false, hooks, first));
+        ASSERT_NO_FATAL_FAILURE(FirstStart(first));
         std::string error;
-        ASSERT_TRUE(first.database->Exec(kChosenData, error)) << error;
         wxString message;
         ASSERT_TRUE(ExportFullConfig(*first.database, app.Dir().File("chosen.db"), message)) << message;
         ASSERT_TRUE(ScheduleRestore(app.Dir().File("chosen.db"), message)) << message;
