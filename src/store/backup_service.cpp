@@ -310,7 +310,7 @@ std::string AsciiLower(std::string text) {
 // keywords in lower case and unquoted, string literals as written. Two texts that read the same
 // to SQLite apart from layout and quoting give the same tokens.
 std::vector<std::string> SqlTokens(const std::string& sql) {
-        const auto isWordChar = [](unsigned char c) {
+    const auto isWordChar = [](unsigned char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
                c >= 0x80;
     };

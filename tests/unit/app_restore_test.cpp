@@ -38,9 +38,14 @@ std::string ReadText(const wxString& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-constexpr const char* kTables[] = {"apps",           "categories",          "notes",
-                                   "note_history",   "automation_rules",    "automation_rule_params",
-                                   "automation_run_history", "settings"};
+constexpr const char* kTables[] = {"apps",
+                                   "categories",
+                                   "notes",
+                                   "note_history",
+                                   "automation_rules",
+                                   "automation_rule_params",
+                                   "automation_run_history",
+                                   "settings"};
 
 // Every row of the program's tables, as text.
 std::string Dump(sqlite3* db) {
