@@ -89,10 +89,11 @@ constexpr const char* kFormerData =
     "INSERT INTO apps(name, target) VALUES('Former', 'former.exe');"
     "INSERT INTO notes(title, content) VALUES('n', 'former note');";
 
-// A file with the program's schema at version 9 and the chosen data, then the given statements.
-wxString OwnSchemaFile(const TempDir& dir, const char* name, const std::string& then) {
+// A file with the program's schema at the given version (9 by default) and the chosen data, then
+// the given statements.
+wxString OwnSchemaFile(const TempDir& dir, const char* name, const std::string& then, int version = kSchemaVersion) {
     std::string script;
-    for (int step = 1; step <= kSchemaVersion; ++step) script += MigrationScript(step);
+    for (int step = 1; step <= version; ++step) script += MigrationScript(step);
     const wxString path = dir.File(name);
     RawExec(U8(path), script + kChosenData + then);
     return path;
@@ -167,6 +168,11 @@ std::vector<Case> Cases() {
                           "INSERT INTO apps(name, target) VALUES('Old', 'old.exe');"
                           "INSERT INTO settings VALUES('who', 'version 1'); PRAGMA user_version = 1;"),
          "", notAConfiguration, "version 1"},
+        {"a configuration of version 5",
+         [](Database&, const TempDir& dir) {
+             return Made{OwnSchemaFile(dir, "v5.db", "UPDATE settings SET value = 'version 5';", 5)};
+         },
+         "", "", "version 5"},
         {"a WAL-mode copy with commits only in its -wal",
          [](Database& db, const TempDir& dir) {
              const wxString path = dir.File("wal.db");
