@@ -38,21 +38,12 @@ std::string ReadText(const wxString& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-constexpr const char* kTables[] = {"apps",
-                                   "categories",
-                                   "notes",
-                                   "note_history",
-                                   "automation_rules",
-                                   "automation_rule_params",
-                                   "automation_run_history",
-                                   "settings"};
-
-// Every row of the program's tables, as text.
+// Every row of every table, as text.
 std::string Dump(sqlite3* db) {
     std::string dump;
-    for (const char* table : kTables) {
-        for (const auto& row : QueryRows(db, std::string("SELECT * FROM ") + table + " ORDER BY rowid;", "<null>")) {
-            dump += table;
+    for (const auto& table : QueryRows(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name;")) {
+        for (const auto& row : QueryRows(db, "SELECT * FROM \"" + table[0] + "\" ORDER BY rowid;", "<null>")) {
+            dump += table[0];
             for (const std::string& column : row) dump += "|" + column;
             dump += "\n";
         }
