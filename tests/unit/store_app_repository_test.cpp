@@ -128,9 +128,11 @@ TEST_F(AppRepository, RecordLaunchCountsAndStampsLocalTime) {
     ScopedTimeZone zone("CST-8");
     const int64_t id = Add(Entry("A"));
     ASSERT_TRUE(apps.RecordLaunch(id).Ok());
-    ASSERT_TRUE(apps.RecordLaunch(id).Ok());
+    const Result<std::string> second = apps.RecordLaunch(id);
+    ASSERT_TRUE(second.Ok());
     const AppEntry stored = apps.List().Value().at(0);
     EXPECT_EQ(stored.use_count, 2);
+    EXPECT_EQ(stored.last_used_at, second.Value());  // it returns the time it stored
     EXPECT_LE(std::llabs(t.Int("SELECT strftime('%s', '" + stored.last_used_at +
                                "') - strftime('%s', datetime('now', 'localtime'));")),
               2);

@@ -222,8 +222,8 @@ std::vector<StartMenuShortcut> StartMenuImportDialog::SelectedShortcuts() const 
 }
 
 int64_t StartMenuImportDialog::TargetCategoryId() const {
-    if (!categoryChoice) return 1;
+    if (!categoryChoice) return kDefaultCategoryId;
     const int selection = categoryChoice->GetSelection();
-    if (selection == wxNOT_FOUND || static_cast<size_t>(selection) >= categoryList.size()) return 1;
+    if (selection == wxNOT_FOUND || static_cast<size_t>(selection) >= categoryList.size()) return kDefaultCategoryId;
     return categoryList[static_cast<size_t>(selection)].id;
 }
