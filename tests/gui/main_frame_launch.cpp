@@ -98,7 +98,8 @@ TEST_F(MainFrameTest, RefusedLaunchIsLoggedAndShownAlone) {
     MainFrame& f = Open();
     fake::SetShellResult(5);
     const AppEntry entry = MainFrameProbe::Apps(f)[0];
-    const wxString error = *LaunchApp(entry);  // the launch service's own text for the refusal
+    // The launch service's own text for the refusal.
+    const wxString error = LaunchApp({entry.target, entry.arguments, entry.working_dir, entry.run_as_admin}).text;
 
     appdlg::SeenBox seen;
     wxTEST_DIALOG(f.LaunchEntry(entry), appdlg::ExpectBox(wxID_OK, error, U("启动失败"), &seen));
