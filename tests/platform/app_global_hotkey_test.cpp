@@ -31,7 +31,7 @@ public:
 #endif
         platform::SetGlobalHotkeyHandler([this](int id) { presses.push_back(id); });
         manager = std::make_unique<HotkeyManager>(
-            platform::GlobalHotkeyRegistrar(reinterpret_cast<uintptr_t>(frame_->GetHandle())));
+            GlobalHotkeyRegistrar(reinterpret_cast<uintptr_t>(frame_->GetHandle())));
     }
     ~HotkeyWindow() {
         manager.reset();

@@ -70,7 +70,7 @@ MainFrame::MainFrame(AppRepository& appRepository, CategoryRepository& categoryR
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
 
     hotkeyManager = std::make_unique<HotkeyManager>(
-        platform::GlobalHotkeyRegistrar(reinterpret_cast<uint64_t>(GetHandle())));
+        GlobalHotkeyRegistrar(reinterpret_cast<uint64_t>(GetHandle())));
     // Where the system delivers presses by id instead of sending the hotkey event.
     platform::SetGlobalHotkeyHandler([this](int id) { DispatchHotkey(id); });
     trayIcon = std::make_unique<TrayIcon>(this);
