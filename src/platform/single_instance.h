@@ -3,6 +3,7 @@
 // "instance.sock" in the data folder and the second one connects to it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -13,9 +14,11 @@ namespace platform {
 bool ShowRunningInstance(const std::string& dataDirectory, const std::string& windowTitle);
 
 // First instance: from now on a request of another process of this user calls onShow on the GUI
-// thread. Nothing to do on Windows (the window is found by its title). False when the request
-// channel could not be opened; the program runs on without it.
-bool ListenForShowRequests(const std::string& dataDirectory, std::function<void()> onShow);
+// thread, after the current event. window: the main window's toolkit handle
+// (wxWindow::GetHandle()) as a number. Windows: the second instance shows that window itself,
+// behind the toolkit's back, so such a show calls onShow to finish the job as a show of our own
+// would. False when the request channel could not be opened; the program runs on without it.
+bool ListenForShowRequests(const std::string& dataDirectory, uint64_t window, std::function<void()> onShow);
 void StopListeningForShowRequests();
 
 }  // namespace platform

@@ -1,9 +1,11 @@
 // The real icon and keyboard backends: shell file icons, the program icon from the executable's
 // own resource, and (X11) the Super key in the hotkey field.
 #include <gtest/gtest.h>
+#include <wx/bitmap.h>
 #include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/stdpaths.h>
 #include <wx/uiaction.h>
 
@@ -59,12 +61,27 @@ TEST(KitPlatformIcons, ProgramIconFromTheExecutable) {
         }
     }
 #else
-    EXPECT_TRUE(platform::LoadProgramIconResource(32).Empty());  // compiled-in artwork instead
+    // The compiled-in artwork, rescaled between its sizes.
+    for (int size : {16, 32, 50, 256, 300}) {
+        const platform::SystemIcon icon = platform::LoadProgramIconResource(size);
+        EXPECT_EQ(icon.handle, 0u);
+        EXPECT_EQ(icon.width, size);
+        EXPECT_EQ(icon.height, size);
+        EXPECT_EQ(icon.rgba.size(), static_cast<size_t>(size) * size * 4) << size;
+    }
+    EXPECT_TRUE(platform::LoadProgramIconResource(0).Empty());
 #endif
     const wxIcon icon = GetAppIcon(48);
     ASSERT_TRUE(icon.IsOk());
     EXPECT_EQ(icon.GetWidth(), 48);
     EXPECT_EQ(BuildAppIconBundle().GetIconCount(), loaded);
+    // The artwork, not the drawn logo: the column between its cells is blue from the top edge on,
+    // where the logo is still transparent.
+    wxBitmap bitmap;
+    bitmap.CopyFromIcon(GetAppIcon(64));
+    const wxImage art = bitmap.ConvertToImage();
+    EXPECT_GT(art.GetBlue(32, 5), 180);
+    EXPECT_LT(art.GetRed(32, 5), 120);
 }
 
 // The toolkit reports no Win modifier for a key pressed with the Windows (Super) key held, on

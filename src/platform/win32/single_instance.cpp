@@ -4,8 +4,15 @@
 #include <windows.h>
 
 #include <wx/string.h>
+#include <wx/window.h>
+#include <wx/msw/private.h>
 
 namespace platform {
+namespace {
+
+std::function<void()> g_onShow;
+
+}  // namespace
 
 bool ShowRunningInstance(const std::string&, const std::string& windowTitle) {
     const std::wstring title = wxString::FromUTF8(windowTitle).ToStdWstring();
@@ -16,8 +23,25 @@ bool ShowRunningInstance(const std::string&, const std::string& windowTitle) {
     return true;
 }
 
-bool ListenForShowRequests(const std::string&, std::function<void()>) { return true; }
+bool ListenForShowRequests(const std::string&, uint64_t window, std::function<void()> onShow) {
+    const bool bound = static_cast<bool>(g_onShow);
+    g_onShow = std::move(onShow);
+    wxWindow* w = window == 0 ? nullptr : wxFindWinFromHandle(reinterpret_cast<HWND>(window));
+    if (!w) return false;
+    if (bound) return true;
+    // The system's ShowWindow from the second instance shows the window while the toolkit still
+    // takes it for hidden; a show of our own is already marked shown when this arrives.
+    w->Bind(wxEVT_SHOW, [w](wxShowEvent& event) {
+        event.Skip();
+        if (event.IsShown() && !w->IsShown()) {
+            w->CallAfter([] {
+                if (g_onShow) g_onShow();
+            });
+        }
+    });
+    return true;
+}
 
-void StopListeningForShowRequests() {}
+void StopListeningForShowRequests() { g_onShow = nullptr; }
 
 }  // namespace platform
