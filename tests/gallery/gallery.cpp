@@ -123,13 +123,19 @@ private:
                 row->Add(b, 0, wxRIGHT, 6);
             }
         }
-        auto* small = new CardButton(page_, wxID_ANY, U("全选"), ButtonVariant::Secondary, ButtonSize::Small, ButtonGlyph::None);
-        auto* smallPrimary = new CardButton(page_, wxID_ANY, U("导入选中"), ButtonVariant::Primary, ButtonSize::Small, ButtonGlyph::None);
-        auto* pin = new CardButton(page_, wxID_ANY, wxString(), ButtonVariant::Secondary, ButtonSize::Small, ButtonGlyph::Pin);
-        auto* refresh = new CardButton(page_, wxID_ANY, wxString(), ButtonVariant::Secondary, ButtonSize::Small, ButtonGlyph::Refresh);
-        auto* refreshHover = new CardButton(page_, wxID_ANY, wxString(), ButtonVariant::Secondary, ButtonSize::Small, ButtonGlyph::Refresh);
+        auto* small =
+            new CardButton(page_, wxID_ANY, U("全选"), ButtonVariant::Secondary, ButtonSize::Small, ButtonGlyph::None);
+        auto* smallPrimary = new CardButton(page_, wxID_ANY, U("导入选中"), ButtonVariant::Primary, ButtonSize::Small,
+                                            ButtonGlyph::None);
+        auto* pin =
+            new CardButton(page_, wxID_ANY, wxString(), ButtonVariant::Secondary, ButtonSize::Small, ButtonGlyph::Pin);
+        auto* refresh = new CardButton(page_, wxID_ANY, wxString(), ButtonVariant::Secondary, ButtonSize::Small,
+                                       ButtonGlyph::Refresh);
+        auto* refreshHover = new CardButton(page_, wxID_ANY, wxString(), ButtonVariant::Secondary, ButtonSize::Small,
+                                            ButtonGlyph::Refresh);
         Hover(refreshHover);
-        auto* primaryPin = new CardButton(page_, wxID_ANY, wxString(), ButtonVariant::Primary, ButtonSize::Normal, ButtonGlyph::Pin);
+        auto* primaryPin =
+            new CardButton(page_, wxID_ANY, wxString(), ButtonVariant::Primary, ButtonSize::Normal, ButtonGlyph::Pin);
         for (wxWindow* w : {static_cast<wxWindow*>(small), static_cast<wxWindow*>(smallPrimary),
                             static_cast<wxWindow*>(pin), static_cast<wxWindow*>(refresh),
                             static_cast<wxWindow*>(refreshHover), static_cast<wxWindow*>(primaryPin)}) {

@@ -210,7 +210,8 @@ TEST_F(KitAppTile, MissingMarkAndDropBars) {
         shot = guitest::CaptureClient(tile);
         const int x = TileDropBarX(card, indicator, dip);
         EXPECT_PIXEL(shot, x, mid, ThemeAccent);
-        const int inner = indicator == TileDropIndicator::Before ? x + 1 : x - 1;  // on the bar's column, clear of the outline
+        // On the bar's column, clear of the outline.
+        const int inner = indicator == TileDropIndicator::Before ? x + 1 : x - 1;
         EXPECT_PIXEL(shot, inner, mid, ThemeAccent);
         EXPECT_PIXEL(shot, inner, card.y + 7, ThemeSurface);  // the bar starts 10 DIP in
     }

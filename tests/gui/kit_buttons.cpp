@@ -136,8 +136,10 @@ TEST_F(KitCardButton, FocusRingAppearsInsideTheButton) {
 }
 
 TEST_F(KitCardButton, SizeFollowsTheLabelAndFont) {
-    CardButton* primary = new CardButton(host, wxID_ANY, "Go", ButtonVariant::Primary, ButtonSize::Normal, ButtonGlyph::None);
-    CardButton* small = new CardButton(host, wxID_ANY, "Go", ButtonVariant::Secondary, ButtonSize::Small, ButtonGlyph::None);
+    CardButton* primary =
+        new CardButton(host, wxID_ANY, "Go", ButtonVariant::Primary, ButtonSize::Normal, ButtonGlyph::None);
+    CardButton* small =
+        new CardButton(host, wxID_ANY, "Go", ButtonVariant::Secondary, ButtonSize::Small, ButtonGlyph::None);
     EXPECT_TRUE(primary->GetFont().GetWeight() == wxFONTWEIGHT_BOLD);
     EXPECT_FALSE(small->GetFont().GetWeight() == wxFONTWEIGHT_BOLD);
     EXPECT_EQ(primary->GetFont().GetPointSize(), host->GetFont().GetPointSize() + 1);
@@ -148,13 +150,15 @@ TEST_F(KitCardButton, SizeFollowsTheLabelAndFont) {
     EXPECT_EQ(small->GetMinSize(), wxSize(text.x + 20, std::max(30, text.y + 12)));
     EXPECT_EQ(small->GetBestSize(), small->GetMinSize());
 
-    auto* glyph = new CardButton(host, wxID_ANY, wxString(), ButtonVariant::Secondary, ButtonSize::Small, ButtonGlyph::Refresh);
+    auto* glyph =
+        new CardButton(host, wxID_ANY, wxString(), ButtonVariant::Secondary, ButtonSize::Small, ButtonGlyph::Refresh);
     EXPECT_EQ(glyph->GetMinSize(), wxSize(30, 30));
 }
 
 TEST_F(KitCardButton, SetTextLaysOutTheParentOnlyWhenTheLabelChanges) {
     auto* parent = new CountingPanel(host);
-    auto* button = new CardButton(parent, wxID_ANY, "Short", ButtonVariant::Secondary, ButtonSize::Small, ButtonGlyph::None);
+    auto* button =
+        new CardButton(parent, wxID_ANY, "Short", ButtonVariant::Secondary, ButtonSize::Small, ButtonGlyph::None);
     const int widthBefore = button->GetMinSize().x;
     parent->layouts = 0;
     button->SetText("Short");

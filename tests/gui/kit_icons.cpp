@@ -22,9 +22,7 @@ protected:
     void SetUp() override {
         fake_platform::FileIcons().Reset();
         // The fake stands in for the system's program icon: a solid blue square of the asked size.
-        fake_platform::FileIcons().programIcon = [](int size) {
-            return fake_platform::SolidIcon(size, 37, 99, 235);
-        };
+        fake_platform::FileIcons().programIcon = [](int size) { return fake_platform::SolidIcon(size, 37, 99, 235); };
     }
     void TearDown() override {
         SetAppIconResourceMissingForTesting(false);

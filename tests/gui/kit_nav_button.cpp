@@ -65,7 +65,8 @@ TEST_F(KitNavButton, ActiveLabelIsBoldAndLongLabelsAreShortened) {
     EXPECT_GT(labelPixels(guitest::CaptureClient(idle), ThemeTextMuted), 5);
 
     // A label wider than the button ends in an ellipsis and stays inside the button.
-    NavButton* wide = Place(new NavButton(host, "Automation workspace", NavButtonKind::Automation), wxSize(58, 56), wxPoint(200, 20));
+    NavButton* wide =
+        Place(new NavButton(host, "Automation workspace", NavButtonKind::Automation), wxSize(58, 56), wxPoint(200, 20));
     const wxImage shot = guitest::CaptureClient(wide);
     for (int y = 34; y < 55; ++y) {
         EXPECT_PIXEL(shot, 1, y, ThemeSurface);

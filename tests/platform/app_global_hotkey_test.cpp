@@ -30,8 +30,8 @@ public:
         frame_->Bind(wxEVT_HOTKEY, [this](wxKeyEvent& event) { presses.push_back(event.GetId()); });
 #endif
         platform::SetGlobalHotkeyHandler([this](int id) { presses.push_back(id); });
-        manager = std::make_unique<HotkeyManager>(
-            GlobalHotkeyRegistrar(reinterpret_cast<uintptr_t>(frame_->GetHandle())));
+        manager =
+            std::make_unique<HotkeyManager>(GlobalHotkeyRegistrar(reinterpret_cast<uintptr_t>(frame_->GetHandle())));
     }
     ~HotkeyWindow() {
         manager.reset();

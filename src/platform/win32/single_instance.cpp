@@ -3,9 +3,9 @@
 
 #include <windows.h>
 
+#include <wx/msw/private.h>
 #include <wx/string.h>
 #include <wx/window.h>
-#include <wx/msw/private.h>
 
 namespace platform {
 namespace {

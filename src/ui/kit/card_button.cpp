@@ -81,10 +81,10 @@ void DrawRefreshGlyph(wxGCDC& dc, const wxWindow* w, const wxRect& rect, const w
 
 }  // namespace
 
-CardButton::CardButton(wxWindow* parent, wxWindowID id, const wxString& label,
-                       ButtonVariant variant, ButtonSize size, ButtonGlyph glyph)
-    : wxControl(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxWANTS_CHARS,
-                wxDefaultValidator, "control"),
+CardButton::CardButton(wxWindow* parent, wxWindowID id, const wxString& label, ButtonVariant variant, ButtonSize size,
+                       ButtonGlyph glyph)
+    : wxControl(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxWANTS_CHARS, wxDefaultValidator,
+                "control"),
       label_(label),
       variant_(variant),
       size_(size),

@@ -10,8 +10,8 @@
 
 class CardButton : public wxControl {
 public:
-    CardButton(wxWindow* parent, wxWindowID id, const wxString& label, ButtonVariant variant,
-               ButtonSize size, ButtonGlyph glyph);
+    CardButton(wxWindow* parent, wxWindowID id, const wxString& label, ButtonVariant variant, ButtonSize size,
+               ButtonGlyph glyph);
     ~CardButton() override;
 
     bool Enable(bool enable = true) override;

@@ -81,7 +81,8 @@ AppBatchDialog::AppBatchDialog(wxWindow* parent, AppRepository& appRepository, s
     countLabel->SetFont(SmallerFont(countLabel->GetFont()));
     actionRow->Add(countLabel, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(10));
     CardButton* selectAll = AddButton(card, actionRow, "全选", ButtonVariant::Secondary, "selectAllButton", FromDIP(6));
-    CardButton* selectNone = AddButton(card, actionRow, "全不选", ButtonVariant::Secondary, "selectNoneButton", FromDIP(6));
+    CardButton* selectNone =
+        AddButton(card, actionRow, "全不选", ButtonVariant::Secondary, "selectNoneButton", FromDIP(6));
     deleteButton = AddButton(card, actionRow, "删除", ButtonVariant::Secondary, "deleteButton", FromDIP(6));
     CardButton* close = AddButton(card, actionRow, "关闭", ButtonVariant::Primary, "closeButton", 0);
     cardSizer->Add(actionRow, 0, wxEXPAND | wxALL, pad);

@@ -40,8 +40,8 @@ void MainFrame::LaunchEntry(const AppEntry& entry) {
     }
     if (entry.id > 0) {
         if (const Result<std::string> stored = appRepository.RecordLaunch(entry.id)) {
-            const auto cached = std::find_if(allApps.begin(), allApps.end(),
-                                             [&](const AppEntry& e) { return e.id == entry.id; });
+            const auto cached =
+                std::find_if(allApps.begin(), allApps.end(), [&](const AppEntry& e) { return e.id == entry.id; });
             if (cached != allApps.end()) {
                 ++cached->use_count;
                 cached->last_used_at = stored.Value();

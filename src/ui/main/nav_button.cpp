@@ -9,8 +9,8 @@
 #include "ui/kit/theme.h"
 
 NavButton::NavButton(wxWindow* parent, const wxString& label, NavButtonKind kind)
-    : wxControl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxWANTS_CHARS,
-                wxDefaultValidator, "control"),
+    : wxControl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxWANTS_CHARS, wxDefaultValidator,
+                "control"),
       label_(label),
       kind_(kind),
       input_(this, [this] {
