@@ -20,7 +20,11 @@ protected:
         fake::ResetShell();
         fake::ResetSystemMessages();
     }
-    static LaunchItem Item(const wxString& target) { return LaunchItem{target.utf8_string()}; }
+    static LaunchItem Item(const wxString& target) {
+        LaunchItem item;
+        item.target = target.utf8_string();
+        return item;
+    }
     TempDir dir_;
 };
 
