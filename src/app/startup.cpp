@@ -13,15 +13,6 @@ wxString Text(const char* utf8) { return wxString::FromUTF8(utf8); }
 
 }  // namespace
 
-wxString StartupHooks::DefaultInstanceName() {
-#ifdef __WINDOWS__
-    return "Zendrik";
-#else
-    // The toolkit's checker here is a lock file: name and folder make its path.
-    return "instance.lock";
-#endif
-}
-
 wxString MainWindowTitle() { return Text("泽德 - Zendrik"); }
 
 bool StartHiddenRequested(const wxArrayString& argv) {

@@ -9,6 +9,10 @@
 
 namespace platform {
 
+// The name for the toolkit's single-instance checker. Windows: "Zendrik", which the toolkit makes
+// a named mutex of the session; Linux: "instance.lock", the lock file it keeps in the data folder.
+std::string InstanceCheckerName();
+
 // Second instance: asks the running one to show its main window (restored when minimised, then
 // brought to the front). False when it could not be reached (it may still be starting).
 bool ShowRunningInstance(const std::string& dataDirectory, const std::string& windowTitle);

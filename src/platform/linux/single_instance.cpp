@@ -85,6 +85,8 @@ gboolean OnConnection(gint fd, GIOCondition, gpointer) {
 
 }  // namespace
 
+std::string InstanceCheckerName() { return "instance.lock"; }
+
 bool ShowRunningInstance(const std::string& dataDirectory, const std::string&) {
     const SocketAddress address(dataDirectory);
     if (!address.Ok()) return false;

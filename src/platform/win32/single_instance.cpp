@@ -14,6 +14,8 @@ std::function<void()> g_onShow;
 
 }  // namespace
 
+std::string InstanceCheckerName() { return "Zendrik"; }
+
 bool ShowRunningInstance(const std::string&, const std::string& windowTitle) {
     const std::wstring title = wxString::FromUTF8(windowTitle).ToStdWstring();
     HWND window = FindWindowW(nullptr, title.c_str());

@@ -22,6 +22,8 @@ bool SendShowRequest() {
 
 namespace platform {
 
+std::string InstanceCheckerName() { return "instance.lock"; }
+
 bool ShowRunningInstance(const std::string&, const std::string& windowTitle) {
     auto& s = fake_platform::SingleInstance();
     s.showRequestsSent.push_back(windowTitle);
