@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <utility>
+
 #include <wx/msw/private.h>
 #include <wx/string.h>
 #include <wx/window.h>
@@ -11,6 +13,7 @@ namespace platform {
 namespace {
 
 std::function<void()> g_onShow;
+wxWindow* g_watched = nullptr;  // the window whose shows are watched; bound once
 
 }  // namespace
 
@@ -26,11 +29,11 @@ bool ShowRunningInstance(const std::string&, const std::string& windowTitle) {
 }
 
 bool ListenForShowRequests(const std::string&, uint64_t window, std::function<void()> onShow) {
-    const bool bound = static_cast<bool>(g_onShow);
     g_onShow = std::move(onShow);
     wxWindow* w = window == 0 ? nullptr : wxFindWinFromHandle(reinterpret_cast<HWND>(window));
     if (!w) return false;
-    if (bound) return true;
+    if (w == g_watched) return true;
+    g_watched = w;
     // The system's ShowWindow from the second instance shows the window while the toolkit still
     // takes it for hidden; a show of our own is already marked shown when this arrives.
     w->Bind(wxEVT_SHOW, [w](wxShowEvent& event) {
