@@ -23,8 +23,8 @@ protected:
         frame->Raise();
         ASSERT_TRUE(guitest::PumpUntil([this] { return frame->IsShownOnScreen(); }));
         // Keep the real pointer off the controls so that it sends them no enter or leave.
-        wxUIActionSimulator().MouseMove(frame->GetScreenRect().GetBottomRight() + wxPoint(80, 80));
-        guitest::RunLoopFor(50);
+        ASSERT_TRUE(guitest::RealMouse().MoveTo(frame->GetScreenRect().GetBottomRight() + wxPoint(80, 80)));
+        guitest::PumpQueued(*frame);  // the enter and leave events of the way out come before
     }
     void TearDown() override { frame->Destroy(); }
 
@@ -86,7 +86,7 @@ struct PaintCounter {
     int Repaints() {
         paints = 0;
         window->Update();
-        guitest::RunLoopFor(20);
+        guitest::PumpQueued(*window);  // a repaint still due is done by then
         return paints;
     }
     wxWindow* window;

@@ -132,6 +132,8 @@ TEST_P(AppInstance, TheSecondStartEndsAndShowsTheFirstUnlessItIsHidden) {
     if (c.shownAfter) {
         EXPECT_TRUE(guitest::PumpUntil(MainWindowVisible, 10000));
     } else {
+        // An autostart asks the first for nothing, so there is nothing to wait for; a window that
+        // came up anyway would most likely be up within this pause (a slow machine can't fail it).
         guitest::RunLoopFor(500);
         EXPECT_EQ(MainWindowVisible(), !c.firstHidden);
     }
@@ -160,8 +162,8 @@ TEST(AppHotkey, CtrlAltSpaceShowsTheWindowOfAHiddenStart) {
     ASSERT_TRUE(program.Copied());
     auto process = program.Start(true);
     ASSERT_TRUE(program.WaitUntilRunning(*process));
-    guitest::RunLoopFor(300);  // the hotkeys are registered right after the window is built
     ASSERT_FALSE(MainWindowVisible());
+    // The hotkeys are registered after the socket is up: press until the window comes.
     EXPECT_TRUE(guitest::PumpUntil([] {
         wxUIActionSimulator().Char(WXK_SPACE, wxMOD_CONTROL | wxMOD_ALT);
         return guitest::PumpUntil(MainWindowVisible, 2000);
