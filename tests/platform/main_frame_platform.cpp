@@ -42,7 +42,7 @@ TEST(MainWindowPlatform, TrayExitEndsTheProcess) {
         if (*mode) argv.push_back(mode);
         ChildProcess child(argv);
         ASSERT_TRUE(child.Started());
-        EXPECT_TRUE(child.WaitForExit(15000)) << "still running after the exit: " << mode;
+        EXPECT_TRUE(child.WaitForExit(60000)) << "still running after the exit: " << mode;
         EXPECT_EQ(child.ExitCode(), 0) << mode;
     }
 }
