@@ -133,11 +133,12 @@ struct RealMouse::Impl : wxEventFilter {
 
     int FilterEvent(wxEvent& event) override {
         const wxEventType type = event.GetEventType();
-        auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
-        if (window == nullptr) return Event_Skip;
         if (type == wxEVT_MOTION) {
+            auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+            auto* mouse = dynamic_cast<wxMouseEvent*>(&event);
+            if (window == nullptr || mouse == nullptr) return Event_Skip;
             ++motions;
-            lastMotion = window->ClientToScreen(static_cast<wxMouseEvent&>(event).GetPosition());
+            lastMotion = window->ClientToScreen(mouse->GetPosition());
         } else if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK) {
             ++presses;
         } else if (type == wxEVT_LEFT_UP) {
