@@ -23,6 +23,7 @@ TEST(Harness, SimulatedClickReachesButtonAndMessageBoxIsAnswered) {
     frame->Show();
     frame->Raise();
     ASSERT_TRUE(guitest::PumpUntil([&] { return frame->IsShownOnScreen() && button->IsShownOnScreen(); }));
+    ASSERT_TRUE(guitest::PumpQueued(*frame));  // the sizing that follows the showing is done
 
     guitest::RealMouse mouse;
     const wxPoint centre = button->ClientToScreen(wxPoint(60, 20));

@@ -119,27 +119,22 @@ bool PumpPainted(wxWindow& window, int timeoutMs) {
     window.Refresh();
     window.Update();
     // The children of a window paint after it; their paints are handled before the queued events.
-    const bool painted = PumpUntil([&] { return watch.painted; }, timeoutMs) && PumpQueued(window, timeoutMs);
+    // Then the loop waits for input once: that is when wine hands what was drawn to the display.
+    int asked = 0;
+    const bool painted = PumpUntil([&] { return watch.painted; }, timeoutMs) && PumpQueued(window, timeoutMs) &&
+                         PumpUntil([&] { return ++asked > 1; });
     window.Unbind(wxEVT_PAINT, &PaintWatch::OnPaint, &watch);
     return painted;
 }
 
 struct RealMouse::Impl : wxEventFilter {
     wxUIActionSimulator sim;
-    int motions = 0;
     int presses = 0;
     int releases = 0;
-    wxPoint lastMotion;
 
     int FilterEvent(wxEvent& event) override {
         const wxEventType type = event.GetEventType();
-        if (type == wxEVT_MOTION) {
-            auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
-            auto* mouse = dynamic_cast<wxMouseEvent*>(&event);
-            if (window == nullptr || mouse == nullptr) return Event_Skip;
-            ++motions;
-            lastMotion = window->ClientToScreen(mouse->GetPosition());
-        } else if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK) {
+        if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK) {
             ++presses;
         } else if (type == wxEVT_LEFT_UP) {
             ++releases;
@@ -156,13 +151,10 @@ RealMouse::~RealMouse() {
 }
 
 bool RealMouse::MoveTo(const wxPoint& screen) {
-    const bool moves = !Near(wxGetMousePosition(), screen);
-    const int before = impl_->motions;
     impl_->sim.MouseMove(screen);
-    if (!PumpUntil([&] { return Near(wxGetMousePosition(), screen); })) return false;
-    // No motion comes when the pointer stays put, nor over the windows of other programs.
-    if (!moves || (wxFindWindowAtPoint(screen) == nullptr && wxWindow::GetCapture() == nullptr)) return true;
-    return PumpUntil([&] { return impl_->motions > before && Near(impl_->lastMotion, screen); });
+    // Once the server says the pointer is there, the events of the way there are in this
+    // program's input queue (none when it did not move); input is handled before queued events.
+    return PumpUntil([&] { return Near(wxGetMousePosition(), screen); }) && PumpQueued(*wxTheApp);
 }
 
 bool RealMouse::Down() {
