@@ -13,6 +13,7 @@
 
 #include "child_process.h"
 #include "gui_test.h"
+#include "automation/rule_summary.h"
 #include "platform/other_windows.h"
 #include "temp_dir.h"
 #include "ui/main/hidden_window_manager.h"
@@ -82,6 +83,9 @@ TEST(AppDlgHiddenWindow, HiddenIntoTrayIconAndRestoredByAClick) {
     EXPECT_TRUE(platform::WindowExists(h));
     EXPECT_TRUE(platform::WindowIsVisible(h));
     EXPECT_EQ(WindowTitle(h), kTitle);
+    // A rule's summary names the window by its present title.
+    EXPECT_EQ(DescribeAction("hide_window_to_tray", {{"window", std::to_string(h)}}),
+              "隐藏窗口到托盘：" + kTitle.utf8_string());
 #ifdef _WIN32
     // Its own icon or its program's file icon; an icon of our own making either way.
     platform::WindowIconImage image;
@@ -137,6 +141,7 @@ TEST(AppDlgHiddenWindow, WindowThatVanishedLosesItsIconAtTheNextCheck) {
     target.Kill();
     EXPECT_TRUE(guitest::PumpUntil([&] { return !platform::WindowExists(h); }));
     EXPECT_TRUE(guitest::PumpUntil([&] { return manager.HiddenCount() == 0; }));
+    EXPECT_EQ(DescribeAction("hide_window_to_tray", {{"window", std::to_string(h)}}), "隐藏窗口到托盘");
 }
 
 TEST(AppDlgHiddenWindow, HandlesThatNameNothingAreRefusedWithoutHarm) {

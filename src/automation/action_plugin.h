@@ -1,0 +1,47 @@
+// What a rule does when its trigger fires: the interface every action implements, and the record
+// of callbacks through which actions reach the main window.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "automation/config.h"
+#include "core/result.h"
+
+class wxWindow;
+
+// Filled by the main window and copied by value; any callback may be empty (tests, the rule
+// editor before the main window exists).
+struct ActionContext {
+    wxWindow* owner = nullptr;
+    std::function<void()> show_main;
+    std::function<void()> open_notes;
+    std::function<void()> open_automation;
+    std::function<Status(uint64_t window)> hide_window_to_tray;
+    std::function<void(const std::string& title, const std::string& message)> notify;
+};
+
+// Stateless: every call builds a fresh value, so one instance serves every rule.
+class IActionPlugin {
+public:
+    virtual ~IActionPlugin() = default;
+    virtual std::string Id() const = 0;
+    virtual std::string DisplayName() const = 0;
+    virtual std::string Description() const = 0;
+    virtual std::vector<ConfigField> Fields() const { return {}; }
+    virtual bool IsDangerous() const { return false; }
+    virtual Status Validate(const ConfigMap& config) const { return {}; }
+    virtual Status Execute(const ConfigMap& config) const = 0;
+    virtual Status ExecuteWithContext(const ConfigMap& config, const ActionContext& context) const {
+        return Execute(config);
+    }
+};
+
+// Execute of the actions that need the main window: they run only with a context.
+Status RejectExecuteWithoutContext();
+
+// The built-in actions in registry order, one new object each.
+std::vector<std::unique_ptr<IActionPlugin>> MakeBuiltInActions();

@@ -1,0 +1,240 @@
+#include "automation/cron.h"
+
+#include <charconv>
+#include <limits>
+
+namespace {
+
+bool IsCronSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::vector<std::string> SplitWords(const std::string& text) {
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && IsCronSpace(text[i])) ++i;
+        const size_t begin = i;
+        while (i < text.size() && !IsCronSpace(text[i])) ++i;
+        if (i > begin) words.push_back(text.substr(begin, i - begin));
+    }
+    return words;
+}
+
+// A non-empty run of decimal digits that fits in a signed 32-bit integer.
+std::optional<int32_t> ParseDigits(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    int64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+        if (value > std::numeric_limits<int32_t>::max()) return std::nullopt;
+    }
+    return static_cast<int32_t>(value);
+}
+
+// Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's days_from_civil).
+int64_t DaysFromCivil(int64_t y, int m, int d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+int DaysInMonth(int y, int m) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0)) return 29;
+    return days[m - 1];
+}
+
+struct Date {
+    int year = 0;
+    int month = 1;  // 1-12
+    int day = 1;
+
+    void Advance() {
+        if (++day > DaysInMonth(year, month)) {
+            day = 1;
+            if (++month > 12) {
+                month = 1;
+                ++year;
+            }
+        }
+    }
+    int Weekday() const {  // 0 Sunday
+        const int64_t w = (DaysFromCivil(year, month, day) + 4) % 7;  // 1970-01-01 was a Thursday
+        return static_cast<int>(w < 0 ? w + 7 : w);
+    }
+    bool After(const Date& o) const {
+        if (year != o.year) return year > o.year;
+        if (month != o.month) return month > o.month;
+        return day > o.day;
+    }
+};
+
+Date LocalDate(const wxDateTime& t) {
+    const wxDateTime::Tm tm = t.GetTm();
+    return Date{tm.year, static_cast<int>(tm.mon) + 1, tm.mday};
+}
+
+// The local wall-clock minute of a date. The toolkit moves a minute that the clocks skip an hour
+// forward; of a minute that happens twice, the first occurrence is taken whichever one the C
+// runtime picked.
+wxDateTime LocalMinute(const Date& date, int hour, int minute) {
+    wxDateTime t(static_cast<wxDateTime::wxDateTime_t>(date.day), static_cast<wxDateTime::Month>(date.month - 1),
+                 date.year, static_cast<wxDateTime::wxDateTime_t>(hour), static_cast<wxDateTime::wxDateTime_t>(minute));
+    if (!t.IsValid()) return t;
+    const wxDateTime earlier = t - wxTimeSpan::Hour();
+    const wxDateTime::Tm e = earlier.GetTm();
+    if (e.hour == hour && e.min == minute && e.mday == date.day) return earlier;
+    return t;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitString(const std::string& text, char c) {
+    std::vector<std::string> pieces;
+    size_t begin = 0;
+    for (;;) {
+        const size_t at = text.find(c, begin);
+        if (at == std::string::npos) {
+            pieces.push_back(text.substr(begin));
+            return pieces;
+        }
+        pieces.push_back(text.substr(begin, at - begin));
+        begin = at + 1;
+    }
+}
+
+std::optional<int32_t> ParseCronInt(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    const bool negative = text[0] == '-';
+    const auto digits = ParseDigits(negative ? text.substr(1) : text);
+    if (!digits) return std::nullopt;
+    return negative ? -*digits : *digits;
+}
+
+Result<CronField> ParseCronField(const std::string& text, int min, int max, bool isDayOfWeek) {
+    CronField field;
+    field.any = !text.empty() && text[0] == '*';
+    for (const std::string& item : SplitString(text, ',')) {
+        if (item.empty()) return Result<CronField>::Error("cron 字段包含空项。");
+        std::string base = item;
+        int64_t step = 1;
+        bool hasStep = false;
+        const size_t slash = item.find('/');
+        if (slash != std::string::npos) {
+            base = item.substr(0, slash);
+            const auto parsed = ParseCronInt(item.substr(slash + 1));
+            if (!parsed || *parsed <= 0) return Result<CronField>::Error("cron 步长必须大于 0。");
+            step = *parsed;
+            hasStep = true;
+        }
+        int64_t low = min;
+        int64_t high = max;
+        if (base != "*") {
+            const size_t dash = base.find('-');
+            if (dash != std::string::npos) {
+                const auto a = ParseCronInt(base.substr(0, dash));
+                const auto b = ParseCronInt(base.substr(dash + 1));
+                if (!a || !b) return Result<CronField>::Error("cron 范围格式无效。");
+                low = *a;
+                high = *b;
+            } else {
+                const auto value = ParseDigits(base);
+                if (!value) return Result<CronField>::Error("cron 字段不是有效数字。");
+                low = *value;
+                high = hasStep ? max : low;
+            }
+            if (low < min || high > max) return Result<CronField>::Error("cron 字段超出允许范围。");
+        }
+        if (low > high) return Result<CronField>::Error("cron 字段超出允许范围。");
+        // 64-bit values: a step near the 32-bit limit cannot wrap around past high.
+        for (int64_t v = low; v <= high; v += step) {
+            field.allowed[static_cast<size_t>(isDayOfWeek && v == 7 ? 0 : v)] = true;
+        }
+    }
+    return field;
+}
+
+std::optional<CronExpression> CronExpression::Parse(const std::string& text, std::string& error) {
+    const std::vector<std::string> words = SplitWords(text);
+    if (words.size() != 5) {
+        error = "cron 表达式需要 5 个字段：分 时 日 月 周。";
+        return std::nullopt;
+    }
+    struct FieldRange {
+        CronField CronExpression::*field;
+        int min;
+        int max;
+        bool dayOfWeek;
+    };
+    static const FieldRange ranges[] = {
+        {&CronExpression::minute, 0, 59, false},      {&CronExpression::hour, 0, 23, false},
+        {&CronExpression::day_of_month, 1, 31, false}, {&CronExpression::month, 1, 12, false},
+        {&CronExpression::day_of_week, 0, 7, true},
+    };
+    CronExpression expression;
+    for (size_t i = 0; i < 5; ++i) {
+        auto field = ParseCronField(words[i], ranges[i].min, ranges[i].max, ranges[i].dayOfWeek);
+        if (!field) {
+            error = field.ErrorText();
+            return std::nullopt;
+        }
+        expression.*ranges[i].field = std::move(field).Value();
+    }
+    return expression;
+}
+
+std::optional<wxDateTime> CronExpression::Next(const wxDateTime& from) const {
+    if (!from.IsValid()) return std::nullopt;
+    // Seconds are taken off as a span, not by setting the local second: during a repeated hour
+    // that would move a time of the second occurrence back to the first.
+    const wxDateTime::Tm fromTm = from.GetTm();
+    const wxDateTime start =
+        from - wxTimeSpan::Milliseconds(fromTm.sec * 1000LL + fromTm.msec) + wxTimeSpan::Minute();
+    const wxDateTime::Tm startTm = start.GetTm();
+    const Date startDate{startTm.year, static_cast<int>(startTm.mon) + 1, startTm.mday};
+    const Date limit = LocalDate(from + wxDateSpan::Years(8));
+
+    // Days are walked as calendar dates; only candidate minutes become toolkit times.
+    Date day = startDate;
+    for (int n = 0; n < 2928; ++n, day.Advance()) {
+        if (day.After(limit)) return std::nullopt;
+        if (!month.allowed[static_cast<size_t>(day.month)]) continue;
+        const bool weekdayAllowed = day_of_week.allowed[static_cast<size_t>(day.Weekday())];
+        // A day field that begins with "*" leaves the choice to the weekday field alone.
+        const bool matches = day_of_month.any ? (day_of_week.any || weekdayAllowed)
+                                              : (day_of_month.allowed[static_cast<size_t>(day.day)] ||
+                                                 (weekdayAllowed && !day_of_week.any));
+        if (!matches) continue;
+        const bool firstDay = n == 0;
+        const int beginHour = firstDay ? startTm.hour : 0;
+        for (int h = beginHour; h <= 23; ++h) {
+            if (!hour.allowed[static_cast<size_t>(h)]) continue;
+            const int beginMinute = firstDay && h == beginHour ? startTm.min : 0;
+            for (int m = beginMinute; m <= 59; ++m) {
+                if (!minute.allowed[static_cast<size_t>(m)]) continue;
+                const wxDateTime candidate = LocalMinute(day, h, m);
+                if (candidate.IsValid() && candidate >= start) return candidate;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<ClockTime> ParseClockTime(const std::string& text) {
+    if (text.size() != 5 || text[2] != ':') return std::nullopt;
+    auto part = [&](size_t at) -> std::optional<int> {
+        int value = 0;
+        const char* begin = text.data() + at;
+        const auto [end, ec] = std::from_chars(begin, begin + 2, value);
+        if (ec != std::errc() || end != begin + 2) return std::nullopt;
+        return value;
+    };
+    const auto hour = part(0);
+    const auto minute = part(3);
+    if (!hour || !minute) return std::nullopt;
+    if (static_cast<unsigned>(*hour) > 23 || static_cast<unsigned>(*minute) > 59) return std::nullopt;
+    return ClockTime{*hour, *minute};
+}
