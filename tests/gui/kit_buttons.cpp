@@ -240,11 +240,10 @@ TEST_F(KitPillLabel, ClickingItLeavesTheFocusWhereItWas) {
     EXPECT_FALSE(pill->AcceptsFocus());
     text->SetFocus();
     ASSERT_TRUE(guitest::PumpUntil([&] { return text->HasFocus(); }));
-    wxUIActionSimulator sim;
-    sim.MouseMove(pill->ClientToScreen(wxPoint(30, 12)));
-    guitest::RunLoopFor(30);
-    sim.MouseClick();
-    guitest::RunLoopFor(100);
+    guitest::RealMouse mouse;
+    ASSERT_TRUE(mouse.MoveTo(pill->ClientToScreen(wxPoint(30, 12))));
+    ASSERT_TRUE(mouse.Click());
+    guitest::PumpQueued(*frame);  // a focus change the click started has come by then
     EXPECT_TRUE(text->HasFocus());
 }
 

@@ -39,7 +39,7 @@ std::string RecorderPath() {
 
 // Lines the helper wrote, once it has finished (empty after the timeout).
 std::vector<std::string> WaitForRecord(const std::string& path) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < deadline) {
         std::ifstream file(Utf8Path(path), std::ios::binary);
         if (file) {

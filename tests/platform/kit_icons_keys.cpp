@@ -8,6 +8,7 @@
 #include <wx/image.h>
 #include <wx/stdpaths.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include "gui_test.h"
 #include "platform/file_icon.h"
@@ -92,10 +93,9 @@ TEST(KitPlatformKeys, WindowsKeyHeldInTheHotkeyFieldGivesWin) {
     frame->Show();
     frame->Raise();
     ASSERT_TRUE(guitest::PumpUntil([&] { return frame->IsShownOnScreen(); }));
-    wxUIActionSimulator sim;
-    sim.MouseMove(field->GetScreenRect().GetPosition() + wxPoint(20, 10));
-    guitest::RunLoopFor(30);
-    sim.MouseClick();  // activates the window where a click is what gives the keyboard to it
+    guitest::RealMouse mouse;
+    ASSERT_TRUE(mouse.MoveTo(field->GetScreenRect().GetPosition() + wxPoint(20, 10)));
+    ASSERT_TRUE(mouse.Click());  // activates the window where a click is what gives the keyboard to it
     field->SetFocus();
     ASSERT_TRUE(guitest::PumpUntil([&] { return field->HasFocus(); }));
 
@@ -104,10 +104,17 @@ TEST(KitPlatformKeys, WindowsKeyHeldInTheHotkeyFieldGivesWin) {
     // press Super_L itself.
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
+    // One key at a time, as a hand would press them: each is down or up at the server before
+    // the next.
     auto key = [&](KeySym sym, bool down) {
-        XTestFakeKeyEvent(display, XKeysymToKeycode(display, sym), down, CurrentTime);
+        const KeyCode code = XKeysymToKeycode(display, sym);
+        XTestFakeKeyEvent(display, code, down, CurrentTime);
         XFlush(display);
-        guitest::RunLoopFor(60);  // one key at a time, as a hand would press them
+        EXPECT_TRUE(guitest::PumpUntil([&] {
+            char keys[32];
+            XQueryKeymap(display, keys);
+            return ((keys[code / 8] >> (code % 8)) & 1) == int(down);
+        }));
     };
     key(XK_Super_L, true);
     key(XK_a, true);
@@ -115,10 +122,11 @@ TEST(KitPlatformKeys, WindowsKeyHeldInTheHotkeyFieldGivesWin) {
     key(XK_Super_L, false);
     XCloseDisplay(display);
 #else
+    wxUIActionSimulator sim;
     sim.KeyDown(WXK_WINDOWS_LEFT);
-    guitest::RunLoopFor(60);
+    EXPECT_TRUE(guitest::PumpUntil([] { return wxGetKeyState(WXK_WINDOWS_LEFT); }));
     sim.Char('A');
-    guitest::RunLoopFor(60);
+    EXPECT_TRUE(guitest::PumpUntil([&] { return field->GetHotkey().key != 0; }));
     sim.KeyUp(WXK_WINDOWS_LEFT);
 #endif
 

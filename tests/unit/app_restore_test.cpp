@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "app/startup.h"
 #include "core/paths.h"
 #include "store/backup_service.h"
+#include "store/category.h"
 #include "store/migrations.h"
 #include "store_fixture.h"
 
@@ -38,14 +40,19 @@ std::string ReadText(const wxString& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Every row of every table, as text.
+// Every row of every table, as text. The default category's stamps are left out: a migration
+// that creates it stamps the time it runs, and the two opens compared here can fall in different
+// seconds.
 std::string Dump(sqlite3* db) {
+    static const std::regex stamp(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)");
     std::string dump;
     for (const auto& table : QueryRows(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name;")) {
         for (const auto& row : QueryRows(db, "SELECT * FROM \"" + table[0] + "\" ORDER BY rowid;", "<null>")) {
-            dump += table[0];
-            for (const std::string& column : row) dump += "|" + column;
-            dump += "\n";
+            std::string line = table[0];
+            for (const std::string& column : row) line += "|" + column;
+            if (table[0] == "categories" && !row.empty() && row[0] == std::to_string(kDefaultCategoryId))
+                line = std::regex_replace(line, stamp, "<stamp>");
+            dump += line + "\n";
         }
     }
     return dump;
