@@ -19,7 +19,6 @@ using appdlg::ExpectBox;
 
 namespace {
 
-
 class AppDlgBatchDialog : public ::testing::Test {
 protected:
     AppDlgBatchDialog() {

@@ -39,9 +39,7 @@
 
 // The apps workspace's controls, tiles and drag state, and its private editing steps.
 struct AppsPanelProbe {
-    static const std::unordered_map<AppTile*, AppEntry>& Tiles(const AppsPanel& p) {
-        return p.tileEntries;
-    }
+    static const std::unordered_map<AppTile*, AppEntry>& Tiles(const AppsPanel& p) { return p.tileEntries; }
     static wxSimplebook* CategoryBook(const AppsPanel& p) { return p.categoryBook; }
     static CategoryTabBar* Tabs(const AppsPanel& p) { return p.tabBar; }
     static wxSearchCtrl* Search(const AppsPanel& p) { return p.searchCtrl; }
@@ -67,9 +65,7 @@ struct AppsPanelProbe {
     static wxString ValidateApp(const AppsPanel& p, const AppEntry& e, int64_t excludeId) {
         return p.ValidateApp(e, excludeId);
     }
-    static std::unique_ptr<wxMenu> TileMenu(const AppsPanel& p, const AppEntry& e) {
-        return p.BuildTileMenu(e);
-    }
+    static std::unique_ptr<wxMenu> TileMenu(const AppsPanel& p, const AppEntry& e) { return p.BuildTileMenu(e); }
     static void TileCommand(AppsPanel& p, int id, const AppEntry& e) { p.RunTileMenuCommand(id, e); }
     static std::unique_ptr<wxMenu> AppMenu(const AppsPanel& p) { return p.BuildAppMenu(); }
     static void AppCommand(AppsPanel& p, int id) { p.RunAppMenuCommand(id); }
@@ -106,18 +102,14 @@ struct MainFrameProbe {
     static int64_t Category(const MainFrame& f) { return Catalog(f).SelectedCategoryId(); }
     static bool Searching(const MainFrame& f) { return Catalog(f).Searching(); }
     static const std::vector<AppEntry>& Apps(const MainFrame& f) { return Catalog(f).Apps(); }
-    static const std::vector<std::vector<AppEntry>>& PageApps(const MainFrame& f) {
-        return Catalog(f).PageApps();
-    }
+    static const std::vector<std::vector<AppEntry>>& PageApps(const MainFrame& f) { return Catalog(f).PageApps(); }
     static bool TargetMissing(const MainFrame& f, int64_t id) { return Catalog(f).TargetMissing(id); }
     static int TileSize(const MainFrame& f) { return f.AppsWorkspace().TileSize(); }
     static bool DoubleClick(const MainFrame& f) { return f.AppsWorkspace().DoubleClickLaunch(); }
     static const std::unordered_map<AppTile*, AppEntry>& Tiles(const MainFrame& f) {
         return AppsPanelProbe::Tiles(f.AppsWorkspace());
     }
-    static wxSimplebook* CategoryBook(const MainFrame& f) {
-        return AppsPanelProbe::CategoryBook(f.AppsWorkspace());
-    }
+    static wxSimplebook* CategoryBook(const MainFrame& f) { return AppsPanelProbe::CategoryBook(f.AppsWorkspace()); }
     static CategoryTabBar* Tabs(const MainFrame& f) { return AppsPanelProbe::Tabs(f.AppsWorkspace()); }
     static wxSearchCtrl* Search(const MainFrame& f) { return AppsPanelProbe::Search(f.AppsWorkspace()); }
     static wxString Status(const MainFrame& f) { return AppsPanelProbe::Status(f.AppsWorkspace()); }
@@ -126,7 +118,6 @@ struct MainFrameProbe {
         return AppsPanelProbe::ShownTiles(f.AppsWorkspace());
     }
 };
-
 
 class MainFrameTest : public ::testing::Test {
 protected:
@@ -157,8 +148,7 @@ protected:
         return path.utf8_string();
     }
 
-    int64_t AddApp(const std::string& name, const std::string& target, int64_t category = 1,
-                   Hotkey hotkey = {}) {
+    int64_t AddApp(const std::string& name, const std::string& target, int64_t category = 1, Hotkey hotkey = {}) {
         return AddTestApp(apps, name, target, category, hotkey);
     }
     int64_t AddCategory(const std::string& name) { return AddTestCategory(categories, name); }

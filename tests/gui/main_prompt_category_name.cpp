@@ -9,7 +9,6 @@
 
 namespace {
 
-
 // Checks the prompt's texts, then answers it with the typed text and the button.
 class AnswerPrompt : public wxExpectModalBase<wxTextEntryDialog, AnswerPrompt> {
 public:

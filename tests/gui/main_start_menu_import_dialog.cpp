@@ -19,7 +19,6 @@ using appdlg::Click;
 
 namespace {
 
-
 template <typename T>
 T* FindOfType(wxWindow* parent) {
     for (wxWindow* child : parent->GetChildren()) {

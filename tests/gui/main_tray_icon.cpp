@@ -25,9 +25,9 @@ TEST_F(MainFrameTest, TrayMenuHoldsTheWindowCommandsInOrder) {
         int id;
         wxString label;
     };
-    const Item expected[] = {{6099, U("显示主窗口")}, {6100, U("打开记事本")}, {6101, U("打开自动化")},
-                             {-1, U("常用应用")},  {6102, U("暂停全部自动化")}, {wxID_SEPARATOR, ""},
-                             {6104, U("关于")}, {6105, U("退出")}};
+    const Item expected[] = {
+        {6099, U("显示主窗口")},     {6100, U("打开记事本")}, {6101, U("打开自动化")}, {-1, U("常用应用")},
+        {6102, U("暂停全部自动化")}, {wxID_SEPARATOR, ""},    {6104, U("关于")},       {6105, U("退出")}};
     ASSERT_EQ(items.size(), std::size(expected));
     size_t i = 0;
     for (const wxMenuItem* item : items) {
@@ -56,8 +56,7 @@ TEST_F(MainFrameTest, TrayListsTheEightMostUsedAppsAndLaunchesThem) {
         targets.push_back(MakeFile("app" + std::to_string(i)));
         const std::string name = i == 11 ? "Tom & Jerry\tCo" : "App " + std::to_string(i);
         const int64_t id = AddApp(name, targets.back());
-        db.Exec("UPDATE apps SET use_count = " + std::to_string(i + 1) +
-                " WHERE id = " + std::to_string(id));
+        db.Exec("UPDATE apps SET use_count = " + std::to_string(i + 1) + " WHERE id = " + std::to_string(id));
     }
     MainFrame& f = Open(true);
     std::unique_ptr<wxMenu> menu(MainFrameProbe::Tray(f)->CreatePopupMenu());
@@ -100,9 +99,7 @@ TEST_F(MainFrameTest, TrayClicksAndCommandsReachTheWindow) {
 TEST(TrayIcon, MenuRunsTheCommandsItWasGivenAndSkipsEmptyOnes) {
     std::vector<std::string> called;
     WindowCommands commands;
-    const auto record = [&called](const char* name) {
-        return [&called, name] { called.push_back(name); };
-    };
+    const auto record = [&called](const char* name) { return [&called, name] { called.push_back(name); }; };
     commands.showMainWindow = record("show");
     commands.openNotes = record("notes");
     commands.togglePaused = record("pause");
@@ -124,7 +121,6 @@ TEST(TrayIcon, MenuRunsTheCommandsItWasGivenAndSkipsEmptyOnes) {
     }
     wxTaskBarIconEvent click(wxEVT_TASKBAR_LEFT_DOWN, &tray);
     tray.ProcessEvent(click);
-    EXPECT_EQ(called, (std::vector<std::string>{"show", "notes", "pause", "exit", "launch Tom & Jerry",
-                                                "show"}));
+    EXPECT_EQ(called, (std::vector<std::string>{"show", "notes", "pause", "exit", "launch Tom & Jerry", "show"}));
     tray.RemoveIcon();
 }

@@ -21,7 +21,6 @@
 
 namespace {
 
-
 AppEntry Sample(const char* name, const std::string& target, int64_t category, bool pinned, bool admin) {
     AppEntry e;
     e.name = name;

@@ -22,7 +22,6 @@
 
 namespace {
 
-
 struct Box {
     wxString text;
     wxString caption;

@@ -9,7 +9,6 @@
 
 namespace {
 
-
 TEST(PathText, TrimAndUnquote) {
     const struct {
         const char* in;

@@ -15,7 +15,6 @@
 
 namespace {
 
-
 class AppCatalogTest : public ::testing::Test {
 protected:
     std::string MakeFile(const std::string& name) {

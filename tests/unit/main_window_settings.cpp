@@ -13,10 +13,17 @@ TEST(MainWindowSettings, SettingIntegersParseOnlyWhenWhole) {
         int value;
     };
     const Case cases[] = {
-        {"5", true, 5},          {" +5", true, 5},         {"\t-12", true, -12},
-        {"5 ", false, 0},        {"12abc", false, 0},      {"", false, 0},
-        {"+", false, 0},         {"abc", false, 0},        {"2147483647", true, 2147483647},
-        {"2147483648", false, 0}, {"-2147483648", true, -2147483647 - 1},
+        {"5", true, 5},
+        {" +5", true, 5},
+        {"\t-12", true, -12},
+        {"5 ", false, 0},
+        {"12abc", false, 0},
+        {"", false, 0},
+        {"+", false, 0},
+        {"abc", false, 0},
+        {"2147483647", true, 2147483647},
+        {"2147483648", false, 0},
+        {"-2147483648", true, -2147483647 - 1},
         {"99999999999999999999", false, 0},
     };
     for (const Case& c : cases) {
@@ -40,10 +47,9 @@ TEST(MainWindowSettings, StoredValuesFallBackToTheirDefaults) {
         int64_t category;
     };
     const Case cases[] = {
-        {"", 64, true, 0},        {"32", 32, true, 32},     {"180", 180, true, 180},
-        {"31", 64, true, 31},     {"181", 64, true, 181},   {"12abc", 64, true, 0},
-        {"0", 64, true, 0},       {"-3", 64, true, 0},      {"single", 64, false, 0},
-        {"Single", 64, true, 0},  {"single ", 64, true, 0}, {"double", 64, true, 0},
+        {"", 64, true, 0},        {"32", 32, true, 32},    {"180", 180, true, 180},  {"31", 64, true, 31},
+        {"181", 64, true, 181},   {"12abc", 64, true, 0},  {"0", 64, true, 0},       {"-3", 64, true, 0},
+        {"single", 64, false, 0}, {"Single", 64, true, 0}, {"single ", 64, true, 0}, {"double", 64, true, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TileSizeFromSetting(c.text), c.tileSize) << c.text;
@@ -63,16 +69,13 @@ TEST(MainWindowSettings, StoredHotkeysAreMaskedAndValidated) {
         {"2", "65", {2, 65}},   // Ctrl+A
         {"0", "65", {3, 32}},   // a letter without modifiers is refused: the default
         {"19", "32", {3, 32}},  // bit 16 masked away
-        {"19", "65", {3, 65}},
-        {"", "", {3, 32}},
-        {"x", "78", {3, 78}},   // each value falls back on its own
-        {"4", "", {4, 32}},     // Shift+Space is a valid combination
-        {"2", "0", {3, 32}},    // no key: the default
-        {"0", "340", {0, 340}}, // F1 alone is allowed
+        {"19", "65", {3, 65}},  {"", "", {3, 32}}, {"x", "78", {3, 78}},  // each value falls back on its own
+        {"4", "", {4, 32}},                                               // Shift+Space is a valid combination
+        {"2", "0", {3, 32}},                                              // no key: the default
+        {"0", "340", {0, 340}},                                           // F1 alone is allowed
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(HotkeyFromSettingTexts(c.modifiers, c.key, showDefault), c.expected)
-            << c.modifiers << "," << c.key;
+        EXPECT_EQ(HotkeyFromSettingTexts(c.modifiers, c.key, showDefault), c.expected) << c.modifiers << "," << c.key;
     }
 }
 
@@ -92,7 +95,9 @@ TEST(MainWindowSettings, WindowRectangleNeedsAllFourValuesAndASize) {
         const char* value;
     };
     const Case broken[] = {
-        {"main_window_x", ""}, {"main_window_y", "3 "}, {"main_window_width", "0"},
+        {"main_window_x", ""},
+        {"main_window_y", "3 "},
+        {"main_window_width", "0"},
         {"main_window_height", "-5"},
     };
     for (const Case& c : broken) {

@@ -23,7 +23,6 @@
 
 namespace {
 
-
 void WriteText(const wxString& path, const std::string& text) {
     std::ofstream(path.utf8_string(), std::ios::binary) << text;
 }

@@ -12,8 +12,7 @@
 
 namespace {
 
-
-Category FallbackCategory() { return Category{1, "未分类", 0}; }
+Category FallbackCategory() { return Category{kDefaultCategoryId, kDefaultCategoryName, 0}; }
 
 bool TargetExists(const std::string& target) {
     const wxString path = U(target);
@@ -53,14 +52,13 @@ Status AppCatalog::LoadApps(AppRepository& repository) {
 }
 
 const Category* AppCatalog::FindCategory(int64_t id) const {
-    const auto found = std::find_if(categories.begin(), categories.end(),
-                                    [id](const Category& c) { return c.id == id; });
+    const auto found =
+        std::find_if(categories.begin(), categories.end(), [id](const Category& c) { return c.id == id; });
     return found == categories.end() ? nullptr : &*found;
 }
 
 const AppEntry* AppCatalog::FindApp(int64_t id) const {
-    const auto found =
-        std::find_if(apps.begin(), apps.end(), [id](const AppEntry& e) { return e.id == id; });
+    const auto found = std::find_if(apps.begin(), apps.end(), [id](const AppEntry& e) { return e.id == id; });
     return found == apps.end() ? nullptr : &*found;
 }
 
@@ -68,13 +66,9 @@ std::vector<AppEntry> AppCatalog::AppsOfCategory(int64_t categoryId) const {
     return CategoryAppEntries(apps, categoryId);
 }
 
-std::vector<AppEntry> AppCatalog::SearchApps(const wxString& query) const {
-    return SearchAppEntries(apps, query);
-}
+std::vector<AppEntry> AppCatalog::SearchApps(const wxString& query) const { return SearchAppEntries(apps, query); }
 
-std::vector<AppEntry> AppCatalog::FrequentApps(size_t limit) const {
-    return FrequentAppEntries(apps, limit);
-}
+std::vector<AppEntry> AppCatalog::FrequentApps(size_t limit) const { return FrequentAppEntries(apps, limit); }
 
 size_t AppCatalog::BuildPages(const wxString& searchText) {
     const wxString query = NormalizeSearchQuery(searchText);
@@ -105,9 +99,7 @@ std::vector<wxString> AppCatalog::PageLabels() const {
     return labels;
 }
 
-wxString AppCatalog::EmptyPageText() const {
-    return U(searching ? "没有匹配的应用。" : "该分类下还没有应用。");
-}
+wxString AppCatalog::EmptyPageText() const { return U(searching ? "没有匹配的应用。" : "该分类下还没有应用。"); }
 
 wxString AppCatalog::StatusText(int pageIndex) const {
     const int count = pageIndex >= 0 && pageIndex < static_cast<int>(pageApps.size())
@@ -122,8 +114,7 @@ wxString AppCatalog::StatusText(int pageIndex) const {
 }
 
 void AppCatalog::NoteLaunch(int64_t appId, const std::string& when) {
-    const auto cached =
-        std::find_if(apps.begin(), apps.end(), [&](const AppEntry& e) { return e.id == appId; });
+    const auto cached = std::find_if(apps.begin(), apps.end(), [&](const AppEntry& e) { return e.id == appId; });
     if (cached == apps.end()) return;
     ++cached->use_count;
     cached->last_used_at = when;

@@ -21,7 +21,6 @@
 
 namespace {
 
-
 // The folder a picker opens in for a typed path: the path itself when it is a folder, else the
 // folder part of it (which need not exist).
 wxString StartFolderFor(const wxString& typed, const wxString& whenEmpty) {
@@ -213,7 +212,7 @@ AppEntry AppDialog::CollectEntry() const {
         e.category_id = categoryList[static_cast<size_t>(selection)].id;
         e.category_name = categoryList[static_cast<size_t>(selection)].name;
     } else {
-        e.category_id = 1;
+        e.category_id = kDefaultCategoryId;
     }
     return e;
 }

@@ -9,9 +9,9 @@
 #include <wx/filefn.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
-#include <wx/sizer.h>
 #include <wx/scrolwin.h>
 #include <wx/simplebook.h>
+#include <wx/sizer.h>
 #include <wx/srchctrl.h>
 #include <wx/stattext.h>
 #include <wx/wrapsizer.h>
@@ -28,7 +28,6 @@
 
 namespace {
 
-
 bool IsInside(const wxWindow* window, const wxWindow* ancestor) {
     for (; window; window = window->GetParent()) {
         if (window == ancestor) return true;
@@ -38,11 +37,9 @@ bool IsInside(const wxWindow* window, const wxWindow* ancestor) {
 
 }  // namespace
 
-AppsPanel::AppsPanel(wxWindow* parent, AppRepository& appRepository,
-                     CategoryRepository& categoryRepository, HotkeyManager& hotkeyManager,
-                     Host host, const Options& options)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE,
-              "panel"),
+AppsPanel::AppsPanel(wxWindow* parent, AppRepository& appRepository, CategoryRepository& categoryRepository,
+                     HotkeyManager& hotkeyManager, Host host, const Options& options)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "panel"),
       appRepository(appRepository),
       categoryRepository(categoryRepository),
       hotkeyManager(hotkeyManager),
@@ -56,8 +53,8 @@ AppsPanel::AppsPanel(wxWindow* parent, AppRepository& appRepository,
 void AppsPanel::BuildControls() {
     SetBackgroundColour(ThemeBackground);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    auto* searchRow = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                  wxTAB_TRAVERSAL | wxBORDER_NONE, "panel");
+    auto* searchRow =
+        new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "panel");
     searchRow->SetBackgroundColour(ThemeBackground);
     auto* searchRowSizer = new wxBoxSizer(wxHORIZONTAL);
     searchBox = new SearchBox(searchRow, 36);
@@ -73,12 +70,10 @@ void AppsPanel::BuildControls() {
 
     tabBar = new CategoryTabBar(this);
     sizer->Add(tabBar, 0, wxEXPAND | wxTOP, FromDIP(6));
-    categoryBook = new wxSimplebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                    wxBORDER_NONE);
+    categoryBook = new wxSimplebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
     categoryBook->SetBackgroundColour(ThemeBackground);
     sizer->Add(categoryBook, 1, wxEXPAND | wxTOP, FromDIP(8));
-    statusText = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0,
-                                  "staticText");
+    statusText = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, "staticText");
     statusText->SetForegroundColour(ThemeTextMuted);
     wxFont statusFont = statusText->GetFont();
     statusFont.SetPointSize(std::max(8, statusFont.GetPointSize() - 1));
@@ -91,8 +86,7 @@ void AppsPanel::BuildControls() {
     tabBar->SetOnSelect([this](int index) { OnTabSelected(index); });
     tabBar->SetOnAdd([this] { AddCategory(); });
     tabBar->SetOnContextMenu([this](int, const wxPoint&) { ShowCategoryMenu(); });
-    tabBar->SetOnReorder(
-        [this](int from, int to, bool after) { ReorderCategories(from, to, after); });
+    tabBar->SetOnReorder([this](int from, int to, bool after) { ReorderCategories(from, to, after); });
 }
 
 wxWindow* AppsPanel::Owner() const { return wxGetTopLevelParent(const_cast<AppsPanel*>(this)); }
@@ -163,15 +157,13 @@ void AppsPanel::SetStatusLine(const wxString& text) {
 
 void AppsPanel::LoadCategories() {
     if (const Status loaded = catalog.LoadCategories(categoryRepository); !loaded) {
-        wxMessageBox(U("读取分类失败：\n") + U(loaded.ErrorText()), U("错误"),
-                     wxOK | wxICON_ERROR, Owner());
+        wxMessageBox(U("读取分类失败：\n") + U(loaded.ErrorText()), U("错误"), wxOK | wxICON_ERROR, Owner());
     }
 }
 
 void AppsPanel::LoadApps() {
     if (const Status loaded = catalog.LoadApps(appRepository); !loaded) {
-        wxMessageBox(U("读取应用列表失败：\n") + U(loaded.ErrorText()), U("错误"),
-                     wxOK | wxICON_ERROR, Owner());
+        wxMessageBox(U("读取应用列表失败：\n") + U(loaded.ErrorText()), U("错误"), wxOK | wxICON_ERROR, Owner());
     }
     RebuildPages();
 }
@@ -211,10 +203,8 @@ void AppsPanel::RebuildPages() {
     UpdateStatus();
 }
 
-wxWindow* AppsPanel::CreateCategoryPage(const std::vector<AppEntry>& list,
-                                        const wxString& emptyText) {
-    auto* page = new wxScrolledWindow(categoryBook, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                      wxVSCROLL, "panel");
+wxWindow* AppsPanel::CreateCategoryPage(const std::vector<AppEntry>& list, const wxString& emptyText) {
+    auto* page = new wxScrolledWindow(categoryBook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL, "panel");
     page->SetBackgroundColour(ThemeBackground);
     page->SetScrollRate(0, FromDIP(8));
     auto* sizer = new wxWrapSizer(wxHORIZONTAL, wxWRAPSIZER_DEFAULT_FLAGS);
@@ -229,17 +219,15 @@ wxWindow* AppsPanel::CreateCategoryPage(const std::vector<AppEntry>& list,
             drag.cancel = [this] { CancelTileDrag(); };
         }
         auto* tile = new AppTile(
-            page, entry, [this](const AppEntry& e) { LaunchEntry(e); },
-            [this](const AppEntry& e) { ShowTileMenu(e); }, std::move(drag), tileSize,
-            doubleClickLaunch, catalog.TargetMissing(entry.id));
+            page, entry, [this](const AppEntry& e) { LaunchEntry(e); }, [this](const AppEntry& e) { ShowTileMenu(e); },
+            std::move(drag), tileSize, doubleClickLaunch, catalog.TargetMissing(entry.id));
         tile->SetNavigateHandler([this](AppTile* t, int dx, int dy) { NavigateTiles(t, dx, dy); });
         tile->SetDropTarget(new AppDropTarget(this));
         tileEntries.emplace(tile, entry);
         sizer->Add(tile, 0, wxALL, FromDIP(4));
     }
     if (list.empty()) {
-        auto* text = new wxStaticText(page, wxID_ANY, emptyText, wxDefaultPosition, wxDefaultSize,
-                                      0, "staticText");
+        auto* text = new wxStaticText(page, wxID_ANY, emptyText, wxDefaultPosition, wxDefaultSize, 0, "staticText");
         text->SetForegroundColour(ThemeTextMuted);
         sizer->Add(text, 0, wxALL, FromDIP(16));
     }
@@ -287,8 +275,8 @@ void AppsPanel::ScrollTileIntoView(AppTile* tile) {
     page->GetViewStart(&viewX, &viewY);
     // Positions of children are relative to the visible part; the content offset is meant here.
     const wxPoint top = page->CalcUnscrolledPosition(tile->GetPosition());
-    const std::optional<int> step = ScrollStepToShow(top.y, tile->GetSize().y, viewY * unitY,
-                                                     page->GetClientSize().y, unitY, FromDIP(8));
+    const std::optional<int> step =
+        ScrollStepToShow(top.y, tile->GetSize().y, viewY * unitY, page->GetClientSize().y, unitY, FromDIP(8));
     if (step) page->Scroll(-1, *step);
 }
 

@@ -48,9 +48,8 @@ public:
         int64_t categoryId = 0;
     };
 
-    AppsPanel(wxWindow* parent, AppRepository& appRepository,
-              CategoryRepository& categoryRepository, HotkeyManager& hotkeyManager, Host host,
-              const Options& options);
+    AppsPanel(wxWindow* parent, AppRepository& appRepository, CategoryRepository& categoryRepository,
+              HotkeyManager& hotkeyManager, Host host, const Options& options);
 
     const AppCatalog& Catalog() const { return catalog; }
     int TileSize() const { return tileSize; }

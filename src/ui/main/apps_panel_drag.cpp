@@ -10,20 +10,18 @@
 #include "core/wx_text.h"
 #include "store/app_repository.h"
 #include "ui/main/app_tile.h"
-#include "ui/main/category_tab_bar.h"
 #include "ui/main/apps_panel.h"
+#include "ui/main/category_tab_bar.h"
 #include "ui/main/tile_drop_target.h"
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 void AppsPanel::BeginTileDrag(const AppEntry& entry, const wxPoint& screenPoint) {
     dragging = true;
     dragEntry = entry;
     ResetDragState();
     UpdateTileDrag(screenPoint);
-    SetStatusLine(wxString::Format(U("正在拖动「%s」：拖到新位置排序，或拖到分类标签"),
-                                   U(dragEntry.name)));
+    SetStatusLine(wxString::Format(U("正在拖动「%s」：拖到新位置排序，或拖到分类标签"), U(dragEntry.name)));
 }
 
 void AppsPanel::UpdateTileDrag(const wxPoint& screenPoint) {
@@ -45,17 +43,17 @@ void AppsPanel::UpdateTileDrag(const wxPoint& screenPoint) {
         }
         pageRect = page->GetScreenRect();
     }
-    const TileDropTarget target =
-        FindTileDropTarget(screenPoint, tabHit, catalog.Categories(), candidates, pageRect, catalog.SelectedCategoryId());
+    const TileDropTarget target = FindTileDropTarget(screenPoint, tabHit, catalog.Categories(), candidates, pageRect,
+                                                     catalog.SelectedCategoryId());
     AppTile* tile = target.tile >= 0 ? candidateTiles[static_cast<size_t>(target.tile)] : nullptr;
 
-    if (dropIndicatorTile && dropIndicatorTile != tile) dropIndicatorTile->SetDropIndicator(0);
+    if (dropIndicatorTile && dropIndicatorTile != tile) dropIndicatorTile->SetDropIndicator(TileDropIndicator::None);
     if (tabBar) tabBar->SetDropHighlight(target.tabIndex);
     dropTabIndex = target.tabIndex;
     dropCategoryId = target.categoryId;
     dropIndicatorTile = tile;
     dropAfter = target.after;
-    if (tile) tile->SetDropIndicator(target.after ? 2 : 1);
+    if (tile) tile->SetDropIndicator(target.after ? TileDropIndicator::After : TileDropIndicator::Before);
 }
 
 void AppsPanel::EndTileDrag(const AppEntry&, const wxPoint& screenPoint) {
@@ -81,8 +79,7 @@ void AppsPanel::EndTileDrag(const AppEntry&, const wxPoint& screenPoint) {
         return;
     }
     if (const Status moved = appRepository.Move(dragged.id, categoryId, anchorId, after); !moved.Ok()) {
-        wxMessageBox(U("移动应用失败：\n") + U(moved.ErrorText()), U("错误"), wxOK | wxICON_ERROR,
-                     Owner());
+        wxMessageBox(U("移动应用失败：\n") + U(moved.ErrorText()), U("错误"), wxOK | wxICON_ERROR, Owner());
         UpdateStatus();
         return;
     }
@@ -98,8 +95,9 @@ void AppsPanel::EndTileDrag(const AppEntry&, const wxPoint& screenPoint) {
     wxString categoryName = U("分类");
     if (const Category* c = catalog.FindCategory(categoryId)) categoryName = U(c->name);
     // The reload destroys the tiles, the dropped one among them, whose mouse handler is still running.
-    CallAfter([this, name = U(dragged.name), categoryName, from = dragged.category_id,
-               to = categoryId] { CompleteTileDrag(name, categoryName, from, to); });
+    CallAfter([this, name = U(dragged.name), categoryName, from = dragged.category_id, to = categoryId] {
+        CompleteTileDrag(name, categoryName, from, to);
+    });
 }
 
 void AppsPanel::CompleteTileDrag(const wxString& name, const wxString& categoryName, int64_t oldCategoryId,
@@ -120,7 +118,7 @@ void AppsPanel::CancelTileDrag() {
 }
 
 void AppsPanel::ResetDragState() {
-    if (dropIndicatorTile) dropIndicatorTile->SetDropIndicator(0);
+    if (dropIndicatorTile) dropIndicatorTile->SetDropIndicator(TileDropIndicator::None);
     dropIndicatorTile = nullptr;
     if (tabBar) tabBar->SetDropHighlight(-1);
     dropTabIndex = -1;

@@ -7,8 +7,7 @@
 #include "ui/main/apps_panel.h"
 #include "ui/main/start_menu_import_dialog.h"
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 bool AppDropTarget::OnDropFiles(wxCoord, wxCoord, const wxArrayString& paths) {
     panel->QueueDroppedFiles(paths);
@@ -31,7 +30,8 @@ void AppsPanel::AddDroppedFiles(const wxArrayString& paths) {
 }
 
 void AppsPanel::ImportFromStartMenu() {
-    StartMenuImportDialog dialog(Owner(), catalog.Categories(), catalog.SelectedCategoryId() != 0 ? catalog.SelectedCategoryId() : 1, catalog.Apps());
+    StartMenuImportDialog dialog(Owner(), catalog.Categories(),
+                                 catalog.SelectedCategoryId() != 0 ? catalog.SelectedCategoryId() : 1, catalog.Apps());
     if (dialog.ShowModal() != wxID_OK) return;
     const std::vector<StartMenuShortcut> shortcuts = dialog.SelectedShortcuts();
     if (shortcuts.empty()) return;

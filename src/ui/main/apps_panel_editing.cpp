@@ -17,12 +17,11 @@
 #include "ui/main/app_batch_dialog.h"
 #include "ui/main/app_catalog.h"
 #include "ui/main/app_dialog.h"
-#include "ui/main/containing_folder.h"
 #include "ui/main/apps_panel.h"
+#include "ui/main/containing_folder.h"
 #include "ui/main/prompt_category_name.h"
 
 namespace {
-
 
 enum MenuId {
     IdLaunch = 6199,
@@ -38,8 +37,6 @@ enum MenuId {
     IdBatch = 6401,
 };
 
-constexpr int64_t kDefaultCategoryId = 1;
-
 void ErrorBox(wxWindow* parent, const char* what, const std::string& error) {
     wxMessageBox(U(what) + U(error), U("错误"), wxOK | wxICON_ERROR, parent);
 }
@@ -51,7 +48,6 @@ void WarningBox(wxWindow* parent, const char* text, const char* caption) {
 bool Confirm(wxWindow* parent, const wxString& text, const char* caption) {
     return wxMessageBox(text, U(caption), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, parent) == wxYES;
 }
-
 
 }  // namespace
 
@@ -72,7 +68,8 @@ wxString AppsPanel::ValidateApp(const AppEntry& entry, int64_t excludeId) const 
 }
 
 void AppsPanel::AddApp() {
-    AppDialog dialog(Owner(), nullptr, catalog.Categories(), catalog.SelectedCategoryId() != 0 ? catalog.SelectedCategoryId() : kDefaultCategoryId,
+    AppDialog dialog(Owner(), nullptr, catalog.Categories(),
+                     catalog.SelectedCategoryId() != 0 ? catalog.SelectedCategoryId() : kDefaultCategoryId,
                      [this](const AppEntry& e) { return ValidateApp(e, 0); });
     if (dialog.ShowModal() != wxID_OK) return;
     AppEntry entry = dialog.GetEntry();
@@ -259,7 +256,7 @@ void AppsPanel::DeleteCategory() {
     const auto count = std::count_if(catalog.Apps().begin(), catalog.Apps().end(),
                                      [&](const AppEntry& e) { return e.category_id == category.id; });
     const Category* fallback = catalog.FindCategory(kDefaultCategoryId);
-    const wxString fallbackName = fallback ? U(fallback->name) : U("未分类");
+    const wxString fallbackName = fallback ? U(fallback->name) : U(kDefaultCategoryName);
     wxString text = wxString::Format(U("确定删除分类「%s」吗？"), U(category.name));
     if (count > 0) {
         text += wxString::Format(U("\n\n该分类下的 %d 个应用将移动到「%s」。"), static_cast<int>(count), fallbackName);

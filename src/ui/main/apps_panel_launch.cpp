@@ -1,11 +1,9 @@
 // AppsPanel: every launch of the window, with its reporting, and the relocation of an entry whose
 // target has gone.
-#include "core/wx_text.h"
 #include "ui/main/apps_panel.h"
 
 #include <algorithm>
 
-#include <wx/datetime.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
@@ -15,15 +13,11 @@
 #include "core/error_log.h"
 #include "core/launch.h"
 #include "core/path_text.h"
+#include "core/wx_text.h"
 #include "store/app_repository.h"
 #include "ui/main/main_frame_logic.h"
 
 namespace {
-
-
-// A target that is no file-system path (a bare program name, a web address) never exists here,
-// so it always leads to the relocation chooser.
-bool TargetExists(const wxString& target) { return wxFileExists(target) || wxDirExists(target); }
 
 // "All files" in this platform's pattern: "*.*" would hide the files without a dot on Linux.
 wxString AllFilesWildcard() {
@@ -34,17 +28,19 @@ wxString AllFilesWildcard() {
 }  // namespace
 
 void AppsPanel::LaunchEntry(const AppEntry& entry) {
-    const wxString target = U(entry.target);
-    if (!TargetExists(target)) return RelocateApp(entry);
-    const std::optional<wxString> error = LaunchApp(entry);
-    if (error) {
-        if (!TargetExists(target)) return RelocateApp(entry);  // it vanished meanwhile
-        LogError(U("启动应用失败：") + U(entry.name) + U("：") + *error);
-        wxMessageBox(*error, U("启动失败"), wxOK | wxICON_ERROR, Owner());
+    // A target that is no file-system path (a bare program name, a web address) counts as
+    // missing, so it always leads to the relocation chooser.
+    const LaunchResult launched = LaunchApp({entry.target, entry.arguments, entry.working_dir, entry.run_as_admin});
+    if (launched.status == LaunchStatus::MissingTarget) return RelocateApp(entry);
+    if (!launched.Started()) {
+        LogError(U("启动应用失败：") + U(entry.name) + U("：") + launched.text);
+        wxMessageBox(launched.text, U("启动失败"), wxOK | wxICON_ERROR, Owner());
         return;
     }
-    if (entry.id > 0 && appRepository.RecordLaunch(entry.id)) {
-        catalog.NoteLaunch(entry.id, wxDateTime::Now().Format("%Y-%m-%d %H:%M:%S").utf8_string());
+    if (entry.id > 0) {
+        if (const Result<std::string> stored = appRepository.RecordLaunch(entry.id)) {
+            catalog.NoteLaunch(entry.id, stored.Value());
+        }
     }
     SetStatusLine(wxString::Format(U("已启动：%s"), U(entry.name)));
 }
@@ -60,9 +56,8 @@ void AppsPanel::RelocateApp(const AppEntry& entry) {
         newPath = AddTrailingSeparatorIfDir(dialog.GetPath());
     } else {
         const wxFileName oldFile(base);
-        wxFileDialog dialog(Owner(), U("重新定位文件"), oldFile.GetPath(wxPATH_GET_VOLUME),
-                            oldFile.GetFullName(), AllFilesWildcard(),
-                            wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        wxFileDialog dialog(Owner(), U("重新定位文件"), oldFile.GetPath(wxPATH_GET_VOLUME), oldFile.GetFullName(),
+                            AllFilesWildcard(), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         if (dialog.ShowModal() != wxID_OK) return;
         // Directory and name rather than GetPath(): the same in real use, and also filled when
         // the chooser is answered without being shown.
@@ -71,9 +66,7 @@ void AppsPanel::RelocateApp(const AppEntry& entry) {
 
     AppEntry updated = entry;
     updated.target = newPath.utf8_string();
-    updated.working_dir =
-        RelocatedWorkingDirectory(old, newPath, U(entry.working_dir))
-            .utf8_string();
+    updated.working_dir = RelocatedWorkingDirectory(old, newPath, U(entry.working_dir)).utf8_string();
     if (const Status stored = appRepository.Update(updated); !stored) {
         const wxString text = U("更新应用路径失败：\n") + U(stored.ErrorText());
         LogError(text);

@@ -13,8 +13,8 @@
 #include "core/wx_text.h"
 #include "platform/foreground.h"
 #include "platform/global_hotkey.h"
-#include "ui/kit/icons.h"
 #include "ui/kit/card_panel.h"
+#include "ui/kit/icons.h"
 #include "ui/kit/theme.h"
 #include "ui/main/app_drop_target.h"
 #include "ui/main/apps_panel.h"
@@ -24,16 +24,14 @@
 
 namespace {
 
-
 wxPanel* PlainPanel(wxWindow* parent, const wxColour& background) {
-    auto* panel = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                              wxTAB_TRAVERSAL | wxBORDER_NONE, "panel");
+    auto* panel =
+        new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "panel");
     panel->SetBackgroundColour(background);
     return panel;
 }
 
-NavButton* AddNavButton(wxWindow* parent, wxSizer* sizer, const char* label, int kind,
-                        const char* tooltip) {
+NavButton* AddNavButton(wxWindow* parent, wxSizer* sizer, const char* label, NavButtonKind kind, const char* tooltip) {
     auto* button = new NavButton(parent, U(label), kind);
     if (tooltip) button->SetToolTip(U(tooltip));
     sizer->Add(button, 0, wxALIGN_CENTER_HORIZONTAL | wxBOTTOM, parent->FromDIP(4));
@@ -56,8 +54,7 @@ MainFrame::MainFrame(AppRepository& appRepository, CategoryRepository& categoryR
     ApplyAppIcons(this);
     FillCommands();
     // The hotkey manager comes first: the apps workspace registers app hotkeys through it.
-    hotkeyManager = std::make_unique<HotkeyManager>(
-        platform::GlobalHotkeyRegistrar(reinterpret_cast<uint64_t>(GetHandle())));
+    hotkeyManager = std::make_unique<HotkeyManager>(GlobalHotkeyRegistrar(reinterpret_cast<uint64_t>(GetHandle())));
     BuildUi();
 
 #if wxUSE_HOTKEY
@@ -119,8 +116,8 @@ void MainFrame::BuildUi() {
 
     // Sidebar: the workspace buttons scroll when the window is low; the others stay below.
     auto* sidebarSizer = new wxBoxSizer(wxVERTICAL);
-    auto* navArea = new wxScrolledWindow(sidebar, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                         wxVSCROLL | wxBORDER_NONE, "panel");
+    auto* navArea =
+        new wxScrolledWindow(sidebar, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxBORDER_NONE, "panel");
     navArea->SetBackgroundColour(ThemeSurface);
     navArea->SetScrollRate(0, FromDIP(8));
     navArea->ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_DEFAULT);
@@ -143,9 +140,9 @@ void MainFrame::BuildUi() {
     wxPanel* divider = PlainPanel(sidebar, ThemeBorder);
     divider->SetMinSize(wxSize(-1, FromDIP(1)));
     bottomSizer->Add(divider, 0, wxEXPAND | wxALL, FromDIP(8));
-    navMenu = AddNavButton(sidebar, bottomSizer, "菜单", 3, "添加应用、从开始菜单导入、批量管理应用");
-    navPin = AddNavButton(sidebar, bottomSizer, "置顶", 4, "让主窗口始终显示在最上层");
-    navSettings = AddNavButton(sidebar, bottomSizer, "设置", 5, "打开设置");
+    navMenu = AddNavButton(sidebar, bottomSizer, "菜单", NavButtonKind::Menu, "添加应用、从开始菜单导入、批量管理应用");
+    navPin = AddNavButton(sidebar, bottomSizer, "置顶", NavButtonKind::Pin, "让主窗口始终显示在最上层");
+    navSettings = AddNavButton(sidebar, bottomSizer, "设置", NavButtonKind::Settings, "打开设置");
     sidebar->SetSizer(sidebarSizer);
 
     workspaces[Apps].button->SetActive(true);
@@ -155,8 +152,7 @@ void MainFrame::BuildUi() {
 
     // Content: the workspace book, whose first page holds the apps.
     auto* contentSizer = new wxBoxSizer(wxVERTICAL);
-    workspaceBook = new wxSimplebook(content, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                     wxBORDER_NONE);
+    workspaceBook = new wxSimplebook(content, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
     workspaceBook->SetBackgroundColour(ThemeBackground);
     contentSizer->Add(workspaceBook, 1, wxEXPAND);
     content->SetSizer(contentSizer);
@@ -196,9 +192,7 @@ void MainFrame::FocusWorkspace() {
     if (current.page && current.focus) current.focus();
 }
 
-void MainFrame::ShowStartupWarning() {
-    wxMessageBox(startupMessage, U("快捷键"), wxOK | wxICON_WARNING, this);
-}
+void MainFrame::ShowStartupWarning() { wxMessageBox(startupMessage, U("快捷键"), wxOK | wxICON_WARNING, this); }
 
 void MainFrame::OnCharHook(wxKeyEvent& event) {
     const Workspace& current = workspaces[currentPage];
@@ -248,9 +242,7 @@ void MainFrame::FillCommands() {
     // No about box and no automation to pause: showAbout, togglePaused and isPaused stay empty.
     commands.exit = [this] { ExitApp(); };
     commands.launch = [this](const AppEntry& entry) { appsPanel->LaunchEntry(entry); };
-    commands.frequentApps = [this](size_t limit) {
-        return appsPanel->Catalog().FrequentApps(limit);
-    };
+    commands.frequentApps = [this](size_t limit) { return appsPanel->Catalog().FrequentApps(limit); };
 }
 
 void MainFrame::SetStatusLine(const wxString& text) {

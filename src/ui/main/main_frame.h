@@ -53,9 +53,9 @@ public:
     // The workspaces, in the order of their rows in the table (and of the sidebar buttons).
     enum WorkspacePage { Apps = 0, Notes = 1, Automation = 2 };
 
-    MainFrame(AppRepository& appRepository, CategoryRepository& categoryRepository,
-              NoteRepository& noteRepository, AutomationRepository& automationRepository,
-              SettingsRepository& settingsRepository, Database& database, bool startHidden);
+    MainFrame(AppRepository& appRepository, CategoryRepository& categoryRepository, NoteRepository& noteRepository,
+              AutomationRepository& automationRepository, SettingsRepository& settingsRepository, Database& database,
+              bool startHidden);
     ~MainFrame() override;
 
     // Lifecycle.

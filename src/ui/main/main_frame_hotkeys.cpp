@@ -1,11 +1,11 @@
 // MainFrame: registering the window and app hotkeys,
 // dispatching a press, and telling whether a combination is already taken.
-#include "core/wx_text.h"
 #include "ui/main/main_frame.h"
 
 #include <algorithm>
 
 #include "core/hotkey_manager.h"
+#include "core/wx_text.h"
 #include "ui/main/apps_panel.h"
 #include "ui/main/main_frame_logic.h"
 
@@ -19,8 +19,7 @@ void MainFrame::RegisterAllHotkeys() {
     }
     for (const AppEntry& app : appsPanel->Catalog().Apps()) {
         if (app.hotkey.key == 0) continue;
-        if (!ValidateHotkey(app.hotkey).empty() ||
-            !hotkeyManager->RegisterAppHotkey(app.id, app.hotkey)) {
+        if (!ValidateHotkey(app.hotkey).empty() || !hotkeyManager->RegisterAppHotkey(app.id, app.hotkey)) {
             failures.push_back(U(app.name));
         }
     }

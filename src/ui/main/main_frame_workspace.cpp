@@ -1,6 +1,5 @@
 // MainFrame: the table of workspaces and switching between them, the window's rectangle,
 // workspace and category across runs, the results of the settings dialog and tray balloons.
-#include "core/wx_text.h"
 #include "ui/main/main_frame.h"
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 
 #include "core/autostart.h"
 #include "core/hotkey_manager.h"
+#include "core/wx_text.h"
 #include "ui/kit/theme.h"
 #include "ui/main/apps_panel.h"
 #include "ui/main/main_frame_logic.h"
@@ -24,11 +24,10 @@
 
 namespace {
 
-
 // The notes and automation workspaces show an empty page until their own pages exist.
 wxWindow* EmptyPage(wxWindow* book) {
-    auto* page = new wxPanel(book, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                             wxTAB_TRAVERSAL | wxBORDER_NONE, "panel");
+    auto* page =
+        new wxPanel(book, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "panel");
     page->SetBackgroundColour(ThemeBackground);
     return page;
 }
@@ -42,19 +41,16 @@ std::vector<Workspace> MainFrame::MakeWorkspaces() {
     apps.key = "apps";
     apps.minimumSize = wxSize(480, 380);
     apps.label = "应用";
-    apps.navKind = 0;
+    apps.navKind = NavButtonKind::Apps;
     apps.create = [this](wxWindow* book) {
         AppsPanel::Options options;
         options.tileSize = settings.LoadTileSize();
         options.doubleClickLaunch = settings.LoadLaunchMode();
         options.categoryId = settings.LoadLastCategoryId();
         AppsPanel::Host host;
-        host.checkAppHotkey = [this](const Hotkey& hotkey, int64_t appId) {
-            return CheckAppHotkey(hotkey, appId);
-        };
+        host.checkAppHotkey = [this](const Hotkey& hotkey, int64_t appId) { return CheckAppHotkey(hotkey, appId); };
         host.registerAllHotkeys = [this] { RegisterAllHotkeys(); };
-        appsPanel = new AppsPanel(book, appRepository, categoryRepository, *hotkeyManager,
-                                  std::move(host), options);
+        appsPanel = new AppsPanel(book, appRepository, categoryRepository, *hotkeyManager, std::move(host), options);
         return appsPanel;
     };
     apps.activated = [this] { appsPanel->UpdateStatus(); };
@@ -65,7 +61,7 @@ std::vector<Workspace> MainFrame::MakeWorkspaces() {
     notes.key = "notes";
     notes.minimumSize = wxSize(700, 400);
     notes.label = "记事本";
-    notes.navKind = 1;
+    notes.navKind = NavButtonKind::Notes;
     notes.tooltip = "在主窗口中打开记事本";
     notes.create = EmptyPage;
 
@@ -73,7 +69,7 @@ std::vector<Workspace> MainFrame::MakeWorkspaces() {
     automation.key = "automation";
     automation.minimumSize = wxSize(820, 520);
     automation.label = "自动化";
-    automation.navKind = 2;
+    automation.navKind = NavButtonKind::Automation;
     automation.tooltip = "在主窗口中打开自动化规则";
     automation.create = EmptyPage;
     automation.usesEngine = true;
@@ -156,8 +152,7 @@ void MainFrame::ApplyInitialGeometry() {
         for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
             clientAreas.push_back(wxDisplay(i).GetClientArea());
         }
-        if (const auto rect =
-                PlaceStoredRect(*stored, clientAreas, minimum, FromDIP(wxSize(120, 60)))) {
+        if (const auto rect = PlaceStoredRect(*stored, clientAreas, minimum, FromDIP(wxSize(120, 60)))) {
             SetSize(*rect);
             appsPanel->RebuildPages();
             return;
@@ -252,8 +247,7 @@ void MainFrame::ApplySettingsResult(const SettingsDialogResult& result) {
 
 void MainFrame::RestoreHotkeyRegistration(bool notes, const Hotkey& previous) {
     if (previous.key != 0) {
-        notes ? hotkeyManager->RegisterNotesHotkey(previous)
-              : hotkeyManager->RegisterMainWindowHotkey(previous);
+        notes ? hotkeyManager->RegisterNotesHotkey(previous) : hotkeyManager->RegisterMainWindowHotkey(previous);
     } else {
         notes ? hotkeyManager->UnregisterNotesHotkey() : hotkeyManager->UnregisterMainWindowHotkey();
     }

@@ -9,9 +9,7 @@
 
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -60,8 +58,7 @@ int64_t LastCategoryFromSetting(const std::string& text) {
     return ParseSettingInt(text, id) && id > 0 ? id : 0;
 }
 
-Hotkey HotkeyFromSettingTexts(const std::string& modifiers, const std::string& key,
-                              const Hotkey& fallback) {
+Hotkey HotkeyFromSettingTexts(const std::string& modifiers, const std::string& key, const Hotkey& fallback) {
     Hotkey candidate = fallback;
     int value = 0;
     if (ParseSettingInt(modifiers, value)) candidate.modifiers = value;
@@ -74,9 +71,7 @@ bool MainWindowSettings::ReadIntSetting(const std::string& key, int& value) cons
     return ParseSettingInt(repository.Get(key, ""), value);
 }
 
-int MainWindowSettings::LoadTileSize() const {
-    return TileSizeFromSetting(repository.Get(setting_key::kTileSize, ""));
-}
+int MainWindowSettings::LoadTileSize() const { return TileSizeFromSetting(repository.Get(setting_key::kTileSize, "")); }
 
 bool MainWindowSettings::LoadLaunchMode() const {
     return DoubleClickFromSetting(repository.Get(setting_key::kLaunchMode, ""));
@@ -86,9 +81,7 @@ int64_t MainWindowSettings::LoadLastCategoryId() const {
     return LastCategoryFromSetting(repository.Get(setting_key::kLastCategoryId, ""));
 }
 
-std::string MainWindowSettings::LoadLastWorkspace() const {
-    return repository.Get(setting_key::kLastWorkspace, "");
-}
+std::string MainWindowSettings::LoadLastWorkspace() const { return repository.Get(setting_key::kLastWorkspace, ""); }
 
 int MainWindowSettings::LoadSettingsTab() const {
     return LeadingSettingInt(repository.Get(setting_key::kSettingsTab, ""));
@@ -97,8 +90,8 @@ int MainWindowSettings::LoadSettingsTab() const {
 std::optional<wxRect> MainWindowSettings::LoadWindowRect() const {
     int x = 0, y = 0, width = 0, height = 0;
     if (ReadIntSetting(setting_key::kWindowX, x) && ReadIntSetting(setting_key::kWindowY, y) &&
-        ReadIntSetting(setting_key::kWindowWidth, width) &&
-        ReadIntSetting(setting_key::kWindowHeight, height) && width > 0 && height > 0) {
+        ReadIntSetting(setting_key::kWindowWidth, width) && ReadIntSetting(setting_key::kWindowHeight, height) &&
+        width > 0 && height > 0) {
         return wxRect(x, y, width, height);
     }
     return std::nullopt;
@@ -115,8 +108,7 @@ Hotkey MainWindowSettings::LoadShowWindowHotkey() const {
 
 Hotkey MainWindowSettings::LoadNotesHotkey() const {
     return HotkeyFromSettingTexts(repository.Get(setting_key::kNotesHotkeyModifiers, ""),
-                                  repository.Get(setting_key::kNotesHotkeyKey, ""),
-                                  kDefaultNotesHotkey);
+                                  repository.Get(setting_key::kNotesHotkeyKey, ""), kDefaultNotesHotkey);
 }
 
 void MainWindowSettings::SaveWindowRect(const wxRect& rect) {
@@ -126,17 +118,13 @@ void MainWindowSettings::SaveWindowRect(const wxRect& rect) {
     repository.Set(setting_key::kWindowHeight, std::to_string(rect.height));
 }
 
-void MainWindowSettings::SaveLastWorkspace(const std::string& key) {
-    repository.Set(setting_key::kLastWorkspace, key);
-}
+void MainWindowSettings::SaveLastWorkspace(const std::string& key) { repository.Set(setting_key::kLastWorkspace, key); }
 
 void MainWindowSettings::SaveLastCategoryId(int64_t id) {
     repository.Set(setting_key::kLastCategoryId, std::to_string(id));
 }
 
-void MainWindowSettings::SaveSettingsTab(int tab) {
-    repository.Set(setting_key::kSettingsTab, std::to_string(tab));
-}
+void MainWindowSettings::SaveSettingsTab(int tab) { repository.Set(setting_key::kSettingsTab, std::to_string(tab)); }
 
 Status MainWindowSettings::SaveTileSize(int size) {
     return repository.Set(setting_key::kTileSize, std::to_string(size));

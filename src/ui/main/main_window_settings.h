@@ -50,8 +50,7 @@ bool DoubleClickFromSetting(const std::string& text);
 int64_t LastCategoryFromSetting(const std::string& text);
 // A stored hotkey: each text falls back on its own to the default's value when it does not
 // parse; the modifiers are then masked, and an unusable combination gives the default.
-Hotkey HotkeyFromSettingTexts(const std::string& modifiers, const std::string& key,
-                              const Hotkey& fallback);
+Hotkey HotkeyFromSettingTexts(const std::string& modifiers, const std::string& key, const Hotkey& fallback);
 
 // --- the settings of the main window --------------------------------------------------------------
 

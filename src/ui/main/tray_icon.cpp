@@ -12,8 +12,7 @@
 #include "ui/kit/icons.h"
 #include "ui/main/main_frame_logic.h"
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 TrayIcon::TrayIcon(WindowCommands commands) : commands(std::move(commands)) {
     SetIcon(GetAppIcon(32), U("泽德 - Zendrik"));
@@ -29,8 +28,7 @@ wxMenu* TrayIcon::CreatePopupMenu() {
     menu->Append(kOpenAutomationItem, U("打开自动化"));
 
     auto* apps = new wxMenu;
-    const std::vector<AppEntry> frequent =
-        commands.frequentApps ? commands.frequentApps(8) : std::vector<AppEntry>{};
+    const std::vector<AppEntry> frequent = commands.frequentApps ? commands.frequentApps(8) : std::vector<AppEntry>{};
     if (frequent.empty()) {
         apps->Append(kNoFrequentAppsItem, U("暂无常用应用"));
         apps->Enable(kNoFrequentAppsItem, false);
@@ -39,9 +37,12 @@ wxMenu* TrayIcon::CreatePopupMenu() {
         const int id = kFirstAppItem + static_cast<int>(i);
         apps->Append(id, MenuLabelText(U(frequent[i].name)));
         // A copy taken now: the cache may be reloaded while the menu is open.
-        apps->Bind(wxEVT_MENU, [launch = commands.launch, entry = frequent[i]](wxCommandEvent&) {
-            if (launch) launch(entry);
-        }, id);
+        apps->Bind(
+            wxEVT_MENU,
+            [launch = commands.launch, entry = frequent[i]](wxCommandEvent&) {
+                if (launch) launch(entry);
+            },
+            id);
     }
     menu->AppendSubMenu(apps, U("常用应用"));
 
@@ -53,9 +54,12 @@ wxMenu* TrayIcon::CreatePopupMenu() {
 
     // Copies of the commands: the menu may outlive this call, not the icon.
     const auto bind = [menu](int id, const std::function<void()>& command) {
-        menu->Bind(wxEVT_MENU, [command](wxCommandEvent&) {
-            if (command) command();
-        }, id);
+        menu->Bind(
+            wxEVT_MENU,
+            [command](wxCommandEvent&) {
+                if (command) command();
+            },
+            id);
     };
     bind(kShowMainWindowItem, commands.showMainWindow);
     bind(kOpenNotesItem, commands.openNotes);

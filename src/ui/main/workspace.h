@@ -7,7 +7,8 @@
 
 #include <wx/gdicmn.h>
 
-class NavButton;
+#include "ui/main/nav_button.h"
+
 class wxKeyEvent;
 class wxWindow;
 
@@ -17,7 +18,7 @@ struct Workspace {
     wxSize minimumSize;  // DIP
     // The sidebar button: label, NavButton kind and tooltip (none when null).
     const char* label = "";
-    int navKind = 0;
+    NavButtonKind navKind = NavButtonKind::Apps;
     const char* tooltip = nullptr;
     // Creates the page on the book the first time the workspace is shown; null when it cannot
     // be shown now, and the window then stays where it was.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/shell.h"
@@ -10,7 +11,9 @@ namespace fake_platform {
 
 std::vector<platform::ShellRequest>& ShellRequests();
 void SetShellResult(uint32_t code);
-// Forgets the requests and answers 0 again.
+// Answers each request with what the handler returns (it may change the disk meanwhile).
+void SetShellHandler(std::function<uint32_t(const platform::ShellRequest&)> handler);
+// Forgets the requests and the handler and answers 0 again.
 void ResetShell();
 
 }  // namespace fake_platform

@@ -1,8 +1,11 @@
 #include "fake_shell.h"
 
+#include <utility>
+
 namespace fake_platform {
 namespace {
 uint32_t g_result = 0;
+std::function<uint32_t(const platform::ShellRequest&)> g_handler;
 }
 
 std::vector<platform::ShellRequest>& ShellRequests() {
@@ -12,14 +15,17 @@ std::vector<platform::ShellRequest>& ShellRequests() {
 
 void SetShellResult(uint32_t code) { g_result = code; }
 
+void SetShellHandler(std::function<uint32_t(const platform::ShellRequest&)> handler) { g_handler = std::move(handler); }
+
 void ResetShell() {
     ShellRequests().clear();
     g_result = 0;
+    g_handler = nullptr;
 }
 
 }  // namespace fake_platform
 
 uint32_t platform::ShellLaunch(const ShellRequest& request) {
     fake_platform::ShellRequests().push_back(request);
-    return fake_platform::g_result;
+    return fake_platform::g_handler ? fake_platform::g_handler(request) : fake_platform::g_result;
 }

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -20,32 +21,37 @@
 
 #include "app/startup.h"
 #include "core/paths.h"
+#include "core/wx_text.h"
 #include "store/backup_service.h"
+#include "store/category.h"
 #include "store/migrations.h"
 #include "store_fixture.h"
 
 namespace {
 
-std::string U8(const wxString& s) { return s.utf8_string(); }
-wxString U(const std::string& utf8) { return wxString::FromUTF8(utf8); }
 
 void WriteText(const wxString& path, const std::string& text) {
-    std::ofstream(U8(path), std::ios::binary) << text;
+    std::ofstream(path.utf8_string(), std::ios::binary) << text;
 }
 
 std::string ReadText(const wxString& path) {
-    std::ifstream in(U8(path), std::ios::binary);
+    std::ifstream in(path.utf8_string(), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Every row of every table, as text.
+// Every row of every table, as text. The default category's stamps are left out: a migration
+// that creates it stamps the time it runs, and the two opens compared here can fall in different
+// seconds.
 std::string Dump(sqlite3* db) {
+    static const std::regex stamp(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)");
     std::string dump;
     for (const auto& table : QueryRows(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name;")) {
         for (const auto& row : QueryRows(db, "SELECT * FROM \"" + table[0] + "\" ORDER BY rowid;", "<null>")) {
-            dump += table[0];
-            for (const std::string& column : row) dump += "|" + column;
-            dump += "\n";
+            std::string line = table[0];
+            for (const std::string& column : row) line += "|" + column;
+            if (table[0] == "categories" && !row.empty() && row[0] == std::to_string(kDefaultCategoryId))
+                line = std::regex_replace(line, stamp, "<stamp>");
+            dump += line + "\n";
         }
     }
     return dump;
@@ -57,7 +63,7 @@ std::string DataAsOpened(const wxString& path, const TempDir& scratch) {
     const std::string copy = scratch.FileUtf8("as-opened.db");
     sqlite3* source = nullptr;
     sqlite3* destination = nullptr;
-    EXPECT_EQ(sqlite3_open_v2(U8(path).c_str(), &source, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_open_v2(path.utf8_string().c_str(), &source, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     EXPECT_EQ(sqlite3_open(copy.c_str(), &destination), SQLITE_OK);
     sqlite3_backup* backup = sqlite3_backup_init(destination, "main", source, "main");
     EXPECT_EQ(sqlite3_backup_step(backup, -1), SQLITE_DONE);
@@ -86,7 +92,7 @@ wxString OwnSchemaFile(const TempDir& dir, const char* name, const std::string& 
     std::string script;
     for (int step = 1; step <= version; ++step) script += MigrationScript(step);
     const wxString path = dir.File(name);
-    RawExec(U8(path), script + kChosenData + then);
+    RawExec(path.utf8_string(), script + kChosenData + then);
     return path;
 }
 
@@ -113,7 +119,7 @@ struct Case {
 
 std::string Filled(std::string text, const wxString& path) {
     const size_t at = text.find("%P");
-    if (at != std::string::npos) text.replace(at, 2, U8(path));
+    if (at != std::string::npos) text.replace(at, 2, path.utf8_string());
     return text;
 }
 
@@ -170,7 +176,7 @@ std::vector<Case> Cases() {
              wxString error;
              EXPECT_TRUE(ExportFullConfig(db, path, error)) << error;
              sqlite3* c = nullptr;
-             sqlite3_open(U8(path).c_str(), &c);
+             sqlite3_open(path.utf8_string().c_str(), &c);
              sqlite3_exec(c, "PRAGMA journal_mode = WAL;", nullptr, nullptr, nullptr);
              sqlite3_db_config(c, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
              sqlite3_exec(c, "INSERT INTO settings VALUES('wal', 'only in the log');", nullptr, nullptr, nullptr);
@@ -212,7 +218,7 @@ std::vector<Case> Cases() {
         {"a damaged index",
          [](Database&, const TempDir& dir) {
              const wxString path = OwnSchemaFile(dir, "damaged.db", "");
-             DamageIndex(U8(path));
+             DamageIndex(path.utf8_string());
              return Made{path};
          },
          "备份文件损坏：\n" + indexLines, "配置文件损坏：\n" + indexLines},
@@ -259,13 +265,13 @@ std::vector<Case> Cases() {
 #ifndef _WIN32
         {"a symbolic link to the live database",
          [](Database&, const TempDir& dir) {
-             EXPECT_EQ(symlink(U8(DatabasePath()).c_str(), dir.FileUtf8("link.db").c_str()), 0);
+             EXPECT_EQ(symlink(DatabasePath().utf8_string().c_str(), dir.FileUtf8("link.db").c_str()), 0);
              return Made{dir.File("link.db"), true};
          },
          liveRestore, liveImport},
         {"a hard link to the live database's -wal",
          [](Database&, const TempDir& dir) {
-             EXPECT_EQ(link(U8(DatabasePath() + "-wal").c_str(), dir.FileUtf8("hard-wal").c_str()), 0);
+             EXPECT_EQ(link((DatabasePath() + "-wal").utf8_string().c_str(), dir.FileUtf8("hard-wal").c_str()), 0);
              return Made{dir.File("hard-wal"), true};
          },
          liveRestore, liveImport},
@@ -318,7 +324,7 @@ protected:
 
         wxString message;
         EXPECT_EQ(restore ? ScheduleRestore(made.path, message) : ScheduleImport(made.path, message), staged);
-        EXPECT_EQ(U8(message), expectedError);
+        EXPECT_EQ(message.utf8_string(), expectedError);
         EXPECT_EQ(wxFileExists(PendingRestorePath()), staged);
         EXPECT_FALSE(wxFileName::Exists(PendingRestorePath() + ".tmp"));
         if (regular) EXPECT_EQ(ReadText(made.path), bytes);  // the chosen file is only read
@@ -326,7 +332,7 @@ protected:
 
         AppServices next;
         ASSERT_TRUE(PrepareServices(false, hooks, next));
-        EXPECT_TRUE(boxes.empty()) << U8(boxes.front());
+        EXPECT_TRUE(boxes.empty()) << boxes.front().utf8_string();
         EXPECT_EQ(Dump(next.database->Handle()), staged ? chosen : former);
         EXPECT_FALSE(wxFileExists(PendingRestorePath()));
         EXPECT_EQ(wxFileExists(DatabasePath() + ".before-restore"), staged);
@@ -349,7 +355,7 @@ TEST_F(RestoreAndImport, ARestoredFileThatFailsItsFirstOpenIsPutBack) {
         std::function<void(const wxString& staged)> spoil;
         std::string reason;
     } cases[] = {
-        {"newer version", [](const wxString& staged) { RawExec(U8(staged), "PRAGMA user_version = 10;"); },
+        {"newer version", [](const wxString& staged) { RawExec(staged.utf8_string(), "PRAGMA user_version = 10;"); },
          "数据库版本高于当前程序支持的版本，请升级程序。"},
         {"no database", [](const wxString& staged) { WriteText(staged, std::string(4096, 'x')); },
          "file is not a database"},
@@ -375,7 +381,7 @@ TEST_F(RestoreAndImport, ARestoredFileThatFailsItsFirstOpenIsPutBack) {
         AppServices next;
         ASSERT_TRUE(PrepareServices(false, hooks, next));
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(U8(boxes[0]), "无法打开恢复的数据库，恢复没有生效：\n" + c.reason);
+        EXPECT_EQ((boxes[0]).utf8_string(), "无法打开恢复的数据库，恢复没有生效：\n" + c.reason);
         EXPECT_EQ(Dump(next.database->Handle()), former);
         EXPECT_FALSE(wxFileExists(PendingRestorePath()));
         EXPECT_FALSE(wxFileExists(DatabasePath() + ".before-restore"));
