@@ -272,8 +272,9 @@ TEST(Migrations, CreationTimesOfAppsAndCategoriesAreUtcTheRestLocal) {
            "INSERT INTO automation_rules(name, trigger_type, action_type) VALUES('r', 't', 'a');"
            "INSERT INTO automation_run_history(rule_id, rule_name, action_type, status) VALUES(1, 'r', 'a', 's');");
     const int64_t utcAfter = now(""), localAfter = now(", 'localtime'");
+    // The newest row: categories also holds the default one, stamped when the database was made.
     const auto stamp = [&](const std::string& column, const std::string& table) {
-        return t.Int("SELECT strftime('%s', " + column + ") FROM " + table + ";");
+        return t.Int("SELECT strftime('%s', " + column + ") FROM " + table + " ORDER BY rowid DESC LIMIT 1;");
     };
     for (const char* table : {"apps", "categories"}) {
         EXPECT_LE(utcBefore, stamp("created_at", table)) << table;
