@@ -14,6 +14,11 @@ inline constexpr uint32_t kErrorRunAsUnsupported = 0xE0000001u;
 inline constexpr uint32_t kErrorNoAssociatedApp = 0xE0000002u;
 inline constexpr uint32_t kErrorBadArguments = 0xE0000003u;
 
+// One of the codes above: its text is a whole sentence of ours, not a system message.
+inline constexpr bool IsOwnErrorCode(uint32_t code) {
+    return code == kErrorRunAsUnsupported || code == kErrorNoAssociatedApp || code == kErrorBadArguments;
+}
+
 // The message in UTF-8, as the system writes it (it may end in a line break); empty when the
 // system has no text for the code.
 std::string SystemMessage(uint32_t code);

@@ -130,6 +130,7 @@ TEST_P(AppInstance, TheSecondStartEndsAndShowsTheFirstUnlessItIsHidden) {
 
     auto second = program.Start(c.secondHidden);
     ASSERT_TRUE(second->WaitForExit(60000)) << "the second instance kept running";
+    EXPECT_EQ(second->ExitCode(), 0) << "handing over is a success";
     if (c.shownAfter) {
         EXPECT_TRUE(guitest::PumpUntil(MainWindowVisible, 30000));
     } else {
