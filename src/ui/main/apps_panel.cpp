@@ -213,6 +213,16 @@ class TileRowSizer : public wxWrapSizer {
 public:
     TileRowSizer() : wxWrapSizer(wxHORIZONTAL, wxWRAPSIZER_DEFAULT_FLAGS & ~wxEXTEND_LAST_ON_EACH_LINE) {}
 
+    // The toolkit's minimum is as wide as the rows laid out last, so a scrolled page that narrows
+    // would keep its old width and cut off the rows' ends; the widest tile is the real minimum.
+    wxSize CalcMin() override {
+        wxSize min = wxWrapSizer::CalcMin();
+        min.x = 0;
+        for (const wxSizerItem* item : GetChildren())
+            if (item->IsShown()) min.x = std::max(min.x, item->GetMinSizeWithBorder().x);
+        return min;
+    }
+
     void RepositionChildren(const wxSize& minSize) override {
         wxWrapSizer::RepositionChildren(minSize);
         const int rowEnd = GetPosition().x + GetSize().x;
