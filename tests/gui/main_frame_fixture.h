@@ -126,6 +126,7 @@ protected:
         fake_platform::ResetGlobalHotkeys();
         fake_platform::ResetShell();
         fake_platform::Balloons().clear();
+        fake_platform::NotificationAreaAvailable() = true;
     }
 
     void TearDown() override { Close(); }

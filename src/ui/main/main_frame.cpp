@@ -11,6 +11,7 @@
 
 #include "core/hotkey_manager.h"
 #include "core/wx_text.h"
+#include "platform/balloon.h"
 #include "platform/foreground.h"
 #include "platform/global_hotkey.h"
 #include "ui/kit/card_panel.h"
@@ -23,6 +24,11 @@
 #include "ui/main/tray_icon.h"
 
 namespace {
+
+// Without a notification area the window is the only way back, so it keeps its taskbar entry.
+long MainFrameStyle() {
+    return platform::NotificationAreaAvailable() ? wxDEFAULT_FRAME_STYLE | wxFRAME_NO_TASKBAR : wxDEFAULT_FRAME_STYLE;
+}
 
 wxPanel* PlainPanel(wxWindow* parent, const wxColour& background) {
     auto* panel =
@@ -43,14 +49,15 @@ NavButton* AddNavButton(wxWindow* parent, wxSizer* sizer, const char* label, Nav
 MainFrame::MainFrame(AppRepository& appRepository, CategoryRepository& categoryRepository,
                      NoteRepository& noteRepository, AutomationRepository& automationRepository,
                      SettingsRepository& settingsRepository, Database& database, bool startHidden)
-    : wxFrame(nullptr, wxID_ANY, U("泽德 - Zendrik"), wxDefaultPosition, wxSize(960, 640),
-              wxDEFAULT_FRAME_STYLE | wxFRAME_NO_TASKBAR, "frame"),
+    : wxFrame(nullptr, wxID_ANY, U("泽德 - Zendrik"), wxDefaultPosition, wxSize(960, 640), MainFrameStyle(),
+              "frame"),
       appRepository(appRepository),
       categoryRepository(categoryRepository),
       noteRepository(noteRepository),
       automationRepository(automationRepository),
       settings(settingsRepository),
       database(database) {
+    withoutTray = !HasFlag(wxFRAME_NO_TASKBAR);
     ApplyAppIcons(this);
     FillCommands();
     // The hotkey manager comes first: the apps workspace registers app hotkeys through it.
@@ -78,6 +85,14 @@ MainFrame::MainFrame(AppRepository& appRepository, CategoryRepository& categoryR
         RegisterAllHotkeys();
         RestoreWorkspace();
     };
+    if (startHidden && withoutTray) {
+        // Nowhere to hide to: the window starts minimised instead, at its place for the restore.
+        ApplyInitialGeometry();
+        Iconize(true);
+        Show();
+        loadContent();
+        return;  // startupMessage is never shown
+    }
     if (startHidden) {
         loadContent();
         SetStatusLine(U("程序已在系统托盘运行"));
@@ -204,7 +219,8 @@ void MainFrame::OnClose(wxCloseEvent& event) {
     SaveWindowState();
     if (!exiting && event.CanVeto()) {
         event.Veto();
-        Hide();
+        if (withoutTray) Iconize(true);
+        else Hide();
         return;
     }
     // Closing for good: without its icon the toolkit's loop can end with the frame.

@@ -137,4 +137,7 @@ private:
     wxString startupMessage;
     bool geometryApplied = false;
     bool exiting = false;
+    // No notification area to come back from: closing minimises, and the window keeps its
+    // taskbar entry.
+    bool withoutTray = false;
 };
