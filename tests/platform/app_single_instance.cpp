@@ -16,6 +16,7 @@
 #include "gui_test.h"
 #include "temp_dir.h"
 #include "core/wx_text.h"
+#include "platform/balloon.h"
 
 #ifdef __WINDOWS__
 #include <windows.h>
@@ -122,8 +123,10 @@ TEST_P(AppInstance, TheSecondStartEndsAndShowsTheFirstUnlessItIsHidden) {
     ASSERT_TRUE(program.Copied());
     auto first = program.Start(c.firstHidden);
     ASSERT_TRUE(program.WaitUntilRunning(*first));
-    if (!c.firstHidden) ASSERT_TRUE(guitest::PumpUntil(MainWindowVisible, 30000));
-    EXPECT_EQ(MainWindowVisible(), !c.firstHidden);
+    // Without a notification area (Xvfb has none) a hidden start shows its window minimised.
+    const bool firstShown = !c.firstHidden || !platform::NotificationAreaAvailable();
+    if (firstShown) ASSERT_TRUE(guitest::PumpUntil(MainWindowVisible, 30000));
+    EXPECT_EQ(MainWindowVisible(), firstShown);
 #ifndef __WINDOWS__
     EXPECT_TRUE(wxFileExists(program.DataFile("instance.lock")));
 #endif
@@ -137,7 +140,7 @@ TEST_P(AppInstance, TheSecondStartEndsAndShowsTheFirstUnlessItIsHidden) {
         // An autostart asks the first for nothing, so there is nothing to wait for; a window that
         // came up anyway would most likely be up within this pause (a slow machine can't fail it).
         guitest::RunLoopFor(500);
-        EXPECT_EQ(MainWindowVisible(), !c.firstHidden);
+        EXPECT_EQ(MainWindowVisible(), firstShown);
     }
     EXPECT_TRUE(first->Running());
 #ifdef __WINDOWS__
@@ -162,6 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AppHotkey, CtrlAltSpaceShowsTheWindowOfAHiddenStart) {
     ProgramCopy program;
     ASSERT_TRUE(program.Copied());
+    if (!platform::NotificationAreaAvailable()) GTEST_SKIP() << "without a notification area the window starts shown";
     auto process = program.Start(true);
     ASSERT_TRUE(program.WaitUntilRunning(*process));
     ASSERT_FALSE(MainWindowVisible());

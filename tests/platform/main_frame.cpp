@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
+
+#include "appdlg_modal.h"
+#include "platform/balloon.h"
 
 #include "child_process.h"
 #include "gui_test.h"
@@ -15,6 +20,7 @@
 #include "store/settings_repository.h"
 #include "store_fixture.h"
 #include "temp_dir.h"
+#include "ui/kit/hotkey_ctrl.h"
 #include "ui/main/main_frame.h"
 
 TEST(MainWindowPlatform, MainWindowHotkeyShowsTheHiddenWindow) {
@@ -27,6 +33,8 @@ TEST(MainWindowPlatform, MainWindowHotkeyShowsTheHiddenWindow) {
     SettingsRepository settings(db.Db());
     auto frame = std::make_unique<MainFrame>(apps, categories, notes, automations, settings,
                                              db.Db(), true);
+    // Without a notification area the hidden start shows the window minimised; hide it here.
+    if (!platform::NotificationAreaAvailable()) frame->Hide();
     ASSERT_FALSE(frame->IsShown());  // its hotkeys are registered by now
 
     wxUIActionSimulator().Char(WXK_SPACE, wxMOD_CONTROL | wxMOD_ALT);  // Ctrl+Alt+Space
@@ -45,4 +53,56 @@ TEST(MainWindowPlatform, TrayExitEndsTheProcess) {
         EXPECT_TRUE(child.WaitForExit(60000)) << "still running after the exit: " << mode;
         EXPECT_EQ(child.ExitCode(), 0) << mode;
     }
+}
+
+// A hotkey field gets every combination, the program's own too; and a global hotkey pressed while
+// a modal dialog is open changes nothing behind the dialog. Keys come from the system's input
+// simulator, so the real hotkey backend sees them.
+TEST(MainWindowPlatform, HotkeysStepAsideForAHotkeyFieldAndChangeNothingBehindADialog) {
+    ScopedAppDirectory programDir;
+    TestDatabase db;
+    AppRepository apps(db.Db());
+    CategoryRepository categories(db.Db());
+    NoteRepository notes(db.Db());
+    AutomationRepository automations(db.Db());
+    SettingsRepository settings(db.Db());
+    auto frame = std::make_unique<MainFrame>(apps, categories, notes, automations, settings,
+                                             db.Db(), false);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return frame->IsShownOnScreen(); }));
+    const auto workspace = [&] {
+        frame->SaveWindowState();
+        return settings.Get("last_workspace", "");
+    };
+    const auto pressNotesHotkey = [] { wxUIActionSimulator().Char('N', wxMOD_CONTROL | wxMOD_ALT); };
+
+    auto* dlg = new wxDialog(frame.get(), wxID_ANY, "dialog");
+    auto* field = new HotkeyCtrl(dlg, wxID_ANY, wxSize(200, -1));
+    auto* text = new wxTextCtrl(dlg, wxID_ANY, "", wxPoint(0, 60), wxSize(200, -1));
+    appdlg::RunModal(*dlg, [&] {
+        field->SetFocus();
+        EXPECT_TRUE(guitest::PumpUntil([&] {
+            pressNotesHotkey();
+            return guitest::PumpUntil([&] { return field->GetHotkey() == Hotkey{3, 'N'}; }, 2000);
+        }, 30000)) << "the field never got Ctrl+Alt+N";
+
+        // The same hotkey with the focus elsewhere in the dialog: the letter typed after it shows
+        // that the hotkey has been dealt with by then.
+        text->SetFocus();
+        EXPECT_TRUE(guitest::PumpUntil([&] { return text->HasFocus(); }));
+        pressNotesHotkey();
+        wxUIActionSimulator().Char('x');
+        EXPECT_TRUE(guitest::PumpUntil([&] { return text->GetValue().Contains("x"); }));
+        EXPECT_EQ(workspace(), "apps");
+        EXPECT_TRUE(dlg->IsShown());
+    });
+    dlg->Destroy();
+    wxTheApp->ProcessIdle();
+
+    // The field is gone and the program holds its hotkeys again.
+    EXPECT_TRUE(guitest::PumpUntil([&] {
+        pressNotesHotkey();
+        return guitest::PumpUntil([&] { return workspace() == "notes"; }, 2000);
+    }, 30000));
+    frame.reset();
+    wxTheApp->ProcessIdle();
 }

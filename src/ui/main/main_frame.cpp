@@ -15,6 +15,7 @@
 #include "platform/foreground.h"
 #include "platform/global_hotkey.h"
 #include "ui/kit/card_panel.h"
+#include "ui/kit/hotkey_ctrl.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/theme.h"
 #include "ui/main/app_drop_target.h"
@@ -62,6 +63,11 @@ MainFrame::MainFrame(AppRepository& appRepository, CategoryRepository& categoryR
     FillCommands();
     // The hotkey manager comes first: the apps workspace registers app hotkeys through it.
     hotkeyManager = std::make_unique<HotkeyManager>(GlobalHotkeyRegistrar(reinterpret_cast<uint64_t>(GetHandle())));
+    // While a hotkey field has the focus it gets every combination, the program's own too.
+    HotkeyCtrl::SetCaptureHandler([this](bool capturing) {
+        if (capturing) hotkeyManager->Suspend();
+        else hotkeyManager->Resume();
+    });
     BuildUi();
 
 #if wxUSE_HOTKEY
@@ -112,6 +118,7 @@ MainFrame::~MainFrame() {
     DestroyWorkspacePages(true);
     if (hiddenWindows) hiddenWindows->RestoreAll();
     DestroyWorkspacePages(false);
+    HotkeyCtrl::SetCaptureHandler({});
     if (hotkeyManager) hotkeyManager->UnregisterAll();
     platform::SetGlobalHotkeyHandler({});
     // The members go in reverse order: the hidden-window manager, the tray icon (unless the

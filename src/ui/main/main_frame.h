@@ -83,6 +83,9 @@ public:
     // What a press of the hotkey id stands for; reached from OnHotkey, or directly where the
     // system delivers presses by id.
     void DispatchHotkey(int id);
+    // While a modal dialog of the program is open, brings it to the front and returns true: a
+    // hotkey then changes nothing behind it.
+    bool ForwardToModalDialog();
     wxString CheckAppHotkey(const Hotkey& hotkey, int64_t appId) const;
     wxString CheckShowWindowHotkey(const Hotkey& hotkey) const;
     wxString CheckNotesHotkey(const Hotkey& hotkey) const;
