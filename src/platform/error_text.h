@@ -13,6 +13,7 @@ inline constexpr uint32_t kErrorCancelled = 1223;
 inline constexpr uint32_t kErrorRunAsUnsupported = 0xE0000001u;
 inline constexpr uint32_t kErrorNoAssociatedApp = 0xE0000002u;
 inline constexpr uint32_t kErrorBadArguments = 0xE0000003u;
+inline constexpr uint32_t kErrorPowerShellMissing = 0xE0000004u;
 
 // The message in UTF-8, as the system writes it (it may end in a line break); empty when the
 // system has no text for the code.

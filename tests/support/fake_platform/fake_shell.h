@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/shell.h"
@@ -10,6 +11,9 @@ namespace fake {
 
 std::vector<platform::ShellRequest>& ShellRequests();
 void SetShellResult(uint32_t code);
+// The targets handed to ShellOpen, which answers with a scripted result (true until told otherwise).
+std::vector<std::string>& ShellOpens();
+void SetShellOpenResult(bool accepted);
 // Forgets the requests and answers 0 again.
 void ResetShell();
 

@@ -3,7 +3,8 @@
 namespace fake {
 namespace {
 uint32_t g_result = 0;
-}
+bool g_open_result = true;
+}  // namespace
 
 std::vector<platform::ShellRequest>& ShellRequests() {
     static std::vector<platform::ShellRequest> requests;
@@ -12,9 +13,18 @@ std::vector<platform::ShellRequest>& ShellRequests() {
 
 void SetShellResult(uint32_t code) { g_result = code; }
 
+std::vector<std::string>& ShellOpens() {
+    static std::vector<std::string> targets;
+    return targets;
+}
+
+void SetShellOpenResult(bool accepted) { g_open_result = accepted; }
+
 void ResetShell() {
     ShellRequests().clear();
+    ShellOpens().clear();
     g_result = 0;
+    g_open_result = true;
 }
 
 }  // namespace fake
@@ -22,4 +32,9 @@ void ResetShell() {
 uint32_t platform::ShellLaunch(const ShellRequest& request) {
     fake::ShellRequests().push_back(request);
     return fake::g_result;
+}
+
+bool platform::ShellOpen(const std::string& target) {
+    fake::ShellOpens().push_back(target);
+    return fake::g_open_result;
 }
