@@ -38,8 +38,8 @@ public:
         }
         const auto run = Run({"get-sink-mute", kPaSink});
         if (!run.ok) return std::nullopt;
-        if (run.output.find("yes") != std::string::npos) return true;
-        if (run.output.find("no") != std::string::npos) return false;
+        if (run.output.find("Mute: yes") != std::string::npos) return true;
+        if (run.output.find("Mute: no") != std::string::npos) return false;
         return std::nullopt;
     }
     bool SetMuted(bool muted) override {
