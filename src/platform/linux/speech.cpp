@@ -4,6 +4,7 @@
 #include "platform/speech.h"
 
 #include <csignal>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -50,9 +51,9 @@ std::optional<std::string> StartSpeech(const std::string& text) {
     }
     try {
         std::thread(WriteAllAndClose, input, text).detach();
-    } catch (const std::system_error& e) {
+    } catch (const std::system_error&) {
         close(input);
-        return std::string("无法启动朗读线程。");
+        return std::string("无法创建线程。");
     }
     return std::nullopt;
 }

@@ -31,7 +31,7 @@ std::optional<std::string> StartSpeech(const std::string& text) {
     try {
         std::thread(SpeakTextWorker, win32::Utf8ToWide(text)).detach();
     } catch (const std::system_error&) {
-        return std::string("无法启动朗读线程。");
+        return std::string("无法创建线程。");
     }
     return std::nullopt;
 }
