@@ -35,8 +35,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Utf8Path(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
-
 std::string RunAction(const char* id, const ConfigMap& config) {
     const Status s = AutomationRegistry::Instance().FindAction(id)->Execute(config);
     return s ? "ok" : s.ErrorText();

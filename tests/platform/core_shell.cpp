@@ -28,8 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Utf8Path(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
-
 #ifdef _WIN32
 // Without mask flags the shell may show its own message box for the failure first; answer it
 // like a user would, so the call can return.
