@@ -1,7 +1,7 @@
 # Writes a C++ file that holds the given PNG files as byte arrays (the program icon's sizes),
-# read by the icon loader where there are no icon resources. Each file is named zendrik-<size>.png.
+# read by the Linux backend, which has no icon resources. Each file is named zendrik-<size>.png.
 set(out "// Generated from resources/icons by cmake/embed_icons.cmake.\n#include <cstddef>\n")
-string(APPEND out "#include \"ui/kit/embedded_icons.h\"\n\nnamespace {\n")
+string(APPEND out "#include \"platform/linux/embedded_icons.h\"\n\nnamespace {\n")
 set(entries "")
 set(i 0)
 foreach(png IN LISTS PNGS)

@@ -49,20 +49,10 @@ bool App::OnInit() {
                                 startHidden);
     SetTopWindow(frame);
 
-    // Linux: a second start reaches this instance over its socket (Windows finds the window by
-    // its title instead).
-    platform::ListenForShowRequests(DataDirectory().utf8_string(),
+    // A second start asks this instance to show its window; it is shown as the tray icon would,
+    // so the window's state (and its next hiding on close) stays right.
+    platform::ListenForShowRequests(DataDirectory().utf8_string(), reinterpret_cast<uint64_t>(frame->GetHandle()),
                                     [this] { ShowMainWindowOnRequest(); });
-#ifdef __WXMSW__
-    // A second instance shows the hidden window with the system's ShowWindow, behind the
-    // toolkit's back; finish the job as the tray icon would, so the window's state (and its
-    // next hiding on close) stays right.
-    frame->Bind(wxEVT_SHOW, [this, frame](wxShowEvent& event) {
-        event.Skip();
-        if (event.IsShown() && !frame->IsShown())
-            frame->CallAfter([this] { ShowMainWindowOnRequest(); });
-    });
-#endif
     // Windows asks whether the session may end: the main window saves its state (its close
     // handler does that and hides it), and the answer is yes. The toolkit's default would pass
     // on the window's refusal of the close and hold up the session.

@@ -13,15 +13,6 @@ wxString Text(const char* utf8) { return wxString::FromUTF8(utf8); }
 
 }  // namespace
 
-wxString StartupHooks::DefaultInstanceName() {
-#ifdef __WINDOWS__
-    return "Zendrik";
-#else
-    // The toolkit's checker here is a lock file: name and folder make its path.
-    return "instance.lock";
-#endif
-}
-
 wxString MainWindowTitle() { return Text("泽德 - Zendrik"); }
 
 bool StartHiddenRequested(const wxArrayString& argv) {
@@ -53,14 +44,26 @@ bool PrepareServices(bool startHidden, const StartupHooks& hooks, AppServices& s
     }
 
     wxString restoreError;
-    if (!ApplyPendingRestore(restoreError)) {
+    bool restoreApplied = false;
+    if (!ApplyPendingRestore(restoreError, &restoreApplied)) {
         LogError(restoreError);
         hooks.messageBox(restoreError, Text("恢复备份失败"), wxOK | wxICON_WARNING);
     }
 
     services.database = std::make_unique<Database>();
     std::string openError;
-    if (!services.database->Open(DatabasePath().utf8_string(), openError)) {
+    bool opened = services.database->Open(DatabasePath().utf8_string(), openError);
+    if (!opened && restoreApplied) {
+        // The restored file does not open: the former database comes back and the start goes on.
+        wxString revertError;
+        const wxString reason = RevertAppliedRestore(revertError)
+                                    ? Text("无法打开恢复的数据库，恢复没有生效：\n") + wxString::FromUTF8(openError)
+                                    : revertError;
+        LogError(reason);
+        hooks.messageBox(reason, Text("恢复备份失败"), wxOK | wxICON_WARNING);
+        if (revertError.empty()) opened = services.database->Open(DatabasePath().utf8_string(), openError);
+    }
+    if (!opened) {
         const wxString detail = wxString::FromUTF8(openError);
         LogError(Text("无法打开数据库：") + detail);
         hooks.messageBox(Text("无法打开数据库：\n") + detail, Text("错误"), wxOK | wxICON_ERROR);

@@ -10,6 +10,7 @@
 #include <wx/snglinst.h>
 #include <wx/string.h>
 
+#include "platform/single_instance.h"
 #include "store/app_repository.h"
 #include "store/automation_repository.h"
 #include "store/category_repository.h"
@@ -36,9 +37,7 @@ struct StartupHooks {
     std::function<void()> showRunningInstance;
     // The single-instance checker's name: on Windows a named mutex of the session, elsewhere the
     // lock file in the data folder.
-    wxString instanceName = DefaultInstanceName();
-
-    static wxString DefaultInstanceName();
+    wxString instanceName = wxString::FromUTF8(platform::InstanceCheckerName());
 };
 
 // The main window's title, by which a second instance finds the first on Windows.

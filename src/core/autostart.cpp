@@ -11,11 +11,9 @@ namespace {
 constexpr char kEntryName[] = "Zendrik";
 }
 
-wxString AutostartCommandFor(const wxString& executablePath) {
-#ifdef _WIN32
+wxString AutostartCommandFor(const wxString& executablePath, PathStyle style) {
     // A Windows path cannot contain a double quote, so plain quotes suffice.
-    return "\"" + executablePath + "\" --autostart";
-#else
+    if (style == PathStyle::Windows) return "\"" + executablePath + "\" --autostart";
     // A Desktop Entry Exec argument: inside double quotes, backslash before " ` $ and \, and a
     // literal percent sign doubled (it would start a field code).
     wxString quoted = "\"";
@@ -25,7 +23,6 @@ wxString AutostartCommandFor(const wxString& executablePath) {
         quoted += c;
     }
     return quoted + "\" --autostart";
-#endif
 }
 
 wxString AutostartCommand() { return AutostartCommandFor(wxStandardPaths::Get().GetExecutablePath()); }

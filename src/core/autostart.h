@@ -6,11 +6,13 @@
 
 #include <wx/string.h>
 
+#include "core/path_text.h"
+
 // The command for this executable.
 wxString AutostartCommand();
-// The command for a given executable path, quoted the way this platform's entry reads it:
-// Windows: "path" --autostart; elsewhere as a Desktop Entry Exec argument.
-wxString AutostartCommandFor(const wxString& executablePath);
+// The command for a given executable path, quoted the way the entry of a platform with these
+// path rules reads it: Windows, "path" --autostart; Posix, as a Desktop Entry Exec argument.
+wxString AutostartCommandFor(const wxString& executablePath, PathStyle style = kNativePathStyle);
 
 // True when the entry exists as a plain command that is not empty; it need not name this copy.
 bool IsAutostartEnabled();

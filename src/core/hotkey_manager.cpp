@@ -4,6 +4,15 @@
 
 #include <wx/log.h>
 
+#include "platform/global_hotkey.h"
+
+HotkeyRegistrar GlobalHotkeyRegistrar(uint64_t window) {
+    return HotkeyRegistrar{[window](int id, int modifiers, int keyCode) {
+                               return platform::RegisterGlobalHotkey(window, id, modifiers, keyCode);
+                           },
+                           [window](int id) { platform::UnregisterGlobalHotkey(window, id); }};
+}
+
 HotkeyManager::HotkeyManager(HotkeyRegistrar window) : window(std::move(window)) {}
 
 HotkeyManager::~HotkeyManager() { UnregisterAll(); }

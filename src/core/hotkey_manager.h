@@ -18,13 +18,17 @@ constexpr int64_t kMaxHotkeyAppId = 19000;
 constexpr int64_t kMaxHotkeyRuleId = 29151;
 
 // The window the hotkeys are registered on, seen only through its two operations, so this
-// library needs no display: the main window builds it (see platform/global_hotkey.h), tests
-// script it. Registering passes the modifier bits and the toolkit key code unchanged and
-// returns whether the system took the combination. Empty functions mean there is no window.
+// library needs no display: the main window builds it with GlobalHotkeyRegistrar, tests script
+// it. Registering passes the modifier bits and the toolkit key code unchanged and returns
+// whether the system took the combination. Empty functions mean there is no window.
 struct HotkeyRegistrar {
     std::function<bool(int id, int modifiers, int keyCode)> register_hotkey;
     std::function<void(int id)> unregister_hotkey;
 };
+
+// The system-wide registrations of the window with this handle (wxWindow::GetHandle() as a
+// number), through platform/global_hotkey.h.
+HotkeyRegistrar GlobalHotkeyRegistrar(uint64_t window);
 
 class HotkeyManager {
 public:

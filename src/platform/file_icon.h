@@ -1,5 +1,4 @@
-// Icons the system hands over: the shell's icon of a file or folder, and (Windows) the program's
-// own icon resource.
+// Icons the system hands over: the shell's icon of a file or folder, and the program's own icon.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +22,8 @@ struct SystemIcon {
 // an empty path, a path that does not exist or one the shell cannot describe.
 SystemIcon LoadShellFileIcon(const std::string& pathUtf8);
 
-// The program's icon resource (id 101 of the executable) at size by size pixels; empty when it
-// cannot be loaded. Only Windows has icon resources; elsewhere it is always empty.
+// The program's icon at size by size pixels; empty when it cannot be loaded. Windows: the icon
+// resource 101 of the executable, as a handle. Linux: the same artwork compiled in, as pixels.
 SystemIcon LoadProgramIconResource(int size);
 
 // Frees a native handle that the toolkit refused to take over.

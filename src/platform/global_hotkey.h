@@ -7,8 +7,6 @@
 #include <cstdint>
 #include <functional>
 
-#include "core/hotkey_manager.h"
-
 namespace platform {
 
 // window: the toolkit window's handle (wxWindow::GetHandle()) as a number. modifiers: 1 Alt,
@@ -20,14 +18,5 @@ void UnregisterGlobalHotkey(uint64_t window, int id);
 // Where Linux delivers presses (the id they were registered under). Unused on Windows, where
 // the hotkey event reaches the window instead. An empty handler drops presses.
 void SetGlobalHotkeyHandler(std::function<void(int id)> handler);
-
-// The HotkeyManager's view of the window: its registrations go through the two calls above.
-inline HotkeyRegistrar GlobalHotkeyRegistrar(uint64_t window) {
-    return HotkeyRegistrar{
-        [window](int id, int modifiers, int keyCode) {
-            return RegisterGlobalHotkey(window, id, modifiers, keyCode);
-        },
-        [window](int id) { UnregisterGlobalHotkey(window, id); }};
-}
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/hotkey.h"
+#include "store/category.h"
 
 struct AppEntry {
     int64_t id = 0;
@@ -14,7 +15,7 @@ struct AppEntry {
     std::string working_dir;
     Hotkey hotkey;
     int32_t sort_order = 0;
-    int64_t category_id = 1;
+    int64_t category_id = kDefaultCategoryId;
     std::string category_name;  // filled only by AppRepository::List
     std::string last_used_at;   // local "%Y-%m-%d %H:%M:%S"; empty when never launched
     int32_t use_count = 0;

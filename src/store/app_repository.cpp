@@ -11,7 +11,7 @@ constexpr const char* kDuplicate = "该应用已经添加过了。";
 constexpr const char* kMissing = "应用记录不存在。";
 constexpr store_sql::WriteMessages kWriteMessages{kMissing, kDuplicate};
 
-int64_t StoredCategory(int64_t categoryId) { return categoryId <= 0 ? 1 : categoryId; }
+int64_t StoredCategory(int64_t categoryId) { return categoryId <= 0 ? kDefaultCategoryId : categoryId; }
 
 // Columns 1 to 13 of an app row of List's scan; the category's name is filled in afterwards.
 void ReadEntry(const store_sql::RowValues& row, AppEntry& entry) {
@@ -84,7 +84,7 @@ Result<std::vector<AppEntry>> AppRepository::List() const {
     // matched in memory: cheaper than joining each app row.
     Status scanned = store_sql::ForEachRow(
         database_,
-        "SELECT 0, id, COALESCE(name, '未分类'), COALESCE(sort_order, 2147483647), NULL, NULL, NULL, NULL, NULL, "
+        "SELECT 0, id, COALESCE(name, ?), COALESCE(sort_order, 2147483647), NULL, NULL, NULL, NULL, NULL, "
         "NULL, NULL, NULL, NULL, NULL, NULL FROM categories UNION ALL "
         "SELECT 1, id, name, target, arguments, working_dir, hotkey_modifiers, hotkey_key, sort_order, category_id, "
         "last_used_at, use_count, run_as_admin, pinned, (SELECT COUNT(*) FROM apps) FROM apps;",
@@ -108,7 +108,8 @@ Result<std::vector<AppEntry>> AppRepository::List() const {
             // Only an integer can equal a category's id; the category is looked up below.
             keys.push_back(Key{0, entry.category_id, entry.sort_order, row.IsInteger(9),
                                static_cast<uint32_t>(read.size() - 1)});
-        });
+        },
+        kDefaultCategoryName);
     if (!scanned.Ok()) return Result<std::vector<AppEntry>>::Error(scanned.ErrorText());
 
     std::sort(categories.begin(), categories.end(),
@@ -124,7 +125,7 @@ Result<std::vector<AppEntry>> AppRepository::List() const {
         } else {
             // No such category: the largest order, ahead of a category that shares it.
             key = Key{2147483647, 0, key.sort_order, false, key.row};
-            entry.category_name = "未分类";
+            entry.category_name = kDefaultCategoryName;
         }
     }
 
@@ -181,11 +182,13 @@ Status AppRepository::Remove(int64_t id) {
     return store_sql::Write(database_, "DELETE FROM apps WHERE id = ?;", kWriteMessages, id);
 }
 
-Status AppRepository::RecordLaunch(int64_t id) {
-    return store_sql::Write(database_,
-                            "UPDATE apps SET use_count = use_count + 1, "
-                            "last_used_at = datetime('now', 'localtime') WHERE id = ?;",
-                            kWriteMessages, id);
+Result<std::string> AppRepository::RecordLaunch(int64_t id) {
+    // The stored time comes back from the same statement, so the caller's copy can't differ from it.
+    return store_sql::QueryOne<std::string>(
+        database_,
+        "UPDATE apps SET use_count = use_count + 1, last_used_at = datetime('now', 'localtime') "
+        "WHERE id = ? RETURNING last_used_at;",
+        kMissing, [](const Statement& row) { return row.ColumnText(0); }, id);
 }
 
 Result<bool> AppRepository::TargetExists(const std::string& target, int64_t excludeId) const {

@@ -22,8 +22,8 @@ public:
     // Rewrites the editable fields; sort order and launch statistics stay.
     Status Update(const AppEntry& entry);
     Status Remove(int64_t id);
-    // One more launch, now.
-    Status RecordLaunch(int64_t id);
+    // One more launch, now; returns the last-use time it stored ("YYYY-MM-DD HH:MM:SS", local).
+    Result<std::string> RecordLaunch(int64_t id);
     // Whether another entry (not excludeId) has this target, ignoring ASCII case.
     Result<bool> TargetExists(const std::string& target, int64_t excludeId) const;
     // Puts appId before (or after) anchorAppId in targetCategoryId, or at its end when the anchor

@@ -13,6 +13,7 @@
 #include <wx/log.h>
 
 #include "core/paths.h"
+#include "platform/file_sync.h"
 #include "store/database.h"
 #include "store/migrations.h"
 
@@ -53,6 +54,14 @@ bool RenameOver(const wxString& from, const wxString& to) {
     return !ec;
 }
 
+// Renames a finished copy that was flushed over target and flushes the folder: after a power cut
+// target is either what it was or the complete copy.
+bool RenameDurably(const wxString& temporary, const wxString& target) {
+    if (!RenameOver(temporary, target)) return false;
+    platform::FlushFolderToDisk(wxFileName(target).GetPath().utf8_string());
+    return true;
+}
+
 bool CopyOver(const wxString& from, const wxString& to) {
     std::error_code ec;
     fs::copy_file(FsPath(from), FsPath(to), fs::copy_options::overwrite_existing, ec);
@@ -79,11 +88,32 @@ CopyOutcome CopyDatabaseInto(Database& database, const wxString& target, const w
         RemoveFileQuietly(temporary);
         return CopyOutcome::kCopyFailed;
     }
-    if (!RenameOver(temporary, target)) {
+    if (!platform::FlushFileToDisk(temporary.utf8_string())) {
+        RemoveFileQuietly(temporary);
+        copyError = "无法把副本写入磁盘";
+        return CopyOutcome::kCopyFailed;
+    }
+    if (!RenameDurably(temporary, target)) {
         RemoveFileQuietly(temporary);
         return CopyOutcome::kReplaceFailed;
     }
     return CopyOutcome::kDone;
+}
+
+// Removes what backups cut off by the end of the process left behind: their temporary copies and
+// the journals SQLite kept beside them.
+void RemoveInterruptedBackups() {
+    const wxString folder = BackupDirectory();
+    if (!wxDirExists(folder)) return;
+    wxLogNull quiet;
+    wxDir dir(folder);
+    if (!dir.IsOpened()) return;
+    std::vector<wxString> leftovers;
+    wxString name;
+    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); more; more = dir.GetNext(&name))
+        for (const char* suffix : {".db.tmp", ".db.tmp-journal", ".db.tmp-wal", ".db.tmp-shm"})
+            if (name.EndsWith(suffix)) leftovers.push_back(wxFileName(folder, name).GetFullPath());
+    for (const wxString& path : leftovers) RemoveFileQuietly(path);
 }
 
 // Newest first; entries whose time can't be read go last. Ties and unreadable times are ordered
@@ -115,7 +145,7 @@ std::vector<BackupInfo> CollectBackups(bool automaticOnly) {
     return found;
 }
 
-// --- reading a foreign database file ---------------------------------------------------------------
+// --- checking a file that outside hands offer ------------------------------------------------------
 
 class ReadOnlyFile {
 public:
@@ -135,105 +165,76 @@ private:
     sqlite3* handle_ = nullptr;
 };
 
-// How the checks shared by import and restore name the file they look at.
+// How the checks shared by import and restore name the file they look at. The texts that end in
+// "：" are followed by the path or by SQLite's message.
 struct FileWords {
+    const char* missing;
+    const char* folder;
+    const char* not_regular;
+    const char* empty;
+    const char* live;
     const char* cannot_open;
     const char* cannot_check;
     const char* damaged;
     const char* cannot_read_version;
     const char* unsupported_version;
+    const char* cannot_read_schema;
+    const char* cannot_upgrade;
+    const char* not_ours;
 };
 
-constexpr FileWords kConfigWords{"无法打开配置文件", "无法校验配置文件：", "配置文件损坏：\n", "无法读取配置版本：",
-                                 "配置版本不受支持（版本 %d，当前支持最高 %d）。"};
-constexpr FileWords kBackupWords{"无法打开备份文件", "无法校验备份文件：", "备份文件损坏：\n", "无法读取备份版本：",
-                                 "备份版本不受支持（版本 %d，当前支持最高 %d）。"};
+constexpr FileWords kConfigWords{"配置文件不存在：",
+                                 "所选的是文件夹，不是配置文件：",
+                                 "所选的不是普通文件，不能作为配置文件：",
+                                 "配置文件为空：",
+                                 "所选文件是当前正在使用的数据库，不能导入。",
+                                 "无法打开配置文件",
+                                 "无法校验配置文件：",
+                                 "配置文件损坏：\n",
+                                 "无法读取配置版本：",
+                                 "配置版本不受支持（版本 %d，当前支持最高 %d）。",
+                                 "无法读取配置结构：",
+                                 "配置文件无法升级到当前版本：",
+                                 "所选文件不是 Zendrik 的完整配置。"};
+constexpr FileWords kBackupWords{"备份文件不存在：",
+                                 "所选的是文件夹，不是备份文件：",
+                                 "所选的不是普通文件，不能作为备份文件：",
+                                 "备份文件为空：",
+                                 "所选文件是当前正在使用的数据库，不能用来恢复。",
+                                 "无法打开备份文件",
+                                 "无法校验备份文件：",
+                                 "备份文件损坏：\n",
+                                 "无法读取备份版本：",
+                                 "备份版本不受支持（版本 %d，当前支持最高 %d）。",
+                                 "无法读取备份结构：",
+                                 "备份文件无法升级到当前版本：",
+                                 "所选文件不是 Zendrik 的有效备份。"};
 
-// Opens the file read-only, requires an integrity check of exactly "ok" and reads its schema
-// version (0 when there is none).
-bool OpenAndCheck(const wxString& path, const FileWords& words, ReadOnlyFile& file, int& version, wxString& error) {
-    std::string message;
-    if (!file.Open(path, message)) {
-        error = Text(words.cannot_open);
-        if (file.Handle()) error += Text("：") + Text(message);
-        return false;
-    }
-    {
-        Statement check(file.Handle(), "PRAGMA integrity_check;", message);
-        if (!check.Handle()) {
-            error = Text(words.cannot_check) + Text(message);
-            return false;
-        }
-        std::string rows;
-        while (check.Step(message) == kStepRow) {
-            if (!sqlite3_column_text(check.Handle(), 0)) continue;
-            if (!rows.empty()) rows += '\n';
-            rows += check.ColumnText(0);
-        }
-        if (rows != "ok") {
-            error = Text(words.damaged) + Text(rows);
-            return false;
-        }
-    }
-    Statement query(file.Handle(), "PRAGMA user_version;", message);
-    if (!query.Handle()) {
-        error = Text(words.cannot_read_version) + Text(message);
-        return false;
-    }
-    version = query.Step(message) == kStepRow ? query.ColumnInt(0) : 0;
-    return true;
+// Where a chosen file is copied and checked; the copy that passes becomes the staged restore.
+wxString ScratchPath() { return PendingRestorePath() + ".tmp"; }
+
+bool Exists(const wxString& path) {
+    std::error_code ec;
+    return fs::symlink_status(FsPath(path), ec).type() != fs::file_type::not_found && !ec;
 }
 
-bool UnsupportedVersion(const FileWords& words, int version, wxString& error) {
-    error = wxString::Format(Text(words.unsupported_version), version, kSchemaVersion);
-    return false;
+// A database file with the logs and the index SQLite keeps beside it.
+constexpr std::array<const char*, 4> kWithCompanions = {"", "-wal", "-journal", "-shm"};
+
+void RemoveWithCompanions(const wxString& path) {
+    for (const char* suffix : kWithCompanions) RemoveFileQuietly(path + suffix);
 }
 
-// Whether the file has every table of a configuration and nothing that runs code of its own.
-bool HasCompleteSchema(sqlite3* handle, wxString& error) {
-    static const std::array<const char*, 8> kTables = {"apps",
-                                                       "categories",
-                                                       "notes",
-                                                       "note_history",
-                                                       "automation_rules",
-                                                       "automation_rule_params",
-                                                       "automation_run_history",
-                                                       "settings"};
-    std::string message;
-    std::vector<std::string> names;
-    {
-        Statement tables(handle, "SELECT name FROM sqlite_master WHERE type = 'table';", message);
-        if (!tables.Handle()) {
-            error = Text("无法读取配置结构：") + Text(message);
-            return false;
-        }
-        while (tables.Step(message) == kStepRow) names.push_back(tables.ColumnText(0));
-    }
-    bool complete = std::all_of(kTables.begin(), kTables.end(), [&](const char* table) {
-        return std::find(names.begin(), names.end(), table) != names.end();
-    });
-    if (complete) {
-        // The program's schema has no triggers or views; a file that brings some is not ours.
-        Statement extras(handle, "SELECT 1 FROM sqlite_master WHERE type IN ('trigger', 'view') LIMIT 1;", message);
-        if (!extras.Handle()) {
-            error = Text("无法读取配置结构：") + Text(message);
-            return false;
-        }
-        complete = extras.Step(message) == kStepDone;
-    }
-    if (!complete) error = Text("所选文件不是 Zendrik 的完整配置。");
-    return complete;
+bool AnyWithCompanions(const wxString& path) {
+    return std::any_of(kWithCompanions.begin(), kWithCompanions.end(),
+                       [&](const char* suffix) { return Exists(path + suffix); });
 }
 
-// Copies the file over the staged restore, through a temporary file beside it.
-bool StageFile(const wxString& path, wxString& error) {
-    const wxString staged = PendingRestorePath();
-    const wxString temporary = staged + ".tmp";
-    if (!CopyOver(path, temporary) || !RenameOver(temporary, staged)) {
-        RemoveFileQuietly(temporary);
-        error = Text("无法准备恢复文件：") + staged;
-        return false;
-    }
+// Moves a database file and its logs (so SQLite finds them with it again); the index is rebuilt
+// from the log and is not moved.
+bool MoveWithLogs(const wxString& from, const wxString& to) {
+    for (const char* suffix : {"", "-wal", "-journal"})
+        if (Exists(from + suffix) && !RenameOver(from + suffix, to + suffix)) return false;
     return true;
 }
 
@@ -258,6 +259,281 @@ bool IsEmptyFile(const wxString& path) {
     return fs::file_size(FsPath(path), ec) == 0 && !ec;
 }
 
+// What can be said about the chosen file before SQLite opens it (a folder or a pipe is never
+// handed to SQLite).
+bool CheckChosenFile(const wxString& path, const FileWords& words, wxString& error) {
+    std::error_code ec;
+    const fs::file_type type = fs::status(FsPath(path), ec).type();
+    if (type == fs::file_type::not_found || type == fs::file_type::none) {
+        error = Text(words.missing) + path;
+        return false;
+    }
+    if (type == fs::file_type::directory) {
+        error = Text(words.folder) + path;
+        return false;
+    }
+    if (type != fs::file_type::regular) {
+        error = Text(words.not_regular) + path;
+        return false;
+    }
+    if (IsLiveDatabaseFile(path, DatabasePath())) {
+        error = Text(words.live);
+        return false;
+    }
+    if (IsEmptyFile(path)) {
+        error = Text(words.empty) + path;
+        return false;
+    }
+    return true;
+}
+
+// The check's lines for a message box: the first ten, then how many more there are.
+std::string ShownCheckLines(const std::vector<std::string>& lines) {
+    constexpr size_t kShown = 10;
+    std::string text;
+    for (size_t i = 0; i < lines.size() && i < kShown; ++i) {
+        if (i > 0) text += '\n';
+        text += lines[i];
+    }
+    if (lines.size() > kShown) text += "\n……（另有 " + std::to_string(lines.size() - kShown) + " 行）";
+    return text;
+}
+
+// SQLite's names are the same in any ASCII letter case.
+std::string AsciiLower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// The words and signs of a statement without its layout: spaces and comments dropped, names and
+// keywords in lower case and unquoted, string literals as written. Two texts that read the same
+// to SQLite apart from layout and quoting give the same tokens.
+std::vector<std::string> SqlTokens(const std::string& sql) {
+    const auto isWordChar = [](unsigned char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
+               c >= 0x80;
+    };
+    std::vector<std::string> tokens;
+    const size_t n = sql.size();
+    size_t i = 0;
+    while (i < n) {
+        const unsigned char c = static_cast<unsigned char>(sql[i]);
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
+            ++i;
+        } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+            const size_t end = sql.find('\n', i);
+            i = end == std::string::npos ? n : end + 1;
+        } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+            const size_t end = sql.find("*/", i + 2);
+            i = end == std::string::npos ? n : end + 2;
+        } else if (c == '\'') {
+            size_t j = i + 1;
+            while (j < n && !(sql[j] == '\'' && (j + 1 >= n || sql[j + 1] != '\''))) j += sql[j] == '\'' ? 2 : 1;
+            j = std::min(j + 1, n);
+            tokens.push_back(sql.substr(i, j - i));
+            i = j;
+        } else if (c == '"' || c == '`' || c == '[') {
+            const char close = c == '[' ? ']' : static_cast<char>(c);
+            std::string name;
+            size_t j = i + 1;
+            while (j < n) {
+                if (sql[j] != close) {
+                    name += sql[j++];
+                } else if (close != ']' && j + 1 < n && sql[j + 1] == close) {
+                    name += close;
+                    j += 2;
+                } else {
+                    ++j;
+                    break;
+                }
+            }
+            tokens.push_back(AsciiLower(name));
+            i = j;
+        } else if (isWordChar(c)) {
+            size_t j = i;
+            while (j < n && isWordChar(static_cast<unsigned char>(sql[j]))) ++j;
+            tokens.push_back(AsciiLower(sql.substr(i, j - i)));
+            i = j;
+        } else {
+            tokens.emplace_back(1, static_cast<char>(c));
+            ++i;
+        }
+    }
+    return tokens;
+}
+
+// One entry of a schema: a table, index, trigger or view with its statement's tokens.
+struct SchemaEntry {
+    std::string type;
+    std::string name;
+    std::string table;
+    std::vector<std::string> tokens;
+
+    auto operator<=>(const SchemaEntry&) const = default;
+};
+
+bool ReadSchema(sqlite3* handle, std::vector<SchemaEntry>& schema, std::string& message) {
+    Statement query(handle, "SELECT type, name, tbl_name, sql FROM sqlite_master;", message);
+    if (!query.Handle()) return false;
+    int step;
+    while ((step = query.Step(message)) == kStepRow)
+        schema.push_back({query.ColumnText(0), AsciiLower(query.ColumnText(1)), AsciiLower(query.ColumnText(2)),
+                          SqlTokens(query.ColumnText(3))});
+    if (step != kStepDone) return false;
+    std::sort(schema.begin(), schema.end());
+    return true;
+}
+
+// The schema this program's migration makes, built once in memory.
+const std::vector<SchemaEntry>* OwnSchema(std::string& message) {
+    static const std::pair<bool, std::vector<SchemaEntry>> own = [] {
+        std::pair<bool, std::vector<SchemaEntry>> built{false, {}};
+        Database memory;
+        std::string ignored;
+        built.first = memory.Open(":memory:", ignored) && ReadSchema(memory.Handle(), built.second, ignored);
+        return built;
+    }();
+    if (!own.first) {
+        message = "无法建立数据库结构";
+        return nullptr;
+    }
+    return &own.second;
+}
+
+// After migration: exactly the program's tables with their columns, types, defaults and
+// constraints, and its indexes; nothing else (no triggers, no views).
+bool HasOwnSchema(sqlite3* handle, const FileWords& words, wxString& error) {
+    std::string message;
+    std::vector<SchemaEntry> schema;
+    const std::vector<SchemaEntry>* own = OwnSchema(message);
+    if (!own || !ReadSchema(handle, schema, message)) {
+        error = Text(words.cannot_read_schema) + Text(message);
+        return false;
+    }
+    if (schema != *own) {
+        error = Text(words.not_ours);
+        return false;
+    }
+    return true;
+}
+
+// Whether the file has every table of a complete configuration (it may have more).
+bool HasEveryTable(sqlite3* handle, const FileWords& words, wxString& error) {
+    static const std::array<const char*, 8> kTables = {"apps",
+                                                       "categories",
+                                                       "notes",
+                                                       "note_history",
+                                                       "automation_rules",
+                                                       "automation_rule_params",
+                                                       "automation_run_history",
+                                                       "settings"};
+    std::string message;
+    std::vector<std::string> names;
+    {
+        Statement tables(handle, "SELECT name FROM sqlite_master WHERE type = 'table';", message);
+        if (!tables.Handle()) {
+            error = Text(words.cannot_read_schema) + Text(message);
+            return false;
+        }
+        while (tables.Step(message) == kStepRow) names.push_back(tables.ColumnText(0));
+    }
+    const bool complete = std::all_of(kTables.begin(), kTables.end(), [&](const char* table) {
+        return std::find(names.begin(), names.end(), table) != names.end();
+    });
+    if (!complete) error = Text(words.not_ours);
+    return complete;
+}
+
+// Copies the file through SQLite (with what its "-wal" holds) into the scratch file.
+bool CopyToScratch(const wxString& path, const wxString& scratch, const FileWords& words, wxString& error) {
+    ReadOnlyFile source;
+    std::string message;
+    if (!source.Open(path, message)) {
+        error = Text(words.cannot_open);
+        if (source.Handle()) error += Text("：") + Text(message);
+        return false;
+    }
+    // Reading the schema tells a file that is no database (or has a broken schema) apart.
+    bool copied = false;
+    {
+        Statement probe(source.Handle(), "SELECT count(*) FROM sqlite_master;", message);
+        copied = probe.Handle() && probe.Step(message) == kStepRow;
+    }
+    if (copied) copied = CopyDatabase(source.Handle(), scratch.utf8_string(), message);
+    if (!copied) error = Text(words.cannot_check) + Text(message);
+    return copied;
+}
+
+// Runs on the scratch copy what the next start will run on it: a read-write connection as the
+// program opens it (so the integrity check also sees CHECK constraints), the version range, the
+// migration, then the schema it ends with.
+bool CheckScratch(const wxString& scratch, const FileWords& words, bool completeConfiguration, wxString& error) {
+    Database copy;
+    std::string message;
+    if (!copy.OpenForChecking(scratch.utf8_string(), message)) {
+        error = Text(words.cannot_check) + Text(message);
+        return false;
+    }
+    {
+        Statement check(copy.Handle(), "PRAGMA integrity_check;", message);
+        if (!check.Handle()) {
+            error = Text(words.cannot_check) + Text(message);
+            return false;
+        }
+        std::vector<std::string> lines;
+        while (check.Step(message) == kStepRow)
+            if (sqlite3_column_text(check.Handle(), 0)) lines.push_back(check.ColumnText(0));
+        if (lines.size() != 1 || lines[0] != "ok") {
+            error = Text(words.damaged) + Text(ShownCheckLines(lines));
+            return false;
+        }
+    }
+    int version = 0;
+    {
+        Statement query(copy.Handle(), "PRAGMA user_version;", message);
+        if (!query.Handle()) {
+            error = Text(words.cannot_read_version) + Text(message);
+            return false;
+        }
+        if (query.Step(message) == kStepRow) version = query.ColumnInt(0);
+    }
+    if (version < 1 || version > kSchemaVersion) {
+        error = wxString::Format(Text(words.unsupported_version), version, kSchemaVersion);
+        return false;
+    }
+    if (completeConfiguration && !HasEveryTable(copy.Handle(), words, error)) return false;
+    if (!copy.Migrate(message)) {
+        error = Text(words.cannot_upgrade) + Text(message);
+        return false;
+    }
+    return HasOwnSchema(copy.Handle(), words, error);
+}
+
+// Leaves the checked copy of the file at ScratchPath(), or nothing there and the reason.
+bool MakeCheckedCopy(const wxString& path, const FileWords& words, bool completeConfiguration, wxString& error) {
+    if (!CheckChosenFile(path, words, error)) return false;
+    const wxString scratch = ScratchPath();
+    RemoveWithCompanions(scratch);
+    const bool checked =
+        CopyToScratch(path, scratch, words, error) && CheckScratch(scratch, words, completeConfiguration, error);
+    if (!checked) RemoveWithCompanions(scratch);
+    return checked;
+}
+
+// The checked copy becomes the staged restore (replacing one staged before).
+bool StageCheckedCopy(wxString& error) {
+    const wxString staged = PendingRestorePath();
+    if (!platform::FlushFileToDisk(ScratchPath().utf8_string()) || !RenameDurably(ScratchPath(), staged)) {
+        RemoveWithCompanions(ScratchPath());
+        error = Text("无法准备恢复文件：") + staged;
+        return false;
+    }
+    return true;
+}
+
+wxString KeptDatabasePath() { return DatabasePath() + ".before-restore"; }
+
 }  // namespace
 
 void SetBackupClockForTesting(std::function<wxDateTime()> clock) { ClockHook() = std::move(clock); }
@@ -275,6 +551,7 @@ bool EnsureBackupDirectory(wxString& error) {
 
 bool CreateAutoBackup(Database& database, wxString& error) {
     if (!EnsureBackupDirectory(error)) return false;
+    RemoveInterruptedBackups();
     const wxString path = BackupFilePath("auto-" + Now().Format("%Y%m%d") + ".db");
     if (wxFileExists(path)) return true;
 
@@ -300,6 +577,7 @@ void PruneAutoBackups() {
 
 bool CreateBackup(Database& database, const wxString& prefix, wxString& error, wxString* createdPath) {
     if (!EnsureBackupDirectory(error)) return false;
+    RemoveInterruptedBackups();
     const wxString path = BackupFilePath(prefix + "-" + Now().Format("%Y%m%d-%H%M%S") + ".db");
 
     std::string copyError;
@@ -343,43 +621,22 @@ bool ExportFullConfig(Database& database, const wxString& path, wxString& error)
 }
 
 bool ValidateConfigFile(const wxString& path, wxString& error) {
-    if (!wxFileExists(path)) {
-        error = Text("配置文件不存在：") + path;
-        return false;
-    }
-    ReadOnlyFile file;
-    int version = 0;
-    if (!OpenAndCheck(path, kConfigWords, file, version, error)) return false;
-    if (version < 1 || version > kSchemaVersion) return UnsupportedVersion(kConfigWords, version, error);
-    return HasCompleteSchema(file.Handle(), error);
+    const bool valid = MakeCheckedCopy(path, kConfigWords, true, error);
+    RemoveWithCompanions(ScratchPath());
+    return valid;
 }
 
 bool ScheduleImport(const wxString& path, wxString& error) {
-    if (!ValidateConfigFile(path, error)) return false;
-    if (!wxFileExists(path)) {
-        error = Text("备份文件不存在：") + path;
-        return false;
-    }
-    return StageFile(path, error);
+    return MakeCheckedCopy(path, kConfigWords, true, error) && StageCheckedCopy(error);
 }
 
 bool ScheduleRestore(const wxString& path, wxString& error) {
-    if (!wxFileExists(path)) {
-        error = Text("备份文件不存在：") + path;
-        return false;
-    }
-    // Older backups may lack tables and still restore; but a file that would make every later
-    // start fail is refused here, while the current database is still in place.
-    {
-        ReadOnlyFile file;
-        int version = 0;
-        if (!OpenAndCheck(path, kBackupWords, file, version, error)) return false;
-        if (version > kSchemaVersion) return UnsupportedVersion(kBackupWords, version, error);
-    }
-    return StageFile(path, error);
+    return MakeCheckedCopy(path, kBackupWords, false, error) && StageCheckedCopy(error);
 }
 
-bool ApplyPendingRestore(wxString& error) {
+bool ApplyPendingRestore(wxString& error, bool* applied) {
+    if (applied) *applied = false;
+    RemoveWithCompanions(ScratchPath());  // a check cut off in the last session
     const wxString staged = PendingRestorePath();
     if (!wxFileExists(staged)) return true;
     // An applied file that could not be deleted was emptied instead: it is done.
@@ -388,24 +645,48 @@ bool ApplyPendingRestore(wxString& error) {
         return true;
     }
     const wxString database = DatabasePath();
-    const wxString failed = Text("无法应用待恢复的数据库备份：") + staged;
+    const wxString kept = KeptDatabasePath();
+    error = Text("无法应用待恢复的数据库备份：") + staged;
 
-    // The old write-ahead log must go first, or SQLite would replay it into the restored file.
-    RemoveFileQuietly(database + "-wal");
+    // The database moves aside with its logs, so that they are never replayed into the restored
+    // file and come back with it if the restored file fails to open. Only the latest one is kept.
+    RemoveWithCompanions(kept);
+    if (AnyWithCompanions(kept)) return false;
+    const auto putBack = [&] {
+        RemoveFileQuietly(database);
+        MoveWithLogs(kept, database);
+    };
+    if (!MoveWithLogs(database, kept)) {
+        MoveWithLogs(kept, database);
+        return false;
+    }
     RemoveFileQuietly(database + "-shm");
-    if (wxFileName::Exists(database + "-wal")) {
-        error = failed;
+    if (AnyWithCompanions(database)) {
+        MoveWithLogs(kept, database);
         return false;
     }
-    if (RenameOver(staged, database)) return true;
+    if (!RenameOver(staged, database)) {
+        if (!CopyOver(staged, database)) {
+            putBack();
+            return false;
+        }
+        if (!RemoveFileQuietly(staged)) {
+            wxLogNull quiet;
+            wxFile truncate(staged, wxFile::write);
+        }
+    }
+    error.clear();
+    if (applied) *applied = true;
+    return true;
+}
 
-    if (!CopyOver(staged, database)) {
-        error = failed;
+bool RevertAppliedRestore(wxString& error) {
+    const wxString database = DatabasePath();
+    const wxString kept = KeptDatabasePath();
+    RemoveWithCompanions(database);
+    if (AnyWithCompanions(database) || !MoveWithLogs(kept, database)) {
+        error = Text("无法换回恢复前的数据库：") + kept;
         return false;
-    }
-    if (!RemoveFileQuietly(staged)) {
-        wxLogNull quiet;
-        wxFile truncate(staged, wxFile::write);
     }
     return true;
 }

@@ -29,13 +29,24 @@ void HardenConnection(sqlite3* connection) {
 Database::~Database() { Close(); }
 
 bool Database::Open(const std::string& path, std::string& error) {
+    if (!Connect(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "WAL", error)) return false;
+    if (!Migrate(error)) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+bool Database::OpenForChecking(const std::string& path, std::string& error) {
+    return Connect(path, SQLITE_OPEN_READWRITE, "DELETE", error);
+}
+
+bool Database::Connect(const std::string& path, int flags, const char* journalMode, std::string& error) {
     Close();
     path_ = path;
 
     sqlite3* connection = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &connection,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                                   nullptr);
+    const int rc = sqlite3_open_v2(path.c_str(), &connection, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         error = connection ? sqlite3_errmsg(connection) : "无法打开数据库";
         sqlite3_close(connection);
@@ -46,8 +57,8 @@ bool Database::Open(const std::string& path, std::string& error) {
     HardenConnection(connection_);
     sqlite3_busy_timeout(connection_, 3000);
 
-    if (!Exec("PRAGMA foreign_keys = ON;", error) || !Exec("PRAGMA journal_mode = WAL;", error) ||
-        !Migrate(error)) {
+    if (!Exec("PRAGMA foreign_keys = ON;", error) ||
+        !Exec(std::string("PRAGMA journal_mode = ") + journalMode + ";", error)) {
         Close();
         return false;
     }
@@ -139,6 +150,10 @@ bool Database::BackupTo(const std::string& path, std::string& error) {
         error = kNotOpen;
         return false;
     }
+    return CopyDatabase(connection_, path, error);
+}
+
+bool CopyDatabase(sqlite3* source, const std::string& path, std::string& error) {
     sqlite3* destination = nullptr;
     if (sqlite3_open_v2(path.c_str(), &destination, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK) {
@@ -147,13 +162,12 @@ bool Database::BackupTo(const std::string& path, std::string& error) {
         return false;
     }
     HardenConnection(destination);
-    // Written through the system's file cache like any file copy, without waiting for the disk.
-    // The copy is only ever renamed into place once complete, and a copy damaged by a power cut
-    // fails the integrity check before anything restores it.
+    // Written through the system's file cache like any file copy, without waiting for the disk at
+    // every page; whoever renames the finished copy into place flushes it once before.
     sqlite3_exec(destination, "PRAGMA synchronous = OFF;", nullptr, nullptr, nullptr);
 
     bool copied = false;
-    if (sqlite3_backup* backup = sqlite3_backup_init(destination, "main", connection_, "main")) {
+    if (sqlite3_backup* backup = sqlite3_backup_init(destination, "main", source, "main")) {
         const int step = sqlite3_backup_step(backup, -1);
         const int finish = sqlite3_backup_finish(backup);
         copied = step == SQLITE_DONE && finish == SQLITE_OK;

@@ -20,6 +20,9 @@ public:
 
     // Opens (creating when missing) and migrates the file; on failure the object stays closed.
     bool Open(const std::string& path, std::string& error);
+    // Opens an existing file with the same connection settings but a rollback journal and without
+    // migrating, so that a copy can be checked step by step before anything uses it.
+    bool OpenForChecking(const std::string& path, std::string& error);
     void Close();
     // Brings the schema to the current version, one committed step at a time.
     bool Migrate(std::string& error);
@@ -35,9 +38,15 @@ public:
     const std::string& Path() const { return path_; }
 
 private:
+    bool Connect(const std::string& path, int flags, const char* journalMode, std::string& error);
+
     sqlite3* connection_ = nullptr;
     std::string path_;
 };
+
+// Online copy of the whole database on the source connection into the file at path (replacing a
+// database there). The copy is a single file in rollback-journal mode.
+bool CopyDatabase(sqlite3* source, const std::string& path, std::string& error);
 
 // Turns off what a hostile database file could use against us: schema-borne functions and the
 // defensive-mode loopholes. Every connection of the program goes through this.

@@ -113,22 +113,29 @@ private:
 
     void AddButtons(const wxString& focus) {
         wxBoxSizer* row = Row("CardButton: primary and secondary, normal and small; idle, hover, pressed, disabled; glyphs");
-        for (int variant : {0, 1}) {
+        for (ButtonVariant variant : {ButtonVariant::Primary, ButtonVariant::Secondary}) {
             for (int state = 0; state < 4; ++state) {
-                auto* b = new CardButton(page_, wxID_ANY, variant == 0 ? U("保存") : U("取消"), variant, 0, 0);
+                auto* b = new CardButton(page_, wxID_ANY, variant == ButtonVariant::Primary ? U("保存") : U("取消"),
+                                         variant, ButtonSize::Normal, ButtonGlyph::None);
                 if (state == 1) Hover(b);
                 if (state == 2) Press(b);
                 if (state == 3) b->Enable(false);
                 row->Add(b, 0, wxRIGHT, 6);
             }
         }
-        auto* small = new CardButton(page_, wxID_ANY, U("全选"), 1, 1, 0);
-        auto* smallPrimary = new CardButton(page_, wxID_ANY, U("导入选中"), 0, 1, 0);
-        auto* pin = new CardButton(page_, wxID_ANY, wxString(), 1, 1, 1);
-        auto* refresh = new CardButton(page_, wxID_ANY, wxString(), 1, 1, 2);
-        auto* refreshHover = new CardButton(page_, wxID_ANY, wxString(), 1, 1, 2);
+        auto* small =
+            new CardButton(page_, wxID_ANY, U("全选"), ButtonVariant::Secondary, ButtonSize::Small, ButtonGlyph::None);
+        auto* smallPrimary = new CardButton(page_, wxID_ANY, U("导入选中"), ButtonVariant::Primary, ButtonSize::Small,
+                                            ButtonGlyph::None);
+        auto* pin =
+            new CardButton(page_, wxID_ANY, wxString(), ButtonVariant::Secondary, ButtonSize::Small, ButtonGlyph::Pin);
+        auto* refresh = new CardButton(page_, wxID_ANY, wxString(), ButtonVariant::Secondary, ButtonSize::Small,
+                                       ButtonGlyph::Refresh);
+        auto* refreshHover = new CardButton(page_, wxID_ANY, wxString(), ButtonVariant::Secondary, ButtonSize::Small,
+                                            ButtonGlyph::Refresh);
         Hover(refreshHover);
-        auto* primaryPin = new CardButton(page_, wxID_ANY, wxString(), 0, 0, 1);
+        auto* primaryPin =
+            new CardButton(page_, wxID_ANY, wxString(), ButtonVariant::Primary, ButtonSize::Normal, ButtonGlyph::Pin);
         for (wxWindow* w : {static_cast<wxWindow*>(small), static_cast<wxWindow*>(smallPrimary),
                             static_cast<wxWindow*>(pin), static_cast<wxWindow*>(refresh),
                             static_cast<wxWindow*>(refreshHover), static_cast<wxWindow*>(primaryPin)}) {
@@ -188,15 +195,15 @@ private:
         const char* labels[] = {"应用", "记事本", "自动化", "菜单", "置顶", "设置"};
         NavButton* first = nullptr;
         for (int kind = 0; kind < 6; ++kind) {
-            auto* b = new NavButton(bar, U(labels[kind]), kind);
+            auto* b = new NavButton(bar, U(labels[kind]), static_cast<NavButtonKind>(kind));
             if (kind == 0 || kind == 4) b->SetActive(true);
             if (kind == 1) Hover(b);
             if (kind == 2) Press(b);
             if (!first) first = b;
             inBar->Add(b, 0, wxALL, 4);
         }
-        inBar->Add(new NavButton(bar, U("设置"), 7), 0, wxALL, 4);
-        inBar->Add(new NavButton(bar, U("自动化工作区"), 2), 0, wxALL, 4);
+        inBar->Add(new NavButton(bar, U("设置"), static_cast<NavButtonKind>(7)), 0, wxALL, 4);
+        inBar->Add(new NavButton(bar, U("自动化工作区"), NavButtonKind::Automation), 0, wxALL, 4);
         bar->SetSizer(inBar);
         row->Add(bar);
         if (focus == "nav") focusTarget_ = first;
@@ -216,8 +223,8 @@ private:
         focused = add(Entry("微信", "C:\\Apps\\wechat.exe"), 64);
         add(Entry("Terminal", "C:\\Apps\\wt.exe", {3, 'T'}), 80);
         add(Entry("Visual Studio Code", "C:\\Apps\\code.exe", {3, 'C'}, true), 100);
-        add(Entry("Left bar", "C:\\Apps\\a.exe"), 64)->SetDropIndicator(1);
-        add(Entry("Right bar", "C:\\Apps\\b.exe"), 64)->SetDropIndicator(2);
+        add(Entry("Left bar", "C:\\Apps\\a.exe"), 64)->SetDropIndicator(TileDropIndicator::Before);
+        add(Entry("Right bar", "C:\\Apps\\b.exe"), 64)->SetDropIndicator(TileDropIndicator::After);
         add(Entry("Old tool", "C:\\missing\\old.exe"), 120, true);
         add(Entry("A very long application name indeed", "C:\\Apps\\long.exe", {15, WXK_F12}, true), 180);
         if (focus == "tile" || focus.empty()) focusTarget_ = focused;

@@ -41,7 +41,7 @@ protected:
             const auto shown = MainFrameProbe::ShownTiles(f);
             return f.IsShownOnScreen() && shown.size() == 4 && shown[3]->GetScreenPosition().x > 0;
         }));
-        guitest::RunLoopFor(50);
+        EXPECT_TRUE(guitest::PumpQueued(f));  // the loading's queued work is done
         return f;
     }
     std::vector<AppTile*> Shown(const MainFrame& f) { return MainFrameProbe::ShownTiles(f); }
@@ -168,27 +168,21 @@ TEST_F(EditDrag, ARebuildCancelsTheDragAndTheLaterReleaseDoesNothing) {
     EXPECT_EQ(MainFrameEditProbe::DragState(f).tile, nullptr);
     tiles = Shown(f);
     f.EndTileDrag(a, RightHalf(tiles[2]));
-    guitest::RunLoopFor(50);
+    ASSERT_TRUE(guitest::PumpQueued(f));  // a move would have queued its reload
     EXPECT_EQ(StoredNames(tools), (std::vector<std::string>{"a", "b", "c", "d"}));
 }
 
 TEST_F(EditDrag, ARealMouseDragPutsTheAppAfterTheLastTile) {
     MainFrame& f = OpenWithApps();
     f.Raise();
-    guitest::RunLoopFor(100);
     const std::vector<AppTile*> tiles = Shown(f);
     const wxPoint from = LeftHalf(tiles[0]), to = RightHalf(tiles[3]);
-    wxUIActionSimulator sim;
-    sim.MouseMove(from);
-    guitest::RunLoopFor(50);
-    sim.MouseDown();
-    guitest::RunLoopFor(50);
-    for (int step = 1; step <= 10; ++step) {
-        sim.MouseMove(from + (to - from) * step / 10);
-        guitest::RunLoopFor(20);
-    }
+    guitest::RealMouse mouse;
+    ASSERT_TRUE(mouse.MoveTo(from));
+    ASSERT_TRUE(mouse.Down());
+    for (int step = 1; step <= 10; ++step) ASSERT_TRUE(mouse.MoveTo(from + (to - from) * step / 10));
     EXPECT_TRUE(MainFrameEditProbe::DragState(f).dragging);
-    sim.MouseUp();
+    EXPECT_TRUE(mouse.Up());
     EXPECT_TRUE(guitest::PumpUntil([&] { return StoredNames(tools) == std::vector<std::string>{"b", "c", "d", "a"}; }));
     EXPECT_TRUE(guitest::PumpUntil([&] { return MainFrameProbe::Status(f) == U("已调整「a」的排序"); }))
         << MainFrameProbe::Status(f).utf8_string();

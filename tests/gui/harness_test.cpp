@@ -22,16 +22,15 @@ TEST(Harness, SimulatedClickReachesButtonAndMessageBoxIsAnswered) {
     });
     frame->Show();
     frame->Raise();
-    ASSERT_TRUE(guitest::PumpUntil([&] { return frame->IsShownOnScreen(); }));
-    guitest::RunLoopFor(100);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return frame->IsShownOnScreen() && button->IsShownOnScreen(); }));
+    ASSERT_TRUE(guitest::PumpQueued(*frame));  // the sizing that follows the showing is done
 
-    wxUIActionSimulator sim;
+    guitest::RealMouse mouse;
     const wxPoint centre = button->ClientToScreen(wxPoint(60, 20));
     wxTEST_DIALOG(
         {
-            sim.MouseMove(centre);
-            guitest::RunLoopFor(50);
-            sim.MouseClick();
+            ASSERT_TRUE(mouse.MoveTo(centre));
+            wxUIActionSimulator().MouseClick();
             ASSERT_TRUE(guitest::PumpUntil([&] { return clicks == 1; }));
         },
         wxExpectModal<wxMessageDialog>(wxYES));

@@ -204,19 +204,21 @@ TEST_F(KitAppTile, MissingMarkAndDropBars) {
     EXPECT_PIXEL(shot, mark.centre.x, mark.centre.y - 1, *wxWHITE);  // the exclamation mark's stroke
 
     const int mid = card.y + card.height / 2;
-    for (int indicator : {1, 2}) {
+    for (TileDropIndicator indicator : {TileDropIndicator::Before, TileDropIndicator::After}) {
+        SCOPED_TRACE(static_cast<int>(indicator));
         tile->SetDropIndicator(indicator);
         shot = guitest::CaptureClient(tile);
         const int x = TileDropBarX(card, indicator, dip);
-        EXPECT_PIXEL(shot, x, mid, ThemeAccent) << indicator;
-        const int inner = indicator == 1 ? x + 1 : x - 1;  // on the bar's column, clear of the outline
-        EXPECT_PIXEL(shot, inner, mid, ThemeAccent) << indicator;
-        EXPECT_PIXEL(shot, inner, card.y + 7, ThemeSurface) << indicator;  // the bar starts 10 DIP in
+        EXPECT_PIXEL(shot, x, mid, ThemeAccent);
+        // On the bar's column, clear of the outline.
+        const int inner = indicator == TileDropIndicator::Before ? x + 1 : x - 1;
+        EXPECT_PIXEL(shot, inner, mid, ThemeAccent);
+        EXPECT_PIXEL(shot, inner, card.y + 7, ThemeSurface);  // the bar starts 10 DIP in
     }
     paints.Repaints();
-    tile->SetDropIndicator(2);  // unchanged: no repaint
+    tile->SetDropIndicator(TileDropIndicator::After);  // unchanged: no repaint
     EXPECT_EQ(paints.Repaints(), 0);
-    tile->SetDropIndicator(0);
+    tile->SetDropIndicator(TileDropIndicator::None);
     EXPECT_GT(paints.Repaints(), 0);
 }
 

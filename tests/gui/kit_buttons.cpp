@@ -26,7 +26,8 @@ struct CountingPanel : wxPanel {
 
 class KitCardButton : public kittest::KitFrame {
 protected:
-    CardButton* Make(int variant, const wxString& label = "Save", int size = 0, int glyph = 0) {
+    CardButton* Make(ButtonVariant variant, const wxString& label = "Save", ButtonSize size = ButtonSize::Normal,
+                     ButtonGlyph glyph = ButtonGlyph::None) {
         auto* button = new CardButton(host, 4711, label, variant, size, glyph);
         Place(button, wxSize(120, 40));
         button->Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
@@ -42,23 +43,23 @@ protected:
 
 TEST_F(KitCardButton, FillBorderAndTextFollowTheState) {
     struct Case {
-        int variant;
+        ButtonVariant variant;
         bool hover, press, disabled;
         wxColour fill;
     };
     const Case cases[] = {
-        {0, false, false, false, ThemeAccent},
-        {0, true, false, false, ThemeAccentHover},
-        {0, true, true, false, ThemeAccentPressed},
-        {0, false, true, false, ThemeAccentPressed},
-        {1, false, false, false, ThemeSurface},
-        {1, true, false, false, ThemeHover},
-        {1, true, true, false, ThemeAccentSoft},
-        {0, false, false, true, ThemeSurfaceAlt},
-        {1, true, false, true, ThemeSurfaceAlt},
+        {ButtonVariant::Primary, false, false, false, ThemeAccent},
+        {ButtonVariant::Primary, true, false, false, ThemeAccentHover},
+        {ButtonVariant::Primary, true, true, false, ThemeAccentPressed},
+        {ButtonVariant::Primary, false, true, false, ThemeAccentPressed},
+        {ButtonVariant::Secondary, false, false, false, ThemeSurface},
+        {ButtonVariant::Secondary, true, false, false, ThemeHover},
+        {ButtonVariant::Secondary, true, true, false, ThemeAccentSoft},
+        {ButtonVariant::Primary, false, false, true, ThemeSurfaceAlt},
+        {ButtonVariant::Secondary, true, false, true, ThemeSurfaceAlt},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "variant " << c.variant << " hover " << c.hover
+        SCOPED_TRACE(testing::Message() << "variant " << static_cast<int>(c.variant) << " hover " << c.hover
                                         << " press " << c.press << " disabled " << c.disabled);
         CardButton* button = Make(c.variant);
         if (c.hover) SendMouse(button, wxEVT_ENTER_WINDOW, {5, 5});
@@ -73,7 +74,7 @@ TEST_F(KitCardButton, FillBorderAndTextFollowTheState) {
 }
 
 TEST_F(KitCardButton, ClicksNeedPressAndReleaseInside) {
-    CardButton* button = Make(0);
+    CardButton* button = Make(ButtonVariant::Primary);
     Click(button, {10, 10}, {60, 20});
     EXPECT_EQ(clicks, std::vector<int>{4711});
     EXPECT_FALSE(button->HasCapture());
@@ -93,7 +94,7 @@ TEST_F(KitCardButton, ClicksNeedPressAndReleaseInside) {
 }
 
 TEST_F(KitCardButton, LosingTheCaptureDropsThePress) {
-    CardButton* button = Make(1);
+    CardButton* button = Make(ButtonVariant::Secondary);
     SendMouse(button, wxEVT_LEFT_DOWN, {10, 10}, true);
     kittest::LoseCapture(button);
     EXPECT_PIXEL(guitest::CaptureClient(button), kFillX, kFillY, ThemeSurface);
@@ -102,7 +103,7 @@ TEST_F(KitCardButton, LosingTheCaptureDropsThePress) {
 }
 
 TEST_F(KitCardButton, DestroyedWhilePressedItGivesTheMouseBack) {
-    CardButton* button = Make(0);
+    CardButton* button = Make(ButtonVariant::Primary);
     SendMouse(button, wxEVT_LEFT_DOWN, {10, 10}, true);
     ASSERT_TRUE(button->HasCapture());
     delete button;  // a toolkit assertion would fail the test
@@ -110,7 +111,7 @@ TEST_F(KitCardButton, DestroyedWhilePressedItGivesTheMouseBack) {
 }
 
 TEST_F(KitCardButton, EnterAndSpaceClickOnceOtherKeysPassOn) {
-    CardButton* button = Make(1);
+    CardButton* button = Make(ButtonVariant::Secondary);
     EXPECT_FALSE(SendKey(button, wxEVT_KEY_DOWN, WXK_RETURN));
     EXPECT_FALSE(SendKey(button, wxEVT_KEY_DOWN, WXK_SPACE));
     EXPECT_EQ(clicks.size(), 2u);
@@ -120,7 +121,7 @@ TEST_F(KitCardButton, EnterAndSpaceClickOnceOtherKeysPassOn) {
 }
 
 TEST_F(KitCardButton, FocusRingAppearsInsideTheButton) {
-    CardButton* button = Make(1, wxString());
+    CardButton* button = Make(ButtonVariant::Secondary, wxString());
     button->SetFocus();
     ASSERT_TRUE(guitest::PumpUntil([&] { return button->HasFocus(); }));
     const wxImage shot = guitest::CaptureClient(button);
@@ -135,8 +136,10 @@ TEST_F(KitCardButton, FocusRingAppearsInsideTheButton) {
 }
 
 TEST_F(KitCardButton, SizeFollowsTheLabelAndFont) {
-    CardButton* primary = new CardButton(host, wxID_ANY, "Go", 0, 0, 0);
-    CardButton* small = new CardButton(host, wxID_ANY, "Go", 1, 1, 0);
+    CardButton* primary =
+        new CardButton(host, wxID_ANY, "Go", ButtonVariant::Primary, ButtonSize::Normal, ButtonGlyph::None);
+    CardButton* small =
+        new CardButton(host, wxID_ANY, "Go", ButtonVariant::Secondary, ButtonSize::Small, ButtonGlyph::None);
     EXPECT_TRUE(primary->GetFont().GetWeight() == wxFONTWEIGHT_BOLD);
     EXPECT_FALSE(small->GetFont().GetWeight() == wxFONTWEIGHT_BOLD);
     EXPECT_EQ(primary->GetFont().GetPointSize(), host->GetFont().GetPointSize() + 1);
@@ -147,13 +150,15 @@ TEST_F(KitCardButton, SizeFollowsTheLabelAndFont) {
     EXPECT_EQ(small->GetMinSize(), wxSize(text.x + 20, std::max(30, text.y + 12)));
     EXPECT_EQ(small->GetBestSize(), small->GetMinSize());
 
-    auto* glyph = new CardButton(host, wxID_ANY, wxString(), 1, 1, 2);
+    auto* glyph =
+        new CardButton(host, wxID_ANY, wxString(), ButtonVariant::Secondary, ButtonSize::Small, ButtonGlyph::Refresh);
     EXPECT_EQ(glyph->GetMinSize(), wxSize(30, 30));
 }
 
 TEST_F(KitCardButton, SetTextLaysOutTheParentOnlyWhenTheLabelChanges) {
     auto* parent = new CountingPanel(host);
-    auto* button = new CardButton(parent, wxID_ANY, "Short", 1, 1, 0);
+    auto* button =
+        new CardButton(parent, wxID_ANY, "Short", ButtonVariant::Secondary, ButtonSize::Small, ButtonGlyph::None);
     const int widthBefore = button->GetMinSize().x;
     parent->layouts = 0;
     button->SetText("Short");
@@ -164,13 +169,13 @@ TEST_F(KitCardButton, SetTextLaysOutTheParentOnlyWhenTheLabelChanges) {
 }
 
 TEST_F(KitCardButton, GlyphsAreDrawnInTheTextColour) {
-    for (int glyph : {1, 2}) {
-        SCOPED_TRACE(glyph);
-        CardButton* button = Make(1, wxString(), 1, glyph);
+    for (ButtonGlyph glyph : {ButtonGlyph::Pin, ButtonGlyph::Refresh}) {
+        SCOPED_TRACE(static_cast<int>(glyph));
+        CardButton* button = Make(ButtonVariant::Secondary, wxString(), ButtonSize::Small, glyph);
         button->SetSize(wxSize(30, 30));
         const wxImage shot = guitest::CaptureClient(button);
         // The pin's head sits 4 DIP above the centre; the arrow's arc passes 6 DIP left of it.
-        const wxPoint probe = glyph == 1 ? wxPoint(15, 11) : wxPoint(9, 15);
+        const wxPoint probe = glyph == ButtonGlyph::Pin ? wxPoint(15, 11) : wxPoint(9, 15);
         EXPECT_PIXEL(shot, probe.x, probe.y, ThemeText);
         EXPECT_PIXEL(shot, 6, 6, ThemeSurface);
         button->Destroy();
@@ -235,11 +240,10 @@ TEST_F(KitPillLabel, ClickingItLeavesTheFocusWhereItWas) {
     EXPECT_FALSE(pill->AcceptsFocus());
     text->SetFocus();
     ASSERT_TRUE(guitest::PumpUntil([&] { return text->HasFocus(); }));
-    wxUIActionSimulator sim;
-    sim.MouseMove(pill->ClientToScreen(wxPoint(30, 12)));
-    guitest::RunLoopFor(30);
-    sim.MouseClick();
-    guitest::RunLoopFor(100);
+    guitest::RealMouse mouse;
+    ASSERT_TRUE(mouse.MoveTo(pill->ClientToScreen(wxPoint(30, 12))));
+    ASSERT_TRUE(mouse.Click());
+    guitest::PumpQueued(*frame);  // a focus change the click started has come by then
     EXPECT_TRUE(text->HasFocus());
 }
 

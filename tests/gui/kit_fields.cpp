@@ -153,18 +153,25 @@ TEST_F(KitHotkeyCtrl, EscInADialogClearsTheFieldAndKeepsTheDialogOpen) {
     auto* inDialog = new HotkeyCtrl(&dialog, wxID_ANY, wxSize(200, 30));
     inDialog->SetHotkey({3, 'K'});
     bool stillOpen = false;
+    bool released = false;
     dialog.CallAfter([&] {
         inDialog->SetFocus();
         guitest::PumpUntil([&] { return inDialog->HasFocus(); });
+        inDialog->Bind(wxEVT_KEY_UP, [&](wxKeyEvent& event) {
+            released = released || event.GetKeyCode() == WXK_ESCAPE;
+            event.Skip();
+        });
         wxUIActionSimulator sim;
         sim.MouseMove(inDialog->GetScreenRect().GetPosition() + wxPoint(20, 10));
         sim.Char(WXK_ESCAPE);
         guitest::PumpUntil([&] { return inDialog->GetHotkey().key == 0; });
-        guitest::RunLoopFor(100);
+        // The whole key has been handled once its release arrives (a closed dialog gets none).
+        guitest::PumpUntil([&] { return released || !dialog.IsModal(); });
+        guitest::PumpQueued(dialog);
         stillOpen = dialog.IsModal();
         dialog.EndModal(wxID_OK);
     });
-    guitest::ModalGuard guard(dialog, 5000);
+    guitest::ModalGuard guard(dialog);
     EXPECT_EQ(dialog.ShowModal(), wxID_OK);
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(inDialog->GetHotkey(), Hotkey{});

@@ -23,7 +23,10 @@ protected:
         frame->Raise();
         ASSERT_TRUE(guitest::PumpUntil([this] { return frame->IsShownOnScreen(); }));
         // Keep the real pointer off the controls so that it sends them no enter or leave.
-        wxUIActionSimulator().MouseMove(frame->GetScreenRect().GetBottomRight() + wxPoint(80, 80));
+        ASSERT_TRUE(guitest::RealMouse().MoveTo(frame->GetScreenRect().GetBottomRight() + wxPoint(80, 80)));
+        guitest::PumpQueued(*frame);  // the enter and leave events of the way out come before
+        // Wine moves the X pointer after its own cursor, with nothing to wait for: give it the
+        // time (a window that still gets the pointer shows a hover, never a pass by chance).
         guitest::RunLoopFor(50);
     }
     void TearDown() override { frame->Destroy(); }
@@ -86,7 +89,7 @@ struct PaintCounter {
     int Repaints() {
         paints = 0;
         window->Update();
-        guitest::RunLoopFor(20);
+        guitest::PumpQueued(*window);  // a repaint still due is done by then
         return paints;
     }
     wxWindow* window;

@@ -1,4 +1,4 @@
-// The program icon (resource, embedded artwork or drawn logo) and tile file icons.
+// The program icon (the system's or the drawn logo) and tile file icons.
 #include <gtest/gtest.h>
 #include <wx/bitmap.h>
 #include <wx/image.h>
@@ -21,12 +21,8 @@ class KitIcons : public ::testing::Test {
 protected:
     void SetUp() override {
         fake_platform::FileIcons().Reset();
-#ifdef __WXMSW__
-        // The fake stands in for resource 101: a solid square of the asked size.
-        fake_platform::FileIcons().programIcon = [](int size) {
-            return fake_platform::SolidIcon(size, 37, 99, 235);
-        };
-#endif
+        // The fake stands in for the system's program icon: a solid blue square of the asked size.
+        fake_platform::FileIcons().programIcon = [](int size) { return fake_platform::SolidIcon(size, 37, 99, 235); };
     }
     void TearDown() override {
         SetAppIconResourceMissingForTesting(false);

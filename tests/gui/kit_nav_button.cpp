@@ -16,7 +16,7 @@ protected:
         KitFrame::SetUp();
         host->SetBackgroundColour(ThemeSurface);  // the sidebar is white
     }
-    NavButton* Make(int kind, const wxString& label = "Apps") {
+    NavButton* Make(NavButtonKind kind, const wxString& label = "Apps") {
         return Place(new NavButton(host, label, kind), wxSize(58, 56));
     }
     // Button rect 1..56, icon 20x20 at x 19, y 9: its centre is (29, 19).
@@ -36,7 +36,7 @@ TEST_F(KitNavButton, HighlightAndIconColourByState) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.active << c.hover << c.press);
-        NavButton* button = Make(0);
+        NavButton* button = Make(NavButtonKind::Apps);
         button->SetActive(c.active);
         if (c.hover) SendMouse(button, wxEVT_ENTER_WINDOW, {5, 5});
         if (c.press) SendMouse(button, wxEVT_LEFT_DOWN, {5, 5}, true);
@@ -50,9 +50,9 @@ TEST_F(KitNavButton, HighlightAndIconColourByState) {
 
 TEST_F(KitNavButton, ActiveLabelIsBoldAndLongLabelsAreShortened) {
     // The active label is bold and accent-coloured: more accent pixels than a muted one has.
-    NavButton* active = Make(1, "Notes");
+    NavButton* active = Make(NavButtonKind::Notes, "Notes");
     active->SetActive(true);
-    NavButton* idle = Place(new NavButton(host, "Notes", 1), wxSize(58, 56), wxPoint(100, 20));
+    NavButton* idle = Place(new NavButton(host, "Notes", NavButtonKind::Notes), wxSize(58, 56), wxPoint(100, 20));
     auto labelPixels = [](const wxImage& shot, const wxColour& colour) {
         int n = 0;
         for (int y = 34; y < 55; ++y) {
@@ -65,7 +65,8 @@ TEST_F(KitNavButton, ActiveLabelIsBoldAndLongLabelsAreShortened) {
     EXPECT_GT(labelPixels(guitest::CaptureClient(idle), ThemeTextMuted), 5);
 
     // A label wider than the button ends in an ellipsis and stays inside the button.
-    NavButton* wide = Place(new NavButton(host, "Automation workspace", 2), wxSize(58, 56), wxPoint(200, 20));
+    NavButton* wide =
+        Place(new NavButton(host, "Automation workspace", NavButtonKind::Automation), wxSize(58, 56), wxPoint(200, 20));
     const wxImage shot = guitest::CaptureClient(wide);
     for (int y = 34; y < 55; ++y) {
         EXPECT_PIXEL(shot, 1, y, ThemeSurface);
@@ -74,7 +75,7 @@ TEST_F(KitNavButton, ActiveLabelIsBoldAndLongLabelsAreShortened) {
 }
 
 TEST_F(KitNavButton, ClickEnterAndSpaceCallTheHandler) {
-    NavButton* button = Make(3);
+    NavButton* button = Make(NavButtonKind::Menu);
     int clicks = 0;
     EXPECT_FALSE(SendKey(button, wxEVT_KEY_DOWN, WXK_RETURN));  // no handler: consumed all the same
     button->SetOnClick([&] { ++clicks; });
@@ -91,7 +92,7 @@ TEST_F(KitNavButton, ClickEnterAndSpaceCallTheHandler) {
 }
 
 TEST_F(KitNavButton, SetActiveRepaintsOnlyOnChange) {
-    NavButton* button = Make(4);
+    NavButton* button = Make(NavButtonKind::Pin);
     kittest::PaintCounter paints(button);
     paints.Repaints();
     button->SetActive(false);
@@ -103,7 +104,7 @@ TEST_F(KitNavButton, SetActiveRepaintsOnlyOnChange) {
 TEST_F(KitNavButton, UnknownKindsDrawTheSettingsIcon) {
     // The settings icon's middle slider line runs through (cx + 8, cy); no other icon has ink there.
     for (int kind : {0, 1, 2, 3, 4, 5, 7}) {
-        NavButton* button = Make(kind);
+        NavButton* button = Make(static_cast<NavButtonKind>(kind));
         const wxImage shot = guitest::CaptureClient(button);
         const bool ink = !guitest::ColourNear(guitest::PixelAt(shot, kCx + 8, kCy), ThemeSurface, 30);
         EXPECT_EQ(ink, kind >= 5) << kind;

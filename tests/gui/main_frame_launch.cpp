@@ -98,7 +98,8 @@ TEST_F(MainFrameTest, RefusedLaunchIsLoggedAndShownAlone) {
     MainFrame& f = Open();
     fake::SetShellResult(5);
     const AppEntry entry = MainFrameProbe::Apps(f)[0];
-    const wxString error = *LaunchApp(entry);  // the launch service's own text for the refusal
+    // The launch service's own text for the refusal.
+    const wxString error = LaunchApp({entry.target, entry.arguments, entry.working_dir, entry.run_as_admin}).text;
 
     appdlg::SeenBox seen;
     wxTEST_DIALOG(f.LaunchEntry(entry), appdlg::ExpectBox(wxID_OK, error, U("启动失败"), &seen));
@@ -128,7 +129,7 @@ TEST_F(MainFrameTest, MissingTargetIsRelocatedThenLaunched) {
                   ExpectFile(newTarget, wxID_CANCEL, &seen));
     EXPECT_EQ(seen.message, U("重新定位文件"));
     EXPECT_EQ(seen.fileName, "tool.exe");
-    guitest::RunLoopFor(20);
+    ASSERT_TRUE(guitest::PumpQueued(f));  // a relaunch would have been queued
     EXPECT_EQ(db.Text("SELECT target FROM apps"), entry.target);
     EXPECT_TRUE(fake::ShellRequests().empty());
 
@@ -171,7 +172,7 @@ TEST_F(MainFrameTest, RelocatingOntoATakenTargetIsRefused) {
     EXPECT_TRUE(box.message.StartsWith(U("更新应用路径失败：\n"))) << box.message;
     EXPECT_TRUE(box.style & wxICON_ERROR);
     EXPECT_NE(ReadErrorLog().find(box.message.utf8_string()), std::string::npos);
-    guitest::RunLoopFor(20);
+    ASSERT_TRUE(guitest::PumpQueued(f));  // a launch would have been queued
     EXPECT_TRUE(fake::ShellRequests().empty());
     EXPECT_EQ(db.Text("SELECT target FROM apps WHERE name = 'Missing'"), "/nowhere/missing.exe");
 }

@@ -85,7 +85,7 @@ TEST_F(MainFrameTest, HiddenStartStaysInTheTrayAndKeepsTheStoredGeometry) {
     {
         wxTestingModalHook noBoxes;  // a hidden start never shows its warnings: any box fails
         Open(true);
-        guitest::RunLoopFor(50);
+        ASSERT_TRUE(guitest::PumpQueued(*frame));  // where a shown start queues its warnings
         noBoxes.CheckUnmetExpectations();
     }
     MainFrame& f = *frame;

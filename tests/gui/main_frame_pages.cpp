@@ -104,11 +104,15 @@ TEST_F(MainFrameTest, ArrowKeysMoveTheFocusAndTheTileStaysInView) {
     MainFrame& f = Open();
     f.SetSize(wxSize(640, 420));
     f.Layout();
-    guitest::RunLoopFor(50);
     const std::vector<AppTile*> tiles = MainFrameProbe::ShownTiles(f);
     ASSERT_EQ(tiles.size(), 60u);
     auto* page = dynamic_cast<wxScrolledWindow*>(tiles[0]->GetParent());
     ASSERT_NE(page, nullptr);
+    // Laid out at the new size: tiles side by side, and more of them than the view holds.
+    ASSERT_TRUE(guitest::PumpUntil([&] {
+        return tiles[1]->GetPosition().y == tiles[0]->GetPosition().y &&
+               page->GetVirtualSize().y > page->GetClientSize().y;
+    }));
     const int perRow = static_cast<int>(std::count_if(tiles.begin(), tiles.end(), [&](AppTile* t) {
         return t->GetPosition().y == tiles[0]->GetPosition().y;
     }));

@@ -8,6 +8,7 @@
 #include <wx/frame.h>
 #include <wx/textfile.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include "child_process.h"
 #include "core/hotkey_manager.h"
@@ -30,8 +31,8 @@ public:
         frame_->Bind(wxEVT_HOTKEY, [this](wxKeyEvent& event) { presses.push_back(event.GetId()); });
 #endif
         platform::SetGlobalHotkeyHandler([this](int id) { presses.push_back(id); });
-        manager = std::make_unique<HotkeyManager>(
-            platform::GlobalHotkeyRegistrar(reinterpret_cast<uintptr_t>(frame_->GetHandle())));
+        manager =
+            std::make_unique<HotkeyManager>(GlobalHotkeyRegistrar(reinterpret_cast<uintptr_t>(frame_->GetHandle())));
     }
     ~HotkeyWindow() {
         manager.reset();
@@ -74,10 +75,15 @@ TEST(GlobalHotkey, CapsLockAndNumLockDoNotStopAHotkey) {
     ASSERT_TRUE(window.manager->RegisterMainWindowHotkey({kCtrl | kAlt, 'K'}));
     for (int lock : {WXK_CAPITAL, WXK_NUMLOCK}) {
         SCOPED_TRACE(lock == WXK_CAPITAL ? "CapsLock" : "NumLock");
-        wxUIActionSimulator().Char(lock);  // on
+        const auto lockIs = [lock](bool on) {
+            return guitest::PumpUntil([lock, on] { return wxGetKeyState(wxKeyCode(lock)) == on; });
+        };
+        ASSERT_TRUE(lockIs(false));
+        wxUIActionSimulator().Char(lock);
+        ASSERT_TRUE(lockIs(true));
         EXPECT_EQ(window.Press(kCtrl | kAlt, 'K'), kMainWindowHotkeyId);
-        wxUIActionSimulator().Char(lock);  // off again
-        guitest::RunLoopFor(50);
+        wxUIActionSimulator().Char(lock);
+        ASSERT_TRUE(lockIs(false));
     }
 }
 
@@ -85,9 +91,13 @@ TEST(GlobalHotkey, AReleasedHotkeyNoLongerArrives) {
     HotkeyWindow window;
     ASSERT_TRUE(window.manager->RegisterMainWindowHotkey({kCtrl | kAlt, 'L'}));
     window.manager->UnregisterAll();
+    // Presses arrive in order: once a later one of another hotkey is in, the released one would be.
+    ASSERT_TRUE(window.manager->RegisterAppHotkey(3, {kCtrl | kAlt, 'P'}));
+    window.presses.clear();
     wxUIActionSimulator().Char('L', kCtrl | kAlt);
-    guitest::RunLoopFor(300);
-    EXPECT_TRUE(window.presses.empty());
+    wxUIActionSimulator().Char('P', kCtrl | kAlt);
+    EXPECT_TRUE(guitest::PumpUntil([&] { return !window.presses.empty(); }));
+    EXPECT_EQ(window.presses, std::vector<int>{1003});
 }
 
 TEST(GlobalHotkey, OneCombinationServesOneOwnerOnly) {

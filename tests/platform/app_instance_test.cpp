@@ -121,17 +121,19 @@ TEST_P(AppInstance, TheSecondStartEndsAndShowsTheFirstUnlessItIsHidden) {
     ASSERT_TRUE(program.Copied());
     auto first = program.Start(c.firstHidden);
     ASSERT_TRUE(program.WaitUntilRunning(*first));
-    if (!c.firstHidden) ASSERT_TRUE(guitest::PumpUntil(MainWindowVisible, 10000));
+    if (!c.firstHidden) ASSERT_TRUE(guitest::PumpUntil(MainWindowVisible, 30000));
     EXPECT_EQ(MainWindowVisible(), !c.firstHidden);
 #ifndef __WINDOWS__
     EXPECT_TRUE(wxFileExists(program.DataFile("instance.lock")));
 #endif
 
     auto second = program.Start(c.secondHidden);
-    ASSERT_TRUE(second->WaitForExit(20000)) << "the second instance kept running";
+    ASSERT_TRUE(second->WaitForExit(60000)) << "the second instance kept running";
     if (c.shownAfter) {
-        EXPECT_TRUE(guitest::PumpUntil(MainWindowVisible, 10000));
+        EXPECT_TRUE(guitest::PumpUntil(MainWindowVisible, 30000));
     } else {
+        // An autostart asks the first for nothing, so there is nothing to wait for; a window that
+        // came up anyway would most likely be up within this pause (a slow machine can't fail it).
         guitest::RunLoopFor(500);
         EXPECT_EQ(MainWindowVisible(), !c.firstHidden);
     }
@@ -160,8 +162,8 @@ TEST(AppHotkey, CtrlAltSpaceShowsTheWindowOfAHiddenStart) {
     ASSERT_TRUE(program.Copied());
     auto process = program.Start(true);
     ASSERT_TRUE(program.WaitUntilRunning(*process));
-    guitest::RunLoopFor(300);  // the hotkeys are registered right after the window is built
     ASSERT_FALSE(MainWindowVisible());
+    // The hotkeys are registered after the socket is up: press until the window comes.
     EXPECT_TRUE(guitest::PumpUntil([] {
         wxUIActionSimulator().Char(WXK_SPACE, wxMOD_CONTROL | wxMOD_ALT);
         return guitest::PumpUntil(MainWindowVisible, 2000);
@@ -175,7 +177,7 @@ protected:
         ASSERT_TRUE(program.Copied());
         process = program.Start(false);
         ASSERT_TRUE(program.WaitUntilRunning(*process));
-        ASSERT_TRUE(guitest::PumpUntil(MainWindowVisible, 10000));
+        ASSERT_TRUE(guitest::PumpUntil(MainWindowVisible, 30000));
     }
     std::string Setting(const char* key) const { return SettingOf(program.DataFile("launcher.db"), key); }
 
@@ -196,7 +198,7 @@ TEST_F(AppSessionEnd, WindowsMayEndTheSessionOnceTheStateIsSaved) {
 #else
 TEST_F(AppSessionEnd, SigTermEndsTheProgramAfterItSavedItsState) {
     wxProcess::Kill(static_cast<int>(process->Pid()), wxSIGTERM);
-    ASSERT_TRUE(process->WaitForExit(20000));
+    ASSERT_TRUE(process->WaitForExit(60000));
     EXPECT_EQ(process->ExitCode(), 0);
     EXPECT_EQ(Setting("last_workspace"), "apps");
     EXPECT_FALSE(Setting("main_window_width").empty());

@@ -74,12 +74,12 @@ TEST(CoreShell, StartsAProgramWithSplitArgumentsInItsFolder) {
     TempDir dir;
     const std::string record = dir.FileUtf8("record.txt");
     ASSERT_TRUE(wxSetEnv("ZENDRIK_RECORD_FILE", wxString::FromUTF8(record)));
-    AppEntry entry;
+    LaunchItem entry;
     entry.target = RecorderPath();
     entry.arguments = "one \"two words\" $HOME";
     entry.working_dir = dir.PathUtf8();
-    const auto error = LaunchApp(entry);
-    ASSERT_FALSE(error.has_value()) << error->utf8_string();
+    const LaunchResult launched = LaunchApp(entry);
+    ASSERT_TRUE(launched.Started()) << launched.text.utf8_string();
 
     const std::vector<std::string> lines = WaitForRecord(record);
     wxUnsetEnv("ZENDRIK_RECORD_FILE");
@@ -93,19 +93,21 @@ TEST(CoreShell, StartsAProgramWithSplitArgumentsInItsFolder) {
 
 #ifndef _WIN32
 TEST(CoreShell, RunAsAdministratorIsRefusedInPlainWords) {
-    AppEntry entry;
+    LaunchItem entry;
     entry.target = RecorderPath();
     entry.run_as_admin = true;
-    EXPECT_EQ(LaunchApp(entry).value_or("(started)"), wxString::FromUTF8("启动失败：此系统不支持以管理员身份运行。"));
+    const LaunchResult launched = LaunchApp(entry);
+    EXPECT_EQ(launched.status, LaunchStatus::SystemError);
+    EXPECT_EQ(launched.text, wxString::FromUTF8("启动失败：此系统不支持以管理员身份运行。"));
 }
 
 TEST(CoreShell, UnbalancedQuotesInArgumentsAreRefused) {
-    AppEntry entry;
+    LaunchItem entry;
     entry.target = RecorderPath();
     entry.arguments = "\"open quote";
-    const auto error = LaunchApp(entry);
-    ASSERT_TRUE(error.has_value());
-    EXPECT_TRUE(error->StartsWith(wxString::FromUTF8("启动失败："))) << *error;
+    const LaunchResult launched = LaunchApp(entry);
+    EXPECT_EQ(launched.status, LaunchStatus::SystemError);
+    EXPECT_TRUE(launched.text.StartsWith(wxString::FromUTF8("启动失败："))) << launched.text;
 }
 #endif
 

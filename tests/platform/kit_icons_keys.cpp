@@ -1,11 +1,14 @@
 // The real icon and keyboard backends: shell file icons, the program icon from the executable's
 // own resource, and (X11) the Super key in the hotkey field.
 #include <gtest/gtest.h>
+#include <wx/bitmap.h>
 #include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/stdpaths.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include "gui_test.h"
 #include "platform/file_icon.h"
@@ -59,12 +62,27 @@ TEST(KitPlatformIcons, ProgramIconFromTheExecutable) {
         }
     }
 #else
-    EXPECT_TRUE(platform::LoadProgramIconResource(32).Empty());  // compiled-in artwork instead
+    // The compiled-in artwork, rescaled between its sizes.
+    for (int size : {16, 32, 50, 256, 300}) {
+        const platform::SystemIcon icon = platform::LoadProgramIconResource(size);
+        EXPECT_EQ(icon.handle, 0u);
+        EXPECT_EQ(icon.width, size);
+        EXPECT_EQ(icon.height, size);
+        EXPECT_EQ(icon.rgba.size(), static_cast<size_t>(size) * size * 4) << size;
+    }
+    EXPECT_TRUE(platform::LoadProgramIconResource(0).Empty());
 #endif
     const wxIcon icon = GetAppIcon(48);
     ASSERT_TRUE(icon.IsOk());
     EXPECT_EQ(icon.GetWidth(), 48);
     EXPECT_EQ(BuildAppIconBundle().GetIconCount(), loaded);
+    // The artwork, not the drawn logo: the column between its cells is blue from the top edge on,
+    // where the logo is still transparent.
+    wxBitmap bitmap;
+    bitmap.CopyFromIcon(GetAppIcon(64));
+    const wxImage art = bitmap.ConvertToImage();
+    EXPECT_GT(art.GetBlue(32, 5), 180);
+    EXPECT_LT(art.GetRed(32, 5), 120);
 }
 
 // The toolkit reports no Win modifier for a key pressed with the Windows (Super) key held, on
@@ -75,10 +93,9 @@ TEST(KitPlatformKeys, WindowsKeyHeldInTheHotkeyFieldGivesWin) {
     frame->Show();
     frame->Raise();
     ASSERT_TRUE(guitest::PumpUntil([&] { return frame->IsShownOnScreen(); }));
-    wxUIActionSimulator sim;
-    sim.MouseMove(field->GetScreenRect().GetPosition() + wxPoint(20, 10));
-    guitest::RunLoopFor(30);
-    sim.MouseClick();  // activates the window where a click is what gives the keyboard to it
+    guitest::RealMouse mouse;
+    ASSERT_TRUE(mouse.MoveTo(field->GetScreenRect().GetPosition() + wxPoint(20, 10)));
+    ASSERT_TRUE(mouse.Click());  // activates the window where a click is what gives the keyboard to it
     field->SetFocus();
     ASSERT_TRUE(guitest::PumpUntil([&] { return field->HasFocus(); }));
 
@@ -87,10 +104,17 @@ TEST(KitPlatformKeys, WindowsKeyHeldInTheHotkeyFieldGivesWin) {
     // press Super_L itself.
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
+    // One key at a time, as a hand would press them: each is down or up at the server before
+    // the next.
     auto key = [&](KeySym sym, bool down) {
-        XTestFakeKeyEvent(display, XKeysymToKeycode(display, sym), down, CurrentTime);
+        const KeyCode code = XKeysymToKeycode(display, sym);
+        XTestFakeKeyEvent(display, code, down, CurrentTime);
         XFlush(display);
-        guitest::RunLoopFor(60);  // one key at a time, as a hand would press them
+        EXPECT_TRUE(guitest::PumpUntil([&] {
+            char keys[32];
+            XQueryKeymap(display, keys);
+            return ((keys[code / 8] >> (code % 8)) & 1) == int(down);
+        }));
     };
     key(XK_Super_L, true);
     key(XK_a, true);
@@ -98,10 +122,11 @@ TEST(KitPlatformKeys, WindowsKeyHeldInTheHotkeyFieldGivesWin) {
     key(XK_Super_L, false);
     XCloseDisplay(display);
 #else
+    wxUIActionSimulator sim;
     sim.KeyDown(WXK_WINDOWS_LEFT);
-    guitest::RunLoopFor(60);
+    EXPECT_TRUE(guitest::PumpUntil([] { return wxGetKeyState(WXK_WINDOWS_LEFT); }));
     sim.Char('A');
-    guitest::RunLoopFor(60);
+    EXPECT_TRUE(guitest::PumpUntil([&] { return field->GetHotkey().key != 0; }));
     sim.KeyUp(WXK_WINDOWS_LEFT);
 #endif
 

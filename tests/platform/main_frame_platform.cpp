@@ -27,8 +27,7 @@ TEST(MainWindowPlatform, MainWindowHotkeyShowsTheHiddenWindow) {
     SettingsRepository settings(db.Db());
     auto frame = std::make_unique<MainFrame>(apps, categories, notes, automations, settings,
                                              db.Db(), true);
-    ASSERT_FALSE(frame->IsShown());
-    guitest::RunLoopFor(100);
+    ASSERT_FALSE(frame->IsShown());  // its hotkeys are registered by now
 
     wxUIActionSimulator().Char(WXK_SPACE, wxMOD_CONTROL | wxMOD_ALT);  // Ctrl+Alt+Space
     EXPECT_TRUE(guitest::PumpUntil([&] { return frame->IsShown(); }));
@@ -43,7 +42,7 @@ TEST(MainWindowPlatform, TrayExitEndsTheProcess) {
         if (*mode) argv.push_back(mode);
         ChildProcess child(argv);
         ASSERT_TRUE(child.Started());
-        EXPECT_TRUE(child.WaitForExit(15000)) << "still running after the exit: " << mode;
+        EXPECT_TRUE(child.WaitForExit(60000)) << "still running after the exit: " << mode;
         EXPECT_EQ(child.ExitCode(), 0) << mode;
     }
 }

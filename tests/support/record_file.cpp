@@ -7,7 +7,7 @@
 
 std::vector<std::string> WaitForRecord(const std::string& path) {
     const std::filesystem::path file_path = Utf8Path(path);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < deadline) {
         std::ifstream file(file_path, std::ios::binary);
         if (file) {

@@ -11,9 +11,8 @@
 namespace guitest {
 
 wxImage CaptureClient(wxWindow* window) {
-    window->Refresh();
-    window->Update();
-    RunLoopFor(30);  // let the display server finish drawing before reading it back
+    // Read back only what the window has drawn (a hidden one never paints).
+    if (window->IsShownOnScreen()) PumpPainted(*window);
     const wxSize size = window->GetClientSize();
     wxBitmap bitmap(size.x, size.y, 24);
     {

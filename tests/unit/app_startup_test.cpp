@@ -198,18 +198,22 @@ TEST_F(AppStartup, ADatabaseOfANewerVersionEndsTheStartWithABoxAndALogEntry) {
 }
 
 TEST_F(AppStartup, AStagedRestoreThatFailsIsReportedKeptAndTheStartGoesOn) {
-    MakeDataDirectory();
-    // A folder where the database belongs: the staged file can be neither renamed nor copied
-    // over it (and the database step after it fails on the same folder).
-    ASSERT_TRUE(wxFileName::Mkdir(DatabasePath()));
+    ASSERT_TRUE(Start());
+    services.settings->Set("marker", "former");
+    ReleaseServices(services);
+    // A folder where the replaced database would be kept: the staged file is not put in place.
+    const wxString kept = DatabasePath() + ".before-restore";
+    ASSERT_TRUE(wxFileName::Mkdir(kept));
+    WriteFile(kept + "/inside", "x");
     WriteFile(PendingRestorePath(), "staged database");
-    EXPECT_FALSE(Start());
-    ASSERT_EQ(boxes.size(), 2u);
+    AppServices next;
+    ASSERT_TRUE(PrepareServices(false, hooks, next));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, U("无法应用待恢复的数据库备份：") + PendingRestorePath());
     EXPECT_EQ(boxes[0].caption, U("恢复备份失败"));
     EXPECT_EQ(boxes[0].style, wxOK | wxICON_WARNING);
-    EXPECT_FALSE(boxes[0].text.empty());
     EXPECT_TRUE(ReadFile(ErrorLogPath()).Contains(boxes[0].text));
-    EXPECT_TRUE(boxes[1].text.StartsWith(U("无法打开数据库：\n")));
+    EXPECT_EQ(next.settings->Get("marker", ""), "former");
     EXPECT_EQ(ReadFile(PendingRestorePath()), "staged database");
 }
 

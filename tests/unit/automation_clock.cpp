@@ -14,11 +14,14 @@ TEST(AutomationClock, FakeStandsInWhileItLivesAndMillisecondsAreCut) {
         clock.Advance(3);
         EXPECT_EQ(AutomationNow().Format("%Y-%m-%d %H:%M:%S").utf8_string(), "2026-03-02 10:00:01");
     }
-    const wxDateTime before = wxDateTime::Now();
+    // Read between two readings of the system clock, however long the machine takes for it.
+    wxDateTime before = wxDateTime::Now();
     const wxDateTime now = AutomationNow();
+    const wxDateTime after = wxDateTime::Now();
     EXPECT_EQ(now.GetMillisecond(), 0);
-    EXPECT_LE((now - before).GetSeconds().ToLong(), 1);
-    EXPECT_GE((now - before).GetSeconds().ToLong(), -1);
+    before.SetMillisecond(0);
+    EXPECT_TRUE(before <= now && now <= after) << now.FormatISOCombined() << " read between "
+                                               << before.FormatISOCombined() << " and " << after.FormatISOCombined();
 }
 
 }  // namespace

@@ -18,18 +18,22 @@ protected:
 
 TEST(AutostartCommand, QuotesTheExecutablePath) {
     const struct {
+        PathStyle style;
         const char* path;
         const char* command;
     } cases[] = {
-#ifdef _WIN32
-        {"C:\\Program Files\\Zendrik\\Zendrik.exe", "\"C:\\Program Files\\Zendrik\\Zendrik.exe\" --autostart"},
-#else
-        {"/opt/zendrik/zendrik", "\"/opt/zendrik/zendrik\" --autostart"},
-        {"/home/a b/\"q\"/$HOME/`x`/back\\slash/100%/z", "\"/home/a b/\\\"q\\\"/\\$HOME/\\`x\\`/back\\\\slash/100%%/z\" --autostart"},
-#endif
+        // Windows: the path between plain quotes, whatever it holds.
+        {PathStyle::Windows, "C:\\Program Files\\Zendrik\\Zendrik.exe",
+         "\"C:\\Program Files\\Zendrik\\Zendrik.exe\" --autostart"},
+        {PathStyle::Windows, "D:\\100%\\$x`\\Zendrik.exe", "\"D:\\100%\\$x`\\Zendrik.exe\" --autostart"},
+        // Posix: a Desktop Entry Exec argument.
+        {PathStyle::Posix, "/opt/zendrik/zendrik", "\"/opt/zendrik/zendrik\" --autostart"},
+        {PathStyle::Posix, "/home/a b/\"q\"/$HOME/`x`/back\\slash/100%/z",
+         "\"/home/a b/\\\"q\\\"/\\$HOME/\\`x\\`/back\\\\slash/100%%/z\" --autostart"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(AutostartCommandFor(wxString::FromUTF8(c.path)).utf8_string(), c.command);
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(AutostartCommandFor(wxString::FromUTF8(c.path), c.style).utf8_string(), c.command);
     }
 }
 

@@ -20,11 +20,10 @@ protected:
         fake::ResetShell();
         fake::ResetSystemMessages();
     }
-    static AppEntry Entry(const wxString& target) {
-        AppEntry e;
-        e.name = "app";
-        e.target = target.utf8_string();
-        return e;
+    static LaunchItem Item(const wxString& target) {
+        LaunchItem item;
+        item.target = target.utf8_string();
+        return item;
     }
     TempDir dir_;
 };
@@ -50,12 +49,8 @@ TEST(LaunchRequest, WindowsTargetsAndFolders) {
         {"C:\\a.exe", " ", "", false, "open", "C:\\a.exe", " ", "C:\\"},
     };
     for (const auto& c : cases) {
-        AppEntry e;
-        e.target = c.target;
-        e.arguments = c.arguments;
-        e.working_dir = c.workingDir;
-        e.run_as_admin = c.admin;
-        const platform::ShellRequest r = MakeLaunchRequest(e, PathStyle::Windows);
+        const platform::ShellRequest r =
+            MakeLaunchRequest({c.target, c.arguments, c.workingDir, c.admin}, PathStyle::Windows);
         SCOPED_TRACE(c.target);
         EXPECT_EQ(r.verb, c.verb);
         EXPECT_EQ(r.file, c.file);
@@ -71,7 +66,7 @@ TEST(LaunchRequest, WindowsTargetsAndFolders) {
 }
 
 TEST(LaunchRequest, PosixTargets) {
-    AppEntry e;
+    LaunchItem e;
     e.target = "/opt/app/";
     auto r = MakeLaunchRequest(e, PathStyle::Posix);
     EXPECT_EQ(r.file, "/opt/app");
@@ -83,16 +78,34 @@ TEST(LaunchRequest, PosixTargets) {
 }
 
 TEST_F(Launch, RefusesEmptyAndMissingTargetsWithoutCallingTheShell) {
-    EXPECT_EQ(LaunchApp(Entry("")).value_or("(started)"), wxString::FromUTF8("应用路径为空。"));
+    const LaunchResult empty = LaunchApp(Item(""));
+    EXPECT_EQ(empty.status, LaunchStatus::MissingTarget);
+    EXPECT_EQ(empty.text, wxString::FromUTF8("应用路径为空。"));
     const wxString missing = dir_.File(wxString::FromUTF8("缺失.exe"));
-    EXPECT_EQ(LaunchApp(Entry(missing)).value_or("(started)"), wxString::FromUTF8("找不到目标文件或文件夹：") + missing);
+    const LaunchResult gone = LaunchApp(Item(missing));
+    EXPECT_EQ(gone.status, LaunchStatus::MissingTarget);
+    EXPECT_EQ(gone.code, 0u);
+    EXPECT_EQ(gone.text, wxString::FromUTF8("找不到目标文件或文件夹：") + missing);
     EXPECT_TRUE(fake::ShellRequests().empty());
+}
+
+TEST_F(Launch, ATargetThatGoesDuringTheLaunchIsMissing) {
+    const wxString program = dir_.File("run.bat");
+    wxFile().Create(program);
+    fake::SetShellHandler([&](const platform::ShellRequest&) {
+        wxRemoveFile(program);
+        return 2u;
+    });
+    const LaunchResult launched = LaunchApp(Item(program));
+    EXPECT_EQ(launched.status, LaunchStatus::MissingTarget);
+    EXPECT_EQ(launched.code, 2u);
+    EXPECT_EQ(launched.text, wxString::FromUTF8("找不到目标文件或文件夹：") + program);
 }
 
 TEST_F(Launch, FolderWithTrailingSeparatorOpensWithoutIt) {
     const wxString folder = dir_.File("tools");
     ASSERT_TRUE(wxFileName::Mkdir(folder, 0777));
-    EXPECT_FALSE(LaunchApp(Entry(folder + wxFileName::GetPathSeparator())).has_value());
+    EXPECT_TRUE(LaunchApp(Item(folder + wxFileName::GetPathSeparator())).Started());
     ASSERT_EQ(fake::ShellRequests().size(), 1u);
     const platform::ShellRequest& r = fake::ShellRequests()[0];
     EXPECT_EQ(r.verb, "open");
@@ -104,11 +117,11 @@ TEST_F(Launch, FolderWithTrailingSeparatorOpensWithoutIt) {
 TEST_F(Launch, PassesArgumentsAndTheEntrysOwnFolderUnchanged) {
     const wxString program = dir_.File("run.bat");
     wxFile().Create(program);
-    AppEntry e = Entry(program);
+    LaunchItem e = Item(program);
     e.arguments = "--flag \"two words\" %PATH%";
     e.working_dir = dir_.FileUtf8("does-not-exist");
     e.run_as_admin = true;
-    EXPECT_FALSE(LaunchApp(e).has_value());
+    EXPECT_TRUE(LaunchApp(e).Started());
     ASSERT_EQ(fake::ShellRequests().size(), 1u);
     const platform::ShellRequest& r = fake::ShellRequests()[0];
     EXPECT_EQ(r.verb, "runas");
@@ -124,18 +137,23 @@ TEST_F(Launch, ReportsShellFailures) {
     const struct {
         uint32_t code;
         bool admin;
+        LaunchStatus status;
         const char* text;
     } cases[] = {
-        {1223, true, "已取消管理员授权。"},
-        {1223, false, "启动失败：The operation was canceled by the user."},
-        {2, true, "启动失败：The system cannot find the file specified."},
-        {31, false, "启动失败：系统错误码 31"},
+        {1223, true, LaunchStatus::Cancelled, "已取消管理员授权。"},
+        {1223, false, LaunchStatus::SystemError, "启动失败：The operation was canceled by the user."},
+        {2, true, LaunchStatus::SystemError, "启动失败：The system cannot find the file specified."},
+        {31, false, LaunchStatus::SystemError, "启动失败：系统错误码 31"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.code << (c.admin ? " as administrator" : ""));
         fake::SetShellResult(c.code);
-        AppEntry e = Entry(program);
+        LaunchItem e = Item(program);
         e.run_as_admin = c.admin;
-        EXPECT_EQ(LaunchApp(e).value_or("(started)"), wxString::FromUTF8(c.text)) << c.code;
+        const LaunchResult launched = LaunchApp(e);
+        EXPECT_EQ(launched.status, c.status);
+        EXPECT_EQ(launched.code, c.code);
+        EXPECT_EQ(launched.text, wxString::FromUTF8(c.text));
     }
 }
 

@@ -38,22 +38,27 @@ TEST(KitMetrics, FallbackLogoGeometry) {
 TEST(KitMetrics, CardButtonMinimumSize) {
     struct Case {
         wxSize text;
-        int size, glyph;
+        ButtonSize size;
+        ButtonGlyph glyph;
         bool labelEmpty;
         const DipFn* dip;
         wxSize expected;
     };
     const Case cases[] = {
-        {{40, 16}, 1, 0, false, &k100, {60, 30}},   // small: 20 DIP wider, at least 30 high
-        {{60, 24}, 1, 0, false, &k150, {90, 45}},
-        {{40, 16}, 0, 0, false, &k100, {74, 36}},   // normal: 34 DIP wider, at least 36 high
-        {{40, 22}, 0, 0, false, &k100, {74, 40}},   // a tall label: text + 18 DIP
-        {{0, 16}, 1, 2, true, &k100, {30, 30}},     // glyph without a label: a square
-        {{0, 16}, 0, 1, true, &k150, {54, 54}},
-        {{30, 16}, 1, 1, false, &k100, {50, 30}},   // a glyph with a label sizes like text
+        // small: 20 DIP wider, at least 30 high
+        {{40, 16}, ButtonSize::Small, ButtonGlyph::None, false, &k100, {60, 30}},
+        {{60, 24}, ButtonSize::Small, ButtonGlyph::None, false, &k150, {90, 45}},
+        // normal: 34 DIP wider, at least 36 high
+        {{40, 16}, ButtonSize::Normal, ButtonGlyph::None, false, &k100, {74, 36}},
+        {{40, 22}, ButtonSize::Normal, ButtonGlyph::None, false, &k100, {74, 40}},  // a tall label: text + 18 DIP
+        // a glyph without a label: a square
+        {{0, 16}, ButtonSize::Small, ButtonGlyph::Refresh, true, &k100, {30, 30}},
+        {{0, 16}, ButtonSize::Normal, ButtonGlyph::Pin, true, &k150, {54, 54}},
+        // a glyph with a label sizes like text
+        {{30, 16}, ButtonSize::Small, ButtonGlyph::Pin, false, &k100, {50, 30}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.text.x << "x" << c.text.y << " size " << c.size);
+        SCOPED_TRACE(testing::Message() << c.text.x << "x" << c.text.y << " size " << static_cast<int>(c.size));
         EXPECT_EQ(CardButtonMinSize(c.text, c.size, c.glyph, c.labelEmpty, *c.dip), c.expected);
     }
 }

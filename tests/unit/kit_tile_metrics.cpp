@@ -72,9 +72,9 @@ TEST(KitTileMetrics, MarksAndLimits) {
     EXPECT_EQ(big.radius, 7);
     EXPECT_EQ(big.centre, wxPoint(60 - 7 - 3, 3 + 7 + 3));
     EXPECT_EQ(ComputeTileMissingMark(card, 40, k100).radius, 5);
-    EXPECT_EQ(TileDropBarX(card, 1, k100), 4);
-    EXPECT_EQ(TileDropBarX(card, 2, k100), 59);
-    EXPECT_EQ(TileDropBarX(card, 7, k100), 59);
+    EXPECT_EQ(TileDropBarX(card, TileDropIndicator::Before, k100), 4);
+    EXPECT_EQ(TileDropBarX(card, TileDropIndicator::After, k100), 59);
+    EXPECT_EQ(TileDropBarX(card, static_cast<TileDropIndicator>(7), k100), 59);
 }
 
 TEST(KitTileMetrics, DragStartsAtFivePixelsInEitherAxis) {

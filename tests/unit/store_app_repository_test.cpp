@@ -127,13 +127,19 @@ TEST_F(AppRepository, UpdateKeepsPositionAndStatistics) {
 TEST_F(AppRepository, RecordLaunchCountsAndStampsLocalTime) {
     ScopedTimeZone zone("CST-8");
     const int64_t id = Add(Entry("A"));
+    // The local clock read around the launches, so a slow machine can't put the stamp outside.
+    const auto localNow = [&] { return t.Int("SELECT strftime('%s', datetime('now', 'localtime'));"); };
+    const int64_t before = localNow();
     ASSERT_TRUE(apps.RecordLaunch(id).Ok());
-    ASSERT_TRUE(apps.RecordLaunch(id).Ok());
+    const Result<std::string> second = apps.RecordLaunch(id);
+    ASSERT_TRUE(second.Ok());
+    const int64_t after = localNow();
     const AppEntry stored = apps.List().Value().at(0);
     EXPECT_EQ(stored.use_count, 2);
-    EXPECT_LE(std::llabs(t.Int("SELECT strftime('%s', '" + stored.last_used_at +
-                               "') - strftime('%s', datetime('now', 'localtime'));")),
-              2);
+    EXPECT_EQ(stored.last_used_at, second.Value());  // it returns the time it stored
+    const int64_t stamped = t.Int("SELECT strftime('%s', '" + stored.last_used_at + "');");
+    EXPECT_LE(before, stamped) << stored.last_used_at;
+    EXPECT_LE(stamped, after) << stored.last_used_at;
 }
 
 TEST_F(AppRepository, MissingIdsAreReported) {

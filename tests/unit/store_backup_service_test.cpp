@@ -16,6 +16,8 @@
 #include "core/paths.h"
 #include "store/backup_service.h"
 #include "store/database.h"
+#include "store/migrations.h"
+#include "fake_platform/fake_file_sync.h"
 #include "store_fixture.h"
 
 namespace {
@@ -257,6 +259,7 @@ TEST_F(BackupService, ValidateConfigFile) {
     const std::string goodContent = ReadText(good);
     WriteText(app.Dir().File("text.txt"), std::string(2048, 't'));
     WriteText(app.Dir().File("empty.db"), "");
+    RawExec(U8(app.Dir().File("no-tables.db")), "CREATE TABLE x(a); DROP TABLE x;");
     RawExec(U8(app.Dir().File("v10.db")), "PRAGMA user_version = 10;");
     const wxString incomplete = Export("incomplete.db");
     RawExec(U8(incomplete), "DROP TABLE note_history;");
@@ -264,21 +267,23 @@ TEST_F(BackupService, ValidateConfigFile) {
     RawExec(U8(trigger), "CREATE TRIGGER t AFTER INSERT ON apps BEGIN DELETE FROM notes; END;");
     const wxString view = Export("view.db");
     RawExec(U8(view), "CREATE VIEW v AS SELECT 1;");
-    const wxString older = app.Dir().File("older.db");
-    RawExec(U8(older), "CREATE TABLE apps(id); CREATE TABLE categories(id); CREATE TABLE notes(id);"
-                       "CREATE TABLE note_history(id); CREATE TABLE automation_rules(id);"
-                       "CREATE TABLE automation_rule_params(id); CREATE TABLE automation_run_history(id);"
-                       "CREATE TABLE settings(id); CREATE TABLE extra(id); PRAGMA user_version = 6;");
+    // Every table by name, but not the program's: migrating it would not give the program's schema.
+    const wxString foreign = app.Dir().File("foreign.db");
+    RawExec(U8(foreign), "CREATE TABLE apps(id); CREATE TABLE categories(id); CREATE TABLE notes(id);"
+                         "CREATE TABLE note_history(id); CREATE TABLE automation_rules(id);"
+                         "CREATE TABLE automation_rule_params(id); CREATE TABLE automation_run_history(id);"
+                         "CREATE TABLE settings(id); PRAGMA user_version = 9;");
 
     const struct {
         wxString path;
         std::string error;  // empty: accepted
     } cases[] = {
         {good, ""},
-        {older, ""},
+        {foreign, "所选文件不是 Zendrik 的完整配置。"},
         {app.Dir().File("nothing.db"), "配置文件不存在：" + U8(app.Dir().File("nothing.db"))},
         {app.Dir().File("text.txt"), "无法校验配置文件：file is not a database"},
-        {app.Dir().File("empty.db"), "配置版本不受支持（版本 0，当前支持最高 9）。"},
+        {app.Dir().File("empty.db"), "配置文件为空：" + U8(app.Dir().File("empty.db"))},
+        {app.Dir().File("no-tables.db"), "配置版本不受支持（版本 0，当前支持最高 9）。"},
         {app.Dir().File("v10.db"), "配置版本不受支持（版本 10，当前支持最高 9）。"},
         {incomplete, "所选文件不是 Zendrik 的完整配置。"},
         {trigger, "所选文件不是 Zendrik 的完整配置。"},
@@ -290,10 +295,10 @@ TEST_F(BackupService, ValidateConfigFile) {
         EXPECT_EQ(ok, c.error.empty()) << c.path;
         EXPECT_EQ(U8(error), c.error) << c.path;
     }
-    // Validation only reads.
+    // Validation only reads, and its copy is gone afterwards.
     EXPECT_EQ(ReadText(good), goodContent);
     EXPECT_FALSE(wxFileExists(good + "-wal"));
-    EXPECT_FALSE(wxFileExists(PendingRestorePath()));
+    EXPECT_EQ(FilesIn(DataDirectory()), (std::vector<std::string>{"launcher.db", "launcher.db-shm", "launcher.db-wal"}));
 }
 
 TEST_F(BackupService, DamagedFilesAreNeitherImportedNorRestored) {
@@ -331,13 +336,8 @@ TEST_F(BackupService, ScheduleRestoreRefusesOnlyFilesThatCouldNotStart) {
 
     // An old backup with fewer tables restores (and is migrated when opened).
     const wxString old = app.Dir().File("old.db");
-    RawExec(U8(old), std::string("CREATE TABLE apps(id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL, "
-                                 "target TEXT NOT NULL, arguments TEXT NOT NULL DEFAULT '', working_dir TEXT NOT NULL "
-                                 "DEFAULT '', hotkey_modifiers INTEGER NOT NULL DEFAULT 0, hotkey_key INTEGER NOT NULL "
-                                 "DEFAULT 0, sort_order INTEGER NOT NULL DEFAULT 0, created_at TEXT NOT NULL DEFAULT "
-                                 "(datetime('now')));"
-                                 "CREATE TABLE settings(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
-                                 "INSERT INTO apps(name, target) VALUES('Old', 'old.exe'); PRAGMA user_version = 1;"));
+    RawExec(U8(old), std::string(MigrationScript(1)) +
+                         "INSERT INTO apps(name, target) VALUES('Old', 'old.exe'); PRAGMA user_version = 1;");
     EXPECT_FALSE(ScheduleImport(old, error));
     EXPECT_EQ(U8(error), "所选文件不是 Zendrik 的完整配置。");
     ASSERT_TRUE(ScheduleRestore(old, error)) << error;
@@ -385,28 +385,73 @@ TEST_F(BackupService, ApplyFailuresKeepTheStagedFileAndTheDatabase) {
     ASSERT_TRUE(ScheduleImport(staged, error)) << error;
     db.Close();
     const wxString failed = wxString::FromUTF8("无法应用待恢复的数据库备份：") + PendingRestorePath();
+    const wxString kept = DatabasePath() + ".before-restore";
 
-    // A log of the old database that cannot be removed: the database stays as it is.
-    ASSERT_TRUE(wxMkdir(DatabasePath() + "-wal"));
-    WriteText(DatabasePath() + "-wal/inside", "x");
-    EXPECT_FALSE(ApplyPendingRestore(error));
-    EXPECT_EQ(error, failed);
-    EXPECT_TRUE(wxFileExists(PendingRestorePath()));
-    ASSERT_TRUE(wxFileName::Rmdir(DatabasePath() + "-wal", wxPATH_RMDIR_RECURSIVE));
-    EXPECT_EQ(RawText(U8(DatabasePath()), "SELECT value FROM settings;"), "live");
-
-    // A database that cannot be replaced.
-    ASSERT_TRUE(wxRemoveFile(DatabasePath()));
-    ASSERT_TRUE(wxMkdir(DatabasePath()));
-    WriteText(DatabasePath() + "/inside", "x");
-    EXPECT_FALSE(ApplyPendingRestore(error));
-    EXPECT_EQ(error, failed);
-    EXPECT_TRUE(wxFileExists(PendingRestorePath()));
+    // An index of the old log that cannot be removed, and a kept database that cannot make room
+    // for the next: the database stays as it is.
+    for (const wxString& inTheWay : {DatabasePath() + "-shm", kept}) {
+        ASSERT_TRUE(wxMkdir(inTheWay));
+        WriteText(inTheWay + "/inside", "x");
+        bool applied = true;
+        EXPECT_FALSE(ApplyPendingRestore(error, &applied)) << inTheWay;
+        EXPECT_FALSE(applied);
+        EXPECT_EQ(error, failed);
+        EXPECT_TRUE(wxFileExists(PendingRestorePath()));
+        ASSERT_TRUE(wxFileName::Rmdir(inTheWay, wxPATH_RMDIR_RECURSIVE));
+        EXPECT_EQ(RawText(U8(DatabasePath()), "SELECT value FROM settings;"), "live");
+    }
 
     // An emptied staged file is one that was applied already.
     WriteText(PendingRestorePath(), "");
     EXPECT_TRUE(ApplyPendingRestore(error));
     EXPECT_FALSE(wxFileExists(PendingRestorePath()));
+}
+
+TEST_F(BackupService, TheReplacedDatabaseIsKeptWithItsLogAndCanComeBack) {
+    Put("k", "restored");
+    const wxString chosen = Export("chosen.zdkconfig");
+    wxString error;
+    ASSERT_TRUE(ScheduleRestore(chosen, error)) << error;
+    // The former database ends with commits only in its log, as after a crash.
+    Put("k", "former");
+    sqlite3_db_config(db.Handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    db.Close();
+    ASSERT_TRUE(wxFileExists(DatabasePath() + "-wal"));
+    const wxString kept = DatabasePath() + ".before-restore";
+    WriteText(kept, "an older kept database");
+
+    bool applied = false;
+    ASSERT_TRUE(ApplyPendingRestore(error, &applied)) << error;
+    EXPECT_TRUE(applied);
+    EXPECT_EQ(FilesIn(DataDirectory()), (std::vector<std::string>{"launcher.db", "launcher.db.before-restore",
+                                                                  "launcher.db.before-restore-wal"}));
+    EXPECT_EQ(RawText(U8(DatabasePath()), "SELECT value FROM settings;"), "restored");
+
+    // Putting it back brings the former data with what its log held.
+    ASSERT_TRUE(RevertAppliedRestore(error)) << error;
+    EXPECT_EQ(RawText(U8(DatabasePath()), "SELECT value FROM settings;"), "former");
+    EXPECT_FALSE(wxFileExists(kept));
+}
+
+TEST_F(BackupService, CopiesAreFlushedBeforeTheRenameAndInterruptedOnesRemoved) {
+    wxString error;
+    ASSERT_TRUE(EnsureBackupDirectory(error));
+    // What backups cut off by a killed process leave; a file that merely looks alike stays.
+    for (const char* name : {"auto-20240314.db.tmp", "auto-20240314.db.tmp-journal", "manual-20240301-101010.db.tmp",
+                             "notes.tmp"})
+        WriteText(Backup(name), "left over");
+    fake::ResetFlushes();
+    ASSERT_TRUE(CreateAutoBackup(db, error)) << error;
+    EXPECT_EQ(FilesIn(BackupDirectory()), (std::vector<std::string>{"auto-20240315.db", "notes.tmp"}));
+    EXPECT_EQ(fake::Flushes(), (std::vector<std::string>{"file:" + U8(Backup("auto-20240315.db.tmp")),
+                                                         "folder:" + U8(BackupDirectory())}));
+
+    // A copy that can't be written to the disk counts as failed and leaves nothing.
+    fake::FailFileFlushes(true);
+    EXPECT_FALSE(CreateBackup(db, "manual", error));
+    fake::ResetFlushes();
+    EXPECT_EQ(U8(error), "创建备份失败：无法把副本写入磁盘");
+    EXPECT_EQ(FilesIn(BackupDirectory()), (std::vector<std::string>{"auto-20240315.db", "notes.tmp"}));
 }
 
 }  // namespace

@@ -259,20 +259,31 @@ TEST(Migrations, CreationTimesOfAppsAndCategoriesAreUtcTheRestLocal) {
     ScopedTimeZone zone("CST-8");  // eight hours from UTC, so the two kinds can't be confused
     TestDatabase t;
     ASSERT_NE(t.Text("SELECT datetime('now');"), t.Text("SELECT datetime('now', 'localtime');"));
+    // Each stamp must lie between the clock read before and after the rows went in (a slow
+    // machine can't push it outside); the eight hours apart tell UTC from local.
+    const auto now = [&](const char* modifier) {
+        return t.Int(std::string("SELECT strftime('%s', datetime('now'") + modifier + "));");
+    };
+    const int64_t utcBefore = now(""), localBefore = now(", 'localtime'");
     t.Exec("INSERT INTO apps(name, target) VALUES('a', 'a');"
            "INSERT INTO categories(name) VALUES('c');"
            "INSERT INTO notes(title) VALUES('n');"
            "INSERT INTO note_history(note_id, version, title, content) VALUES(1, 1, 't', 'c');"
            "INSERT INTO automation_rules(name, trigger_type, action_type) VALUES('r', 't', 'a');"
            "INSERT INTO automation_run_history(rule_id, rule_name, action_type, status) VALUES(1, 'r', 'a', 's');");
-    const auto secondsFromNow = [&](const std::string& column, const std::string& table, const char* modifier) {
-        return std::llabs(t.Int("SELECT strftime('%s', " + column + ") - strftime('%s', datetime('now'" + modifier +
-                                ")) FROM " + table + ";"));
+    const int64_t utcAfter = now(""), localAfter = now(", 'localtime'");
+    const auto stamp = [&](const std::string& column, const std::string& table) {
+        return t.Int("SELECT strftime('%s', " + column + ") FROM " + table + ";");
     };
-    for (const char* table : {"apps", "categories"}) EXPECT_LE(secondsFromNow("created_at", table, ""), 2) << table;
+    for (const char* table : {"apps", "categories"}) {
+        EXPECT_LE(utcBefore, stamp("created_at", table)) << table;
+        EXPECT_LE(stamp("created_at", table), utcAfter) << table;
+    }
     const std::vector<std::pair<const char*, const char*>> local = {
         {"created_at", "notes"},         {"updated_at", "notes"},          {"saved_at", "note_history"},
         {"created_at", "automation_rules"}, {"updated_at", "automation_rules"}, {"run_at", "automation_run_history"}};
-    for (const auto& [column, table] : local)
-        EXPECT_LE(secondsFromNow(column, table, ", 'localtime'"), 2) << table << "." << column;
+    for (const auto& [column, table] : local) {
+        EXPECT_LE(localBefore, stamp(column, table)) << table << "." << column;
+        EXPECT_LE(stamp(column, table), localAfter) << table << "." << column;
+    }
 }

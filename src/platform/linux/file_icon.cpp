@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "platform/linux/embedded_icons.h"
+
 namespace platform {
 
 namespace {
@@ -72,8 +74,37 @@ SystemIcon LoadShellFileIcon(const std::string& pathUtf8) {
     return result;
 }
 
-// Linux has no icon resources: the program icon's artwork is compiled into the user interface.
-SystemIcon LoadProgramIconResource(int) { return {}; }
+// Linux has no icon resources: the same artwork is compiled in as PNGs. The one of exactly that
+// size, else the next larger one (or the largest) rescaled, as the Windows icon loader does.
+SystemIcon LoadProgramIconResource(int size) {
+    SystemIcon result;
+    if (size <= 0) return result;
+    const EmbeddedPng* best = nullptr;
+    for (const EmbeddedPng* png = kAppIconPngs; png->size != 0; ++png) {
+        if (png->size >= size && (!best || png->size < best->size)) best = png;
+    }
+    if (!best) {  // larger than every embedded size: scale the largest up
+        for (const EmbeddedPng* png = kAppIconPngs; png->size != 0; ++png) {
+            if (!best || png->size > best->size) best = png;
+        }
+    }
+    if (!best) return result;
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
+    if (!loader) return result;
+    const bool written = gdk_pixbuf_loader_write(loader, best->data, best->length, nullptr);
+    const bool closed = gdk_pixbuf_loader_close(loader, nullptr);  // also after a failed write
+    GdkPixbuf* pixbuf = written && closed ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;  // the loader's
+    if (pixbuf) {
+        if (gdk_pixbuf_get_width(pixbuf) == size && gdk_pixbuf_get_height(pixbuf) == size) {
+            result = FromPixbuf(pixbuf);
+        } else if (GdkPixbuf* scaled = gdk_pixbuf_scale_simple(pixbuf, size, size, GDK_INTERP_HYPER)) {
+            result = FromPixbuf(scaled);
+            g_object_unref(scaled);
+        }
+    }
+    g_object_unref(loader);
+    return result;
+}
 
 void DestroySystemIcon(uint64_t) {}
 

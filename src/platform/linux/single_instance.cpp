@@ -85,6 +85,8 @@ gboolean OnConnection(gint fd, GIOCondition, gpointer) {
 
 }  // namespace
 
+std::string InstanceCheckerName() { return "instance.lock"; }
+
 bool ShowRunningInstance(const std::string& dataDirectory, const std::string&) {
     const SocketAddress address(dataDirectory);
     if (!address.Ok()) return false;
@@ -95,7 +97,7 @@ bool ShowRunningInstance(const std::string& dataDirectory, const std::string&) {
     return reached;
 }
 
-bool ListenForShowRequests(const std::string& dataDirectory, std::function<void()> onShow) {
+bool ListenForShowRequests(const std::string& dataDirectory, uint64_t, std::function<void()> onShow) {
     StopListeningForShowRequests();
     const SocketAddress address(dataDirectory);
     if (!address.Ok()) return false;

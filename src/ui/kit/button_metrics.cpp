@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-wxSize CardButtonMinSize(const wxSize& text, int size, int glyph, bool labelEmpty, const DipFn& dip) {
-    const bool small = size == 1;
+wxSize CardButtonMinSize(const wxSize& text, ButtonSize size, ButtonGlyph glyph, bool labelEmpty, const DipFn& dip) {
+    const bool small = size == ButtonSize::Small;
     const int height = dip(small ? 30 : 36);
-    if (glyph == 0 || !labelEmpty) {
+    if (glyph == ButtonGlyph::None || !labelEmpty) {
         return wxSize(text.x + dip(small ? 20 : 34),
                       std::max(height, text.y + dip(small ? 12 : 18)));
     }

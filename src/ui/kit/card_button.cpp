@@ -20,9 +20,9 @@ struct ButtonColours {
 };
 
 // Pressed decides the fill; the secondary border and text follow the hover alone.
-ButtonColours ChooseColours(int variant, bool enabled, bool hovered, bool pressed) {
+ButtonColours ChooseColours(ButtonVariant variant, bool enabled, bool hovered, bool pressed) {
     if (!enabled) return {ThemeSurfaceAlt, ThemeBorder, ThemeTextMuted};
-    if (variant == 1) {
+    if (variant == ButtonVariant::Secondary) {
         const wxColour fill = pressed ? ThemeAccentSoft : hovered ? ThemeHover : ThemeSurface;
         return {fill, hovered ? ThemeAccent : ThemeBorderStrong, hovered ? ThemeAccentText : ThemeText};
     }
@@ -81,10 +81,10 @@ void DrawRefreshGlyph(wxGCDC& dc, const wxWindow* w, const wxRect& rect, const w
 
 }  // namespace
 
-CardButton::CardButton(wxWindow* parent, wxWindowID id, const wxString& label, int variant,
-                       int size, int glyph)
-    : wxControl(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxWANTS_CHARS,
-                wxDefaultValidator, "control"),
+CardButton::CardButton(wxWindow* parent, wxWindowID id, const wxString& label, ButtonVariant variant, ButtonSize size,
+                       ButtonGlyph glyph)
+    : wxControl(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxWANTS_CHARS, wxDefaultValidator,
+                "control"),
       label_(label),
       variant_(variant),
       size_(size),
@@ -93,8 +93,8 @@ CardButton::CardButton(wxWindow* parent, wxWindowID id, const wxString& label, i
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetCursor(wxCursor(wxCURSOR_HAND));
     wxFont font = GetFont();
-    if (size_ == 0) font.SetPointSize(font.GetPointSize() + 1);
-    if (variant_ == 0) font.MakeBold();
+    if (size_ == ButtonSize::Normal) font.SetPointSize(font.GetPointSize() + 1);
+    if (variant_ == ButtonVariant::Primary) font.MakeBold();
     SetFont(font);
     UpdateSize();
     Bind(wxEVT_PAINT, &CardButton::OnPaint, this);
@@ -148,9 +148,9 @@ void CardButton::OnPaint(wxPaintEvent&) {
 
     const int cx = rect.x + rect.width / 2;
     const int cy = rect.y + rect.height / 2;
-    if (glyph_ == 1) {
+    if (glyph_ == ButtonGlyph::Pin) {
         DrawPinGlyph(dc, this, cx, cy, colours.text);
-    } else if (glyph_ == 2) {
+    } else if (glyph_ == ButtonGlyph::Refresh) {
         DrawRefreshGlyph(dc, this, rect, colours.text);
     } else {
         const wxSize extent = text.Extent(label_);

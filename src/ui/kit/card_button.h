@@ -5,13 +5,13 @@
 
 #include <wx/control.h>
 
+#include "ui/kit/button_metrics.h"
 #include "ui/kit/owner_drawn.h"
 
 class CardButton : public wxControl {
 public:
-    // variant: 0 primary, 1 secondary. size: 0 normal, 1 small. glyph: 0 none, 1 pin, 2 refresh.
-    CardButton(wxWindow* parent, wxWindowID id, const wxString& label, int variant, int size,
-               int glyph);
+    CardButton(wxWindow* parent, wxWindowID id, const wxString& label, ButtonVariant variant, ButtonSize size,
+               ButtonGlyph glyph);
     ~CardButton() override;
 
     bool Enable(bool enable = true) override;
@@ -28,8 +28,8 @@ private:
     void OnPaint(wxPaintEvent& event);
 
     wxString label_;
-    int variant_;
-    int size_;
-    int glyph_;
+    ButtonVariant variant_;
+    ButtonSize size_;
+    ButtonGlyph glyph_;
     PushButtonInput input_;
 };

@@ -5,7 +5,6 @@
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
-#include <wx/mstream.h>
 #include <wx/toplevel.h>
 
 #include <cstring>
@@ -15,10 +14,6 @@
 #include "platform/file_icon.h"
 #include "ui/kit/icon_geometry.h"
 #include "ui/kit/theme.h"
-
-#ifndef __WXMSW__
-#include "ui/kit/embedded_icons.h"
-#endif
 
 namespace {
 
@@ -60,42 +55,13 @@ wxIcon IconFromSystem(platform::SystemIcon&& system) {
     return IconFromBitmap(wxBitmap(image));
 }
 
-#ifndef __WXMSW__
-// The embedded PNG of exactly that size, else the next larger one (or the largest) rescaled, as
-// the system's icon loader would do.
-wxIcon LoadEmbeddedAppIcon(int size) {
-    const EmbeddedPng* best = nullptr;
-    for (const EmbeddedPng* png = kAppIconPngs; png->size != 0; ++png) {
-        if (png->size >= size && (!best || png->size < best->size)) best = png;
-    }
-    if (!best) {  // larger than every embedded size: scale the largest up
-        for (const EmbeddedPng* png = kAppIconPngs; png->size != 0; ++png) {
-            if (!best || png->size > best->size) best = png;
-        }
-    }
-    if (!best) return wxIcon();
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-    wxMemoryInputStream stream(best->data, best->length);
-    wxImage image(stream, wxBITMAP_TYPE_PNG);
-    if (!image.IsOk()) return wxIcon();
-    if (image.GetWidth() != size || image.GetHeight() != size) {
-        image.Rescale(size, size, wxIMAGE_QUALITY_HIGH);
-    }
-    return IconFromBitmap(wxBitmap(image));
-}
-#endif
-
 }  // namespace
 
 void SetAppIconResourceMissingForTesting(bool missing) { g_resourceMissingForTesting = missing; }
 
 wxIcon LoadAppIconResource(int size) {
     if (g_resourceMissingForTesting || size <= 0) return wxIcon();
-#ifdef __WXMSW__
     return IconFromSystem(platform::LoadProgramIconResource(size));
-#else
-    return LoadEmbeddedAppIcon(size);
-#endif
 }
 
 wxIcon GetAppIcon(int size) {

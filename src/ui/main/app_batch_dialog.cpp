@@ -20,10 +20,6 @@ namespace {
 wxString Utf8(const char* text) { return wxString::FromUTF8(text); }
 wxString Utf8(const std::string& text) { return wxString::FromUTF8(text); }
 
-constexpr int kPrimary = 0;
-constexpr int kSecondary = 1;
-constexpr int kNormalSize = 0;
-
 // "★ name  [category]  管理员  ·  target"
 wxString RowText(const AppEntry& app) {
     std::string text;
@@ -35,9 +31,9 @@ wxString RowText(const AppEntry& app) {
     return Utf8(text);
 }
 
-CardButton* AddButton(wxWindow* parent, wxSizer* row, const char* label, int variant, const char* name,
+CardButton* AddButton(wxWindow* parent, wxSizer* row, const char* label, ButtonVariant variant, const char* name,
                       int rightBorder) {
-    auto* button = new CardButton(parent, wxID_ANY, Utf8(label), variant, kNormalSize, 0);
+    auto* button = new CardButton(parent, wxID_ANY, Utf8(label), variant, ButtonSize::Normal, ButtonGlyph::None);
     button->SetName(name);
     row->Add(button, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, rightBorder);
     return button;
@@ -76,7 +72,7 @@ AppBatchDialog::AppBatchDialog(wxWindow* parent, AppRepository& appRepository, s
     for (const Category& category : this->categories) categoryChoice->Append(Utf8(category.name));
     if (!this->categories.empty()) categoryChoice->SetSelection(0);
     moveRow->Add(categoryChoice, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(8));
-    moveButton = AddButton(card, moveRow, "移动", kSecondary, "moveButton", 0);
+    moveButton = AddButton(card, moveRow, "移动", ButtonVariant::Secondary, "moveButton", 0);
     cardSizer->Add(moveRow, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, pad);
 
     auto* actionRow = new wxBoxSizer(wxHORIZONTAL);
@@ -84,10 +80,11 @@ AppBatchDialog::AppBatchDialog(wxWindow* parent, AppRepository& appRepository, s
     countLabel->SetForegroundColour(ThemeTextMuted);
     countLabel->SetFont(SmallerFont(countLabel->GetFont()));
     actionRow->Add(countLabel, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(10));
-    CardButton* selectAll = AddButton(card, actionRow, "全选", kSecondary, "selectAllButton", FromDIP(6));
-    CardButton* selectNone = AddButton(card, actionRow, "全不选", kSecondary, "selectNoneButton", FromDIP(6));
-    deleteButton = AddButton(card, actionRow, "删除", kSecondary, "deleteButton", FromDIP(6));
-    CardButton* close = AddButton(card, actionRow, "关闭", kPrimary, "closeButton", 0);
+    CardButton* selectAll = AddButton(card, actionRow, "全选", ButtonVariant::Secondary, "selectAllButton", FromDIP(6));
+    CardButton* selectNone =
+        AddButton(card, actionRow, "全不选", ButtonVariant::Secondary, "selectNoneButton", FromDIP(6));
+    deleteButton = AddButton(card, actionRow, "删除", ButtonVariant::Secondary, "deleteButton", FromDIP(6));
+    CardButton* close = AddButton(card, actionRow, "关闭", ButtonVariant::Primary, "closeButton", 0);
     cardSizer->Add(actionRow, 0, wxEXPAND | wxALL, pad);
     card->SetSizer(cardSizer);
 

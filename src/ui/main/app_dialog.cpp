@@ -214,7 +214,7 @@ AppEntry AppDialog::CollectEntry() const {
         e.category_id = categoryList[static_cast<size_t>(selection)].id;
         e.category_name = categoryList[static_cast<size_t>(selection)].name;
     } else {
-        e.category_id = 1;
+        e.category_id = kDefaultCategoryId;
     }
     return e;
 }

@@ -97,7 +97,7 @@ AppTile::~AppTile() {
 
 void AppTile::SetNavigateHandler(NavigateCallback handler) { onNavigate = std::move(handler); }
 
-void AppTile::SetDropIndicator(int value) {
+void AppTile::SetDropIndicator(TileDropIndicator value) {
     if (value == dropIndicator) return;
     dropIndicator = value;
     Refresh();
@@ -281,7 +281,7 @@ void AppTile::OnPaint(wxPaintEvent&) {
         dc.DrawPoint(cx, cy + r / 2 + FromDIP(1));
     }
 
-    if (dropIndicator != 0) {
+    if (dropIndicator != TileDropIndicator::None) {
         const int x = TileDropBarX(card, dropIndicator, dip);
         dc.SetPen(wxPen(ThemeAccent, FromDIP(3), wxPENSTYLE_SOLID));
         dc.DrawLine(x, card.y + FromDIP(10), x, card.GetBottom() - FromDIP(10));

@@ -38,8 +38,8 @@ public:
     bool AcceptsFocus() const override { return true; }
 
     void SetNavigateHandler(NavigateCallback handler);
-    // 0 none, 1 bar at the left edge (drop before), anything else the right edge (drop after).
-    void SetDropIndicator(int value);
+    // Repaints only when the indicator changes.
+    void SetDropIndicator(TileDropIndicator value);
 
 private:
     void OnPaint(wxPaintEvent& event);
@@ -66,7 +66,7 @@ private:
     bool pressed = false;
     bool dragging = false;
     wxPoint pressPoint{0, 0};
-    int dropIndicator = 0;
+    TileDropIndicator dropIndicator = TileDropIndicator::None;
     int tileSize;
     bool launchOnDoubleClick;
     bool targetMissing;

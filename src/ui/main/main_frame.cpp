@@ -36,7 +36,7 @@ wxPanel* PlainPanel(wxWindow* parent, const wxColour& background) {
     return panel;
 }
 
-NavButton* AddNavButton(wxWindow* parent, wxSizer* sizer, const char* label, int kind,
+NavButton* AddNavButton(wxWindow* parent, wxSizer* sizer, const char* label, NavButtonKind kind,
                         const char* tooltip) {
     auto* button = new NavButton(parent, U(label), kind);
     if (tooltip) button->SetToolTip(U(tooltip));
@@ -70,7 +70,7 @@ MainFrame::MainFrame(AppRepository& appRepository, CategoryRepository& categoryR
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
 
     hotkeyManager = std::make_unique<HotkeyManager>(
-        platform::GlobalHotkeyRegistrar(reinterpret_cast<uint64_t>(GetHandle())));
+        GlobalHotkeyRegistrar(reinterpret_cast<uint64_t>(GetHandle())));
     // Where the system delivers presses by id instead of sending the hotkey event.
     platform::SetGlobalHotkeyHandler([this](int id) { DispatchHotkey(id); });
     trayIcon = std::make_unique<TrayIcon>(this);
@@ -130,9 +130,9 @@ void MainFrame::BuildUi() {
     navArea->SetMinSize(wxSize(-1, FromDIP(60)));
     sidebarSizer->Add(navArea, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, FromDIP(8));
     auto* navSizer = new wxBoxSizer(wxVERTICAL);
-    navApps = AddNavButton(navArea, navSizer, "应用", 0, nullptr);
-    navNotes = AddNavButton(navArea, navSizer, "记事本", 1, "在主窗口中打开记事本");
-    navAutomation = AddNavButton(navArea, navSizer, "自动化", 2, "在主窗口中打开自动化规则");
+    navApps = AddNavButton(navArea, navSizer, "应用", NavButtonKind::Apps, nullptr);
+    navNotes = AddNavButton(navArea, navSizer, "记事本", NavButtonKind::Notes, "在主窗口中打开记事本");
+    navAutomation = AddNavButton(navArea, navSizer, "自动化", NavButtonKind::Automation, "在主窗口中打开自动化规则");
     navArea->SetSizer(navSizer);
     navArea->FitInside();
 
@@ -143,9 +143,9 @@ void MainFrame::BuildUi() {
     wxPanel* divider = PlainPanel(sidebar, ThemeBorder);
     divider->SetMinSize(wxSize(-1, FromDIP(1)));
     bottomSizer->Add(divider, 0, wxEXPAND | wxALL, FromDIP(8));
-    navMenu = AddNavButton(sidebar, bottomSizer, "菜单", 3, "添加应用、从开始菜单导入、批量管理应用");
-    navPin = AddNavButton(sidebar, bottomSizer, "置顶", 4, "让主窗口始终显示在最上层");
-    navSettings = AddNavButton(sidebar, bottomSizer, "设置", 5, "打开设置");
+    navMenu = AddNavButton(sidebar, bottomSizer, "菜单", NavButtonKind::Menu, "添加应用、从开始菜单导入、批量管理应用");
+    navPin = AddNavButton(sidebar, bottomSizer, "置顶", NavButtonKind::Pin, "让主窗口始终显示在最上层");
+    navSettings = AddNavButton(sidebar, bottomSizer, "设置", NavButtonKind::Settings, "打开设置");
     sidebar->SetSizer(sidebarSizer);
 
     navApps->SetActive(true);

@@ -49,13 +49,13 @@ void MainFrame::UpdateTileDrag(const wxPoint& screenPoint) {
         FindTileDropTarget(screenPoint, tabHit, categories, candidates, pageRect, currentCategoryId);
     AppTile* tile = target.tile >= 0 ? candidateTiles[static_cast<size_t>(target.tile)] : nullptr;
 
-    if (dropIndicatorTile && dropIndicatorTile != tile) dropIndicatorTile->SetDropIndicator(0);
+    if (dropIndicatorTile && dropIndicatorTile != tile) dropIndicatorTile->SetDropIndicator(TileDropIndicator::None);
     if (tabBar) tabBar->SetDropHighlight(target.tabIndex);
     dropTabIndex = target.tabIndex;
     dropCategoryId = target.categoryId;
     dropIndicatorTile = tile;
     dropAfter = target.after;
-    if (tile) tile->SetDropIndicator(target.after ? 2 : 1);
+    if (tile) tile->SetDropIndicator(target.after ? TileDropIndicator::After : TileDropIndicator::Before);
 }
 
 void MainFrame::EndTileDrag(const AppEntry&, const wxPoint& screenPoint) {
@@ -125,7 +125,7 @@ void MainFrame::CancelTileDrag() {
 }
 
 void MainFrame::ResetDragState() {
-    if (dropIndicatorTile) dropIndicatorTile->SetDropIndicator(0);
+    if (dropIndicatorTile) dropIndicatorTile->SetDropIndicator(TileDropIndicator::None);
     dropIndicatorTile = nullptr;
     if (tabBar) tabBar->SetDropHighlight(-1);
     dropTabIndex = -1;

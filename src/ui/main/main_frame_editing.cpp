@@ -39,8 +39,6 @@ enum MenuId {
     IdBatch = 6401,
 };
 
-constexpr int64_t kDefaultCategoryId = 1;
-
 void ErrorBox(wxWindow* parent, const char* what, const std::string& error) {
     wxMessageBox(U(what) + U(error), U("错误"), wxOK | wxICON_ERROR, parent);
 }
@@ -264,7 +262,7 @@ void MainFrame::DeleteCategory() {
     const auto count = std::count_if(allApps.begin(), allApps.end(),
                                      [&](const AppEntry& e) { return e.category_id == category.id; });
     const Category* fallback = FindCategory(categories, kDefaultCategoryId);
-    const wxString fallbackName = fallback ? U(fallback->name) : U("未分类");
+    const wxString fallbackName = fallback ? U(fallback->name) : U(kDefaultCategoryName);
     wxString text = wxString::Format(U("确定删除分类「%s」吗？"), U(category.name));
     if (count > 0) {
         text += wxString::Format(U("\n\n该分类下的 %d 个应用将移动到「%s」。"), static_cast<int>(count), fallbackName);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include <wx/datetime.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
@@ -21,10 +20,6 @@ namespace {
 
 wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
 
-// A target that is no file-system path (a bare program name, a web address) never exists here,
-// so it always leads to the relocation chooser.
-bool TargetExists(const wxString& target) { return wxFileExists(target) || wxDirExists(target); }
-
 // "All files" in this platform's pattern: "*.*" would hide the files without a dot on Linux.
 wxString AllFilesWildcard() {
     const wxString filter = U("所有文件 (*.*)|*.*");
@@ -34,21 +29,23 @@ wxString AllFilesWildcard() {
 }  // namespace
 
 void MainFrame::LaunchEntry(const AppEntry& entry) {
-    const wxString target = wxString::FromUTF8(entry.target);
-    if (!TargetExists(target)) return RelocateApp(entry);
-    const std::optional<wxString> error = LaunchApp(entry);
-    if (error) {
-        if (!TargetExists(target)) return RelocateApp(entry);  // it vanished meanwhile
-        LogError(U("启动应用失败：") + wxString::FromUTF8(entry.name) + U("：") + *error);
-        wxMessageBox(*error, U("启动失败"), wxOK | wxICON_ERROR, this);
+    // A target that is no file-system path (a bare program name, a web address) counts as
+    // missing, so it always leads to the relocation chooser.
+    const LaunchResult launched = LaunchApp({entry.target, entry.arguments, entry.working_dir, entry.run_as_admin});
+    if (launched.status == LaunchStatus::MissingTarget) return RelocateApp(entry);
+    if (!launched.Started()) {
+        LogError(U("启动应用失败：") + wxString::FromUTF8(entry.name) + U("：") + launched.text);
+        wxMessageBox(launched.text, U("启动失败"), wxOK | wxICON_ERROR, this);
         return;
     }
-    if (entry.id > 0 && appRepository.RecordLaunch(entry.id)) {
-        const auto cached = std::find_if(allApps.begin(), allApps.end(),
-                                         [&](const AppEntry& e) { return e.id == entry.id; });
-        if (cached != allApps.end()) {
-            ++cached->use_count;
-            cached->last_used_at = wxDateTime::Now().Format("%Y-%m-%d %H:%M:%S").utf8_string();
+    if (entry.id > 0) {
+        if (const Result<std::string> stored = appRepository.RecordLaunch(entry.id)) {
+            const auto cached =
+                std::find_if(allApps.begin(), allApps.end(), [&](const AppEntry& e) { return e.id == entry.id; });
+            if (cached != allApps.end()) {
+                ++cached->use_count;
+                cached->last_used_at = stored.Value();
+            }
         }
     }
     SetStatusLine(wxString::Format(U("已启动：%s"), wxString::FromUTF8(entry.name)));

@@ -27,7 +27,7 @@ namespace {
 
 wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
 
-Category FallbackCategory() { return Category{1, "未分类", 0}; }
+Category FallbackCategory() { return Category{kDefaultCategoryId, kDefaultCategoryName, 0}; }
 
 bool IsInside(const wxWindow* window, const wxWindow* ancestor) {
     for (; window; window = window->GetParent()) {

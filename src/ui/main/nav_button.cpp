@@ -8,9 +8,9 @@
 
 #include "ui/kit/theme.h"
 
-NavButton::NavButton(wxWindow* parent, const wxString& label, int kind)
-    : wxControl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxWANTS_CHARS,
-                wxDefaultValidator, "control"),
+NavButton::NavButton(wxWindow* parent, const wxString& label, NavButtonKind kind)
+    : wxControl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxWANTS_CHARS, wxDefaultValidator,
+                "control"),
       label_(label),
       kind_(kind),
       input_(this, [this] {
@@ -72,7 +72,7 @@ void NavButton::DrawIcon(wxDC& dc, const wxRect& r, const wxColour& colour) cons
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
 
     switch (kind_) {
-        case 0: {  // apps: a two-by-two grid of filled squares
+        case NavButtonKind::Apps: {  // apps: a two-by-two grid of filled squares
             const int s = d(6), g = d(3);
             dc.SetPen(*wxTRANSPARENT_PEN);
             dc.SetBrush(wxBrush(colour));
@@ -83,7 +83,7 @@ void NavButton::DrawIcon(wxDC& dc, const wxRect& r, const wxColour& colour) cons
             }
             break;
         }
-        case 1: {  // notes: a white page with three text lines
+        case NavButtonKind::Notes: {  // notes: a white page with three text lines
             const int w = d(15), h = d(18);
             const int left = cx - w / 2, top = cy - h / 2;
             dc.SetBrush(wxBrush(ThemeSurface));
@@ -94,7 +94,7 @@ void NavButton::DrawIcon(wxDC& dc, const wxRect& r, const wxColour& colour) cons
             dc.DrawLine(x1, top + d(13), x1 + (x2 - x1) / 2, top + d(13));
             break;
         }
-        case 2: {  // automation: a filled lightning bolt
+        case NavButtonKind::Automation: {  // automation: a filled lightning bolt
             dc.SetPen(*wxTRANSPARENT_PEN);
             dc.SetBrush(wxBrush(colour));
             const wxPoint bolt[] = {{cx + d(2), r.y},
@@ -106,18 +106,19 @@ void NavButton::DrawIcon(wxDC& dc, const wxRect& r, const wxColour& colour) cons
             dc.DrawPolygon(6, bolt);
             break;
         }
-        case 3:  // menu: three lines, the middle one shorter
+        case NavButtonKind::Menu:  // menu: three lines, the middle one shorter
             dc.DrawLine(cx - d(9), cy - d(5), cx + d(9), cy - d(5));
             dc.DrawLine(cx - d(9), cy, cx + d(9) - d(4), cy);
             dc.DrawLine(cx - d(9), cy + d(5), cx + d(9), cy + d(5));
             break;
-        case 4: {  // pin: a ring on a short needle with a base bar
+        case NavButtonKind::Pin: {  // pin: a ring on a short needle with a base bar
             const int top = cy - d(8), q = d(3);
             dc.DrawEllipse(cx - q, top + d(3) - q, 2 * q, 2 * q);
             dc.DrawLine(cx, top + d(6), cx, top + d(13));
             dc.DrawLine(cx - d(4), top + d(13), cx + d(4), top + d(13));
             break;
         }
+        case NavButtonKind::Settings:
         default:  // settings: three slider lines with round knobs
             for (int i = 0; i < 3; ++i) {
                 const int y = cy - d(6) + i * d(6);

@@ -9,10 +9,12 @@
 
 #include "ui/kit/owner_drawn.h"
 
+// Which icon the button draws; a value outside these draws the settings icon.
+enum class NavButtonKind { Apps = 0, Notes = 1, Automation = 2, Menu = 3, Pin = 4, Settings = 5 };
+
 class NavButton : public wxControl {
 public:
-    // kind: 0 apps, 1 notes, 2 automation, 3 menu, 4 pin, anything else settings.
-    NavButton(wxWindow* parent, const wxString& label, int kind);
+    NavButton(wxWindow* parent, const wxString& label, NavButtonKind kind);
     ~NavButton() override;
 
     void SetOnClick(std::function<void()> handler);
@@ -24,7 +26,7 @@ private:
     void DrawIcon(wxDC& dc, const wxRect& r, const wxColour& colour) const;
 
     wxString label_;
-    int kind_;
+    NavButtonKind kind_;
     std::function<void()> onClick_;
     bool active_ = false;
     PushButtonInput input_;

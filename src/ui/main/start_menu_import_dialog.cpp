@@ -24,9 +24,6 @@ namespace {
 wxString Utf8(const char* text) { return wxString::FromUTF8(text); }
 wxString Utf8(const std::string& text) { return wxString::FromUTF8(text); }
 
-constexpr int kPrimary = 0;
-constexpr int kSecondary = 1;
-
 struct WxStringHash {
     size_t operator()(const wxString& s) const { return std::hash<std::wstring>()(s.ToStdWstring()); }
 };
@@ -135,16 +132,16 @@ void StartMenuImportDialog::BuildLayout() {
     countLabel->SetForegroundColour(ThemeTextMuted);
     countLabel->SetFont(SmallerFont(countLabel->GetFont()));
     actionRow->Add(countLabel, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(10));
-    auto addButton = [&](const char* label, int variant, const char* name, bool last) {
-        auto* button = new CardButton(card, wxID_ANY, Utf8(label), variant, 0, 0);
+    auto addButton = [&](const char* label, ButtonVariant variant, const char* name, bool last) {
+        auto* button = new CardButton(card, wxID_ANY, Utf8(label), variant, ButtonSize::Normal, ButtonGlyph::None);
         button->SetName(name);
         actionRow->Add(button, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, last ? 0 : FromDIP(6));
         return button;
     };
-    CardButton* selectAll = addButton("全选", kSecondary, "selectAllButton", false);
-    CardButton* selectNone = addButton("全不选", kSecondary, "selectNoneButton", false);
-    importButton = addButton("导入", kPrimary, "importButton", false);
-    CardButton* cancel = addButton("取消", kSecondary, "cancelButton", true);
+    CardButton* selectAll = addButton("全选", ButtonVariant::Secondary, "selectAllButton", false);
+    CardButton* selectNone = addButton("全不选", ButtonVariant::Secondary, "selectNoneButton", false);
+    importButton = addButton("导入", ButtonVariant::Primary, "importButton", false);
+    CardButton* cancel = addButton("取消", ButtonVariant::Secondary, "cancelButton", true);
     cardSizer->Add(actionRow, 0, wxEXPAND | wxALL, pad);
     card->SetSizer(cardSizer);
 
@@ -225,8 +222,8 @@ std::vector<StartMenuShortcut> StartMenuImportDialog::SelectedShortcuts() const 
 }
 
 int64_t StartMenuImportDialog::TargetCategoryId() const {
-    if (!categoryChoice) return 1;
+    if (!categoryChoice) return kDefaultCategoryId;
     const int selection = categoryChoice->GetSelection();
-    if (selection == wxNOT_FOUND || static_cast<size_t>(selection) >= categoryList.size()) return 1;
+    if (selection == wxNOT_FOUND || static_cast<size_t>(selection) >= categoryList.size()) return kDefaultCategoryId;
     return categoryList[static_cast<size_t>(selection)].id;
 }

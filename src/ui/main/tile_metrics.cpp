@@ -75,8 +75,8 @@ TileMissingMark ComputeTileMissingMark(const wxRect& card, int tileSize, const D
     return mark;
 }
 
-int TileDropBarX(const wxRect& card, int indicator, const DipFn& dip) {
-    return indicator == 1 ? card.x + dip(1) : card.GetRight() - dip(1);
+int TileDropBarX(const wxRect& card, TileDropIndicator indicator, const DipFn& dip) {
+    return indicator == TileDropIndicator::Before ? card.x + dip(1) : card.GetRight() - dip(1);
 }
 
 bool IsTileDragStart(const wxPoint& press, const wxPoint& now, int threshold) {

@@ -51,8 +51,11 @@ struct TileMissingMark {
 };
 // The orange mark of a missing target, in the card's top right corner.
 TileMissingMark ComputeTileMissingMark(const wxRect& card, int tileSize, const DipFn& dip);
-// x of the vertical drop bar: 1 at the left edge, anything else non-zero at the right edge.
-int TileDropBarX(const wxRect& card, int indicator, const DipFn& dip);
+// The drop bar a tile shows while a tile is dragged over it: none, at its left edge (the dragged
+// app goes before it) or at its right edge (after it).
+enum class TileDropIndicator { None = 0, Before = 1, After = 2 };
+// x of the vertical drop bar: the left edge for Before, the right edge for any other value.
+int TileDropBarX(const wxRect& card, TileDropIndicator indicator, const DipFn& dip);
 
 // A press becomes a drag once the pointer moved threshold pixels in either axis.
 bool IsTileDragStart(const wxPoint& press, const wxPoint& now, int threshold);

@@ -2,6 +2,7 @@
 // instance's request.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@ struct SingleInstanceState {
     std::vector<std::string> showRequestsSent;  // window titles asked for
     bool listening = false;
     std::string listeningDirectory;
+    uint64_t listeningWindow = 0;
     std::function<void()> onShow;
 };
 

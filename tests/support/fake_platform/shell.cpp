@@ -1,9 +1,12 @@
 #include "fake_shell.h"
 
+#include <utility>
+
 namespace fake {
 namespace {
 uint32_t g_result = 0;
 bool g_open_result = true;
+std::function<uint32_t(const platform::ShellRequest&)> g_handler;
 }  // namespace
 
 std::vector<platform::ShellRequest>& ShellRequests() {
@@ -20,18 +23,21 @@ std::vector<std::string>& ShellOpens() {
 
 void SetShellOpenResult(bool accepted) { g_open_result = accepted; }
 
+void SetShellHandler(std::function<uint32_t(const platform::ShellRequest&)> handler) { g_handler = std::move(handler); }
+
 void ResetShell() {
     ShellRequests().clear();
     ShellOpens().clear();
     g_result = 0;
     g_open_result = true;
+    g_handler = nullptr;
 }
 
 }  // namespace fake
 
 uint32_t platform::ShellLaunch(const ShellRequest& request) {
     fake::ShellRequests().push_back(request);
-    return fake::g_result;
+    return fake::g_handler ? fake::g_handler(request) : fake::g_result;
 }
 
 bool platform::ShellOpen(const std::string& target) {

@@ -22,16 +22,19 @@ bool SendShowRequest() {
 
 namespace platform {
 
+std::string InstanceCheckerName() { return "instance.lock"; }
+
 bool ShowRunningInstance(const std::string&, const std::string& windowTitle) {
     auto& s = fake_platform::SingleInstance();
     s.showRequestsSent.push_back(windowTitle);
     return s.runningInstanceReachable;
 }
 
-bool ListenForShowRequests(const std::string& dataDirectory, std::function<void()> onShow) {
+bool ListenForShowRequests(const std::string& dataDirectory, uint64_t window, std::function<void()> onShow) {
     auto& s = fake_platform::SingleInstance();
     s.listening = true;
     s.listeningDirectory = dataDirectory;
+    s.listeningWindow = window;
     s.onShow = std::move(onShow);
     return true;
 }
