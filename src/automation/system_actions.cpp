@@ -23,13 +23,10 @@ namespace {
 
 Status Fail(const std::string& message) { return Status::Error(message); }
 
-Status FailWithCode(const char* prefix, uint32_t code) {
+// Success for 0, else the prefix and the system's text for the code.
+Status FromCode(const char* prefix, uint32_t code) {
+    if (code == 0) return {};
     return Status::Error(prefix + FormatWin32Error(code).utf8_string());
-}
-
-Status FromRefusal(const char* prefix, const platform::SystemRefusal& refusal) {
-    if (!refusal) return {};
-    return Status::Error(prefix + *refusal);
 }
 
 }  // namespace
@@ -72,8 +69,7 @@ Status RunProgram(const ConfigMap& config) {
                    : state == "minimized" ? platform::ShowState::Minimized
                                           : platform::ShowState::Normal;
     request.quiet = true;
-    if (const uint32_t code = platform::ShellLaunch(request)) return FailWithCode("启动失败：", code);
-    return {};
+    return FromCode("启动失败：", platform::ShellLaunch(request));
 }
 
 Status OpenUrl(const ConfigMap& config) {
@@ -105,8 +101,7 @@ Status RunCommand(const ConfigMap& config) {
                      : style == "minimized" ? platform::ConsoleWindow::Minimized
                                             : platform::ConsoleWindow::Normal;
     request.working_directory = GetConfigString(config, "working_directory", "");
-    if (const uint32_t code = platform::StartCommand(request)) return FailWithCode("运行命令失败：", code);
-    return {};
+    return FromCode("运行命令失败：", platform::StartCommand(request));
 }
 
 Status CopyText(const ConfigMap& config) {
@@ -179,7 +174,7 @@ Status SetVolume(const ConfigMap& config) {
 }
 
 Status SpeakText(const ConfigMap& config) {
-    return FromRefusal("无法启动朗读：", platform::StartSpeech(GetConfigString(config, "text", "")));
+    return FromCode("无法启动朗读：", platform::StartSpeech(GetConfigString(config, "text", "")));
 }
 
 Status PlaySound(const ConfigMap& config) {
@@ -192,21 +187,21 @@ Status PlaySound(const ConfigMap& config) {
     return {};
 }
 
-Status LockScreen(const ConfigMap&) { return FromRefusal("锁屏失败：", platform::LockSession()); }
+Status LockScreen(const ConfigMap&) { return FromCode("锁屏失败：", platform::LockSession()); }
 
-Status MonitorOff(const ConfigMap&) { return FromRefusal("关闭显示器失败：", platform::TurnMonitorsOff()); }
+Status MonitorOff(const ConfigMap&) { return FromCode("关闭显示器失败：", platform::TurnMonitorsOff()); }
 
 Status Suspend(const ConfigMap& config) {
     const bool hibernate = GetConfigString(config, "mode", "sleep") == "hibernate";
-    return FromRefusal("睡眠/休眠失败：", platform::SuspendMachine(hibernate));
+    return FromCode("睡眠/休眠失败：", platform::SuspendMachine(hibernate));
 }
 
 Status EmptyRecycleBin(const ConfigMap&) {
-    const platform::RecycleBinResult result = platform::EmptyRecycleBin();
-    if (result.refusal) return Fail("清空回收站失败：" + *result.refusal);
-    if (result.hresult == 0) return {};
+    const uint32_t result = platform::EmptyRecycleBin();
+    if (result == platform::kErrorRefusedInTestMode) return FromCode("清空回收站失败：", result);
+    if (result == 0) return {};
     char text[96];
-    std::snprintf(text, sizeof text, "清空回收站失败（HRESULT 0x%08lX）。", static_cast<unsigned long>(result.hresult));
+    std::snprintf(text, sizeof text, "清空回收站失败（HRESULT 0x%08lX）。", static_cast<unsigned long>(result));
     return Fail(text);
 }
 
@@ -216,9 +211,9 @@ Status Power(const ConfigMap& config) {
                                      : mode == "logoff" ? platform::SessionEnd::Logoff
                                                         : platform::SessionEnd::Shutdown;
     if (end != platform::SessionEnd::Logoff) {
-        if (Status got = FromRefusal("无法获取关机权限：", platform::AcquireShutdownPrivilege()); !got) return got;
+        if (Status got = FromCode("无法获取关机权限：", platform::AcquireShutdownPrivilege()); !got) return got;
     }
-    return FromRefusal("电源操作失败：", platform::EndSession(end));
+    return FromCode("电源操作失败：", platform::EndSession(end));
 }
 
 }  // namespace actions

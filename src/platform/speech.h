@@ -1,14 +1,14 @@
 // Speech synthesis and the system's alert sounds.
 #pragma once
 
-#include <optional>
+#include <cstdint>
 #include <string>
 
 namespace platform {
 
 // Starts speaking the text as plain text (never as markup) on a thread of its own and returns
-// at once; nothing when the speech was started, else why not (UTF-8).
-std::optional<std::string> StartSpeech(const std::string& text);
+// at once: 0 when the speech was started, else an error code for SystemMessage.
+uint32_t StartSpeech(const std::string& text);
 
 enum class AlertSound { Default, Information, Warning, Error };
 

@@ -280,8 +280,8 @@ TEST_F(SystemActions, SetVolumeFailures) {
 TEST_F(SystemActions, SpeakTextAndPlaySound) {
     EXPECT_EQ(RunAction("speak_text", {{"text", "<b>任务已完成"}}), "ok");
     EXPECT_EQ(System().spoken, std::vector<std::string>{"<b>任务已完成"});
-    System().speech_refusal = "系统未安装 espeak-ng。";
-    EXPECT_EQ(RunAction("speak_text", {{"text", "x"}}), "无法启动朗读：系统未安装 espeak-ng。");
+    System().speech_result = 8;
+    EXPECT_EQ(RunAction("speak_text", {{"text", "x"}}), "无法启动朗读：" + FormatWin32Error(8).utf8_string());
     EXPECT_EQ(RunAction("speak_text", {}), "请输入朗读内容。");
 
     using platform::AlertSound;
@@ -325,25 +325,26 @@ TEST_F(SystemActions, SessionAndPowerRequests) {
 }
 
 TEST_F(SystemActions, SessionAndPowerFailures) {
-    System().lock_refusal = "no session";
-    System().monitors_refusal = "此系统不支持。";
-    System().suspend_refusal = "denied";
-    System().privilege_refusal = "not granted";
-    EXPECT_EQ(RunAction("lock_screen", {}), "锁屏失败：no session");
-    EXPECT_EQ(RunAction("monitor_off", {}), "关闭显示器失败：此系统不支持。");
-    EXPECT_EQ(RunAction("suspend", {}), "睡眠/休眠失败：denied");
+    const auto text = [](uint32_t code) { return FormatWin32Error(code).utf8_string(); };
+    System().lock_result = 5;
+    System().monitors_result = 6;
+    System().suspend_result = 50;
+    System().privilege_result = 1300;  // ERROR_NOT_ALL_ASSIGNED: a partial grant
+    EXPECT_EQ(RunAction("lock_screen", {}), "锁屏失败：" + text(5));
+    EXPECT_EQ(RunAction("monitor_off", {}), "关闭显示器失败：" + text(6));
+    EXPECT_EQ(RunAction("suspend", {}), "睡眠/休眠失败：" + text(50));
     System().session_calls.clear();
-    EXPECT_EQ(RunAction("power", {{"mode", "restart"}}), "无法获取关机权限：not granted");
+    EXPECT_EQ(RunAction("power", {{"mode", "restart"}}), "无法获取关机权限：" + text(1300));
     EXPECT_EQ(System().session_calls, std::vector<std::string>{"privilege"});
-    System().end_refusal = "busy";
-    EXPECT_EQ(RunAction("power", {{"mode", "logoff"}}), "电源操作失败：busy");
+    System().end_result = 5;
+    EXPECT_EQ(RunAction("power", {{"mode", "logoff"}}), "电源操作失败：" + text(5));
 
-    System().bin_result.hresult = 0x8000FFFFu;  // E_UNEXPECTED
+    System().bin_result = 0x8000FFFFu;  // E_UNEXPECTED
     EXPECT_EQ(RunAction("empty_recycle_bin", {}), "清空回收站失败（HRESULT 0x8000FFFF）。");
-    System().bin_result.hresult = 0x80070005u;
+    System().bin_result = 0x80070005u;
     EXPECT_EQ(RunAction("empty_recycle_bin", {}), "清空回收站失败（HRESULT 0x80070005）。");
-    System().bin_result.refusal = "测试模式下不执行此操作。";
-    EXPECT_EQ(RunAction("empty_recycle_bin", {}), "清空回收站失败：测试模式下不执行此操作。");
+    System().bin_result = platform::kErrorRefusedInTestMode;
+    EXPECT_EQ(RunAction("empty_recycle_bin", {}), "清空回收站失败：" + text(platform::kErrorRefusedInTestMode));
 }
 
 }  // namespace

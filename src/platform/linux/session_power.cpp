@@ -17,11 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-SystemRefusal FromRun(const linux_tools::ToolRun& run) {
-    if (run.ok) return std::nullopt;
-    return run.detail;
-}
-
 fs::path TrashFolder() {
     if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return fs::path(data) / "Trash";
     const char* home = std::getenv("HOME");
@@ -59,15 +54,15 @@ bool ClearFolder(const fs::path& folder) {
 
 }  // namespace
 
-SystemRefusal LockSession() {
-    if (InTestMode()) return std::string(kRefusedInTestMode);
-    return FromRun(linux_tools::RunNamed("loginctl", {"lock-session"}));
+uint32_t LockSession() {
+    if (InTestMode()) return kErrorRefusedInTestMode;
+    return linux_tools::RunNamed("loginctl", {"lock-session"}, kErrorLoginctlMissing);
 }
 
-SystemRefusal TurnMonitorsOff() {
-    if (InTestMode()) return std::string(kRefusedInTestMode);
+uint32_t TurnMonitorsOff() {
+    if (InTestMode()) return kErrorRefusedInTestMode;
     Display* display = XOpenDisplay(nullptr);
-    if (!display) return std::string("此系统不支持。");
+    if (!display) return kErrorNotSupported;
     int event = 0, error = 0;
     bool done = false;
     if (DPMSQueryExtension(display, &event, &error) && DPMSCapable(display)) {
@@ -75,48 +70,39 @@ SystemRefusal TurnMonitorsOff() {
         XFlush(display);
     }
     XCloseDisplay(display);
-    if (!done) return std::string("此系统不支持。");
-    return std::nullopt;
+    return done ? 0 : kErrorNotSupported;
 }
 
-SystemRefusal SuspendMachine(bool hibernate) {
-    if (InTestMode()) return std::string(kRefusedInTestMode);
-    return FromRun(linux_tools::RunNamed("systemctl", {hibernate ? "hibernate" : "suspend"}));
+uint32_t SuspendMachine(bool hibernate) {
+    if (InTestMode()) return kErrorRefusedInTestMode;
+    return linux_tools::RunNamed("systemctl", {hibernate ? "hibernate" : "suspend"}, kErrorSystemctlMissing);
 }
 
-RecycleBinResult EmptyRecycleBin() {
-    RecycleBinResult result;
+uint32_t EmptyRecycleBin() {
     const fs::path trash = TrashFolder();
     // Tests may empty a Trash of their own in the temporary folder, never the user's.
-    if (InTestMode() && !InTemporaryFolder(trash)) {
-        result.refusal = kRefusedInTestMode;
-        return result;
-    }
-    if (trash.empty()) {
-        result.hresult = kRecycleBinFailed;
-        return result;
-    }
+    if (InTestMode() && !InTemporaryFolder(trash)) return kErrorRefusedInTestMode;
+    if (trash.empty()) return kRecycleBinFailed;
     bool ok = ClearFolder(trash / "files") && ClearFolder(trash / "info");
     std::error_code ec;
     fs::remove(trash / "directorysizes", ec);
     if (ec) ok = false;
-    if (!ok) result.hresult = kRecycleBinFailed;
-    return result;
+    return ok ? 0 : kRecycleBinFailed;
 }
 
 // polkit decides who may power off; there is nothing to ask for beforehand.
-SystemRefusal AcquireShutdownPrivilege() { return std::nullopt; }
+uint32_t AcquireShutdownPrivilege() { return 0; }
 
-SystemRefusal EndSession(SessionEnd mode) {
-    if (InTestMode()) return std::string(kRefusedInTestMode);
+uint32_t EndSession(SessionEnd mode) {
+    if (InTestMode()) return kErrorRefusedInTestMode;
     switch (mode) {
-        case SessionEnd::Shutdown: return FromRun(linux_tools::RunNamed("systemctl", {"poweroff"}));
-        case SessionEnd::Restart: return FromRun(linux_tools::RunNamed("systemctl", {"reboot"}));
+        case SessionEnd::Shutdown: return linux_tools::RunNamed("systemctl", {"poweroff"}, kErrorSystemctlMissing);
+        case SessionEnd::Restart: return linux_tools::RunNamed("systemctl", {"reboot"}, kErrorSystemctlMissing);
         case SessionEnd::Logoff: break;
     }
     const char* session = std::getenv("XDG_SESSION_ID");
-    if (!session || !*session) return std::string("此系统不支持注销。");
-    return FromRun(linux_tools::RunNamed("loginctl", {"terminate-session", session}));
+    if (!session || !*session) return kErrorLogoffUnsupported;
+    return linux_tools::RunNamed("loginctl", {"terminate-session", session}, kErrorLoginctlMissing);
 }
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <wx/utils.h>
 
+#include "platform/error_text.h"
 #include "tools.h"
 
 namespace platform {
@@ -36,26 +37,26 @@ void WriteAllAndClose(int fd, std::string text) {
 
 }  // namespace
 
-std::optional<std::string> StartSpeech(const std::string& text) {
+uint32_t StartSpeech(const std::string& text) {
     const std::optional<std::string> espeak = linux_tools::Find("espeak-ng");
-    if (!espeak) return std::string("系统未安装 espeak-ng。");
+    if (!espeak) return kErrorSpeechMissing;
     std::vector<gchar*> argv{const_cast<gchar*>(espeak->c_str()), const_cast<gchar*>("--stdin"), nullptr};
     const GSpawnFlags flags = static_cast<GSpawnFlags>(G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL);
     gint input = -1;
     GError* error = nullptr;
     if (!g_spawn_async_with_pipes(nullptr, argv.data(), nullptr, flags, nullptr, nullptr, nullptr, &input, nullptr,
                                   nullptr, &error)) {
-        std::string detail = error->message;
+        const uint32_t code = linux_tools::SpawnErrorCode(error);
         g_error_free(error);
-        return detail;
+        return code;
     }
     try {
         std::thread(WriteAllAndClose, input, text).detach();
     } catch (const std::system_error&) {
         close(input);
-        return std::string("无法创建线程。");
+        return kErrorNoThread;
     }
-    return std::nullopt;
+    return 0;
 }
 
 bool PlayAlertSound(AlertSound sound) {

@@ -4,6 +4,8 @@
 
 #include <glib.h>
 
+#include "platform/error_text.h"
+
 namespace platform::linux_tools {
 namespace {
 
@@ -12,12 +14,6 @@ std::vector<gchar*> Argv(const std::vector<std::string>& argv) {
     for (const std::string& a : argv) out.push_back(const_cast<gchar*>(a.c_str()));
     out.push_back(nullptr);
     return out;
-}
-
-std::string FirstLine(const std::string& text) {
-    std::string line = text.substr(0, text.find('\n'));
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-    return line;
 }
 
 }  // namespace
@@ -54,36 +50,25 @@ ToolRun Run(const std::vector<std::string>& argv) {
     ToolRun run;
     std::vector<gchar*> args = Argv(argv);
     gchar* out = nullptr;
-    gchar* err = nullptr;
     gint status = 0;
     GError* error = nullptr;
-    if (!g_spawn_sync(nullptr, args.data(), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, &out, &err, &status,
-                      &error)) {
-        run.detail = error->message;
+    const GSpawnFlags flags = static_cast<GSpawnFlags>(G_SPAWN_STDIN_FROM_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL);
+    if (!g_spawn_sync(nullptr, args.data(), nullptr, flags, nullptr, nullptr, &out, nullptr, &status, &error)) {
+        run.code = SpawnErrorCode(error);
         g_error_free(error);
         return run;
     }
     run.output = out ? out : "";
-    const std::string errors = err ? err : "";
     g_free(out);
-    g_free(err);
-    run.ok = g_spawn_check_wait_status(status, nullptr);
-    if (!run.ok) {
-        run.detail = FirstLine(errors);
-        if (run.detail.empty()) run.detail = argv[0] + " 执行失败。";
-    }
+    if (!g_spawn_check_wait_status(status, nullptr)) run.code = kErrorToolFailed;
     return run;
 }
 
-ToolRun RunNamed(const char* name, std::vector<std::string> arguments) {
+uint32_t RunNamed(const char* name, std::vector<std::string> arguments, uint32_t missing) {
     const std::optional<std::string> path = Find(name);
-    if (!path) {
-        ToolRun missing;
-        missing.detail = std::string("系统未安装 ") + name + "。";
-        return missing;
-    }
+    if (!path) return missing;
     arguments.insert(arguments.begin(), *path);
-    return Run(arguments);
+    return Run(arguments).code;
 }
 
 bool Start(const std::vector<std::string>& argv) {

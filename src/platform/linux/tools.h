@@ -17,15 +17,14 @@ uint32_t SpawnErrorCode(const GError* error);
 std::optional<std::string> Find(const char* name);
 
 struct ToolRun {
-    bool ok = false;     // started and exited with status 0
+    uint32_t code = 0;   // 0 when it started and exited with status 0, else why not
     std::string output;  // standard output
-    std::string detail;  // why not: standard error's first line, or the start failure
 };
-// Runs argv (argv[0] a full path) and waits for it.
+// Runs argv (argv[0] a full path) and waits for it; a non-zero exit is kErrorToolFailed.
 ToolRun Run(const std::vector<std::string>& argv);
 
-// Runs a tool found on PATH and waits; a missing tool gives "系统未安装 NAME。".
-ToolRun RunNamed(const char* name, std::vector<std::string> arguments);
+// Runs a tool found on PATH and waits; a missing tool gives the code given.
+uint32_t RunNamed(const char* name, std::vector<std::string> arguments, uint32_t missing);
 
 // Starts argv without waiting; false when it could not start.
 bool Start(const std::vector<std::string>& argv);

@@ -33,29 +33,29 @@ public:
     std::optional<bool> Muted() override {
         if (wpctl_) {
             const auto run = Run({"get-volume", kWpSink});
-            if (!run.ok || run.output.find("Volume:") == std::string::npos) return std::nullopt;
+            if (run.code != 0 || run.output.find("Volume:") == std::string::npos) return std::nullopt;
             return run.output.find("[MUTED]") != std::string::npos;
         }
         const auto run = Run({"get-sink-mute", kPaSink});
-        if (!run.ok) return std::nullopt;
+        if (run.code != 0) return std::nullopt;
         if (run.output.find("Mute: yes") != std::string::npos) return true;
         if (run.output.find("Mute: no") != std::string::npos) return false;
         return std::nullopt;
     }
     bool SetMuted(bool muted) override {
-        return Run({wpctl_ ? "set-mute" : "set-sink-mute", wpctl_ ? kWpSink : kPaSink, muted ? "1" : "0"}).ok;
+        return Run({wpctl_ ? "set-mute" : "set-sink-mute", wpctl_ ? kWpSink : kPaSink, muted ? "1" : "0"}).code == 0;
     }
     std::optional<float> Level() override {
         if (wpctl_) {
             const auto run = Run({"get-volume", kWpSink});
             const size_t at = run.output.find("Volume:");
-            if (!run.ok || at == std::string::npos) return std::nullopt;
+            if (run.code != 0 || at == std::string::npos) return std::nullopt;
             return ParseNumber(run.output, at + 7);
         }
         // "Volume: front-left: 26214 /  40% / -23.88 dB, ...": the first percentage.
         const auto run = Run({"get-sink-volume", kPaSink});
         const size_t percent = run.output.find('%');
-        if (!run.ok || percent == std::string::npos) return std::nullopt;
+        if (run.code != 0 || percent == std::string::npos) return std::nullopt;
         size_t start = percent;
         while (start > 0 && run.output[start - 1] >= '0' && run.output[start - 1] <= '9') --start;
         const auto value = ParseNumber(run.output.substr(start, percent - start), 0);
@@ -63,8 +63,8 @@ public:
         return *value / 100.0f;
     }
     bool SetLevel(float level) override {
-        if (wpctl_) return Run({"set-volume", kWpSink, Fixed2(level)}).ok;
-        return Run({"set-sink-volume", kPaSink, std::to_string(std::lround(level * 100.0f)) + "%"}).ok;
+        if (wpctl_) return Run({"set-volume", kWpSink, Fixed2(level)}).code == 0;
+        return Run({"set-sink-volume", kPaSink, std::to_string(std::lround(level * 100.0f)) + "%"}).code == 0;
     }
 
 private:

@@ -5,73 +5,56 @@
 #include <powrprof.h>
 #include <shellapi.h>
 
-#include "core/launch.h"  // FormatWin32Error
-
 namespace platform {
-namespace {
 
-std::string LastErrorText() { return FormatWin32Error(GetLastError()).utf8_string(); }
-
-SystemRefusal Refused() { return std::string(kRefusedInTestMode); }
-
-}  // namespace
-
-SystemRefusal LockSession() {
-    if (InTestMode()) return Refused();
-    if (!LockWorkStation()) return LastErrorText();
-    return std::nullopt;
+uint32_t LockSession() {
+    if (InTestMode()) return kErrorRefusedInTestMode;
+    return LockWorkStation() ? 0 : GetLastError();
 }
 
 // Posted, not sent: a hung window of another program can never hold up this thread.
-SystemRefusal TurnMonitorsOff() {
-    if (InTestMode()) return Refused();
+uint32_t TurnMonitorsOff() {
+    if (InTestMode()) return kErrorRefusedInTestMode;
     PostMessageW(HWND_BROADCAST, WM_SYSCOMMAND, SC_MONITORPOWER, 2);
-    return std::nullopt;
+    return 0;
 }
 
-SystemRefusal SuspendMachine(bool hibernate) {
-    if (InTestMode()) return Refused();
-    if (!SetSuspendState(hibernate ? TRUE : FALSE, TRUE, FALSE)) return LastErrorText();
-    return std::nullopt;
+uint32_t SuspendMachine(bool hibernate) {
+    if (InTestMode()) return kErrorRefusedInTestMode;
+    return SetSuspendState(hibernate ? TRUE : FALSE, TRUE, FALSE) ? 0 : GetLastError();
 }
 
-RecycleBinResult EmptyRecycleBin() {
-    RecycleBinResult result;
-    if (InTestMode()) {
-        result.refusal = kRefusedInTestMode;
-        return result;
-    }
+uint32_t EmptyRecycleBin() {
+    if (InTestMode()) return kErrorRefusedInTestMode;
     const HRESULT hr = SHEmptyRecycleBinW(nullptr, nullptr, SHERB_NOCONFIRMATION | SHERB_NOPROGRESSUI | SHERB_NOSOUND);
-    if (FAILED(hr)) result.hresult = static_cast<uint32_t>(hr);
-    return result;
+    return FAILED(hr) ? static_cast<uint32_t>(hr) : 0;
 }
 
-SystemRefusal AcquireShutdownPrivilege() {
+uint32_t AcquireShutdownPrivilege() {
     HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) return LastErrorText();
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) return GetLastError();
     TOKEN_PRIVILEGES privileges = {};
     privileges.PrivilegeCount = 1;
     privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
     if (!LookupPrivilegeValueW(nullptr, L"SeShutdownPrivilege", &privileges.Privileges[0].Luid)) {
-        const std::string text = LastErrorText();
+        const DWORD code = GetLastError();
         CloseHandle(token);
-        return text;
+        return code;
     }
-    // A partial grant sets ERROR_NOT_ALL_ASSIGNED although the call succeeds.
+    // A partial grant succeeds with ERROR_NOT_ALL_ASSIGNED as the last error: that is a failure.
     const BOOL adjusted = AdjustTokenPrivileges(token, FALSE, &privileges, 0, nullptr, nullptr);
     const DWORD code = GetLastError();
     CloseHandle(token);
-    if (!adjusted || code != 0) return FormatWin32Error(code).utf8_string();
-    return std::nullopt;
+    if (!adjusted && code == 0) return ERROR_ACCESS_DENIED;
+    return code;
 }
 
-SystemRefusal EndSession(SessionEnd mode) {
-    if (InTestMode()) return Refused();
+uint32_t EndSession(SessionEnd mode) {
+    if (InTestMode()) return kErrorRefusedInTestMode;
     const UINT flags = mode == SessionEnd::Shutdown  ? EWX_POWEROFF | EWX_FORCEIFHUNG
                        : mode == SessionEnd::Restart ? EWX_REBOOT | EWX_FORCEIFHUNG
                                                      : EWX_LOGOFF | EWX_FORCEIFHUNG;
-    if (!ExitWindowsEx(flags, 0)) return LastErrorText();
-    return std::nullopt;
+    return ExitWindowsEx(flags, 0) ? 0 : GetLastError();
 }
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <windows.h>
 #include <sapi.h>
 
+#include "platform/error_text.h"
 #include "wide_text.h"
 
 namespace platform {
@@ -27,13 +28,13 @@ void SpeakTextWorker(std::wstring text) {
 
 }  // namespace
 
-std::optional<std::string> StartSpeech(const std::string& text) {
+uint32_t StartSpeech(const std::string& text) {
     try {
         std::thread(SpeakTextWorker, win32::Utf8ToWide(text)).detach();
     } catch (const std::system_error&) {
-        return std::string("无法创建线程。");
+        return kErrorNoThread;
     }
-    return std::nullopt;
+    return 0;
 }
 
 bool PlayAlertSound(AlertSound sound) {

@@ -42,7 +42,7 @@ struct SystemLog {
     std::vector<float> levels_set;
 
     std::vector<std::string> spoken;
-    platform::SystemRefusal speech_refusal;
+    uint32_t speech_result = 0;
 
     std::vector<platform::AlertSound> sounds;
     bool sound_result = true;
@@ -50,8 +50,8 @@ struct SystemLog {
     // "lock", "monitors_off", "suspend", "hibernate", "empty_bin", "privilege", "shutdown",
     // "restart", "logoff", in call order.
     std::vector<std::string> session_calls;
-    platform::SystemRefusal lock_refusal, monitors_refusal, suspend_refusal, privilege_refusal, end_refusal;
-    platform::RecycleBinResult bin_result;
+    uint32_t lock_result = 0, monitors_result = 0, suspend_result = 0, privilege_result = 0, end_result = 0;
+    uint32_t bin_result = 0;
 
     void Reset() { *this = SystemLog(); }
 };

@@ -72,9 +72,9 @@ std::unique_ptr<VolumeControl> OpenVolumeControl() {
     return std::make_unique<fake_platform::FakeVolume>();
 }
 
-std::optional<std::string> StartSpeech(const std::string& text) {
+uint32_t StartSpeech(const std::string& text) {
     System().spoken.push_back(text);
-    return System().speech_refusal;
+    return System().speech_result;
 }
 
 bool PlayAlertSound(AlertSound sound) {
@@ -82,36 +82,36 @@ bool PlayAlertSound(AlertSound sound) {
     return System().sound_result;
 }
 
-SystemRefusal LockSession() {
+uint32_t LockSession() {
     System().session_calls.push_back("lock");
-    return System().lock_refusal;
+    return System().lock_result;
 }
 
-SystemRefusal TurnMonitorsOff() {
+uint32_t TurnMonitorsOff() {
     System().session_calls.push_back("monitors_off");
-    return System().monitors_refusal;
+    return System().monitors_result;
 }
 
-SystemRefusal SuspendMachine(bool hibernate) {
+uint32_t SuspendMachine(bool hibernate) {
     System().session_calls.push_back(hibernate ? "hibernate" : "suspend");
-    return System().suspend_refusal;
+    return System().suspend_result;
 }
 
-RecycleBinResult EmptyRecycleBin() {
+uint32_t EmptyRecycleBin() {
     System().session_calls.push_back("empty_bin");
     return System().bin_result;
 }
 
-SystemRefusal AcquireShutdownPrivilege() {
+uint32_t AcquireShutdownPrivilege() {
     System().session_calls.push_back("privilege");
-    return System().privilege_refusal;
+    return System().privilege_result;
 }
 
-SystemRefusal EndSession(SessionEnd mode) {
+uint32_t EndSession(SessionEnd mode) {
     System().session_calls.push_back(mode == SessionEnd::Shutdown  ? "shutdown"
                                      : mode == SessionEnd::Restart ? "restart"
                                                                    : "logoff");
-    return System().end_refusal;
+    return System().end_result;
 }
 
 }  // namespace platform
