@@ -161,7 +161,9 @@ public:
         if (!folder.empty() && !IsFolder(folder)) return Fail("截图保存目录不存在。");
         return {};
     }
-    Status Execute(const ConfigMap& config) const override { return ValidThen(*this, config, &actions::TakeScreenshot); }
+    Status Execute(const ConfigMap& config) const override {
+        return ValidThen(*this, config, &actions::TakeScreenshot);
+    }
 };
 
 class SetVolumeAction : public IActionPlugin {
@@ -263,7 +265,9 @@ public:
     std::string DisplayName() const override { return "清空回收站"; }
     std::string Description() const override { return "清空当前用户的回收站，不显示确认和进度界面。"; }
     bool IsDangerous() const override { return true; }
-    Status Execute(const ConfigMap& config) const override { return ValidThen(*this, config, &actions::EmptyRecycleBin); }
+    Status Execute(const ConfigMap& config) const override {
+        return ValidThen(*this, config, &actions::EmptyRecycleBin);
+    }
 };
 
 class PowerAction : public IActionPlugin {

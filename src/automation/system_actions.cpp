@@ -119,8 +119,12 @@ Status SendMediaKey(const ConfigMap& config) {
         const char* value;
         MediaKey key;
     } kKeys[] = {
-        {"play_pause", MediaKey::PlayPause}, {"next", MediaKey::Next}, {"previous", MediaKey::Previous},
-        {"stop", MediaKey::Stop},           {"mute", MediaKey::Mute}, {"volume_up", MediaKey::VolumeUp},
+        {"play_pause", MediaKey::PlayPause},
+        {"next", MediaKey::Next},
+        {"previous", MediaKey::Previous},
+        {"stop", MediaKey::Stop},
+        {"mute", MediaKey::Mute},
+        {"volume_up", MediaKey::VolumeUp},
         {"volume_down", MediaKey::VolumeDown},
     };
     const std::string value = GetConfigString(config, "key", "play_pause");
@@ -179,8 +183,8 @@ Status SpeakText(const ConfigMap& config) {
 
 Status PlaySound(const ConfigMap& config) {
     const std::string sound = GetConfigString(config, "sound", "information");
-    const platform::AlertSound kind = sound == "warning" ? platform::AlertSound::Warning
-                                      : sound == "error" ? platform::AlertSound::Error
+    const platform::AlertSound kind = sound == "warning"   ? platform::AlertSound::Warning
+                                      : sound == "error"   ? platform::AlertSound::Error
                                       : sound == "default" ? platform::AlertSound::Default
                                                            : platform::AlertSound::Information;
     if (!platform::PlayAlertSound(kind)) return Fail("播放提示音失败。");
@@ -207,7 +211,7 @@ Status EmptyRecycleBin(const ConfigMap&) {
 
 Status Power(const ConfigMap& config) {
     const std::string mode = GetConfigString(config, "mode", "");
-    const platform::SessionEnd end = mode == "restart" ? platform::SessionEnd::Restart
+    const platform::SessionEnd end = mode == "restart"  ? platform::SessionEnd::Restart
                                      : mode == "logoff" ? platform::SessionEnd::Logoff
                                                         : platform::SessionEnd::Shutdown;
     if (end != platform::SessionEnd::Logoff) {

@@ -76,8 +76,10 @@ TEST(AutomationActions, RunProgramStartsTheProgramWithItsArgumentsInItsFolder) {
     TempDir dir;
     const std::string record = dir.FileUtf8("record.txt");
     ScopedEnv env("ZENDRIK_RECORD_FILE", record);
-    ASSERT_EQ(RunAction("run_program", {{"path", NativeRecorderPath()}, {"arguments", "one \"two words\""},
-                                        {"working_directory", dir.PathUtf8()}, {"window_state", "minimized"}}),
+    ASSERT_EQ(RunAction("run_program", {{"path", NativeRecorderPath()},
+                                        {"arguments", "one \"two words\""},
+                                        {"working_directory", dir.PathUtf8()},
+                                        {"window_state", "minimized"}}),
               "ok");
     const std::vector<std::string> lines = WaitForRecord(record);
     ASSERT_EQ(lines.size(), 3u);
@@ -225,7 +227,7 @@ TEST(AutomationActions, EmptyRecycleBinOutsideTheTemporaryFolderIsRefusedInTestM
 class ScriptedTools {
 public:
     ScriptedTools() : path_("PATH", dir_.PathUtf8()) {}
-    void Add(const std::string& name, const std::vector<std::pair<std::string, std::string>>& outputs = {}) {
+    void Add(const std::string& name, const std::vector<std::pair<std::string, std::string> >& outputs = {}) {
         const std::string script = dir_.FileUtf8(name);
         std::ofstream file(script);
         file << "#!/bin/sh\necho \"" << name << " $*\" >> '" << Log() << "'\n"

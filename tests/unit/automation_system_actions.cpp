@@ -55,12 +55,18 @@ TEST_F(SystemActions, RunProgramHandsTheStoredValuesToTheShell) {
         platform::ShowState show;
     } cases[] = {
         {{{"path", program}}, std::nullopt, own, platform::ShowState::Normal},
-        {{{"path", program}, {"arguments", ""}, {"window_state", "maximized"}}, std::nullopt, own,
+        {{{"path", program}, {"arguments", ""}, {"window_state", "maximized"}},
+         std::nullopt,
+         own,
          platform::ShowState::Maximized},
         {{{"path", program}, {"arguments", "-a \"b c\"  $HOME"}, {"window_state", "minimized"}},
-         "-a \"b c\"  $HOME", own, platform::ShowState::Minimized},
-        {{{"path", program}, {"working_directory", "/elsewhere"}, {"window_state", "normal"}}, std::nullopt,
-         "/elsewhere", platform::ShowState::Normal},
+         "-a \"b c\"  $HOME",
+         own,
+         platform::ShowState::Minimized},
+        {{{"path", program}, {"working_directory", "/elsewhere"}, {"window_state", "normal"}},
+         std::nullopt,
+         "/elsewhere",
+         platform::ShowState::Normal},
     };
     for (const Case& c : cases) {
         fake::ResetShell();
@@ -112,8 +118,10 @@ std::string DecodeUtf16Le(const std::string& base64) {
 TEST_F(SystemActions, RunCommandBuildsTheInterpreterLine) {
     TempDir dir;
     ASSERT_EQ(RunAction("run_command", {{"command", "echo a & echo b"}}), "ok");
-    ASSERT_EQ(RunAction("run_command", {{"command", "Write-Output \"你好\" 'x'"}, {"shell", "powershell"},
-                                  {"window_style", "minimized"}, {"working_directory", dir.PathUtf8()}}),
+    ASSERT_EQ(RunAction("run_command", {{"command", "Write-Output \"你好\" 'x'"},
+                                        {"shell", "powershell"},
+                                        {"window_style", "minimized"},
+                                        {"working_directory", dir.PathUtf8()}}),
               "ok");
     ASSERT_EQ(RunAction("run_command", {{"command", "dir"}, {"window_style", "normal"}}), "ok");
     const auto& commands = System().commands;
@@ -138,7 +146,8 @@ TEST_F(SystemActions, RunCommandBuildsTheInterpreterLine) {
 
     System().command_result = 2;
     EXPECT_EQ(RunAction("run_command", {{"command", "x"}}), "运行命令失败：" + FormatWin32Error(2).utf8_string());
-    EXPECT_EQ(RunAction("run_command", {{"command", "x"}, {"working_directory", dir.FileUtf8("gone")}}), "工作目录不存在。");
+    EXPECT_EQ(RunAction("run_command", {{"command", "x"}, {"working_directory", dir.FileUtf8("gone")}}),
+              "工作目录不存在。");
     EXPECT_EQ(System().commands.size(), 4u);
 }
 
@@ -195,7 +204,8 @@ TEST_F(SystemActions, ScreenshotFolderDefaultsAndFailures) {
     TempDir dir;
     FakeClock clock;
     // The pictures folder is created with its missing parents.
-    const wxString pictures = wxFileName(dir.Path() + wxFileName::GetPathSeparator() + "home", "Pictures").GetFullPath();
+    const wxString pictures =
+        wxFileName(dir.Path() + wxFileName::GetPathSeparator() + "home", "Pictures").GetFullPath();
     System().pictures = pictures.utf8_string();
     EXPECT_EQ(RunAction("screenshot", {}), "ok");
     EXPECT_TRUE(wxFileName::DirExists(pictures));
@@ -206,8 +216,9 @@ TEST_F(SystemActions, ScreenshotFolderDefaultsAndFailures) {
     System().pictures.reset();
     EXPECT_EQ(RunAction("screenshot", {}), "ok");
     ASSERT_EQ(System().captures.size(), 2u);
-    EXPECT_TRUE(wxFileName(wxString::FromUTF8(System().captures[1])).GetPath().IsSameAs(
-        wxFileName::DirName(wxFileName::GetTempDir()).GetPath()));
+    EXPECT_TRUE(wxFileName(wxString::FromUTF8(System().captures[1]))
+                    .GetPath()
+                    .IsSameAs(wxFileName::DirName(wxFileName::GetTempDir()).GetPath()));
     wxRemoveFile(wxString::FromUTF8(System().captures[1]));
 
     // A pictures folder that cannot be made (its parent is a file).

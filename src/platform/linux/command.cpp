@@ -24,8 +24,8 @@ uint32_t StartCommand(const CommandRequest& request) {
     for (const std::string& a : argv) args.push_back(const_cast<gchar*>(a.c_str()));
     args.push_back(nullptr);
     const char* folder = request.working_directory.empty() ? nullptr : request.working_directory.c_str();
-    const GSpawnFlags flags = static_cast<GSpawnFlags>(G_SPAWN_STDIN_FROM_DEV_NULL | G_SPAWN_STDOUT_TO_DEV_NULL |
-                                                       G_SPAWN_STDERR_TO_DEV_NULL);
+    const GSpawnFlags flags =
+        static_cast<GSpawnFlags>(G_SPAWN_STDIN_FROM_DEV_NULL | G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL);
     GError* error = nullptr;
     if (g_spawn_async(folder, args.data(), nullptr, flags, nullptr, nullptr, nullptr, &error)) return 0;
     const uint32_t code = linux_tools::SpawnErrorCode(error);

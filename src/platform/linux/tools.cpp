@@ -23,12 +23,23 @@ uint32_t SpawnErrorCode(const GError* error) {
         int spawn;
         int err;
     } kMap[] = {
-        {G_SPAWN_ERROR_ACCES, EACCES}, {G_SPAWN_ERROR_PERM, EPERM},     {G_SPAWN_ERROR_TOO_BIG, E2BIG},
-        {G_SPAWN_ERROR_NOEXEC, ENOEXEC}, {G_SPAWN_ERROR_NAMETOOLONG, ENAMETOOLONG},
-        {G_SPAWN_ERROR_NOENT, ENOENT}, {G_SPAWN_ERROR_NOMEM, ENOMEM},   {G_SPAWN_ERROR_NOTDIR, ENOTDIR},
-        {G_SPAWN_ERROR_LOOP, ELOOP},   {G_SPAWN_ERROR_TXTBUSY, ETXTBSY}, {G_SPAWN_ERROR_NFILE, ENFILE},
-        {G_SPAWN_ERROR_MFILE, EMFILE}, {G_SPAWN_ERROR_INVAL, EINVAL},   {G_SPAWN_ERROR_ISDIR, EISDIR},
-        {G_SPAWN_ERROR_LIBBAD, ELIBBAD}, {G_SPAWN_ERROR_FORK, EAGAIN},  {G_SPAWN_ERROR_CHDIR, ENOENT},
+        {G_SPAWN_ERROR_ACCES, EACCES},
+        {G_SPAWN_ERROR_PERM, EPERM},
+        {G_SPAWN_ERROR_TOO_BIG, E2BIG},
+        {G_SPAWN_ERROR_NOEXEC, ENOEXEC},
+        {G_SPAWN_ERROR_NAMETOOLONG, ENAMETOOLONG},
+        {G_SPAWN_ERROR_NOENT, ENOENT},
+        {G_SPAWN_ERROR_NOMEM, ENOMEM},
+        {G_SPAWN_ERROR_NOTDIR, ENOTDIR},
+        {G_SPAWN_ERROR_LOOP, ELOOP},
+        {G_SPAWN_ERROR_TXTBUSY, ETXTBSY},
+        {G_SPAWN_ERROR_NFILE, ENFILE},
+        {G_SPAWN_ERROR_MFILE, EMFILE},
+        {G_SPAWN_ERROR_INVAL, EINVAL},
+        {G_SPAWN_ERROR_ISDIR, EISDIR},
+        {G_SPAWN_ERROR_LIBBAD, ELIBBAD},
+        {G_SPAWN_ERROR_FORK, EAGAIN},
+        {G_SPAWN_ERROR_CHDIR, ENOENT},
     };
     if (error->domain == G_SPAWN_ERROR) {
         for (const auto& m : kMap) {
@@ -73,8 +84,7 @@ uint32_t RunNamed(const char* name, std::vector<std::string> arguments, uint32_t
 
 bool Start(const std::vector<std::string>& argv) {
     std::vector<gchar*> args = Argv(argv);
-    const GSpawnFlags flags =
-        static_cast<GSpawnFlags>(G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL);
+    const GSpawnFlags flags = static_cast<GSpawnFlags>(G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL);
     return g_spawn_async(nullptr, args.data(), nullptr, flags, nullptr, nullptr, nullptr, nullptr);
 }
 

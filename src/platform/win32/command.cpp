@@ -24,9 +24,9 @@ std::wstring SystemFolder() {
 uint32_t StartCommand(const CommandRequest& request) {
     const std::wstring system = SystemFolder();
     if (system.empty()) return GetLastError() ? GetLastError() : ERROR_PATH_NOT_FOUND;
-    const std::wstring application = system + (request.shell == CommandShell::PowerShell
-                                                   ? L"\\WindowsPowerShell\\v1.0\\powershell.exe"
-                                                   : L"\\cmd.exe");
+    const std::wstring application =
+        system +
+        (request.shell == CommandShell::PowerShell ? L"\\WindowsPowerShell\\v1.0\\powershell.exe" : L"\\cmd.exe");
     // CreateProcessW may write into the command line, so it gets a buffer of its own.
     const std::wstring line = win32::Utf8ToWide(request.command_line);
     std::vector<wchar_t> buffer(line.begin(), line.end());

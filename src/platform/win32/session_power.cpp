@@ -2,6 +2,7 @@
 #include "platform/session_power.h"
 
 #include <windows.h>
+
 #include <powrprof.h>
 #include <shellapi.h>
 

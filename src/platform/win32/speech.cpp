@@ -7,6 +7,7 @@
 #include <thread>
 
 #include <windows.h>
+
 #include <sapi.h>
 
 #include "platform/error_text.h"

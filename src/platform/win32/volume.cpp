@@ -3,6 +3,7 @@
 #include "platform/volume.h"
 
 #include <windows.h>
+
 #include <endpointvolume.h>
 #include <mmdeviceapi.h>
 
@@ -19,8 +20,7 @@ public:
             return;
         IMMDevice* device = nullptr;
         if (SUCCEEDED(enumerator->GetDefaultAudioEndpoint(eRender, eConsole, &device))) {
-            device->Activate(__uuidof(IAudioEndpointVolume), CLSCTX_ALL, nullptr,
-                             reinterpret_cast<void**>(&volume_));
+            device->Activate(__uuidof(IAudioEndpointVolume), CLSCTX_ALL, nullptr, reinterpret_cast<void**>(&volume_));
             device->Release();
         }
         enumerator->Release();
