@@ -91,16 +91,16 @@ Status RunCommand(const ConfigMap& config) {
     if (shell == "powershell") {
         request.shell = platform::CommandShell::PowerShell;
         request.script = Base64EncodeUtf16Le(command);
-        request.command_line = "powershell.exe -NoProfile -NonInteractive -EncodedCommand " + request.script;
+        request.commandLine = "powershell.exe -NoProfile -NonInteractive -EncodedCommand " + request.script;
     } else {
         request.shell = platform::CommandShell::Cmd;
         request.script = command;
-        request.command_line = "cmd.exe /c " + command;
+        request.commandLine = "cmd.exe /c " + command;
     }
     request.window = style == "hidden"      ? platform::ConsoleWindow::Hidden
                      : style == "minimized" ? platform::ConsoleWindow::Minimized
                                             : platform::ConsoleWindow::Normal;
-    request.working_directory = GetConfigString(config, "working_directory", "");
+    request.workingDirectory = GetConfigString(config, "working_directory", "");
     return FromCode("运行命令失败：", platform::StartCommand(request));
 }
 

@@ -12,11 +12,11 @@ enum class ConsoleWindow { Hidden, Minimized, Normal };
 struct CommandRequest {
     CommandShell shell = CommandShell::Cmd;
     // The whole line as the interpreter sees it ("cmd.exe /c …").
-    std::string command_line;
+    std::string commandLine;
     // What the interpreter runs: the command text for Cmd, the encoded command for PowerShell.
     std::string script;
     ConsoleWindow window = ConsoleWindow::Hidden;
-    std::string working_directory;  // empty: this program's current folder
+    std::string workingDirectory;  // empty: this program's current folder
 };
 
 // 0 once the process has started (it runs on unwatched), else an error code for SystemMessage.

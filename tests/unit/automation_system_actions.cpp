@@ -128,23 +128,23 @@ TEST_F(SystemActions, RunCommandBuildsTheInterpreterLine) {
     ASSERT_EQ(commands.size(), 3u);
 
     EXPECT_EQ(commands[0].shell, platform::CommandShell::Cmd);
-    EXPECT_EQ(commands[0].command_line, "cmd.exe /c echo a & echo b");
+    EXPECT_EQ(commands[0].commandLine, "cmd.exe /c echo a & echo b");
     EXPECT_EQ(commands[0].script, "echo a & echo b");
     EXPECT_EQ(commands[0].window, platform::ConsoleWindow::Hidden);
-    EXPECT_EQ(commands[0].working_directory, "");
+    EXPECT_EQ(commands[0].workingDirectory, "");
 
     const std::string prefix = "powershell.exe -NoProfile -NonInteractive -EncodedCommand ";
     EXPECT_EQ(commands[1].shell, platform::CommandShell::PowerShell);
-    ASSERT_EQ(commands[1].command_line.rfind(prefix, 0), 0u);
-    const std::string encoded = commands[1].command_line.substr(prefix.size());
+    ASSERT_EQ(commands[1].commandLine.rfind(prefix, 0), 0u);
+    const std::string encoded = commands[1].commandLine.substr(prefix.size());
     EXPECT_EQ(encoded, commands[1].script);
     EXPECT_EQ(encoded.find_first_of("\"' 你"), std::string::npos);
     EXPECT_EQ(DecodeUtf16Le(encoded), "Write-Output \"你好\" 'x'");
     EXPECT_EQ(commands[1].window, platform::ConsoleWindow::Minimized);
-    EXPECT_EQ(commands[1].working_directory, dir.PathUtf8());
+    EXPECT_EQ(commands[1].workingDirectory, dir.PathUtf8());
     EXPECT_EQ(commands[2].window, platform::ConsoleWindow::Normal);
 
-    System().command_result = 2;
+    System().commandResult = 2;
     EXPECT_EQ(RunAction("run_command", {{"command", "x"}}), "运行命令失败：" + FormatWin32Error(2).utf8_string());
     EXPECT_EQ(RunAction("run_command", {{"command", "x"}, {"working_directory", dir.FileUtf8("gone")}}),
               "工作目录不存在。");
@@ -161,9 +161,9 @@ TEST(Base64EncodeUtf16Le, EncodesTheUtf16LittleEndianBytes) {
 TEST_F(SystemActions, CopyTextPutsTheTextOnTheClipboard) {
     EXPECT_EQ(RunAction("copy_text", {{"text", "第一行\n第二行"}}), "ok");
     EXPECT_EQ(System().clipboard, "第一行\n第二行");
-    System().clipboard_result = platform::ClipboardWrite::OpenFailed;
+    System().clipboardResult = platform::ClipboardWrite::OpenFailed;
     EXPECT_EQ(RunAction("copy_text", {{"text", "x"}}), "无法打开剪贴板。");
-    System().clipboard_result = platform::ClipboardWrite::WriteFailed;
+    System().clipboardResult = platform::ClipboardWrite::WriteFailed;
     EXPECT_EQ(RunAction("copy_text", {{"text", "x"}}), "写入剪贴板失败。");
     EXPECT_EQ(RunAction("copy_text", {}), "请输入要复制的文本。");
 }
@@ -184,7 +184,7 @@ TEST_F(SystemActions, MediaKeySendsTheChosenKey) {
         EXPECT_EQ(RunAction("media_key", config), "ok");
         EXPECT_EQ(System().keys, std::vector<MediaKey>{key});
     }
-    System().key_result = false;
+    System().keyResult = false;
     EXPECT_EQ(RunAction("media_key", {}), "发送媒体按键失败。");
     EXPECT_EQ(RunAction("media_key", {{"key", "eject"}}), "媒体按键类型无效。");
 }
@@ -232,7 +232,7 @@ TEST_F(SystemActions, ScreenshotFolderDefaultsAndFailures) {
         {platform::ScreenCapture::SaveFailed, "保存截图失败。"},
     };
     for (const auto& [result, message] : failures) {
-        System().capture_result = result;
+        System().captureResult = result;
         EXPECT_EQ(RunAction("screenshot", {{"folder", dir.PathUtf8()}}), message);
     }
     EXPECT_EQ(RunAction("screenshot", {{"folder", dir.FileUtf8("gone")}}), "截图保存目录不存在。");
@@ -243,8 +243,8 @@ TEST_F(SystemActions, SetVolumeStepsClampsAndMutes) {
         ConfigMap config;
         std::optional<bool> muted;
         std::optional<float> level;
-        std::vector<bool> muted_set;
-        std::vector<float> levels_set;
+        std::vector<bool> mutedSet;
+        std::vector<float> levelsSet;
     } cases[] = {
         {{{"action", "up"}}, false, 0.95f, {}, {1.0f}},
         {{{"action", "up"}}, false, 0.4f, {}, {0.5f}},
@@ -262,28 +262,28 @@ TEST_F(SystemActions, SetVolumeStepsClampsAndMutes) {
         System().muted = c.muted;
         System().level = c.level;
         EXPECT_EQ(RunAction("set_volume", c.config), "ok");
-        EXPECT_EQ(System().muted_set, c.muted_set);
-        ASSERT_EQ(System().levels_set.size(), c.levels_set.size());
-        for (size_t i = 0; i < c.levels_set.size(); ++i) EXPECT_FLOAT_EQ(System().levels_set[i], c.levels_set[i]);
+        EXPECT_EQ(System().mutedSet, c.mutedSet);
+        ASSERT_EQ(System().levelsSet.size(), c.levelsSet.size());
+        for (size_t i = 0; i < c.levelsSet.size(); ++i) EXPECT_FLOAT_EQ(System().levelsSet[i], c.levelsSet[i]);
     }
 
     System().Reset();
     EXPECT_EQ(RunAction("set_volume", {{"action", "toggle_mute"}}), "ok");
     EXPECT_EQ(RunAction("set_volume", {{"action", "toggle_mute"}}), "ok");
-    EXPECT_EQ(System().muted_set, (std::vector<bool>{true, false}));
+    EXPECT_EQ(System().mutedSet, (std::vector<bool>{true, false}));
     EXPECT_EQ(System().muted, false);
 }
 
 TEST_F(SystemActions, SetVolumeFailures) {
-    System().volume_available = false;
+    System().volumeAvailable = false;
     EXPECT_EQ(RunAction("set_volume", {}), "无法访问系统音量控制。");
     System().Reset();
     System().muted.reset();
     EXPECT_EQ(RunAction("set_volume", {{"action", "mute"}}), "读取静音状态失败。");
     System().Reset();
-    System().set_muted_result = false;
+    System().setMutedResult = false;
     EXPECT_EQ(RunAction("set_volume", {{"action", "unmute"}}), "设置静音失败。");
-    System().set_level_result = false;
+    System().setLevelResult = false;
     EXPECT_EQ(RunAction("set_volume", {{"action", "up"}}), "设置音量失败。");
     EXPECT_EQ(RunAction("set_volume", {{"action", "set"}, {"level", "101"}}), "音量级别必须在 0 到 100 之间。");
 }
@@ -291,7 +291,7 @@ TEST_F(SystemActions, SetVolumeFailures) {
 TEST_F(SystemActions, SpeakTextAndPlaySound) {
     EXPECT_EQ(RunAction("speak_text", {{"text", "<b>任务已完成"}}), "ok");
     EXPECT_EQ(System().spoken, std::vector<std::string>{"<b>任务已完成"});
-    System().speech_result = 8;
+    System().speechResult = 8;
     EXPECT_EQ(RunAction("speak_text", {{"text", "x"}}), "无法启动朗读：" + FormatWin32Error(8).utf8_string());
     EXPECT_EQ(RunAction("speak_text", {}), "请输入朗读内容。");
 
@@ -307,7 +307,7 @@ TEST_F(SystemActions, SpeakTextAndPlaySound) {
         EXPECT_EQ(RunAction("play_sound", config), "ok");
         EXPECT_EQ(System().sounds, std::vector<AlertSound>{sound});
     }
-    System().sound_result = false;
+    System().soundResult = false;
     EXPECT_EQ(RunAction("play_sound", {}), "播放提示音失败。");
 }
 
@@ -331,30 +331,30 @@ TEST_F(SystemActions, SessionAndPowerRequests) {
         System().Reset();
         const std::string result = RunAction(c.action, c.config);
         EXPECT_EQ(result, c.calls.empty() ? "电源操作无效。" : "ok") << c.action;
-        EXPECT_EQ(System().session_calls, c.calls) << c.action;
+        EXPECT_EQ(System().sessionCalls, c.calls) << c.action;
     }
 }
 
 TEST_F(SystemActions, SessionAndPowerFailures) {
     const auto text = [](uint32_t code) { return FormatWin32Error(code).utf8_string(); };
-    System().lock_result = 5;
-    System().monitors_result = 6;
-    System().suspend_result = 50;
-    System().privilege_result = 1300;  // ERROR_NOT_ALL_ASSIGNED: a partial grant
+    System().lockResult = 5;
+    System().monitorsResult = 6;
+    System().suspendResult = 50;
+    System().privilegeResult = 1300;  // ERROR_NOT_ALL_ASSIGNED: a partial grant
     EXPECT_EQ(RunAction("lock_screen", {}), "锁屏失败：" + text(5));
     EXPECT_EQ(RunAction("monitor_off", {}), "关闭显示器失败：" + text(6));
     EXPECT_EQ(RunAction("suspend", {}), "睡眠/休眠失败：" + text(50));
-    System().session_calls.clear();
+    System().sessionCalls.clear();
     EXPECT_EQ(RunAction("power", {{"mode", "restart"}}), "无法获取关机权限：" + text(1300));
-    EXPECT_EQ(System().session_calls, std::vector<std::string>{"privilege"});
-    System().end_result = 5;
+    EXPECT_EQ(System().sessionCalls, std::vector<std::string>{"privilege"});
+    System().endResult = 5;
     EXPECT_EQ(RunAction("power", {{"mode", "logoff"}}), "电源操作失败：" + text(5));
 
-    System().bin_result = 0x8000FFFFu;  // E_UNEXPECTED
+    System().binResult = 0x8000FFFFu;  // E_UNEXPECTED
     EXPECT_EQ(RunAction("empty_recycle_bin", {}), "清空回收站失败（HRESULT 0x8000FFFF）。");
-    System().bin_result = 0x80070005u;
+    System().binResult = 0x80070005u;
     EXPECT_EQ(RunAction("empty_recycle_bin", {}), "清空回收站失败（HRESULT 0x80070005）。");
-    System().bin_result = platform::kErrorRefusedInTestMode;
+    System().binResult = platform::kErrorRefusedInTestMode;
     EXPECT_EQ(RunAction("empty_recycle_bin", {}), "清空回收站失败：" + text(platform::kErrorRefusedInTestMode));
 }
 

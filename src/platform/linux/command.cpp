@@ -23,7 +23,7 @@ uint32_t StartCommand(const CommandRequest& request) {
     std::vector<gchar*> args;
     for (const std::string& a : argv) args.push_back(const_cast<gchar*>(a.c_str()));
     args.push_back(nullptr);
-    const char* folder = request.working_directory.empty() ? nullptr : request.working_directory.c_str();
+    const char* folder = request.workingDirectory.empty() ? nullptr : request.workingDirectory.c_str();
     const GSpawnFlags flags =
         static_cast<GSpawnFlags>(G_SPAWN_STDIN_FROM_DEV_NULL | G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL);
     GError* error = nullptr;

@@ -28,7 +28,7 @@ uint32_t StartCommand(const CommandRequest& request) {
         system +
         (request.shell == CommandShell::PowerShell ? L"\\WindowsPowerShell\\v1.0\\powershell.exe" : L"\\cmd.exe");
     // CreateProcessW may write into the command line, so it gets a buffer of its own.
-    const std::wstring line = win32::Utf8ToWide(request.command_line);
+    const std::wstring line = win32::Utf8ToWide(request.commandLine);
     std::vector<wchar_t> buffer(line.begin(), line.end());
     buffer.push_back(L'\0');
 
@@ -41,7 +41,7 @@ uint32_t StartCommand(const CommandRequest& request) {
         startup.dwFlags = STARTF_USESHOWWINDOW;
         startup.wShowWindow = request.window == ConsoleWindow::Minimized ? SW_SHOWMINIMIZED : SW_SHOWNORMAL;
     }
-    const std::wstring folder = win32::Utf8ToWide(request.working_directory);
+    const std::wstring folder = win32::Utf8ToWide(request.workingDirectory);
     PROCESS_INFORMATION process = {};
     if (!CreateProcessW(application.c_str(), buffer.data(), nullptr, nullptr, FALSE, flags, nullptr,
                         folder.empty() ? nullptr : folder.c_str(), &startup, &process))

@@ -19,39 +19,39 @@ namespace fake_platform {
 
 struct SystemLog {
     std::vector<platform::CommandRequest> commands;
-    uint32_t command_result = 0;
+    uint32_t commandResult = 0;
 
     std::optional<std::string> clipboard;  // what the clipboard holds
-    platform::ClipboardWrite clipboard_result = platform::ClipboardWrite::Ok;
+    platform::ClipboardWrite clipboardResult = platform::ClipboardWrite::Ok;
 
     std::vector<platform::MediaKey> keys;
-    bool key_result = true;
+    bool keyResult = true;
 
     // A capture that succeeds writes an empty file at the path, so names already taken show.
     std::vector<std::string> captures;
-    platform::ScreenCapture capture_result = platform::ScreenCapture::Ok;
+    platform::ScreenCapture captureResult = platform::ScreenCapture::Ok;
     std::optional<std::string> pictures;
 
     // The volume control: nothing opens when unavailable; a reading of nothing is a failed read.
-    bool volume_available = true;
+    bool volumeAvailable = true;
     std::optional<bool> muted = false;
     std::optional<float> level = 0.5f;
-    bool set_muted_result = true;
-    bool set_level_result = true;
-    std::vector<bool> muted_set;
-    std::vector<float> levels_set;
+    bool setMutedResult = true;
+    bool setLevelResult = true;
+    std::vector<bool> mutedSet;
+    std::vector<float> levelsSet;
 
     std::vector<std::string> spoken;
-    uint32_t speech_result = 0;
+    uint32_t speechResult = 0;
 
     std::vector<platform::AlertSound> sounds;
-    bool sound_result = true;
+    bool soundResult = true;
 
     // "lock", "monitors_off", "suspend", "hibernate", "empty_bin", "privilege", "shutdown",
     // "restart", "logoff", in call order.
-    std::vector<std::string> session_calls;
-    uint32_t lock_result = 0, monitors_result = 0, suspend_result = 0, privilege_result = 0, end_result = 0;
-    uint32_t bin_result = 0;
+    std::vector<std::string> sessionCalls;
+    uint32_t lockResult = 0, monitorsResult = 0, suspendResult = 0, privilegeResult = 0, endResult = 0;
+    uint32_t binResult = 0;
 
     void Reset() { *this = SystemLog(); }
 };

@@ -19,15 +19,15 @@ class FakeVolume : public platform::VolumeControl {
 public:
     std::optional<bool> Muted() override { return System().muted; }
     bool SetMuted(bool muted) override {
-        System().muted_set.push_back(muted);
-        if (!System().set_muted_result) return false;
+        System().mutedSet.push_back(muted);
+        if (!System().setMutedResult) return false;
         System().muted = muted;
         return true;
     }
     std::optional<float> Level() override { return System().level; }
     bool SetLevel(float level) override {
-        System().levels_set.push_back(level);
-        if (!System().set_level_result) return false;
+        System().levelsSet.push_back(level);
+        if (!System().setLevelResult) return false;
         System().level = level;
         return true;
     }
@@ -42,76 +42,76 @@ using fake_platform::System;
 
 uint32_t StartCommand(const CommandRequest& request) {
     System().commands.push_back(request);
-    return System().command_result;
+    return System().commandResult;
 }
 
 ClipboardWrite WriteClipboardText(const std::string& text) {
-    if (System().clipboard_result == ClipboardWrite::Ok) System().clipboard = text;
-    return System().clipboard_result;
+    if (System().clipboardResult == ClipboardWrite::Ok) System().clipboard = text;
+    return System().clipboardResult;
 }
 
 std::optional<std::string> ReadClipboardText() { return System().clipboard; }
 
 bool SendMediaKey(MediaKey key) {
     System().keys.push_back(key);
-    return System().key_result;
+    return System().keyResult;
 }
 
 ScreenCapture CaptureScreenToPng(const std::string& path) {
     System().captures.push_back(path);
-    if (System().capture_result == ScreenCapture::Ok) {
+    if (System().captureResult == ScreenCapture::Ok) {
         std::ofstream(std::filesystem::path(std::u8string(path.begin(), path.end())), std::ios::binary);
     }
-    return System().capture_result;
+    return System().captureResult;
 }
 
 std::optional<std::string> PicturesFolder() { return System().pictures; }
 
 std::unique_ptr<VolumeControl> OpenVolumeControl() {
-    if (!System().volume_available) return nullptr;
+    if (!System().volumeAvailable) return nullptr;
     return std::make_unique<fake_platform::FakeVolume>();
 }
 
 uint32_t StartSpeech(const std::string& text) {
     System().spoken.push_back(text);
-    return System().speech_result;
+    return System().speechResult;
 }
 
 bool PlayAlertSound(AlertSound sound) {
     System().sounds.push_back(sound);
-    return System().sound_result;
+    return System().soundResult;
 }
 
 uint32_t LockSession() {
-    System().session_calls.push_back("lock");
-    return System().lock_result;
+    System().sessionCalls.push_back("lock");
+    return System().lockResult;
 }
 
 uint32_t TurnMonitorsOff() {
-    System().session_calls.push_back("monitors_off");
-    return System().monitors_result;
+    System().sessionCalls.push_back("monitors_off");
+    return System().monitorsResult;
 }
 
 uint32_t SuspendMachine(bool hibernate) {
-    System().session_calls.push_back(hibernate ? "hibernate" : "suspend");
-    return System().suspend_result;
+    System().sessionCalls.push_back(hibernate ? "hibernate" : "suspend");
+    return System().suspendResult;
 }
 
 uint32_t EmptyRecycleBin() {
-    System().session_calls.push_back("empty_bin");
-    return System().bin_result;
+    System().sessionCalls.push_back("empty_bin");
+    return System().binResult;
 }
 
 uint32_t AcquireShutdownPrivilege() {
-    System().session_calls.push_back("privilege");
-    return System().privilege_result;
+    System().sessionCalls.push_back("privilege");
+    return System().privilegeResult;
 }
 
 uint32_t EndSession(SessionEnd mode) {
-    System().session_calls.push_back(mode == SessionEnd::Shutdown  ? "shutdown"
+    System().sessionCalls.push_back(mode == SessionEnd::Shutdown  ? "shutdown"
                                      : mode == SessionEnd::Restart ? "restart"
                                                                    : "logoff");
-    return System().end_result;
+    return System().endResult;
 }
 
 }  // namespace platform
