@@ -109,8 +109,8 @@ uint32_t AcquireShutdownPrivilege() {
 
 uint32_t EndSession(SessionEnd mode) {
     System().sessionCalls.push_back(mode == SessionEnd::Shutdown  ? "shutdown"
-                                     : mode == SessionEnd::Restart ? "restart"
-                                                                   : "logoff");
+                                    : mode == SessionEnd::Restart ? "restart"
+                                                                  : "logoff");
     return System().endResult;
 }
 
