@@ -3,8 +3,8 @@
 //
 // Tests must never do any of this to the machine that runs them (CI runs as root, where a
 // power-off succeeds): while the environment variable ZENDRIK_TEST_MODE is set, the real
-// backends refuse every call here with kErrorRefusedInTestMode (the recycle bin unless it lies in
-// the temporary folder, where a test made it).
+// backends refuse every call here with kErrorRefusedInTestMode (on Linux the recycle bin is
+// emptied only when XDG_DATA_HOME puts it in the temporary folder, where a test made it).
 #pragma once
 
 #include <cstdint>

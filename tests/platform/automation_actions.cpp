@@ -210,7 +210,7 @@ TEST(AutomationActions, EmptyRecycleBinEmptiesTheTrashAndFollowsNoLink) {
     EXPECT_TRUE(fs::exists(outside / "kept.txt"));
 }
 
-TEST(AutomationActions, EmptyRecycleBinOutsideTheTemporaryFolderIsRefusedInTestMode) {
+TEST(AutomationActions, EmptyRecycleBinOfAnyoneButATestIsRefusedInTestMode) {
     ASSERT_TRUE(platform::InTestMode());
     // A Trash of the test's own next to the tests, which are not in the temporary folder.
     const fs::path data = fs::path(ZENDRIK_TEST_BIN_DIR) / "refused-trash-data";
@@ -220,6 +220,16 @@ TEST(AutomationActions, EmptyRecycleBinOutsideTheTemporaryFolderIsRefusedInTestM
     EXPECT_EQ(RunAction("empty_recycle_bin", {}), "清空回收站失败：测试模式下不执行此操作。");
     EXPECT_TRUE(fs::exists(data / "Trash" / "files" / "a.txt"));
     fs::remove_all(data);
+
+    // The Trash of the home folder is never a test's, even where the home folder is temporary.
+    TempDir home;
+    const fs::path homeTrash = Utf8Path(home.PathUtf8()) / ".local" / "share" / "Trash" / "files";
+    fs::create_directories(homeTrash);
+    Touch(homeTrash / "b.txt");
+    ScopedEnv homeEnv("HOME", home.PathUtf8());
+    wxUnsetEnv("XDG_DATA_HOME");
+    EXPECT_EQ(RunAction("empty_recycle_bin", {}), "清空回收站失败：测试模式下不执行此操作。");
+    EXPECT_TRUE(fs::exists(homeTrash / "b.txt"));
 }
 
 // A scripted stand-in for a system tool: it appends its arguments (and what it read on standard

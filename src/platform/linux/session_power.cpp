@@ -80,8 +80,10 @@ uint32_t SuspendMachine(bool hibernate) {
 
 uint32_t EmptyRecycleBin() {
     const fs::path trash = TrashFolder();
-    // Tests may empty a Trash of their own in the temporary folder, never the user's.
-    if (InTestMode() && !InTemporaryFolder(trash)) return kErrorRefusedInTestMode;
+    // Tests may empty a Trash of their own, named by XDG_DATA_HOME in the temporary folder; never
+    // the user's.
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (InTestMode() && !(data && *data && InTemporaryFolder(trash))) return kErrorRefusedInTestMode;
     if (trash.empty()) return kRecycleBinFailed;
     bool ok = ClearFolder(trash / "files") && ClearFolder(trash / "info");
     std::error_code ec;
