@@ -33,6 +33,7 @@
 
 #include "app/startup.h"
 #include "core/paths.h"
+#include "core/wx_text.h"
 #include "store/app_repository.h"
 #include "store/automation_repository.h"
 #include "store/category_repository.h"
@@ -42,6 +43,7 @@
 #include "ui/kit/theme.h"
 #include "ui/main/app_ranking.h"
 #include "ui/main/app_tile.h"
+#include "ui/main/apps_panel.h"
 #include "ui/main/main_frame.h"
 
 // X11 last: its macros clash with the toolkit's names.
@@ -106,7 +108,7 @@ class ProgramFolder {
 public:
     explicit ProgramFolder(int count) {
         char pattern[] = "/tmp/zendrik-bench-XXXXXX";
-        dir_ = wxString::FromUTF8(mkdtemp(pattern));
+        dir_ = U(mkdtemp(pattern));
         wxMkdir(dir_ + "/data");
         wxMkdir(dir_ + "/targets");
         Database db;
@@ -122,7 +124,7 @@ public:
         db.Exec("BEGIN;", error);
         for (AppEntry e : MakeApps(count, 10)) {
             e.target = (dir_ + "/targets/app" + std::to_string(e.id) + kinds[e.id % 4]).utf8_string();
-            wxFFile(wxString::FromUTF8(e.target), "w").Write("x");
+            wxFFile(U(e.target), "w").Write("x");
             apps.Add(e);
         }
         db.Exec("COMMIT;", error);
@@ -207,7 +209,7 @@ void WaitUntilPainted(wxWindow* frame) {
 void BM_LoadAppsUntilPainted(benchmark::State& state) {
     ShownWindow window(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        window.frame->LoadApps();
+        window.frame->AppsWorkspace().LoadApps();
         WaitUntilPainted(window.frame);
     }
 }
@@ -334,7 +336,7 @@ void BM_StartupBareFrame(benchmark::State& state) {
 BENCHMARK(BM_StartupBareFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 void BM_StartupZendrik(benchmark::State& state) {
-    const wxString program = wxFileName(wxString::FromUTF8(OwnPath())).GetPath() + "/zendrik";
+    const wxString program = wxFileName(U(OwnPath())).GetPath() + "/zendrik";
     if (!wxFileExists(program)) return state.SkipWithError("the program is not built beside the bench");
     ProgramFolder folder(static_cast<int>(state.range(0)));
     const wxString copy = folder.Path() + "/zendrik";

@@ -15,6 +15,7 @@
 #include <wx/init.h>
 
 #include "core/paths.h"
+#include "core/wx_text.h"
 #include "store/app_repository.h"
 #include "store/automation_repository.h"
 #include "store/backup_service.h"
@@ -31,7 +32,7 @@ public:
     BenchFolder() {
         path_ = fs::temp_directory_path() / ("zendrik-bench-" + std::to_string(std::random_device{}()));
         fs::create_directories(path_ / "data");
-        SetAppDirectoryForTesting(wxString::FromUTF8(path_.string()));
+        SetAppDirectoryForTesting(U(path_.string()));
     }
     ~BenchFolder() {
         SetAppDirectoryForTesting(wxString());

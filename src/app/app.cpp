@@ -65,7 +65,7 @@ bool App::OnInit() {
 }
 
 void App::ShowMainWindowOnRequest() {
-    if (MainFrame* frame = LiveMainFrame()) frame->ShowMainWindow();
+    if (MainFrame* frame = LiveMainFrame()) frame->Commands().showMainWindow();
 }
 
 void App::EndSession() {

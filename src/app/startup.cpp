@@ -5,15 +5,10 @@
 
 #include "core/error_log.h"
 #include "core/paths.h"
+#include "core/wx_text.h"
 #include "store/backup_service.h"
 
-namespace {
-
-wxString Text(const char* utf8) { return wxString::FromUTF8(utf8); }
-
-}  // namespace
-
-wxString MainWindowTitle() { return Text("泽德 - Zendrik"); }
+wxString MainWindowTitle() { return U("泽德 - Zendrik"); }
 
 bool StartHiddenRequested(const wxArrayString& argv) {
     for (size_t i = 1; i < argv.size(); ++i)
@@ -26,7 +21,7 @@ bool PrepareServices(bool startHidden, const StartupHooks& hooks, AppServices& s
     if (!wxFileName::DirExists(dataDirectory)) {
         wxLogNull quiet;  // the box below says it; the toolkit's own log would say it twice
         if (!wxFileName::Mkdir(dataDirectory, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)) {
-            hooks.messageBox(Text("无法创建数据目录：\n") + dataDirectory, Text("错误"),
+            hooks.messageBox(U("无法创建数据目录：\n") + dataDirectory, U("错误"),
                              wxOK | wxICON_ERROR);
             return false;
         }
@@ -47,7 +42,7 @@ bool PrepareServices(bool startHidden, const StartupHooks& hooks, AppServices& s
     bool restoreApplied = false;
     if (!ApplyPendingRestore(restoreError, &restoreApplied)) {
         LogError(restoreError);
-        hooks.messageBox(restoreError, Text("恢复备份失败"), wxOK | wxICON_WARNING);
+        hooks.messageBox(restoreError, U("恢复备份失败"), wxOK | wxICON_WARNING);
     }
 
     services.database = std::make_unique<Database>();
@@ -57,16 +52,16 @@ bool PrepareServices(bool startHidden, const StartupHooks& hooks, AppServices& s
         // The restored file does not open: the former database comes back and the start goes on.
         wxString revertError;
         const wxString reason = RevertAppliedRestore(revertError)
-                                    ? Text("无法打开恢复的数据库，恢复没有生效：\n") + wxString::FromUTF8(openError)
+                                    ? U("无法打开恢复的数据库，恢复没有生效：\n") + U(openError)
                                     : revertError;
         LogError(reason);
-        hooks.messageBox(reason, Text("恢复备份失败"), wxOK | wxICON_WARNING);
+        hooks.messageBox(reason, U("恢复备份失败"), wxOK | wxICON_WARNING);
         if (revertError.empty()) opened = services.database->Open(DatabasePath().utf8_string(), openError);
     }
     if (!opened) {
-        const wxString detail = wxString::FromUTF8(openError);
-        LogError(Text("无法打开数据库：") + detail);
-        hooks.messageBox(Text("无法打开数据库：\n") + detail, Text("错误"), wxOK | wxICON_ERROR);
+        const wxString detail = U(openError);
+        LogError(U("无法打开数据库：") + detail);
+        hooks.messageBox(U("无法打开数据库：\n") + detail, U("错误"), wxOK | wxICON_ERROR);
         return false;
     }
 

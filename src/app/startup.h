@@ -10,6 +10,7 @@
 #include <wx/snglinst.h>
 #include <wx/string.h>
 
+#include "core/wx_text.h"
 #include "platform/single_instance.h"
 #include "store/app_repository.h"
 #include "store/automation_repository.h"
@@ -37,7 +38,7 @@ struct StartupHooks {
     std::function<void()> showRunningInstance;
     // The single-instance checker's name: on Windows a named mutex of the session, elsewhere the
     // lock file in the data folder.
-    wxString instanceName = wxString::FromUTF8(platform::InstanceCheckerName());
+    wxString instanceName = U(platform::InstanceCheckerName());
 };
 
 // The main window's title, by which a second instance finds the first on Windows.

@@ -5,13 +5,14 @@
 #include "automation/action_plugin.h"
 #include "automation/system_actions.h"
 #include "automation/window_actions.h"
+#include "core/wx_text.h"
 
 namespace {
 
 Status Fail(const char* message) { return Status::Error(message); }
 
-bool IsFile(const std::string& path) { return wxFileName::FileExists(wxString::FromUTF8(path)); }
-bool IsFolder(const std::string& path) { return wxFileName::DirExists(wxString::FromUTF8(path)); }
+bool IsFile(const std::string& path) { return wxFileName::FileExists(U(path)); }
+bool IsFolder(const std::string& path) { return wxFileName::DirExists(U(path)); }
 
 bool OneOf(const std::string& value, std::initializer_list<const char*> allowed) {
     for (const char* a : allowed) {

@@ -2,6 +2,7 @@
 
 #include <wx/filename.h>
 
+#include "core/wx_text.h"
 #include "platform/other_windows.h"
 
 namespace {
@@ -19,7 +20,7 @@ std::string DescribeSchedule(const ConfigMap& config) {
 
 std::string ProgramName(const std::string& path) {
     if (path.empty()) return "未选择程序";
-    const wxString name = wxFileName(wxString::FromUTF8(path)).GetName();
+    const wxString name = wxFileName(U(path)).GetName();
     return name.empty() ? path : name.utf8_string();
 }
 

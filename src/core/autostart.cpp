@@ -5,6 +5,7 @@
 #include <wx/stdpaths.h>
 
 #include "core/system_text.h"
+#include "core/wx_text.h"
 #include "platform/autostart.h"
 
 namespace {
@@ -41,6 +42,6 @@ bool SetAutostartEnabled(bool enable, wxString* error) {
 }
 
 wxString SystemErrorText(int32_t code) {
-    return SystemTextOr(static_cast<uint32_t>(code), wxString::Format(wxString::FromUTF8("系统错误码 %ld"), static_cast<long>(code)),
+    return SystemTextOr(static_cast<uint32_t>(code), wxString::Format(U("系统错误码 %ld"), static_cast<long>(code)),
                         " \t\r\n");
 }

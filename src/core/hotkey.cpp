@@ -1,5 +1,7 @@
 #include "core/hotkey.h"
 
+#include "core/wx_text.h"
+
 namespace {
 
 const char* FixedKeyName(int key) {
@@ -56,7 +58,7 @@ bool IsModifierKey(int keyCode) {
 }
 
 wxString HotkeyToText(const Hotkey& hotkey) {
-    if (hotkey.key == 0) return wxString::FromUTF8("未设置");
+    if (hotkey.key == 0) return U("未设置");
     wxString text;
     // Always Ctrl, Alt, Shift, Win: the order people read, not the bit order.
     if (hotkey.modifiers & 2) text += "Ctrl+";
@@ -67,9 +69,9 @@ wxString HotkeyToText(const Hotkey& hotkey) {
 }
 
 wxString ValidateHotkey(const Hotkey& hotkey) {
-    if (hotkey.key == 0) return wxString::FromUTF8("请按下快捷键组合。");
-    if (IsModifierKey(hotkey.key)) return wxString::FromUTF8("快捷键不能只包含修饰键。");
-    if (hotkey.key == 27) return wxString::FromUTF8("Esc 用于取消输入，不能设置为快捷键。");
+    if (hotkey.key == 0) return U("请按下快捷键组合。");
+    if (IsModifierKey(hotkey.key)) return U("快捷键不能只包含修饰键。");
+    if (hotkey.key == 27) return U("Esc 用于取消输入，不能设置为快捷键。");
     if (NormalizeModifiers(hotkey.modifiers) != 0 || IsFunctionKey(hotkey.key)) return wxString();
-    return wxString::FromUTF8("请至少包含 Ctrl、Alt、Shift 或 Win 修饰键（F1-F24 可以单独使用）。");
+    return U("请至少包含 Ctrl、Alt、Shift 或 Win 修饰键（F1-F24 可以单独使用）。");
 }

@@ -13,6 +13,7 @@
 #include <wx/log.h>
 
 #include "core/paths.h"
+#include "core/wx_text.h"
 #include "platform/file_sync.h"
 #include "store/database.h"
 #include "store/migrations.h"
@@ -23,8 +24,6 @@ namespace {
 
 constexpr int kAutoBackupsKept = 7;
 
-wxString Text(const char* utf8) { return wxString::FromUTF8(utf8); }
-wxString Text(const std::string& utf8) { return wxString::FromUTF8(utf8); }
 
 std::function<wxDateTime()>& ClockHook() {
     static std::function<wxDateTime()> hook;
@@ -265,23 +264,23 @@ bool CheckChosenFile(const wxString& path, const FileWords& words, wxString& err
     std::error_code ec;
     const fs::file_type type = fs::status(FsPath(path), ec).type();
     if (type == fs::file_type::not_found || type == fs::file_type::none) {
-        error = Text(words.missing) + path;
+        error = U(words.missing) + path;
         return false;
     }
     if (type == fs::file_type::directory) {
-        error = Text(words.folder) + path;
+        error = U(words.folder) + path;
         return false;
     }
     if (type != fs::file_type::regular) {
-        error = Text(words.not_regular) + path;
+        error = U(words.not_regular) + path;
         return false;
     }
     if (IsLiveDatabaseFile(path, DatabasePath())) {
-        error = Text(words.live);
+        error = U(words.live);
         return false;
     }
     if (IsEmptyFile(path)) {
-        error = Text(words.empty) + path;
+        error = U(words.empty) + path;
         return false;
     }
     return true;
@@ -408,11 +407,11 @@ bool HasOwnSchema(sqlite3* handle, const FileWords& words, wxString& error) {
     std::vector<SchemaEntry> schema;
     const std::vector<SchemaEntry>* own = OwnSchema(message);
     if (!own || !ReadSchema(handle, schema, message)) {
-        error = Text(words.cannot_read_schema) + Text(message);
+        error = U(words.cannot_read_schema) + U(message);
         return false;
     }
     if (schema != *own) {
-        error = Text(words.not_ours);
+        error = U(words.not_ours);
         return false;
     }
     return true;
@@ -433,7 +432,7 @@ bool HasEveryTable(sqlite3* handle, const FileWords& words, wxString& error) {
     {
         Statement tables(handle, "SELECT name FROM sqlite_master WHERE type = 'table';", message);
         if (!tables.Handle()) {
-            error = Text(words.cannot_read_schema) + Text(message);
+            error = U(words.cannot_read_schema) + U(message);
             return false;
         }
         while (tables.Step(message) == kStepRow) names.push_back(tables.ColumnText(0));
@@ -441,7 +440,7 @@ bool HasEveryTable(sqlite3* handle, const FileWords& words, wxString& error) {
     const bool complete = std::all_of(kTables.begin(), kTables.end(), [&](const char* table) {
         return std::find(names.begin(), names.end(), table) != names.end();
     });
-    if (!complete) error = Text(words.not_ours);
+    if (!complete) error = U(words.not_ours);
     return complete;
 }
 
@@ -450,8 +449,8 @@ bool CopyToScratch(const wxString& path, const wxString& scratch, const FileWord
     ReadOnlyFile source;
     std::string message;
     if (!source.Open(path, message)) {
-        error = Text(words.cannot_open);
-        if (source.Handle()) error += Text("：") + Text(message);
+        error = U(words.cannot_open);
+        if (source.Handle()) error += U("：") + U(message);
         return false;
     }
     // Reading the schema tells a file that is no database (or has a broken schema) apart.
@@ -461,7 +460,7 @@ bool CopyToScratch(const wxString& path, const wxString& scratch, const FileWord
         copied = probe.Handle() && probe.Step(message) == kStepRow;
     }
     if (copied) copied = CopyDatabase(source.Handle(), scratch.utf8_string(), message);
-    if (!copied) error = Text(words.cannot_check) + Text(message);
+    if (!copied) error = U(words.cannot_check) + U(message);
     return copied;
 }
 
@@ -472,20 +471,20 @@ bool CheckScratch(const wxString& scratch, const FileWords& words, bool complete
     Database copy;
     std::string message;
     if (!copy.OpenForChecking(scratch.utf8_string(), message)) {
-        error = Text(words.cannot_check) + Text(message);
+        error = U(words.cannot_check) + U(message);
         return false;
     }
     {
         Statement check(copy.Handle(), "PRAGMA integrity_check;", message);
         if (!check.Handle()) {
-            error = Text(words.cannot_check) + Text(message);
+            error = U(words.cannot_check) + U(message);
             return false;
         }
         std::vector<std::string> lines;
         while (check.Step(message) == kStepRow)
             if (sqlite3_column_text(check.Handle(), 0)) lines.push_back(check.ColumnText(0));
         if (lines.size() != 1 || lines[0] != "ok") {
-            error = Text(words.damaged) + Text(ShownCheckLines(lines));
+            error = U(words.damaged) + U(ShownCheckLines(lines));
             return false;
         }
     }
@@ -493,18 +492,18 @@ bool CheckScratch(const wxString& scratch, const FileWords& words, bool complete
     {
         Statement query(copy.Handle(), "PRAGMA user_version;", message);
         if (!query.Handle()) {
-            error = Text(words.cannot_read_version) + Text(message);
+            error = U(words.cannot_read_version) + U(message);
             return false;
         }
         if (query.Step(message) == kStepRow) version = query.ColumnInt(0);
     }
     if (version < 1 || version > kSchemaVersion) {
-        error = wxString::Format(Text(words.unsupported_version), version, kSchemaVersion);
+        error = wxString::Format(U(words.unsupported_version), version, kSchemaVersion);
         return false;
     }
     if (completeConfiguration && !HasEveryTable(copy.Handle(), words, error)) return false;
     if (!copy.Migrate(message)) {
-        error = Text(words.cannot_upgrade) + Text(message);
+        error = U(words.cannot_upgrade) + U(message);
         return false;
     }
     return HasOwnSchema(copy.Handle(), words, error);
@@ -526,7 +525,7 @@ bool StageCheckedCopy(wxString& error) {
     const wxString staged = PendingRestorePath();
     if (!platform::FlushFileToDisk(ScratchPath().utf8_string()) || !RenameDurably(ScratchPath(), staged)) {
         RemoveWithCompanions(ScratchPath());
-        error = Text("无法准备恢复文件：") + staged;
+        error = U("无法准备恢复文件：") + staged;
         return false;
     }
     return true;
@@ -543,7 +542,7 @@ bool EnsureBackupDirectory(wxString& error) {
     if (wxDirExists(folder)) return true;
     wxLogNull quiet;
     if (!wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)) {
-        error = Text("无法创建备份目录：") + folder;
+        error = U("无法创建备份目录：") + folder;
         return false;
     }
     return true;
@@ -561,12 +560,12 @@ bool CreateAutoBackup(Database& database, wxString& error) {
             PruneAutoBackups();
             return true;
         case CopyOutcome::kCopyFailed:
-            error = Text("自动备份失败：") + Text(copyError);
+            error = U("自动备份失败：") + U(copyError);
             return false;
         case CopyOutcome::kReplaceFailed:
             break;
     }
-    error = Text("自动备份失败：") + Text("无法覆盖已有文件：") + path;
+    error = U("自动备份失败：") + U("无法覆盖已有文件：") + path;
     return false;
 }
 
@@ -586,12 +585,12 @@ bool CreateBackup(Database& database, const wxString& prefix, wxString& error, w
             if (createdPath) *createdPath = path;
             return true;
         case CopyOutcome::kCopyFailed:
-            error = Text("创建备份失败：") + Text(copyError);
+            error = U("创建备份失败：") + U(copyError);
             return false;
         case CopyOutcome::kReplaceFailed:
             break;
     }
-    error = Text("创建备份失败：") + Text("无法覆盖已有文件：") + path;
+    error = U("创建备份失败：") + U("无法覆盖已有文件：") + path;
     return false;
 }
 
@@ -599,11 +598,11 @@ std::vector<BackupInfo> ListBackups() { return CollectBackups(false); }
 
 bool ExportFullConfig(Database& database, const wxString& path, wxString& error) {
     if (path.empty()) {
-        error = Text("导出路径不能为空。");
+        error = U("导出路径不能为空。");
         return false;
     }
-    if (!database.Path().empty() && IsLiveDatabaseFile(path, Text(database.Path()))) {
-        error = Text("不能覆盖当前正在使用的数据库。");
+    if (!database.Path().empty() && IsLiveDatabaseFile(path, U(database.Path()))) {
+        error = U("不能覆盖当前正在使用的数据库。");
         return false;
     }
     std::string copyError;
@@ -611,12 +610,12 @@ bool ExportFullConfig(Database& database, const wxString& path, wxString& error)
         case CopyOutcome::kDone:
             return true;
         case CopyOutcome::kCopyFailed:
-            error = Text("导出全部配置失败：") + Text(copyError);
+            error = U("导出全部配置失败：") + U(copyError);
             return false;
         case CopyOutcome::kReplaceFailed:
             break;
     }
-    error = Text("无法覆盖已有文件：") + path;
+    error = U("无法覆盖已有文件：") + path;
     return false;
 }
 
@@ -646,7 +645,7 @@ bool ApplyPendingRestore(wxString& error, bool* applied) {
     }
     const wxString database = DatabasePath();
     const wxString kept = KeptDatabasePath();
-    error = Text("无法应用待恢复的数据库备份：") + staged;
+    error = U("无法应用待恢复的数据库备份：") + staged;
 
     // The database moves aside with its logs, so that they are never replayed into the restored
     // file and come back with it if the restored file fails to open. Only the latest one is kept.
@@ -685,7 +684,7 @@ bool RevertAppliedRestore(wxString& error) {
     const wxString kept = KeptDatabasePath();
     RemoveWithCompanions(database);
     if (AnyWithCompanions(database) || !MoveWithLogs(kept, database)) {
-        error = Text("无法换回恢复前的数据库：") + kept;
+        error = U("无法换回恢复前的数据库：") + kept;
         return false;
     }
     return true;

@@ -18,3 +18,12 @@ Status SettingsRepository::Set(const std::string& key, const std::string& value)
                             "ON CONFLICT(key) DO UPDATE SET value = excluded.value;",
                             {}, key, value);
 }
+
+Status SettingsRepository::SetAll(const std::vector<std::pair<std::string, std::string>>& values) {
+    return store_sql::InTransaction<void>(database_, [&]() -> Status {
+        for (const auto& [key, value] : values) {
+            if (Status written = Set(key, value); !written) return written;
+        }
+        return {};
+    });
+}

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/result.h"
 
@@ -15,6 +17,9 @@ public:
     // The stored value, or fallback when the key has none or reading fails for any reason.
     std::string Get(const std::string& key, const std::string& fallback) const;
     Status Set(const std::string& key, const std::string& value);
+    // Writes every pair in one transaction: all of them, or none when one fails (its text is
+    // returned).
+    Status SetAll(const std::vector<std::pair<std::string, std::string>>& values);
 
 private:
     Database& database_;

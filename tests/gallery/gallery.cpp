@@ -18,6 +18,7 @@
 #include <cmath>
 #include <map>
 
+#include "core/wx_text.h"
 #include "fake_platform/fake_file_icon.h"
 #include "ui/kit/card_button.h"
 #include "ui/kit/card_panel.h"
@@ -31,8 +32,6 @@
 #include "ui/main/nav_button.h"
 
 namespace {
-
-wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
 
 // Puts a control into a look as if the mouse were over it or pressing it.
 void Hover(wxWindow* w) {

@@ -5,6 +5,7 @@
 #include <wx/srchctrl.h>
 #include <wx/textctrl.h>
 
+#include "core/wx_text.h"
 #include "fake_platform/fake_keyboard.h"
 #include "kit_fixture.h"
 #include "ui/kit/hotkey_ctrl.h"
@@ -75,8 +76,8 @@ protected:
     }
     bool Press(int key, int modifiers = 0) { return SendKey(field, wxEVT_CHAR_HOOK, key, modifiers); }
 
-    const wxString empty = wxString::FromUTF8("\xE7\x82\xB9\xE5\x87\xBB\xE5\x90\x8E\xE6\x8C\x89\xE4\xB8\x8B"
-                                              "\xE7\xBB\x84\xE5\x90\x88\xE9\x94\xAE");
+    const wxString empty = U("\xE7\x82\xB9\xE5\x87\xBB\xE5\x90\x8E\xE6\x8C\x89\xE4\xB8\x8B"
+                             "\xE7\xBB\x84\xE5\x90\x88\xE9\x94\xAE");
     HotkeyCtrl* field = nullptr;
     int textEvents = 0;
 };

@@ -3,6 +3,7 @@
 #include <wx/bitmap.h>
 #include <wx/image.h>
 
+#include "core/wx_text.h"
 #include "fake_platform/fake_file_icon.h"
 #include "ui/kit/icon_geometry.h"
 #include "ui/kit/icons.h"
@@ -83,7 +84,7 @@ TEST_F(KitIcons, FileIconsComeFromTheShellOrArePlaceholders) {
     EXPECT_TRUE(fake.shellIconPaths.empty());
 
     // The shell has nothing to say (a missing or undescribable path): the placeholder.
-    const wxImage missing = ToImage(LoadFileIcon(wxString::FromUTF8("/nowhere/\xE5\xB7\xA5\xE5\x85\xB7.exe")));
+    const wxImage missing = ToImage(LoadFileIcon(U("/nowhere/\xE5\xB7\xA5\xE5\x85\xB7.exe")));
     ASSERT_EQ(fake.shellIconPaths.size(), 1u);
     EXPECT_EQ(fake.shellIconPaths[0], "/nowhere/\xE5\xB7\xA5\xE5\x85\xB7.exe");  // UTF-8 on the way
     for (wxPoint p : {wxPoint(4, 4), wxPoint(16, 16), wxPoint(27, 9)}) {

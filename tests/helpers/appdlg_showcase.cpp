@@ -9,6 +9,7 @@
 #include <wx/stdpaths.h>
 #include <wx/timer.h>
 
+#include "core/wx_text.h"
 #include "store/app_repository.h"
 #include "store/category_repository.h"
 #include "store/database.h"
@@ -19,8 +20,6 @@
 #include "helper_main.h"
 
 namespace {
-
-wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
 
 AppEntry Sample(const char* name, const std::string& target, int64_t category, bool pinned, bool admin) {
     AppEntry e;

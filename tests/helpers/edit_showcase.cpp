@@ -19,6 +19,7 @@
 #include "store/database.h"
 #include "store/note_repository.h"
 #include "store/settings_repository.h"
+#include "ui/main/apps_panel.h"
 #include "ui/main/main_frame.h"
 #include "helper_main.h"
 
@@ -90,10 +91,10 @@ private:
         // The tile and category menus open at the pointer: put it in the middle of the window.
         wxUIActionSimulator().MouseMove(frame->GetScreenRect().GetPosition() + frame->FromDIP(wxPoint(360, 200)));
         wxYield();
-        if (kind == "tile") frame->ShowTileMenu(apps->List().Value().front());
+        if (kind == "tile") frame->AppsWorkspace().ShowTileMenu(apps->List().Value().front());
         else if (kind == "app") frame->ShowAppMenu();
-        else if (kind == "category") frame->ShowCategoryMenu();
-        else if (kind == "addcategory") frame->AddCategory();
+        else if (kind == "category") frame->AppsWorkspace().ShowCategoryMenu();
+        else if (kind == "addcategory") frame->AppsWorkspace().AddCategory();
     }
 
     wxString folder;

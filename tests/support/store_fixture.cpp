@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "store/app_repository.h"
+#include "store/category_repository.h"
+
 namespace {
 
 std::string FirstColumn(sqlite3* db, const std::string& sql) {
@@ -115,3 +118,21 @@ ScopedTimeZone::ScopedTimeZone(const char* zone) {
 }
 
 ScopedTimeZone::~ScopedTimeZone() { SetZone(had_previous_ ? previous_.c_str() : nullptr); }
+
+int64_t AddTestApp(AppRepository& apps, const std::string& name, const std::string& target,
+                   int64_t category, Hotkey hotkey) {
+    AppEntry entry;
+    entry.name = name;
+    entry.target = target;
+    entry.category_id = category;
+    entry.hotkey = hotkey;
+    const Result<int64_t> id = apps.Add(entry);
+    EXPECT_TRUE(id.Ok()) << id.ErrorText();
+    return id.Ok() ? id.Value() : 0;
+}
+
+int64_t AddTestCategory(CategoryRepository& categories, const std::string& name) {
+    const Result<int64_t> id = categories.Add(name);
+    EXPECT_TRUE(id.Ok()) << id.ErrorText();
+    return id.Ok() ? id.Value() : 0;
+}

@@ -6,8 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "core/hotkey.h"
 #include "store/database.h"
 #include "temp_dir.h"
+
+class AppRepository;
+class CategoryRepository;
 
 class TestDatabase {
 public:
@@ -38,6 +42,19 @@ std::string RawText(const std::string& path, const std::string& sql);
 // Gives the file (not open elsewhere) an index whose entries no longer match its table, the kind
 // of damage the integrity check reports line by line.
 void DamageIndex(const std::string& path);
+
+// Adds an app or a category through its store; a failure fails the test and gives 0.
+int64_t AddTestApp(AppRepository& apps, const std::string& name, const std::string& target,
+                   int64_t category = 1, Hotkey hotkey = {});
+int64_t AddTestCategory(CategoryRepository& categories, const std::string& name);
+
+// The names of apps or categories, in their order.
+template <typename Record>
+std::vector<std::string> Names(const std::vector<Record>& records) {
+    std::vector<std::string> names;
+    for (const Record& r : records) names.push_back(r.name);
+    return names;
+}
 
 // Sets the process's time zone (POSIX form, such as "CST-8") and restores it when destroyed.
 class ScopedTimeZone {

@@ -7,6 +7,7 @@
 #include <wx/filename.h>
 
 #include "core/paths.h"
+#include "core/wx_text.h"
 
 namespace fs = std::filesystem;
 
@@ -18,7 +19,7 @@ TempDir::TempDir() {
         fs::path p = base / ("zendrik-test-" + std::to_string(rd()) + "-" + std::to_string(counter++));
         std::error_code ec;
         if (fs::create_directory(p, ec)) {
-            path_ = wxString::FromUTF8(reinterpret_cast<const char*>(p.u8string().c_str()));
+            path_ = U(reinterpret_cast<const char*>(p.u8string().c_str()));
             break;
         }
     }
@@ -35,7 +36,7 @@ wxString TempDir::File(const wxString& name) const {
 }
 
 std::string TempDir::FileUtf8(const std::string& name) const {
-    return File(wxString::FromUTF8(name)).utf8_string();
+    return File(U(name)).utf8_string();
 }
 
 ScopedAppDirectory::ScopedAppDirectory() { SetAppDirectoryForTesting(dir_.Path()); }

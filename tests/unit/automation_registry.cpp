@@ -7,6 +7,7 @@
 #include <wx/file.h>
 
 #include "temp_dir.h"
+#include "core/wx_text.h"
 
 namespace {
 
@@ -180,7 +181,7 @@ TEST(AutomationRegistry, ActionValidation) {
     const TempDir dir;
     const std::string folder = dir.PathUtf8();
     const std::string file = dir.FileUtf8("tool.exe");
-    ASSERT_TRUE(wxFile().Create(wxString::FromUTF8(file)));
+    ASSERT_TRUE(wxFile().Create(U(file)));
     const std::string missing = dir.FileUtf8("missing");
 
     const struct {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/wx_text.h"
 #include "fake_platform/fake_autostart.h"
 #include "fake_platform/fake_error_text.h"
 
@@ -10,8 +11,8 @@ namespace {
 class Autostart : public ::testing::Test {
 protected:
     void SetUp() override {
-        fake::ResetAutostart();
-        fake::ResetSystemMessages();
+        fake_platform::ResetAutostart();
+        fake_platform::ResetSystemMessages();
     }
     void TearDown() override { SetUp(); }
 };
@@ -33,7 +34,7 @@ TEST(AutostartCommand, QuotesTheExecutablePath) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(AutostartCommandFor(wxString::FromUTF8(c.path), c.style).utf8_string(), c.command);
+        EXPECT_EQ(AutostartCommandFor(U(c.path), c.style).utf8_string(), c.command);
     }
 }
 
@@ -41,9 +42,9 @@ TEST_F(Autostart, EnableTwiceLeavesOneEntryAndDisableRemovesIt) {
     EXPECT_FALSE(IsAutostartEnabled());
     EXPECT_TRUE(SetAutostartEnabled(true));
     EXPECT_TRUE(SetAutostartEnabled(true));
-    ASSERT_EQ(fake::AutostartEntries().size(), 1u);
-    EXPECT_EQ(fake::AutostartEntries().begin()->first, "Zendrik");
-    EXPECT_EQ(fake::AutostartEntries().begin()->second.command, AutostartCommand().utf8_string());
+    ASSERT_EQ(fake_platform::AutostartEntries().size(), 1u);
+    EXPECT_EQ(fake_platform::AutostartEntries().begin()->first, "Zendrik");
+    EXPECT_EQ(fake_platform::AutostartEntries().begin()->second.command, AutostartCommand().utf8_string());
     EXPECT_TRUE(IsAutostartEnabled());
 
     EXPECT_TRUE(SetAutostartEnabled(false));
@@ -52,29 +53,29 @@ TEST_F(Autostart, EnableTwiceLeavesOneEntryAndDisableRemovesIt) {
 }
 
 TEST_F(Autostart, ReadsEmptyAndNonPlainEntriesAsOff) {
-    fake::AutostartEntries()["Zendrik"] = {"", true};
+    fake_platform::AutostartEntries()["Zendrik"] = {"", true};
     EXPECT_FALSE(IsAutostartEnabled());
-    fake::AutostartEntries()["Zendrik"] = {"%ProgramFiles%\\Zendrik.exe", false};
+    fake_platform::AutostartEntries()["Zendrik"] = {"%ProgramFiles%\\Zendrik.exe", false};
     EXPECT_FALSE(IsAutostartEnabled());
-    fake::AutostartEntries()["Zendrik"] = {"\"D:\\elsewhere\\Zendrik.exe\" --autostart", true};
+    fake_platform::AutostartEntries()["Zendrik"] = {"\"D:\\elsewhere\\Zendrik.exe\" --autostart", true};
     EXPECT_TRUE(IsAutostartEnabled());  // another copy counts as on
 }
 
 TEST_F(Autostart, FailureGivesTheSystemText) {
-    fake::SetAutostartFailure(5);
-    fake::SetSystemMessage(5, "Access is denied.\r\n");
+    fake_platform::SetAutostartFailure(5);
+    fake_platform::SetSystemMessage(5, "Access is denied.\r\n");
     wxString error;
     EXPECT_FALSE(SetAutostartEnabled(true, &error));
     EXPECT_EQ(error, "Access is denied.");
     EXPECT_FALSE(SetAutostartEnabled(false, nullptr));
-    fake::ResetSystemMessages();
+    fake_platform::ResetSystemMessages();
     EXPECT_FALSE(SetAutostartEnabled(false, &error));
-    EXPECT_EQ(error, wxString::FromUTF8("系统错误码 5"));
+    EXPECT_EQ(error, U("系统错误码 5"));
 }
 
 TEST_F(Autostart, SystemErrorTextIsSignedAndTrimsLineEnds) {
-    EXPECT_EQ(SystemErrorText(-1), wxString::FromUTF8("系统错误码 -1"));
-    fake::SetSystemMessage(7, "text\v \t\r\n");
+    EXPECT_EQ(SystemErrorText(-1), U("系统错误码 -1"));
+    fake_platform::SetSystemMessage(7, "text\v \t\r\n");
     EXPECT_EQ(SystemErrorText(7), "text\v");
 }
 

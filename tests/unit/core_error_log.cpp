@@ -11,6 +11,7 @@
 
 #include "core/paths.h"
 #include "temp_dir.h"
+#include "core/wx_text.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ TEST(Paths, AllLiveInTheDataFolderBesideTheProgram) {
 
 TEST(ErrorLog, FirstEntryCreatesTheLogWithOneTimestampedLine) {
     ScopedAppDirectory app;
-    LogError(wxString::FromUTF8("无法打开数据库：disk I/O error"));
+    LogError(U("无法打开数据库：disk I/O error"));
     const std::string log = ReadBytes(ErrorLogPath());
     std::smatch m;
     ASSERT_TRUE(std::regex_search(log, m, kEntry)) << log;

@@ -1,4 +1,5 @@
 #include "core/hotkey.h"
+#include "core/wx_text.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ TEST(Hotkey, TextNamesModifiersInFixedOrderThenTheKey) {
         EXPECT_EQ(HotkeyToText(c.hotkey).utf8_string(), c.text)
             << "{" << c.hotkey.modifiers << ", " << c.hotkey.key << "}";
     }
-    EXPECT_EQ(HotkeyToText({15, 0}), wxString::FromUTF8("未设置"));
+    EXPECT_EQ(HotkeyToText({15, 0}), U("未设置"));
 }
 
 TEST(Hotkey, ValidationRefusesWithTheFirstReasonThatApplies) {

@@ -4,6 +4,7 @@
 #include <wx/file.h>
 #include <wx/filename.h>
 
+#include "core/wx_text.h"
 #include "fake_platform/fake_error_text.h"
 #include "fake_platform/fake_shell.h"
 #include "temp_dir.h"
@@ -13,12 +14,12 @@ namespace {
 class Launch : public ::testing::Test {
 protected:
     void SetUp() override {
-        fake::ResetShell();
-        fake::ResetSystemMessages();
+        fake_platform::ResetShell();
+        fake_platform::ResetSystemMessages();
     }
     void TearDown() override {
-        fake::ResetShell();
-        fake::ResetSystemMessages();
+        fake_platform::ResetShell();
+        fake_platform::ResetSystemMessages();
     }
     static LaunchItem Item(const wxString& target) {
         LaunchItem item;
@@ -80,34 +81,34 @@ TEST(LaunchRequest, PosixTargets) {
 TEST_F(Launch, RefusesEmptyAndMissingTargetsWithoutCallingTheShell) {
     const LaunchResult empty = LaunchApp(Item(""));
     EXPECT_EQ(empty.status, LaunchStatus::MissingTarget);
-    EXPECT_EQ(empty.text, wxString::FromUTF8("应用路径为空。"));
-    const wxString missing = dir_.File(wxString::FromUTF8("缺失.exe"));
+    EXPECT_EQ(empty.text, U("应用路径为空。"));
+    const wxString missing = dir_.File(U("缺失.exe"));
     const LaunchResult gone = LaunchApp(Item(missing));
     EXPECT_EQ(gone.status, LaunchStatus::MissingTarget);
     EXPECT_EQ(gone.code, 0u);
-    EXPECT_EQ(gone.text, wxString::FromUTF8("找不到目标文件或文件夹：") + missing);
-    EXPECT_TRUE(fake::ShellRequests().empty());
+    EXPECT_EQ(gone.text, U("找不到目标文件或文件夹：") + missing);
+    EXPECT_TRUE(fake_platform::ShellRequests().empty());
 }
 
 TEST_F(Launch, ATargetThatGoesDuringTheLaunchIsMissing) {
     const wxString program = dir_.File("run.bat");
     wxFile().Create(program);
-    fake::SetShellHandler([&](const platform::ShellRequest&) {
+    fake_platform::SetShellHandler([&](const platform::ShellRequest&) {
         wxRemoveFile(program);
         return 2u;
     });
     const LaunchResult launched = LaunchApp(Item(program));
     EXPECT_EQ(launched.status, LaunchStatus::MissingTarget);
     EXPECT_EQ(launched.code, 2u);
-    EXPECT_EQ(launched.text, wxString::FromUTF8("找不到目标文件或文件夹：") + program);
+    EXPECT_EQ(launched.text, U("找不到目标文件或文件夹：") + program);
 }
 
 TEST_F(Launch, FolderWithTrailingSeparatorOpensWithoutIt) {
     const wxString folder = dir_.File("tools");
     ASSERT_TRUE(wxFileName::Mkdir(folder, 0777));
     EXPECT_TRUE(LaunchApp(Item(folder + wxFileName::GetPathSeparator())).Started());
-    ASSERT_EQ(fake::ShellRequests().size(), 1u);
-    const platform::ShellRequest& r = fake::ShellRequests()[0];
+    ASSERT_EQ(fake_platform::ShellRequests().size(), 1u);
+    const platform::ShellRequest& r = fake_platform::ShellRequests()[0];
     EXPECT_EQ(r.verb, "open");
     EXPECT_EQ(r.file, folder.utf8_string());
     EXPECT_FALSE(r.parameters.has_value());
@@ -122,8 +123,8 @@ TEST_F(Launch, PassesArgumentsAndTheEntrysOwnFolderUnchanged) {
     e.working_dir = dir_.FileUtf8("does-not-exist");
     e.run_as_admin = true;
     EXPECT_TRUE(LaunchApp(e).Started());
-    ASSERT_EQ(fake::ShellRequests().size(), 1u);
-    const platform::ShellRequest& r = fake::ShellRequests()[0];
+    ASSERT_EQ(fake_platform::ShellRequests().size(), 1u);
+    const platform::ShellRequest& r = fake_platform::ShellRequests()[0];
     EXPECT_EQ(r.verb, "runas");
     EXPECT_EQ(r.parameters.value_or("(none)"), e.arguments);
     EXPECT_EQ(r.directory.value_or("(none)"), e.working_dir);
@@ -132,8 +133,8 @@ TEST_F(Launch, PassesArgumentsAndTheEntrysOwnFolderUnchanged) {
 TEST_F(Launch, ReportsShellFailures) {
     const wxString program = dir_.File("run.bat");
     wxFile().Create(program);
-    fake::SetSystemMessage(1223, "The operation was canceled by the user.\r\n");
-    fake::SetSystemMessage(2, "The system cannot find the file specified.\r\n");
+    fake_platform::SetSystemMessage(1223, "The operation was canceled by the user.\r\n");
+    fake_platform::SetSystemMessage(2, "The system cannot find the file specified.\r\n");
     const struct {
         uint32_t code;
         bool admin;
@@ -147,20 +148,20 @@ TEST_F(Launch, ReportsShellFailures) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.code << (c.admin ? " as administrator" : ""));
-        fake::SetShellResult(c.code);
+        fake_platform::SetShellResult(c.code);
         LaunchItem e = Item(program);
         e.run_as_admin = c.admin;
         const LaunchResult launched = LaunchApp(e);
         EXPECT_EQ(launched.status, c.status);
         EXPECT_EQ(launched.code, c.code);
-        EXPECT_EQ(launched.text, wxString::FromUTF8(c.text));
+        EXPECT_EQ(launched.text, U(c.text));
     }
 }
 
 TEST_F(Launch, FormatWin32ErrorTrimsTheEndOnly) {
-    fake::SetSystemMessage(5, "  Access is denied. \t\n\v\f\r");
+    fake_platform::SetSystemMessage(5, "  Access is denied. \t\n\v\f\r");
     EXPECT_EQ(FormatWin32Error(5), "  Access is denied.");
-    EXPECT_EQ(FormatWin32Error(0xFFFFFFFFu), wxString::FromUTF8("系统错误码 4294967295"));
+    EXPECT_EQ(FormatWin32Error(0xFFFFFFFFu), U("系统错误码 4294967295"));
 }
 
 }  // namespace

@@ -5,10 +5,9 @@
 #include <wx/filename.h>
 
 #include "temp_dir.h"
+#include "core/wx_text.h"
 
 namespace {
-
-wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
 
 TEST(PathText, TrimAndUnquote) {
     const struct {

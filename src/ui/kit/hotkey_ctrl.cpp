@@ -2,13 +2,14 @@
 
 #include <wx/utils.h>
 
+#include "core/wx_text.h"
 #include "platform/keyboard.h"
 #include "ui/kit/hotkey_capture.h"
 
 HotkeyCtrl::HotkeyCtrl(wxWindow* parent, wxWindowID id, const wxSize& size)
     : wxTextCtrl(parent, id, wxString(), wxDefaultPosition, size, wxTE_READONLY,
                  wxDefaultValidator, "text") {
-    SetToolTip(wxString::FromUTF8("点击后按下组合键；Esc 清除"));
+    SetToolTip(U("点击后按下组合键；Esc 清除"));
     Bind(wxEVT_CHAR_HOOK, &HotkeyCtrl::OnCharHook, this);
     UpdateText();
 }
@@ -22,7 +23,7 @@ void HotkeyCtrl::SetHotkey(const Hotkey& value) {
 }
 
 void HotkeyCtrl::UpdateText() {
-    ChangeValue(hotkey.key == 0 ? wxString::FromUTF8("点击后按下组合键") : HotkeyToText(hotkey));
+    ChangeValue(hotkey.key == 0 ? U("点击后按下组合键") : HotkeyToText(hotkey));
 }
 
 void HotkeyCtrl::OnCharHook(wxKeyEvent& event) {

@@ -8,6 +8,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "core/wx_text.h"
 #include "store/app_repository.h"
 #include "ui/kit/card_button.h"
 #include "ui/kit/card_panel.h"
@@ -17,9 +18,6 @@
 
 namespace {
 
-wxString Utf8(const char* text) { return wxString::FromUTF8(text); }
-wxString Utf8(const std::string& text) { return wxString::FromUTF8(text); }
-
 // "★ name  [category]  管理员  ·  target"
 wxString RowText(const AppEntry& app) {
     std::string text;
@@ -28,12 +26,12 @@ wxString RowText(const AppEntry& app) {
     text += "  [" + app.category_name + "]";
     if (app.run_as_admin) text += "  管理员";
     text += "  ·  " + app.target;
-    return Utf8(text);
+    return U(text);
 }
 
 CardButton* AddButton(wxWindow* parent, wxSizer* row, const char* label, ButtonVariant variant, const char* name,
                       int rightBorder) {
-    auto* button = new CardButton(parent, wxID_ANY, Utf8(label), variant, ButtonSize::Normal, ButtonGlyph::None);
+    auto* button = new CardButton(parent, wxID_ANY, U(label), variant, ButtonSize::Normal, ButtonGlyph::None);
     button->SetName(name);
     row->Add(button, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, rightBorder);
     return button;
@@ -43,7 +41,7 @@ CardButton* AddButton(wxWindow* parent, wxSizer* row, const char* label, ButtonV
 
 AppBatchDialog::AppBatchDialog(wxWindow* parent, AppRepository& appRepository, std::vector<Category> categories,
                                std::vector<AppEntry> apps)
-    : wxDialog(parent, wxID_ANY, Utf8("应用批量管理"), wxDefaultPosition, wxDefaultSize,
+    : wxDialog(parent, wxID_ANY, U("应用批量管理"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, "dialog"),
       appRepository(appRepository),
       categories(std::move(categories)),
@@ -51,7 +49,7 @@ AppBatchDialog::AppBatchDialog(wxWindow* parent, AppRepository& appRepository, s
     ApplyAppIcons(this);
     SetBackgroundColour(ThemeBackground);
 
-    wxPanel* header = CreateDialogHeader(this, Utf8("应用批量管理"), Utf8("勾选应用后批量移动分类或删除。"));
+    wxPanel* header = CreateDialogHeader(this, U("应用批量管理"), U("勾选应用后批量移动分类或删除。"));
 
     auto* card = new CardPanel(this, ThemeSurface, ThemeBorder, 6, true);
     auto* cardSizer = new wxBoxSizer(wxVERTICAL);
@@ -64,12 +62,12 @@ AppBatchDialog::AppBatchDialog(wxWindow* parent, AppRepository& appRepository, s
     cardSizer->Add(appList, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, pad);
 
     auto* moveRow = new wxBoxSizer(wxHORIZONTAL);
-    auto* moveLabel = new wxStaticText(card, wxID_ANY, Utf8("移动到分类"));
+    auto* moveLabel = new wxStaticText(card, wxID_ANY, U("移动到分类"));
     moveLabel->SetForegroundColour(ThemeTextMuted);
     moveRow->Add(moveLabel, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(8));
     categoryChoice = new wxChoice(card, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0,
                                   wxDefaultValidator, "choice");
-    for (const Category& category : this->categories) categoryChoice->Append(Utf8(category.name));
+    for (const Category& category : this->categories) categoryChoice->Append(U(category.name));
     if (!this->categories.empty()) categoryChoice->SetSelection(0);
     moveRow->Add(categoryChoice, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(8));
     moveButton = AddButton(card, moveRow, "移动", ButtonVariant::Secondary, "moveButton", 0);
@@ -124,7 +122,7 @@ void AppBatchDialog::UpdateSummary() {
     const std::vector<int64_t> ticked = GetCheckedEntries();
     moveButton->Enable(!ticked.empty());
     deleteButton->Enable(!ticked.empty());
-    countLabel->SetLabelText(wxString::Format(Utf8("共 %d 个应用，已勾选 %d 个。"), static_cast<int>(apps.size()),
+    countLabel->SetLabelText(wxString::Format(U("共 %d 个应用，已勾选 %d 个。"), static_cast<int>(apps.size()),
                                               static_cast<int>(ticked.size())));
 }
 
@@ -133,7 +131,7 @@ bool AppBatchDialog::ReloadList() {
     const std::set<int64_t> keep(tickedIds.begin(), tickedIds.end());
     Result<std::vector<AppEntry>> listed = appRepository.List();
     if (!listed.Ok()) {
-        wxMessageBox(Utf8("读取应用列表失败：\n") + Utf8(listed.ErrorText()), Utf8("错误"), wxOK | wxICON_ERROR, this);
+        wxMessageBox(U("读取应用列表失败：\n") + U(listed.ErrorText()), U("错误"), wxOK | wxICON_ERROR, this);
         return false;
     }
     apps = std::move(listed).Value();
@@ -164,19 +162,19 @@ void AppBatchDialog::OnMove(wxCommandEvent&) {
         if (appRepository.Move(id, categoryId, 0, true).Ok()) ++moved;
     if (moved > 0) changed = true;
     ReloadList();
-    countLabel->SetLabelText(wxString::Format(Utf8("已移动 %d 个应用。"), moved));
+    countLabel->SetLabelText(wxString::Format(U("已移动 %d 个应用。"), moved));
 }
 
 void AppBatchDialog::OnDelete(wxCommandEvent&) {
     const std::vector<int64_t> ids = GetCheckedEntries();
     if (ids.empty()) return;
-    const int answer = wxMessageBox(wxString::Format(Utf8("确定删除选中的 %d 个应用吗？"), static_cast<int>(ids.size())),
-                                    Utf8("批量删除"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, this);
+    const int answer = wxMessageBox(wxString::Format(U("确定删除选中的 %d 个应用吗？"), static_cast<int>(ids.size())),
+                                    U("批量删除"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, this);
     if (answer != wxYES) return;
     int deleted = 0;
     for (int64_t id : ids)
         if (appRepository.Remove(id).Ok()) ++deleted;
     if (deleted > 0) changed = true;
     ReloadList();
-    countLabel->SetLabelText(wxString::Format(Utf8("已删除 %d 个应用。"), deleted));
+    countLabel->SetLabelText(wxString::Format(U("已删除 %d 个应用。"), deleted));
 }

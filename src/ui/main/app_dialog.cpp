@@ -14,14 +14,12 @@
 
 #include "core/hotkey.h"
 #include "core/path_text.h"
+#include "core/wx_text.h"
 #include "ui/kit/hotkey_ctrl.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/theme.h"
 
 namespace {
-
-wxString Utf8(const char* text) { return wxString::FromUTF8(text); }
-wxString Utf8(const std::string& text) { return wxString::FromUTF8(text); }
 
 // The folder a picker opens in for a typed path: the path itself when it is a folder, else the
 // folder part of it (which need not exist).
@@ -35,7 +33,7 @@ wxString StartFolderFor(const wxString& typed, const wxString& whenEmpty) {
 
 AppDialog::AppDialog(wxWindow* parent, const AppEntry* entry, std::vector<Category> categories,
                      int64_t defaultCategoryId, SaveCheck onSave)
-    : wxDialog(parent, wxID_ANY, entry ? Utf8("编辑应用") : Utf8("添加应用"), wxDefaultPosition, wxDefaultSize,
+    : wxDialog(parent, wxID_ANY, entry ? U("编辑应用") : U("添加应用"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       categoryList(std::move(categories)),
       defaultCategoryId(defaultCategoryId),
@@ -61,18 +59,18 @@ void AppDialog::BuildLayout() {
     auto* grid = new wxFlexGridSizer(2, FromDIP(8), FromDIP(12));
     grid->AddGrowableCol(1);
     auto addRow = [this, grid](const char* label, wxWindow* field, wxSizer* fieldRow) {
-        grid->Add(new wxStaticText(this, wxID_ANY, Utf8(label)), 0, wxALIGN_CENTER_VERTICAL);
+        grid->Add(new wxStaticText(this, wxID_ANY, U(label)), 0, wxALIGN_CENTER_VERTICAL);
         if (fieldRow) grid->Add(fieldRow, 1, wxEXPAND);
         else grid->Add(field, 1, wxEXPAND);
     };
     auto makeButton = [this](const char* label, const char* name) {
-        auto* button = new wxButton(this, wxID_ANY, Utf8(label));
+        auto* button = new wxButton(this, wxID_ANY, U(label));
         button->SetName(name);
         return button;
     };
     const int gap = FromDIP(6);
 
-    targetText = new wxTextCtrl(this, wxID_ANY, Utf8(entry.target));
+    targetText = new wxTextCtrl(this, wxID_ANY, U(entry.target));
     targetText->SetName("targetText");
     wxButton* chooseFile = makeButton("文件...", "chooseFileButton");
     wxButton* chooseFolder = makeButton("文件夹...", "chooseFolderButton");
@@ -82,21 +80,21 @@ void AppDialog::BuildLayout() {
     targetRow->Add(chooseFolder, 0, wxALIGN_CENTER_VERTICAL);
     addRow("目标文件/文件夹", nullptr, targetRow);
 
-    nameText = new wxTextCtrl(this, wxID_ANY, Utf8(entry.name));
+    nameText = new wxTextCtrl(this, wxID_ANY, U(entry.name));
     nameText->SetName("nameText");
     addRow("显示名称", nameText, nullptr);
 
     categoryChoice = new wxChoice(this, wxID_ANY);
     categoryChoice->SetName("categoryChoice");
-    for (const Category& category : categoryList) categoryChoice->Append(Utf8(category.name));
+    for (const Category& category : categoryList) categoryChoice->Append(U(category.name));
     SelectInitialCategory();
     addRow("分类", categoryChoice, nullptr);
 
-    argumentsText = new wxTextCtrl(this, wxID_ANY, Utf8(entry.arguments));
+    argumentsText = new wxTextCtrl(this, wxID_ANY, U(entry.arguments));
     argumentsText->SetName("argumentsText");
     addRow("启动参数", argumentsText, nullptr);
 
-    workingDirText = new wxTextCtrl(this, wxID_ANY, Utf8(entry.working_dir));
+    workingDirText = new wxTextCtrl(this, wxID_ANY, U(entry.working_dir));
     workingDirText->SetName("workingDirText");
     wxButton* chooseWorkingDir = makeButton("浏览...", "chooseWorkingDirButton");
     auto* workingDirRow = new wxBoxSizer(wxHORIZONTAL);
@@ -113,10 +111,10 @@ void AppDialog::BuildLayout() {
     hotkeyRow->Add(clearHotkey, 0, wxALIGN_CENTER_VERTICAL);
     addRow("全局快捷键", nullptr, hotkeyRow);
 
-    runAsAdminCheck = new wxCheckBox(this, wxID_ANY, Utf8("以管理员身份运行"));
+    runAsAdminCheck = new wxCheckBox(this, wxID_ANY, U("以管理员身份运行"));
     runAsAdminCheck->SetName("runAsAdminCheck");
     runAsAdminCheck->SetValue(entry.run_as_admin);
-    pinnedCheck = new wxCheckBox(this, wxID_ANY, Utf8("置顶显示"));
+    pinnedCheck = new wxCheckBox(this, wxID_ANY, U("置顶显示"));
     pinnedCheck->SetName("pinnedCheck");
     pinnedCheck->SetValue(entry.pinned);
     auto* flagsRow = new wxBoxSizer(wxHORIZONTAL);
@@ -124,13 +122,13 @@ void AppDialog::BuildLayout() {
     flagsRow->Add(pinnedCheck, 0, wxALIGN_CENTER_VERTICAL);
     addRow("启动方式", nullptr, flagsRow);
 
-    auto* hint = new wxStaticText(this, wxID_ANY, Utf8("快捷键需包含 Ctrl/Alt/Shift/Win；F1-F24 可单独使用。"));
+    auto* hint = new wxStaticText(this, wxID_ANY, U("快捷键需包含 Ctrl/Alt/Shift/Win；F1-F24 可单独使用。"));
     hint->SetForegroundColour(ThemeTextMuted);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer();
-    buttons->Add(new wxButton(this, wxID_OK, Utf8("确定")), 0, wxRIGHT, FromDIP(8));
-    buttons->Add(new wxButton(this, wxID_CANCEL, Utf8("取消")), 0);
+    buttons->Add(new wxButton(this, wxID_OK, U("确定")), 0, wxRIGHT, FromDIP(8));
+    buttons->Add(new wxButton(this, wxID_CANCEL, U("取消")), 0);
 
     const int pad = FromDIP(14);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -166,8 +164,8 @@ void AppDialog::SelectInitialCategory() {
 void AppDialog::OnChooseFile(wxCommandEvent&) {
     const wxString typed = TrimAndUnquote(targetText->GetValue());
     // "*" rather than "*.*": on GTK the latter would hide every file without a dot.
-    wxFileDialog dialog(this, Utf8("选择要添加的文件"), StartFolderFor(typed, wxString()), wxString(),
-                        Utf8("所有文件 (*.*)|") + wxALL_FILES_PATTERN, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    wxFileDialog dialog(this, U("选择要添加的文件"), StartFolderFor(typed, wxString()), wxString(),
+                        U("所有文件 (*.*)|") + wxALL_FILES_PATTERN, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return;
     targetText->ChangeValue(dialog.GetPath());
     SyncFromTarget();
@@ -175,7 +173,7 @@ void AppDialog::OnChooseFile(wxCommandEvent&) {
 
 void AppDialog::OnChooseFolder(wxCommandEvent&) {
     const wxString typed = TrimAndUnquote(targetText->GetValue());
-    wxDirDialog dialog(this, Utf8("选择要添加的文件夹"), StartFolderFor(typed, wxGetCwd()),
+    wxDirDialog dialog(this, U("选择要添加的文件夹"), StartFolderFor(typed, wxGetCwd()),
                        wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return;
     targetText->ChangeValue(dialog.GetPath());
@@ -183,7 +181,7 @@ void AppDialog::OnChooseFolder(wxCommandEvent&) {
 }
 
 void AppDialog::OnChooseWorkingDir(wxCommandEvent&) {
-    wxDirDialog dialog(this, Utf8("选择工作目录"), TrimAndUnquote(workingDirText->GetValue()),
+    wxDirDialog dialog(this, U("选择工作目录"), TrimAndUnquote(workingDirText->GetValue()),
                        wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return;
     // A picked folder is the user's own: later target changes leave it alone.
@@ -245,21 +243,21 @@ void AppDialog::Refuse(const wxString& message, const wxString& caption, wxWindo
 
 void AppDialog::OnOk(wxCommandEvent&) {
     const AppEntry e = CollectEntry();
-    const wxString target = Utf8(e.target);
-    const wxString addCaption = Utf8("添加应用");
-    if (target.empty()) return Refuse(Utf8("请选择目标文件或文件夹。"), addCaption, targetText);
+    const wxString target = U(e.target);
+    const wxString addCaption = U("添加应用");
+    if (target.empty()) return Refuse(U("请选择目标文件或文件夹。"), addCaption, targetText);
     if (!wxFileExists(target) && !wxDirExists(target))
-        return Refuse(Utf8("目标文件或文件夹不存在，请重新选择。"), addCaption, targetText);
-    if (e.name.empty()) return Refuse(Utf8("请输入显示名称。"), addCaption, nameText);
-    if (!e.working_dir.empty() && !wxDirExists(Utf8(e.working_dir)))
-        return Refuse(Utf8("工作目录不存在。"), addCaption, workingDirText);
+        return Refuse(U("目标文件或文件夹不存在，请重新选择。"), addCaption, targetText);
+    if (e.name.empty()) return Refuse(U("请输入显示名称。"), addCaption, nameText);
+    if (!e.working_dir.empty() && !wxDirExists(U(e.working_dir)))
+        return Refuse(U("工作目录不存在。"), addCaption, workingDirText);
     if (e.hotkey.key != 0) {
         const wxString problem = ValidateHotkey(e.hotkey);
-        if (!problem.empty()) return Refuse(problem, Utf8("快捷键无效"), hotkeyField);
+        if (!problem.empty()) return Refuse(problem, U("快捷键无效"), hotkeyField);
     }
     if (onSave) {
         const wxString refusal = onSave(e);
-        if (!refusal.empty()) return Refuse(refusal, Utf8("无法保存"), nullptr);
+        if (!refusal.empty()) return Refuse(refusal, U("无法保存"), nullptr);
     }
     entry = e;
     EndModal(wxID_OK);

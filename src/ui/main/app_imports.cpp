@@ -4,12 +4,11 @@
 #include <wx/filename.h>
 
 #include "core/path_text.h"
+#include "core/wx_text.h"
 #include "store/app_repository.h"
 #include "ui/main/main_frame_logic.h"
 
 namespace {
-wxString Utf8(const char* text) { return wxString::FromUTF8(text); }
-wxString Utf8(const std::string& text) { return wxString::FromUTF8(text); }
 }  // namespace
 
 wxString DroppedFullPath(const wxString& path) {
@@ -35,32 +34,32 @@ DroppedPathsResult AddDroppedPaths(AppRepository& apps, const wxArrayString& pat
     for (const wxString& dropped : paths) {
         const wxString fullPath = DroppedFullPath(dropped);
         if (!wxFileExists(fullPath) && !wxDirExists(fullPath)) {
-            result.failures.push_back(dropped + Utf8("：文件或文件夹不存在"));
+            result.failures.push_back(dropped + U("：文件或文件夹不存在"));
             continue;
         }
         const AppEntry entry = EntryFromDroppedPath(fullPath, categoryId);
         const Result<bool> exists = apps.TargetExists(entry.target, 0);
         if (!exists.Ok()) {
-            result.failures.push_back(dropped + Utf8("：") + Utf8(exists.ErrorText()));
+            result.failures.push_back(dropped + U("：") + U(exists.ErrorText()));
             continue;
         }
         if (exists.Value()) {
-            result.failures.push_back(dropped + Utf8("：已经在列表中了"));
+            result.failures.push_back(dropped + U("：已经在列表中了"));
             continue;
         }
         const Result<int64_t> added = apps.Add(entry);
         if (added.Ok()) ++result.added;
-        else result.failures.push_back(dropped + Utf8("：") + Utf8(added.ErrorText()));
+        else result.failures.push_back(dropped + U("：") + U(added.ErrorText()));
     }
     return result;
 }
 
 wxString DroppedPathsReport(const DroppedPathsResult& result) {
-    return wxString::Format(Utf8("已添加 %d 个应用。\n\n以下文件未添加：\n"), result.added) + JoinLines(result.failures);
+    return wxString::Format(U("已添加 %d 个应用。\n\n以下文件未添加：\n"), result.added) + JoinLines(result.failures);
 }
 
 wxString DroppedPathsStatus(const DroppedPathsResult& result) {
-    return result.added > 0 ? wxString::Format(Utf8("已添加 %d 个应用"), result.added) : wxString();
+    return result.added > 0 ? wxString::Format(U("已添加 %d 个应用"), result.added) : wxString();
 }
 
 AppEntry EntryFromShortcut(const StartMenuShortcut& shortcut, int64_t categoryId) {
@@ -80,7 +79,7 @@ ShortcutImportResult ImportShortcuts(AppRepository& apps, const std::vector<Star
         const AppEntry entry = EntryFromShortcut(shortcut, categoryId);
         const Result<bool> exists = apps.TargetExists(entry.target, 0);
         if (!exists.Ok()) {
-            result.failures.push_back(shortcut.name + Utf8("：") + Utf8(exists.ErrorText()));
+            result.failures.push_back(shortcut.name + U("：") + U(exists.ErrorText()));
             continue;
         }
         if (exists.Value()) {
@@ -89,16 +88,16 @@ ShortcutImportResult ImportShortcuts(AppRepository& apps, const std::vector<Star
         }
         const Result<int64_t> added = apps.Add(entry);
         if (added.Ok()) ++result.added;
-        else result.failures.push_back(shortcut.name + Utf8("：") + Utf8(added.ErrorText()));
+        else result.failures.push_back(shortcut.name + U("：") + U(added.ErrorText()));
     }
     return result;
 }
 
 wxString ShortcutImportSummary(const ShortcutImportResult& result) {
     wxString summary =
-        wxString::Format(Utf8("已从开始菜单添加 %d 个应用，跳过 %d 个已存在的应用。"), result.added, result.skipped);
+        wxString::Format(U("已从开始菜单添加 %d 个应用，跳过 %d 个已存在的应用。"), result.added, result.skipped);
     if (!result.failures.empty()) {
-        summary += wxString::Format(Utf8("\n\n%d 个应用导入失败："), static_cast<int>(result.failures.size()));
+        summary += wxString::Format(U("\n\n%d 个应用导入失败："), static_cast<int>(result.failures.size()));
         for (const wxString& line : result.failures) summary += "\n- " + line;
     }
     return summary;

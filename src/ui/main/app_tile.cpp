@@ -11,6 +11,7 @@
 #include <cstring>
 #include <utility>
 
+#include "core/wx_text.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/owner_drawn.h"
 #include "ui/kit/theme.h"
@@ -66,7 +67,7 @@ AppTile::AppTile(wxWindow* parent, const AppEntry& entry_, EntryCallback onLaunc
     SetMinSize(wxSize(side, side));
 
     const int iconSize = TileIconSize(tileSize, dip);
-    iconBitmap = ScaleIconBitmap(LoadFileIcon(wxString::FromUTF8(entry.target)), iconSize);
+    iconBitmap = ScaleIconBitmap(LoadFileIcon(U(entry.target)), iconSize);
     if (!iconBitmap.IsOk()) iconBitmap = TransparentSquare(iconSize);
     SetToolTip(TileTooltip(entry, targetMissing));
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/wx_text.h"
 #include "ui/kit/owner_drawn.h"
 #include "ui/kit/theme.h"
 
@@ -21,7 +22,7 @@ CategoryTabBar::CategoryTabBar(wxWindow* parent)
                 wxDefaultValidator, "control") {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetCursor(wxCursor(wxCURSOR_HAND));
-    SetToolTip(wxString::FromUTF8("点击切换分类；拖动标签可调整顺序；拖动应用卡片到标签可移动分类。"));
+    SetToolTip(U("点击切换分类；拖动标签可调整顺序；拖动应用卡片到标签可移动分类。"));
     wxFont font = GetFont();
     font.SetPointSize(font.GetPointSize() + 1);
     SetFont(font);

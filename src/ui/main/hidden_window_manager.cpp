@@ -9,6 +9,7 @@
 #include <wx/weakref.h>
 #include <wx/window.h>
 
+#include "core/wx_text.h"
 #include "platform/other_windows.h"
 #include "ui/kit/icons.h"
 
@@ -18,7 +19,6 @@ constexpr int kRestoreMenuId = 7099;
 constexpr int kCheckIntervalMs = 2000;
 constexpr int kIconSize = 16;
 
-wxString Utf8(const char* text) { return wxString::FromUTF8(text); }
 
 wxIcon IconFromImage(const platform::WindowIconImage& image) {
     const size_t pixels = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
@@ -43,7 +43,7 @@ wxIcon IconFromImage(const platform::WindowIconImage& image) {
 class HiddenWindowTrayIcon : public wxTaskBarIcon {
 public:
     HiddenWindowTrayIcon(HiddenWindowManager* manager, uint64_t hwnd, const wxString& title, const wxIcon& icon)
-        : manager(manager), hwnd(hwnd), tooltip(title + Utf8("\n点击恢复窗口")) {
+        : manager(manager), hwnd(hwnd), tooltip(title + U("\n点击恢复窗口")) {
         SetIcon(icon.IsOk() ? icon : GetAppIcon(kIconSize), tooltip);
         Bind(wxEVT_TASKBAR_LEFT_DOWN, &HiddenWindowTrayIcon::OnLeftDown, this);
         Bind(wxEVT_MENU, [this](wxCommandEvent&) { this->manager->QueueRestore(this->hwnd); }, kRestoreMenuId);
@@ -54,7 +54,7 @@ public:
 protected:
     wxMenu* CreatePopupMenu() override {
         auto* menu = new wxMenu;
-        menu->Append(kRestoreMenuId, Utf8("恢复窗口"), wxString());
+        menu->Append(kRestoreMenuId, U("恢复窗口"), wxString());
         return menu;
     }
 
@@ -91,7 +91,7 @@ Status HiddenWindowManager::HideWindow(uint64_t hwnd) {
     if (!platform::WindowIsVisible(hwnd)) return Status::Error("所选窗口当前不可见。");
 
     wxString title = WindowTitle(hwnd);
-    if (title.empty()) title = Utf8("隐藏的窗口");
+    if (title.empty()) title = U("隐藏的窗口");
     const bool wasMaximized = platform::WindowIsMaximized(hwnd);
     if (!platform::HideWindowAsync(hwnd)) return Status::Error("隐藏窗口失败。");
 
@@ -164,4 +164,4 @@ void HiddenWindowManager::OnTimer(wxTimerEvent&) {
     }
 }
 
-wxString WindowTitle(uint64_t hwnd) { return wxString::FromUTF8(platform::WindowTitle(hwnd)); }
+wxString WindowTitle(uint64_t hwnd) { return U(platform::WindowTitle(hwnd)); }

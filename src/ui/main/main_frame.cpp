@@ -8,36 +8,30 @@
 #include <wx/scrolwin.h>
 #include <wx/simplebook.h>
 #include <wx/sizer.h>
-#include <wx/srchctrl.h>
-#include <wx/stattext.h>
 
 #include "core/hotkey_manager.h"
+#include "core/wx_text.h"
 #include "platform/foreground.h"
 #include "platform/global_hotkey.h"
-#include "ui/kit/icons.h"
 #include "ui/kit/card_panel.h"
-#include "ui/kit/search_box.h"
+#include "ui/kit/icons.h"
 #include "ui/kit/theme.h"
 #include "ui/main/app_drop_target.h"
-#include "ui/main/app_tile.h"
-#include "ui/main/category_tab_bar.h"
+#include "ui/main/apps_panel.h"
 #include "ui/main/hidden_window_manager.h"
 #include "ui/main/nav_button.h"
 #include "ui/main/tray_icon.h"
 
 namespace {
 
-wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
-
 wxPanel* PlainPanel(wxWindow* parent, const wxColour& background) {
-    auto* panel = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                              wxTAB_TRAVERSAL | wxBORDER_NONE, "panel");
+    auto* panel =
+        new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "panel");
     panel->SetBackgroundColour(background);
     return panel;
 }
 
-NavButton* AddNavButton(wxWindow* parent, wxSizer* sizer, const char* label, NavButtonKind kind,
-                        const char* tooltip) {
+NavButton* AddNavButton(wxWindow* parent, wxSizer* sizer, const char* label, NavButtonKind kind, const char* tooltip) {
     auto* button = new NavButton(parent, U(label), kind);
     if (tooltip) button->SetToolTip(U(tooltip));
     sizer->Add(button, 0, wxALIGN_CENTER_HORIZONTAL | wxBOTTOM, parent->FromDIP(4));
@@ -55,12 +49,12 @@ MainFrame::MainFrame(AppRepository& appRepository, CategoryRepository& categoryR
       categoryRepository(categoryRepository),
       noteRepository(noteRepository),
       automationRepository(automationRepository),
-      settingsRepository(settingsRepository),
+      settings(settingsRepository),
       database(database) {
     ApplyAppIcons(this);
-    tileSize = LoadTileSize();
-    doubleClickLaunch = LoadLaunchMode();
-    currentCategoryId = LoadLastCategoryId();
+    FillCommands();
+    // The hotkey manager comes first: the apps workspace registers app hotkeys through it.
+    hotkeyManager = std::make_unique<HotkeyManager>(GlobalHotkeyRegistrar(reinterpret_cast<uint64_t>(GetHandle())));
     BuildUi();
 
 #if wxUSE_HOTKEY
@@ -69,20 +63,18 @@ MainFrame::MainFrame(AppRepository& appRepository, CategoryRepository& categoryR
     Bind(wxEVT_CHAR_HOOK, &MainFrame::OnCharHook, this);
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
 
-    hotkeyManager = std::make_unique<HotkeyManager>(
-        GlobalHotkeyRegistrar(reinterpret_cast<uint64_t>(GetHandle())));
     // Where the system delivers presses by id instead of sending the hotkey event.
     platform::SetGlobalHotkeyHandler([this](int id) { DispatchHotkey(id); });
-    trayIcon = std::make_unique<TrayIcon>(this);
+    trayIcon = std::make_unique<TrayIcon>(commands);
     hiddenWindows = std::make_unique<HiddenWindowManager>(this);
-    showWindowHotkey = LoadShowWindowHotkey();
-    notesHotkey = LoadNotesHotkey();
+    showWindowHotkey = settings.LoadShowWindowHotkey();
+    notesHotkey = settings.LoadNotesHotkey();
 
     // The content, the same in both start modes. The automation engine's warnings will join
     // startupMessage here, after the hotkeys.
     const auto loadContent = [this] {
-        LoadCategories();
-        LoadApps();
+        appsPanel->LoadCategories();
+        appsPanel->LoadApps();
         RegisterAllHotkeys();
         RestoreWorkspace();
     };
@@ -100,9 +92,11 @@ MainFrame::MainFrame(AppRepository& appRepository, CategoryRepository& categoryR
 
 MainFrame::~MainFrame() {
     SaveWindowState();
-    DestroyWorkspacePage(automationPanel);
+    // The pages that use the automation engine go while it still exists; the others once the
+    // hidden windows are back, and all of them before the hotkeys are released.
+    DestroyWorkspacePages(true);
     if (hiddenWindows) hiddenWindows->RestoreAll();
-    DestroyWorkspacePage(notesPanel);
+    DestroyWorkspacePages(false);
     if (hotkeyManager) hotkeyManager->UnregisterAll();
     platform::SetGlobalHotkeyHandler({});
     // The members go in reverse order: the hidden-window manager, the tray icon (unless the
@@ -122,17 +116,20 @@ void MainFrame::BuildUi() {
 
     // Sidebar: the workspace buttons scroll when the window is low; the others stay below.
     auto* sidebarSizer = new wxBoxSizer(wxVERTICAL);
-    auto* navArea = new wxScrolledWindow(sidebar, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                         wxVSCROLL | wxBORDER_NONE, "panel");
+    auto* navArea =
+        new wxScrolledWindow(sidebar, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxBORDER_NONE, "panel");
     navArea->SetBackgroundColour(ThemeSurface);
     navArea->SetScrollRate(0, FromDIP(8));
     navArea->ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_DEFAULT);
     navArea->SetMinSize(wxSize(-1, FromDIP(60)));
     sidebarSizer->Add(navArea, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, FromDIP(8));
     auto* navSizer = new wxBoxSizer(wxVERTICAL);
-    navApps = AddNavButton(navArea, navSizer, "应用", NavButtonKind::Apps, nullptr);
-    navNotes = AddNavButton(navArea, navSizer, "记事本", NavButtonKind::Notes, "在主窗口中打开记事本");
-    navAutomation = AddNavButton(navArea, navSizer, "自动化", NavButtonKind::Automation, "在主窗口中打开自动化规则");
+    workspaces = MakeWorkspaces();
+    for (size_t i = 0; i < workspaces.size(); ++i) {
+        Workspace& w = workspaces[i];
+        w.button = AddNavButton(navArea, navSizer, w.label, w.navKind, w.tooltip);
+        w.button->SetOnClick([this, i] { SwitchWorkspace(static_cast<WorkspacePage>(i), true); });
+    }
     navArea->SetSizer(navSizer);
     navArea->FitInside();
 
@@ -148,61 +145,21 @@ void MainFrame::BuildUi() {
     navSettings = AddNavButton(sidebar, bottomSizer, "设置", NavButtonKind::Settings, "打开设置");
     sidebar->SetSizer(sidebarSizer);
 
-    navApps->SetActive(true);
-    navApps->SetOnClick([this] { SwitchWorkspace(Apps, true); });
-    navNotes->SetOnClick([this] { SwitchWorkspace(Notes, true); });
-    navAutomation->SetOnClick([this] { SwitchWorkspace(Automation, true); });
+    workspaces[Apps].button->SetActive(true);
     navMenu->SetOnClick([this] { ShowAppMenu(); });
     navPin->SetOnClick([this] { TogglePin(); });
     navSettings->SetOnClick([this] { ShowSettings(); });
 
     // Content: the workspace book, whose first page holds the apps.
     auto* contentSizer = new wxBoxSizer(wxVERTICAL);
-    workspaceBook = new wxSimplebook(content, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                     wxBORDER_NONE);
+    workspaceBook = new wxSimplebook(content, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
     workspaceBook->SetBackgroundColour(ThemeBackground);
     contentSizer->Add(workspaceBook, 1, wxEXPAND);
     content->SetSizer(contentSizer);
 
-    appsPage = PlainPanel(workspaceBook, ThemeBackground);
-    auto* appsSizer = new wxBoxSizer(wxVERTICAL);
-    wxPanel* searchRow = PlainPanel(appsPage, ThemeBackground);
-    auto* searchRowSizer = new wxBoxSizer(wxHORIZONTAL);
-    searchBox = new SearchBox(searchRow, 36);
-    searchRowSizer->Add(searchBox, 1, wxALIGN_CENTER_VERTICAL);
-    searchRow->SetSizer(searchRowSizer);
-    appsSizer->Add(searchRow, 0, wxEXPAND);
-    searchCtrl = searchBox->GetSearchCtrl();
-    searchCtrl->SetDescriptiveText(U("搜索应用..."));  // the hint, on the native and the generic control
-    searchCtrl->SetToolTip(U("按应用名称、分类或路径搜索"));
-    wxFont searchFont = searchCtrl->GetFont();
-    searchFont.SetPointSize(searchFont.GetPointSize() + 1);
-    searchCtrl->SetFont(searchFont);
-
-    tabBar = new CategoryTabBar(appsPage);
-    appsSizer->Add(tabBar, 0, wxEXPAND | wxTOP, FromDIP(6));
-    categoryBook = new wxSimplebook(appsPage, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                    wxBORDER_NONE);
-    categoryBook->SetBackgroundColour(ThemeBackground);
-    appsSizer->Add(categoryBook, 1, wxEXPAND | wxTOP, FromDIP(8));
-    statusText = new wxStaticText(appsPage, wxID_ANY, wxString(), wxDefaultPosition,
-                                  wxDefaultSize, 0, "staticText");
-    statusText->SetForegroundColour(ThemeTextMuted);
-    wxFont statusFont = statusText->GetFont();
-    statusFont.SetPointSize(std::max(8, statusFont.GetPointSize() - 1));
-    statusText->SetFont(statusFont);
-    appsSizer->Add(statusText, 0, wxEXPAND | wxTOP, FromDIP(4));
-    appsPage->SetSizer(appsSizer);
-    workspaceBook->AddPage(appsPage, "apps", true);
-
-    searchCtrl->Bind(wxEVT_TEXT, &MainFrame::OnSearchChanged, this);
-    searchCtrl->Bind(wxEVT_SEARCH, &MainFrame::OnSearchEnter, this);
-    tabBar->SetOnSelect([this](int index) { OnTabSelected(index); });
-    tabBar->SetOnAdd([this] { AddCategory(); });
-    tabBar->SetOnContextMenu([this](int, const wxPoint&) { ShowCategoryMenu(); });
-    tabBar->SetOnReorder(
-        [this](int from, int to, bool after) { ReorderCategories(from, to, after); });
-    SetDropTarget(new AppDropTarget(this));
+    // The apps workspace is the first page, shown from the start.
+    EnsureWorkspacePage(workspaces[Apps]);
+    SetDropTarget(new AppDropTarget(appsPanel));
 }
 
 void MainFrame::TogglePin() {
@@ -214,13 +171,7 @@ void MainFrame::TogglePin() {
     if (alwaysOnTop) platform::BringOwnWindowToForeground(reinterpret_cast<uint64_t>(GetHandle()));
 }
 
-void MainFrame::OnTabSelected(int index) {
-    if (rebuildingPages || searching || !categoryBook) return;
-    if (index < 0 || index >= static_cast<int>(categories.size())) return;
-    currentCategoryId = categories[index].id;
-    categoryBook->SetSelection(index);
-    UpdateStatus();
-}
+void MainFrame::ShowAppMenu() { appsPanel->ShowAppMenu(navMenu); }
 
 void MainFrame::RaiseMainWindow() {
     if (!IsShown()) Show();
@@ -237,60 +188,16 @@ void MainFrame::ShowMainWindow() {
 }
 
 void MainFrame::FocusWorkspace() {
-    // The notes and automation pages bring their own main controls; until then only the apps
-    // workspace has one.
-    if (currentPage == Apps && searchCtrl) searchCtrl->SetFocus();
+    const Workspace& current = workspaces[currentPage];
+    if (current.page && current.focus) current.focus();
 }
 
-void MainFrame::ShowStartupWarning() {
-    wxMessageBox(startupMessage, U("快捷键"), wxOK | wxICON_WARNING, this);
-}
+void MainFrame::ShowStartupWarning() { wxMessageBox(startupMessage, U("快捷键"), wxOK | wxICON_WARNING, this); }
 
 void MainFrame::OnCharHook(wxKeyEvent& event) {
-    const bool ctrl = event.ControlDown();
-    const bool alt = event.AltDown();
-    const int key = event.GetKeyCode();
-    if (currentPage == Apps) {
-        if (ctrl && !alt && (key == 'F' || key == 'f')) {
-            if (searchCtrl) {
-                searchCtrl->SetFocus();
-                searchCtrl->SelectAll();
-            }
-            return;
-        }
-        if (!ctrl && !alt && key == WXK_ESCAPE) {
-            if (searchCtrl) {
-                if (!searchCtrl->GetValue().empty()) searchCtrl->SetValue(wxString());
-                searchCtrl->SetFocus();
-            }
-            return;
-        }
-        if (!ctrl && !alt && key == WXK_DOWN && searchBox && searchBox->HasFocusInside()) {
-            FocusFirstTile();
-            return;
-        }
-    }
+    const Workspace& current = workspaces[currentPage];
+    if (current.page && current.handleKey && current.handleKey(event)) return;
     event.Skip();
-}
-
-void MainFrame::FocusFirstTile() {
-    if (!categoryBook) return;
-    wxWindow* page = categoryBook->GetCurrentPage();
-    if (!page) return;
-    AppTile* first = nullptr;
-    for (const auto& [tile, entry] : tileEntries) {
-        if (tile->GetParent() != page || !tile->IsShown()) continue;
-        const wxPoint p = tile->GetPosition();
-        if (!first) {
-            first = tile;
-            continue;
-        }
-        const wxPoint best = first->GetPosition();
-        if (p.y < best.y || (p.y == best.y && p.x < best.x)) first = tile;
-    }
-    if (!first) return;
-    first->SetFocus();
-    ScrollTileIntoView(first);
 }
 
 void MainFrame::OnClose(wxCloseEvent& event) {
@@ -309,6 +216,13 @@ void MainFrame::OnClose(wxCloseEvent& event) {
 }
 
 void MainFrame::ExitApp() {
+    for (size_t i = 0; i < workspaces.size(); ++i) {
+        const Workspace& w = workspaces[i];
+        if (w.page && w.confirmLeave && !w.confirmLeave()) {
+            SwitchWorkspace(static_cast<WorkspacePage>(i), true);
+            return;
+        }
+    }
     exiting = true;
     Close(true);
 }
@@ -320,15 +234,17 @@ void MainFrame::ReleaseTrayIcon() {
     trayIcon.release()->Destroy();
 }
 
-void MainFrame::DestroyWorkspacePage(std::unique_ptr<wxWindow>& page) {
-    if (!page) return;
-    if (workspaceBook) {
-        const int index = workspaceBook->FindPage(page.get());
-        if (index != wxNOT_FOUND) workspaceBook->RemovePage(index);
-    }
-    page.reset();
+void MainFrame::FillCommands() {
+    commands.showMainWindow = [this] { ShowMainWindow(); };
+    commands.openNotes = [this] { SwitchWorkspace(Notes, true); };
+    commands.openAutomation = [this] { SwitchWorkspace(Automation, true); };
+    commands.showSettings = [this] { ShowSettings(); };
+    // No about box and no automation to pause: showAbout, togglePaused and isPaused stay empty.
+    commands.exit = [this] { ExitApp(); };
+    commands.launch = [this](const AppEntry& entry) { appsPanel->LaunchEntry(entry); };
+    commands.frequentApps = [this](size_t limit) { return appsPanel->Catalog().FrequentApps(limit); };
 }
 
 void MainFrame::SetStatusLine(const wxString& text) {
-    if (statusText) statusText->SetLabelText(text);  // names may hold "&"
+    if (appsPanel) appsPanel->SetStatusLine(text);
 }

@@ -1,46 +1,26 @@
-// MainFrame: the two window hotkeys from the settings, registering the window and app hotkeys,
+// MainFrame: registering the window and app hotkeys,
 // dispatching a press, and telling whether a combination is already taken.
 #include "ui/main/main_frame.h"
 
 #include <algorithm>
 
 #include "core/hotkey_manager.h"
-#include "store/settings_repository.h"
+#include "core/wx_text.h"
+#include "ui/main/apps_panel.h"
 #include "ui/main/main_frame_logic.h"
-
-namespace {
-constexpr Hotkey kDefaultShowWindowHotkey{3, 32};  // Ctrl+Alt+Space
-constexpr Hotkey kDefaultNotesHotkey{3, 78};       // Ctrl+Alt+N
-}  // namespace
-
-Hotkey MainFrame::LoadShowWindowHotkey() const {
-    std::string modifiers = settingsRepository.Get("show_window_hotkey_modifiers", "");
-    std::string key = settingsRepository.Get("show_window_hotkey_key", "");
-    // The keys of earlier versions stand in, each on its own, for a missing or empty value.
-    if (modifiers.empty()) modifiers = settingsRepository.Get("palette_hotkey_modifiers", "");
-    if (key.empty()) key = settingsRepository.Get("palette_hotkey_key", "");
-    return HotkeyFromSettingTexts(modifiers, key, kDefaultShowWindowHotkey);
-}
-
-Hotkey MainFrame::LoadNotesHotkey() const {
-    return HotkeyFromSettingTexts(settingsRepository.Get("notes_hotkey_modifiers", ""),
-                                  settingsRepository.Get("notes_hotkey_key", ""),
-                                  kDefaultNotesHotkey);
-}
 
 void MainFrame::RegisterAllHotkeys() {
     std::vector<wxString> failures;
     if (!hotkeyManager->RegisterMainWindowHotkey(showWindowHotkey)) {
-        failures.push_back(wxString::FromUTF8("主窗口"));
+        failures.push_back(U("主窗口"));
     }
     if (!hotkeyManager->RegisterNotesHotkey(notesHotkey)) {
-        failures.push_back(wxString::FromUTF8("记事本"));
+        failures.push_back(U("记事本"));
     }
-    for (const AppEntry& app : allApps) {
+    for (const AppEntry& app : appsPanel->Catalog().Apps()) {
         if (app.hotkey.key == 0) continue;
-        if (!ValidateHotkey(app.hotkey).empty() ||
-            !hotkeyManager->RegisterAppHotkey(app.id, app.hotkey)) {
-            failures.push_back(wxString::FromUTF8(app.name));
+        if (!ValidateHotkey(app.hotkey).empty() || !hotkeyManager->RegisterAppHotkey(app.id, app.hotkey)) {
+            failures.push_back(U(app.name));
         }
     }
     if (failures.empty()) return;
@@ -57,27 +37,26 @@ void MainFrame::DispatchHotkey(int id) {
     // Rule hotkeys go to the automation engine once it exists.
     const std::optional<int64_t> appId = hotkeyManager->AppForHotkeyId(id);
     if (!appId) return;
-    const auto app = std::find_if(allApps.begin(), allApps.end(),
-                                  [&](const AppEntry& e) { return e.id == *appId; });
-    if (app == allApps.end()) return;
-    const AppEntry entry = *app;  // the launch may change allApps
-    LaunchEntry(entry);
+    const AppEntry* app = appsPanel->Catalog().FindApp(*appId);
+    if (!app) return;
+    const AppEntry entry = *app;  // the launch may reload the apps
+    appsPanel->LaunchEntry(entry);
 }
 
 wxString MainFrame::CheckAppHotkey(const Hotkey& hotkey, int64_t appId) const {
-    return HotkeyConflictText(hotkey, allApps, appId, &showWindowHotkey, &notesHotkey);
+    return HotkeyConflictText(hotkey, appsPanel->Catalog().Apps(), appId, &showWindowHotkey, &notesHotkey);
 }
 
 wxString MainFrame::CheckShowWindowHotkey(const Hotkey& hotkey) const {
-    return HotkeyConflictText(hotkey, allApps, 0, nullptr, &notesHotkey);
+    return HotkeyConflictText(hotkey, appsPanel->Catalog().Apps(), 0, nullptr, &notesHotkey);
 }
 
 wxString MainFrame::CheckNotesHotkey(const Hotkey& hotkey) const {
-    return HotkeyConflictText(hotkey, allApps, 0, &showWindowHotkey, nullptr);
+    return HotkeyConflictText(hotkey, appsPanel->Catalog().Apps(), 0, &showWindowHotkey, nullptr);
 }
 
 wxString MainFrame::CheckRuleHotkey(const Hotkey& hotkey, int64_t ruleId) const {
-    if (hotkey.key == 0) return wxString::FromUTF8("请设置快捷键。");
+    if (hotkey.key == 0) return U("请设置快捷键。");
     // The stored hotkey rules are asked through the automation engine once it exists.
-    return HotkeyConflictText(hotkey, allApps, 0, &showWindowHotkey, &notesHotkey);
+    return HotkeyConflictText(hotkey, appsPanel->Catalog().Apps(), 0, &showWindowHotkey, &notesHotkey);
 }

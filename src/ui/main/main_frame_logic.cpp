@@ -9,69 +9,7 @@
 #include <wx/filename.h>
 
 #include "core/path_text.h"
-
-namespace {
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Reads blanks, a sign and digits from text at pos; returns the number of digits read and the
-// value clamped to the 64-bit range (enough to tell a 32-bit overflow).
-size_t ReadSignedDigits(const std::string& text, size_t& pos, int64_t& value) {
-    while (pos < text.size() && IsBlank(text[pos])) ++pos;
-    bool negative = false;
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) negative = text[pos++] == '-';
-    size_t digits = 0;
-    int64_t magnitude = 0;
-    for (; pos < text.size() && IsDigit(text[pos]); ++pos, ++digits) {
-        if (magnitude <= (INT64_MAX - 9) / 10) magnitude = magnitude * 10 + (text[pos] - '0');
-    }
-    value = negative ? -magnitude : magnitude;
-    return digits;
-}
-
-}  // namespace
-
-bool ParseSettingInt(const std::string& text, int& value) {
-    size_t pos = 0;
-    int64_t parsed = 0;
-    if (ReadSignedDigits(text, pos, parsed) == 0 || pos != text.size()) return false;
-    if (parsed < INT_MIN || parsed > INT_MAX) return false;
-    value = static_cast<int>(parsed);
-    return true;
-}
-
-int LeadingSettingInt(const std::string& text) {
-    size_t pos = 0;
-    int64_t parsed = 0;
-    if (ReadSignedDigits(text, pos, parsed) == 0) return 0;
-    return static_cast<int>(std::clamp<int64_t>(parsed, INT_MIN, INT_MAX));
-}
-
-int TileSizeFromSetting(const std::string& text) {
-    int size = 0;
-    return ParseSettingInt(text, size) && size >= 32 && size <= 180 ? size : 64;
-}
-
-bool DoubleClickFromSetting(const std::string& text) { return text != "single"; }
-
-int64_t LastCategoryFromSetting(const std::string& text) {
-    int id = 0;
-    return ParseSettingInt(text, id) && id > 0 ? id : 0;
-}
-
-Hotkey HotkeyFromSettingTexts(const std::string& modifiers, const std::string& key,
-                              const Hotkey& fallback) {
-    Hotkey candidate = fallback;
-    int value = 0;
-    if (ParseSettingInt(modifiers, value)) candidate.modifiers = value;
-    if (ParseSettingInt(key, value)) candidate.key = value;
-    candidate.modifiers = NormalizeModifiers(candidate.modifiers);
-    return ValidateHotkey(candidate).empty() ? candidate : fallback;
-}
+#include "core/wx_text.h"
 
 bool SameHotkey(const Hotkey& a, const Hotkey& b) {
     return a.key != 0 && a.key == b.key &&
@@ -84,29 +22,29 @@ wxString HotkeyConflictText(const Hotkey& hotkey, const std::vector<AppEntry>& a
     const wxString text = HotkeyToText({NormalizeModifiers(hotkey.modifiers), hotkey.key});
     for (const AppEntry& app : apps) {
         if (app.id != skipAppId && SameHotkey(app.hotkey, hotkey)) {
-            return wxString::Format(wxString::FromUTF8("快捷键 %s 已被「%s」使用。"), text,
-                                    wxString::FromUTF8(app.name));
+            return wxString::Format(U("快捷键 %s 已被「%s」使用。"), text,
+                                    U(app.name));
         }
     }
     if (showWindow && SameHotkey(*showWindow, hotkey)) {
-        return wxString::Format(wxString::FromUTF8("快捷键 %s 已用于显示主窗口。"), text);
+        return wxString::Format(U("快捷键 %s 已用于显示主窗口。"), text);
     }
     if (notes && SameHotkey(*notes, hotkey)) {
-        return wxString::Format(wxString::FromUTF8("快捷键 %s 已用于打开记事本。"), text);
+        return wxString::Format(U("快捷键 %s 已用于打开记事本。"), text);
     }
     return wxString();
 }
 
 wxString HotkeyFailureList(const std::vector<wxString>& names) {
-    wxString text = wxString::FromUTF8("以下快捷键被占用或无效，暂时无法使用：\n");
+    wxString text = U("以下快捷键被占用或无效，暂时无法使用：\n");
     for (const wxString& name : names) text << "\n- " << name;
     return text;
 }
 
-wxString HotkeyFailureFooter() { return wxString::FromUTF8("\n\n可在「设置」或应用编辑对话框中修改。"); }
+wxString HotkeyFailureFooter() { return U("\n\n可在「设置」或应用编辑对话框中修改。"); }
 
 void AppendWarningLines(wxString& message, const std::vector<std::string>& warnings) {
-    for (const std::string& warning : warnings) message << "\n- " << wxString::FromUTF8(warning);
+    for (const std::string& warning : warnings) message << "\n- " << U(warning);
 }
 
 std::optional<wxRect> PlaceStoredRect(const wxRect& stored, const std::vector<wxRect>& clientAreas,

@@ -1,6 +1,6 @@
-// The main window's decisions that need no window: reading its settings texts, hotkey conflicts
-// and start-up messages, where the window goes at its first show, moving between tiles with the
-// arrow keys and keeping one in view, and two small text helpers shared with the drop handling.
+// The main window's decisions that need no window: hotkey conflicts and start-up messages, where
+// the window goes at its first show, moving between tiles with the arrow keys and keeping one in
+// view, and small text helpers shared with the drop handling.
 #pragma once
 
 #include <cstdint>
@@ -13,24 +13,6 @@
 
 #include "core/hotkey.h"
 #include "store/app_entry.h"
-
-// --- settings texts -------------------------------------------------------------------------------
-
-// True when the whole text is a base-10 integer in the signed 32-bit range, optionally preceded
-// by blanks and a sign ("5 " and "12abc" do not parse, " +5" does); value is then set.
-bool ParseSettingInt(const std::string& text, int& value);
-// The integer the text starts with (after blanks and a sign), 0 when it starts with none.
-int LeadingSettingInt(const std::string& text);
-// "app_tile_size": 32 to 180, else 64.
-int TileSizeFromSetting(const std::string& text);
-// "app_launch_mode": false (single click) only for exactly "single".
-bool DoubleClickFromSetting(const std::string& text);
-// "last_category_id": a value above 0, else 0.
-int64_t LastCategoryFromSetting(const std::string& text);
-// A stored hotkey: each text falls back on its own to the default's value when it does not
-// parse; the modifiers are then masked, and an unusable combination gives the default.
-Hotkey HotkeyFromSettingTexts(const std::string& modifiers, const std::string& key,
-                              const Hotkey& fallback);
 
 // --- hotkeys --------------------------------------------------------------------------------------
 

@@ -3,12 +3,14 @@
 #include <wx/button.h>
 #include <wx/textdlg.h>
 
+#include "core/wx_text.h"
+
 bool PromptCategoryName(wxWindow* parent, const wxString& caption, const wxString& initial, wxString& result) {
-    wxTextEntryDialog dialog(parent, wxString::FromUTF8("分类名称："), caption, initial, wxOK | wxCANCEL | wxCENTRE,
+    wxTextEntryDialog dialog(parent, U("分类名称："), caption, initial, wxOK | wxCANCEL | wxCENTRE,
                              wxDefaultPosition);
-    if (auto* ok = dynamic_cast<wxButton*>(dialog.FindWindow(wxID_OK))) ok->SetLabel(wxString::FromUTF8("确定"));
+    if (auto* ok = dynamic_cast<wxButton*>(dialog.FindWindow(wxID_OK))) ok->SetLabel(U("确定"));
     if (auto* cancel = dynamic_cast<wxButton*>(dialog.FindWindow(wxID_CANCEL)))
-        cancel->SetLabel(wxString::FromUTF8("取消"));
+        cancel->SetLabel(U("取消"));
     dialog.Fit();
     if (dialog.ShowModal() != wxID_OK) return false;
 

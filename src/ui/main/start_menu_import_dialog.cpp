@@ -11,6 +11,7 @@
 #include <wx/srchctrl.h>
 #include <wx/stattext.h>
 
+#include "core/wx_text.h"
 #include "platform/start_menu.h"
 #include "ui/kit/card_button.h"
 #include "ui/kit/card_panel.h"
@@ -21,9 +22,6 @@
 
 namespace {
 
-wxString Utf8(const char* text) { return wxString::FromUTF8(text); }
-wxString Utf8(const std::string& text) { return wxString::FromUTF8(text); }
-
 struct WxStringHash {
     size_t operator()(const wxString& s) const { return std::hash<std::wstring>()(s.ToStdWstring()); }
 };
@@ -32,18 +30,18 @@ struct WxStringHash {
 
 std::vector<wxString> StartMenuRoots() {
     std::vector<wxString> roots;
-    for (const std::string& root : platform::StartMenuRoots()) roots.push_back(Utf8(root));
+    for (const std::string& root : platform::StartMenuRoots()) roots.push_back(U(root));
     return roots;
 }
 
 ResolvedShortcut ResolveShortcut(const wxString& shortcutPath) {
     const platform::ShortcutTarget t = platform::ResolveShortcut(shortcutPath.utf8_string());
-    return {Utf8(t.target), Utf8(t.arguments), Utf8(t.workingDir)};
+    return {U(t.target), U(t.arguments), U(t.workingDir)};
 }
 
 StartMenuImportDialog::StartMenuImportDialog(wxWindow* parent, std::vector<Category> categories,
                                              int64_t selectedCategoryId, const std::vector<AppEntry>& existingApps)
-    : wxDialog(parent, wxID_ANY, Utf8("从开始菜单导入"), wxDefaultPosition, wxDefaultSize,
+    : wxDialog(parent, wxID_ANY, U("从开始菜单导入"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       categoryList(std::move(categories)),
       selectedCategoryId(selectedCategoryId) {
@@ -59,13 +57,13 @@ StartMenuImportDialog::~StartMenuImportDialog() = default;
 
 void StartMenuImportDialog::Scan(const std::vector<AppEntry>& existingApps) {
     std::unordered_set<wxString, WxStringHash> existingTargets;
-    for (const AppEntry& app : existingApps) existingTargets.insert(Utf8(app.target).Lower());
+    for (const AppEntry& app : existingApps) existingTargets.insert(U(app.target).Lower());
 
     std::unordered_set<wxString, WxStringHash> seen;
     for (const wxString& root : StartMenuRoots()) {
         if (!wxDirExists(root)) continue;
         for (const std::string& file : platform::FindShortcutFiles(root.utf8_string())) {
-            const wxString path = Utf8(file);
+            const wxString path = U(file);
             // The two roots may overlap, and Windows paths differ in case only by accident.
             if (!seen.insert(path.Lower()).second) continue;
             StartMenuShortcut shortcut;
@@ -94,7 +92,7 @@ void StartMenuImportDialog::Scan(const std::vector<AppEntry>& existingApps) {
 
 void StartMenuImportDialog::BuildLayout() {
     wxPanel* header =
-        CreateDialogHeader(this, Utf8("从开始菜单导入"), Utf8("勾选开始菜单快捷方式，批量添加到启动器。"));
+        CreateDialogHeader(this, U("从开始菜单导入"), U("勾选开始菜单快捷方式，批量添加到启动器。"));
 
     auto* card = new CardPanel(this, ThemeSurface, ThemeBorder, 6, true);
     auto* cardSizer = new wxBoxSizer(wxVERTICAL);
@@ -102,7 +100,7 @@ void StartMenuImportDialog::BuildLayout() {
 
     searchBox = new SearchBox(card, 34);
     searchField = searchBox->GetSearchCtrl();
-    searchField->SetDescriptiveText(Utf8("搜索快捷方式..."));
+    searchField->SetDescriptiveText(U("搜索快捷方式..."));
     cardSizer->Add(searchBox, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, pad);
 
     shortcutList = new wxCheckListBox(card, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr,
@@ -113,14 +111,14 @@ void StartMenuImportDialog::BuildLayout() {
     cardSizer->Add(shortcutList, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, pad);
 
     auto* categoryRow = new wxBoxSizer(wxHORIZONTAL);
-    auto* categoryLabel = new wxStaticText(card, wxID_ANY, Utf8("导入到分类"));
+    auto* categoryLabel = new wxStaticText(card, wxID_ANY, U("导入到分类"));
     categoryLabel->SetForegroundColour(ThemeTextMuted);
     categoryRow->Add(categoryLabel, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(8));
     categoryChoice = new wxChoice(card, wxID_ANY);
     categoryChoice->SetName("categoryChoice");
     int selection = categoryList.empty() ? wxNOT_FOUND : 0;
     for (size_t i = 0; i < categoryList.size(); ++i) {
-        categoryChoice->Append(Utf8(categoryList[i].name));
+        categoryChoice->Append(U(categoryList[i].name));
         if (categoryList[i].id == selectedCategoryId) selection = static_cast<int>(i);
     }
     if (selection != wxNOT_FOUND) categoryChoice->SetSelection(selection);
@@ -133,7 +131,7 @@ void StartMenuImportDialog::BuildLayout() {
     countLabel->SetFont(SmallerFont(countLabel->GetFont()));
     actionRow->Add(countLabel, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(10));
     auto addButton = [&](const char* label, ButtonVariant variant, const char* name, bool last) {
-        auto* button = new CardButton(card, wxID_ANY, Utf8(label), variant, ButtonSize::Normal, ButtonGlyph::None);
+        auto* button = new CardButton(card, wxID_ANY, U(label), variant, ButtonSize::Normal, ButtonGlyph::None);
         button->SetName(name);
         actionRow->Add(button, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, last ? 0 : FromDIP(6));
         return button;
@@ -171,7 +169,7 @@ void StartMenuImportDialog::RebuildList() {
         // The name first, then the target; the shortcut's own path and arguments are not searched.
         if (!query.empty() && !s.name.Lower().Contains(query) && !s.target.Lower().Contains(query)) continue;
         visibleRows.push_back(index);
-        const int row = shortcutList->Append(s.alreadyAdded ? s.name + Utf8("  (已添加)") : s.name);
+        const int row = shortcutList->Append(s.alreadyAdded ? s.name + U("  (已添加)") : s.name);
         if (checkedPaths.count(s.lnkPath)) shortcutList->Check(row);
     }
     UpdateCount();
@@ -184,7 +182,7 @@ void StartMenuImportDialog::UpdateCount() {
     for (unsigned i = 0; i < rows; ++i)
         if (shortcutList->IsChecked(i)) ++checkedRows;
     const size_t n = std::max(checkedPaths.size(), checkedRows);
-    countLabel->SetLabelText(wxString::Format(Utf8("共 %d 个快捷方式，已勾选 %d 个。"),
+    countLabel->SetLabelText(wxString::Format(U("共 %d 个快捷方式，已勾选 %d 个。"),
                                               static_cast<int>(shortcuts.size()), static_cast<int>(n)));
     importButton->Enable(n > 0);
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/wx_text.h"
+
 int ClampTileSize(int size) { return std::clamp(size, kTileSizeMin, kTileSizeMax); }
 
 int TileIconSize(int tileSize, const DipFn& dip) {
@@ -22,19 +24,19 @@ bool TileShowsName(int tileSize) { return tileSize >= 48; }
 bool TileShowsBadge(int tileSize, const Hotkey& hotkey) { return hotkey.key != 0 && tileSize >= 96; }
 
 wxString TileNameText(const AppEntry& entry) {
-    const wxString name = wxString::FromUTF8(entry.name);
-    return entry.pinned ? wxString::FromUTF8("★ ") + name : name;
+    const wxString name = U(entry.name);
+    return entry.pinned ? U("★ ") + name : name;
 }
 
 wxString TileTooltip(const AppEntry& entry, bool targetMissing) {
     wxString tip = TileNameText(entry);
-    tip << "\n" << wxString::FromUTF8(entry.target);
+    tip << "\n" << U(entry.target);
     if (!entry.category_name.empty()) {
-        tip << wxString::FromUTF8("\n分类: ") << wxString::FromUTF8(entry.category_name);
+        tip << U("\n分类: ") << U(entry.category_name);
     }
-    if (entry.hotkey.key != 0) tip << wxString::FromUTF8("\n快捷键: ") << HotkeyToText(entry.hotkey);
-    tip << wxString::FromUTF8("\n方向键选择 · Enter 启动");
-    if (targetMissing) tip << wxString::FromUTF8("\n⚠ 目标文件不存在，点击可重新定位");
+    if (entry.hotkey.key != 0) tip << U("\n快捷键: ") << HotkeyToText(entry.hotkey);
+    tip << U("\n方向键选择 · Enter 启动");
+    if (targetMissing) tip << U("\n⚠ 目标文件不存在，点击可重新定位");
     return tip;
 }
 

@@ -1,20 +1,20 @@
 #include "ui/main/tray_icon.h"
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include <wx/menu.h>
 
+#include "core/wx_text.h"
 #include "platform/balloon.h"
 #include "ui/kit/icons.h"
-#include "ui/main/main_frame.h"
 #include "ui/main/main_frame_logic.h"
 
-namespace {
-wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
-}  // namespace
+namespace {}  // namespace
 
-TrayIcon::TrayIcon(MainFrame* mainFrame) : mainFrame(mainFrame) {
+TrayIcon::TrayIcon(WindowCommands commands) : commands(std::move(commands)) {
     SetIcon(GetAppIcon(32), U("泽德 - Zendrik"));
     Bind(wxEVT_TASKBAR_LEFT_DOWN, &TrayIcon::OnLeftDown, this);
 }
@@ -28,41 +28,51 @@ wxMenu* TrayIcon::CreatePopupMenu() {
     menu->Append(kOpenAutomationItem, U("打开自动化"));
 
     auto* apps = new wxMenu;
-    const std::vector<AppEntry> frequent = mainFrame->FrequentApps(8);
+    const std::vector<AppEntry> frequent = commands.frequentApps ? commands.frequentApps(8) : std::vector<AppEntry>{};
     if (frequent.empty()) {
         apps->Append(kNoFrequentAppsItem, U("暂无常用应用"));
         apps->Enable(kNoFrequentAppsItem, false);
     }
     for (size_t i = 0; i < frequent.size(); ++i) {
         const int id = kFirstAppItem + static_cast<int>(i);
-        apps->Append(id, MenuLabelText(wxString::FromUTF8(frequent[i].name)));
+        apps->Append(id, MenuLabelText(U(frequent[i].name)));
         // A copy taken now: the cache may be reloaded while the menu is open.
-        apps->Bind(wxEVT_MENU, [frame = mainFrame, entry = frequent[i]](wxCommandEvent&) {
-            frame->LaunchEntry(entry);
-        }, id);
+        apps->Bind(
+            wxEVT_MENU,
+            [launch = commands.launch, entry = frequent[i]](wxCommandEvent&) {
+                if (launch) launch(entry);
+            },
+            id);
     }
     menu->AppendSubMenu(apps, U("常用应用"));
 
     menu->AppendCheckItem(kPauseAutomationItem, U("暂停全部自动化"));
-    menu->Check(kPauseAutomationItem, mainFrame->IsAutomationPaused());
+    menu->Check(kPauseAutomationItem, commands.isPaused && commands.isPaused());
     menu->AppendSeparator();
     menu->Append(kAboutItem, U("关于"));
     menu->Append(kExitItem, U("退出"));
 
-    MainFrame* frame = mainFrame;
-    const auto bind = [menu](int id, auto action) {
-        menu->Bind(wxEVT_MENU, [action](wxCommandEvent&) { action(); }, id);
+    // Copies of the commands: the menu may outlive this call, not the icon.
+    const auto bind = [menu](int id, const std::function<void()>& command) {
+        menu->Bind(
+            wxEVT_MENU,
+            [command](wxCommandEvent&) {
+                if (command) command();
+            },
+            id);
     };
-    bind(kShowMainWindowItem, [frame] { frame->ShowMainWindow(); });
-    bind(kOpenNotesItem, [frame] { frame->ShowNotes(); });
-    bind(kOpenAutomationItem, [frame] { frame->ShowAutomation(); });
-    bind(kPauseAutomationItem, [frame] { frame->ToggleAutomationPaused(); });
-    bind(kAboutItem, [frame] { frame->ShowAbout(); });
-    bind(kExitItem, [frame] { frame->ExitApp(); });
+    bind(kShowMainWindowItem, commands.showMainWindow);
+    bind(kOpenNotesItem, commands.openNotes);
+    bind(kOpenAutomationItem, commands.openAutomation);
+    bind(kPauseAutomationItem, commands.togglePaused);
+    bind(kAboutItem, commands.showAbout);
+    bind(kExitItem, commands.exit);
     return menu;
 }
 
-void TrayIcon::OnLeftDown(wxTaskBarIconEvent&) { mainFrame->ShowMainWindow(); }
+void TrayIcon::OnLeftDown(wxTaskBarIconEvent&) {
+    if (commands.showMainWindow) commands.showMainWindow();
+}
 
 void TrayIcon::ShowNotification(const wxString& title, const wxString& text) {
     const auto self = reinterpret_cast<uintptr_t>(static_cast<wxTaskBarIcon*>(this));

@@ -1,11 +1,13 @@
 // The program's own icon in the notification area: present from the main window's construction
 // until its end, the way back to a hidden window. A left click shows the main window; the right
-// button opens the menu of the window's commands and of the most used apps.
+// button opens the menu of the window's commands and of the most used apps. It reaches the
+// window only through the commands record the window filled.
 #pragma once
 
 #include <wx/taskbar.h>
 
-class MainFrame;
+#include "ui/main/window_commands.h"
+
 class wxMenu;
 
 class TrayIcon : public wxTaskBarIcon {
@@ -22,7 +24,7 @@ public:
         kFirstAppItem = 6999,
     };
 
-    explicit TrayIcon(MainFrame* mainFrame);
+    explicit TrayIcon(WindowCommands commands);
     ~TrayIcon() override;
 
     // Built anew each time the toolkit opens the menu, which then owns it.
@@ -32,5 +34,5 @@ public:
 private:
     void OnLeftDown(wxTaskBarIconEvent& event);
 
-    MainFrame* mainFrame;
+    WindowCommands commands;
 };

@@ -2,7 +2,7 @@
 
 #include "platform/autostart.h"
 
-namespace fake {
+namespace fake_platform {
 namespace {
 uint32_t g_failure = 0;
 }
@@ -19,23 +19,23 @@ void ResetAutostart() {
     g_failure = 0;
 }
 
-}  // namespace fake
+}  // namespace fake_platform
 
 bool platform::ReadAutostartEntry(const std::string& name, std::string* command) {
-    const auto it = fake::AutostartEntries().find(name);
-    if (it == fake::AutostartEntries().end() || !it->second.plain) return false;
+    const auto it = fake_platform::AutostartEntries().find(name);
+    if (it == fake_platform::AutostartEntries().end() || !it->second.plain) return false;
     if (command) *command = it->second.command;
     return true;
 }
 
 uint32_t platform::WriteAutostartEntry(const std::string& name, const std::string& command) {
-    if (fake::g_failure) return fake::g_failure;
-    fake::AutostartEntries()[name] = {command, true};
+    if (fake_platform::g_failure) return fake_platform::g_failure;
+    fake_platform::AutostartEntries()[name] = {command, true};
     return 0;
 }
 
 uint32_t platform::DeleteAutostartEntry(const std::string& name) {
-    if (fake::g_failure) return fake::g_failure;
-    fake::AutostartEntries().erase(name);
+    if (fake_platform::g_failure) return fake_platform::g_failure;
+    fake_platform::AutostartEntries().erase(name);
     return 0;
 }

@@ -4,7 +4,7 @@
 
 #include "platform/error_text.h"
 
-namespace fake {
+namespace fake_platform {
 namespace {
 std::map<uint32_t, std::string>& Messages() {
     static std::map<uint32_t, std::string> messages;
@@ -15,9 +15,9 @@ std::map<uint32_t, std::string>& Messages() {
 void SetSystemMessage(uint32_t code, const std::string& text) { Messages()[code] = text; }
 void ResetSystemMessages() { Messages().clear(); }
 
-}  // namespace fake
+}  // namespace fake_platform
 
 std::string platform::SystemMessage(uint32_t code) {
-    const auto it = fake::Messages().find(code);
-    return it == fake::Messages().end() ? std::string() : it->second;
+    const auto it = fake_platform::Messages().find(code);
+    return it == fake_platform::Messages().end() ? std::string() : it->second;
 }

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-namespace fake {
+namespace fake_platform {
 
 struct AutostartEntry {
     std::string command;
@@ -17,4 +17,4 @@ std::map<std::string, AutostartEntry>& AutostartEntries();
 void SetAutostartFailure(uint32_t code);
 void ResetAutostart();
 
-}  // namespace fake
+}  // namespace fake_platform

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-namespace fake {
+namespace fake_platform {
 
 void SetSystemMessage(uint32_t code, const std::string& text);
 void ResetSystemMessages();
 
-}  // namespace fake
+}  // namespace fake_platform

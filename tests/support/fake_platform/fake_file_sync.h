@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-namespace fake {
+namespace fake_platform {
 
 const std::vector<std::string>& Flushes();
 void FailFileFlushes(bool fail);
 void ResetFlushes();
 
-}  // namespace fake
+}  // namespace fake_platform

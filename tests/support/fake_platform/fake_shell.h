@@ -8,7 +8,7 @@
 
 #include "platform/shell.h"
 
-namespace fake {
+namespace fake_platform {
 
 std::vector<platform::ShellRequest>& ShellRequests();
 void SetShellResult(uint32_t code);
@@ -20,4 +20,4 @@ void SetShellOpenResult(bool accepted);
 // Forgets the requests, the targets and the handler and answers 0 (and true) again.
 void ResetShell();
 
-}  // namespace fake
+}  // namespace fake_platform

@@ -2,7 +2,7 @@
 
 #include "platform/file_sync.h"
 
-namespace fake {
+namespace fake_platform {
 namespace {
 struct State {
     std::vector<std::string> flushes;
@@ -18,14 +18,14 @@ const std::vector<std::string>& Flushes() { return Current().flushes; }
 void FailFileFlushes(bool fail) { Current().failFiles = fail; }
 void ResetFlushes() { Current() = State{}; }
 
-}  // namespace fake
+}  // namespace fake_platform
 
 bool platform::FlushFileToDisk(const std::string& path) {
-    fake::Current().flushes.push_back("file:" + path);
-    return !fake::Current().failFiles;
+    fake_platform::Current().flushes.push_back("file:" + path);
+    return !fake_platform::Current().failFiles;
 }
 
 bool platform::FlushFolderToDisk(const std::string& path) {
-    fake::Current().flushes.push_back("folder:" + path);
+    fake_platform::Current().flushes.push_back("folder:" + path);
     return true;
 }

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace fake {
+namespace fake_platform {
 namespace {
 uint32_t g_result = 0;
 bool g_open_result = true;
@@ -33,11 +33,11 @@ void ResetShell() {
     g_handler = nullptr;
 }
 
-}  // namespace fake
+}  // namespace fake_platform
 
 uint32_t platform::ShellLaunch(const ShellRequest& request) {
-    fake::ShellRequests().push_back(request);
-    return fake::g_handler ? fake::g_handler(request) : fake::g_result;
+    fake_platform::ShellRequests().push_back(request);
+    return fake_platform::g_handler ? fake_platform::g_handler(request) : fake_platform::g_result;
 }
 
 bool platform::ShellOpen(const std::string& target) {

@@ -1,0 +1,121 @@
+#include "ui/main/app_catalog.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <wx/filefn.h>
+
+#include "core/wx_text.h"
+#include "store/app_repository.h"
+#include "store/category_repository.h"
+#include "ui/main/app_ranking.h"
+
+namespace {
+
+Category FallbackCategory() { return Category{kDefaultCategoryId, kDefaultCategoryName, 0}; }
+
+bool TargetExists(const std::string& target) {
+    const wxString path = U(target);
+    return wxFileExists(path) || wxDirExists(path);
+}
+
+}  // namespace
+
+Status AppCatalog::LoadCategories(CategoryRepository& repository) {
+    Result<std::vector<Category>> listed = repository.List();
+    Status status;
+    if (listed) {
+        categories = std::move(listed).Value();
+        if (categories.empty()) categories.push_back(FallbackCategory());
+    } else {
+        categories.assign(1, FallbackCategory());
+        status = Status::Error(listed.ErrorText());
+    }
+    if (selectedCategoryId != 0 && !FindCategory(selectedCategoryId)) selectedCategoryId = 0;
+    return status;
+}
+
+Status AppCatalog::LoadApps(AppRepository& repository) {
+    Result<std::vector<AppEntry>> listed = repository.List();
+    Status status;
+    if (listed) {
+        apps = std::move(listed).Value();
+    } else {
+        apps.clear();
+        status = Status::Error(listed.ErrorText());
+    }
+    missingTargetIds.clear();
+    for (const AppEntry& e : apps) {
+        if (!e.target.empty() && !TargetExists(e.target)) missingTargetIds.insert(e.id);
+    }
+    return status;
+}
+
+const Category* AppCatalog::FindCategory(int64_t id) const {
+    const auto found =
+        std::find_if(categories.begin(), categories.end(), [id](const Category& c) { return c.id == id; });
+    return found == categories.end() ? nullptr : &*found;
+}
+
+const AppEntry* AppCatalog::FindApp(int64_t id) const {
+    const auto found = std::find_if(apps.begin(), apps.end(), [id](const AppEntry& e) { return e.id == id; });
+    return found == apps.end() ? nullptr : &*found;
+}
+
+std::vector<AppEntry> AppCatalog::AppsOfCategory(int64_t categoryId) const {
+    return CategoryAppEntries(apps, categoryId);
+}
+
+std::vector<AppEntry> AppCatalog::SearchApps(const wxString& query) const { return SearchAppEntries(apps, query); }
+
+std::vector<AppEntry> AppCatalog::FrequentApps(size_t limit) const { return FrequentAppEntries(apps, limit); }
+
+size_t AppCatalog::BuildPages(const wxString& searchText) {
+    const wxString query = NormalizeSearchQuery(searchText);
+    searching = !query.empty();
+    pageApps.clear();
+    if (searching) {
+        pageApps.push_back(SearchApps(query));
+        return 0;
+    }
+    size_t selection = 0;
+    pageApps.reserve(categories.size());
+    for (size_t i = 0; i < categories.size(); ++i) {
+        pageApps.push_back(AppsOfCategory(categories[i].id));
+        if (categories[i].id == selectedCategoryId) selection = i;
+    }
+    // Before the first load there are no categories yet, and the selection must survive that.
+    if (!categories.empty()) selectedCategoryId = categories[selection].id;
+    return selection;
+}
+
+std::vector<wxString> AppCatalog::PageLabels() const {
+    std::vector<wxString> labels;
+    if (searching) {
+        labels.push_back(U("搜索结果"));
+        return labels;
+    }
+    for (const Category& c : categories) labels.push_back(U(c.name));
+    return labels;
+}
+
+wxString AppCatalog::EmptyPageText() const { return U(searching ? "没有匹配的应用。" : "该分类下还没有应用。"); }
+
+wxString AppCatalog::StatusText(int pageIndex) const {
+    const int count = pageIndex >= 0 && pageIndex < static_cast<int>(pageApps.size())
+                          ? static_cast<int>(pageApps[pageIndex].size())
+                          : 0;
+    if (searching) return wxString::Format(U("全局搜索 · 找到 %d 个应用"), count);
+    wxString text;
+    if (const Category* c = FindCategory(selectedCategoryId)) {
+        text = U(c->name) + U(" · ");
+    }
+    return text + wxString::Format(U("共 %d 个应用"), count);
+}
+
+void AppCatalog::NoteLaunch(int64_t appId, const std::string& when) {
+    const auto cached = std::find_if(apps.begin(), apps.end(), [&](const AppEntry& e) { return e.id == appId; });
+    if (cached == apps.end()) return;
+    ++cached->use_count;
+    cached->last_used_at = when;
+}

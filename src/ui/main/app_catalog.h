@@ -1,0 +1,67 @@
+// The apps as the main window shows them, kept apart from any window: the categories in tab
+// order, every app in store order, the apps whose target is gone, the selected category, the
+// entries of each page (one per category, or one page of search results) and the use counts that
+// launches add. The apps page draws what this holds; tests drive it without a display.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include <wx/string.h>
+
+#include "core/result.h"
+#include "store/app_entry.h"
+#include "store/category.h"
+
+class AppRepository;
+class CategoryRepository;
+
+class AppCatalog {
+public:
+    // Reads the categories; a failure (its text returned) or an empty list leaves the default
+    // category alone. A selected category that is no longer there is dropped (0 = none).
+    Status LoadCategories(CategoryRepository& categories);
+    // Reads the apps (none after a failure, whose text is returned) and which targets are missing:
+    // neither an existing file nor an existing folder.
+    Status LoadApps(AppRepository& apps);
+
+    const std::vector<Category>& Categories() const { return categories; }
+    const std::vector<AppEntry>& Apps() const { return apps; }
+    const Category* FindCategory(int64_t id) const;
+    const AppEntry* FindApp(int64_t id) const;
+    bool TargetMissing(int64_t appId) const { return missingTargetIds.count(appId) != 0; }
+
+    int64_t SelectedCategoryId() const { return selectedCategoryId; }
+    void SelectCategory(int64_t id) { selectedCategoryId = id; }
+
+    std::vector<AppEntry> AppsOfCategory(int64_t categoryId) const;
+    std::vector<AppEntry> SearchApps(const wxString& query) const;
+    std::vector<AppEntry> FrequentApps(size_t limit) const;
+
+    // Fills the pages for the search field's text: blanks only give one page per category, in
+    // tab order, with the selected category's page chosen (the first when it has none) and then
+    // selected; any other text gives one page of results and leaves the selection as it is, so
+    // it comes back once the search is cleared. Returns the index of the page to show.
+    size_t BuildPages(const wxString& searchText);
+    bool Searching() const { return searching; }
+    const std::vector<std::vector<AppEntry>>& PageApps() const { return pageApps; }
+    // The pages' tab labels and the text a page without entries shows.
+    std::vector<wxString> PageLabels() const;
+    wxString EmptyPageText() const;
+    // The status line while the page at index is shown.
+    wxString StatusText(int pageIndex) const;
+
+    // A launch stored at the time given: the cached entry counts it too.
+    void NoteLaunch(int64_t appId, const std::string& when);
+
+private:
+    std::vector<Category> categories;
+    std::vector<AppEntry> apps;
+    std::unordered_set<int64_t> missingTargetIds;
+    std::vector<std::vector<AppEntry>> pageApps;
+    int64_t selectedCategoryId = 0;
+    bool searching = false;
+};

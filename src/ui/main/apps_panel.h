@@ -1,0 +1,153 @@
+// The apps workspace of the main window: the search row, the category tabs, one page of tiles per
+// category (or one page of search results) and the status line. It launches and relocates apps,
+// runs the tile, app and category menus and their editing, rearranges apps by tile drags and adds
+// dropped files. What it shows lives in its AppCatalog; the window only draws and forwards.
+//
+// The operations are split over several sources: apps_panel.cpp (the controls, pages, search,
+// status line and keys), apps_panel_launch.cpp, apps_panel_editing.cpp, apps_panel_drag.cpp and
+// apps_panel_drop.cpp.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+
+#include <wx/arrstr.h>
+#include <wx/panel.h>
+#include <wx/string.h>
+
+#include "core/hotkey.h"
+#include "store/app_entry.h"
+#include "ui/main/app_catalog.h"
+
+class AppRepository;
+class CategoryRepository;
+class HotkeyManager;
+class SearchBox;
+class CategoryTabBar;
+class AppTile;
+class wxMenu;
+class wxSearchCtrl;
+class wxSimplebook;
+class wxStaticText;
+
+class AppsPanel : public wxPanel {
+public:
+    // What the panel asks of the main window.
+    struct Host {
+        // The conflict text for an app's hotkey (appId left out), empty when it is free.
+        std::function<wxString(const Hotkey& hotkey, int64_t appId)> checkAppHotkey;
+        // Registers the window and app hotkeys again, after a batch change of the apps.
+        std::function<void()> registerAllHotkeys;
+    };
+    // How tiles look and react, and the category shown first.
+    struct Options {
+        int tileSize = 64;
+        bool doubleClickLaunch = true;
+        int64_t categoryId = 0;
+    };
+
+    AppsPanel(wxWindow* parent, AppRepository& appRepository, CategoryRepository& categoryRepository,
+              HotkeyManager& hotkeyManager, Host host, const Options& options);
+
+    const AppCatalog& Catalog() const { return catalog; }
+    int TileSize() const { return tileSize; }
+    bool DoubleClickLaunch() const { return doubleClickLaunch; }
+    // Used from the next rebuild of the pages on.
+    void SetTileOptions(int size, bool doubleClick);
+
+    void LoadCategories();
+    void LoadApps();
+    void RebuildPages();
+    // The search box and the tab bar measure their height again (at the first show).
+    void RefreshHeights();
+    void FocusSearch();
+    // The window-wide keys while this workspace is current; true when the key was consumed.
+    bool HandleKey(const wxKeyEvent& event);
+    void SetStatusLine(const wxString& text);
+    void UpdateStatus();
+
+    void NavigateTiles(AppTile* tile, int dx, int dy);
+    void ScrollTileIntoView(AppTile* tile);
+    void OnSearchChanged(wxCommandEvent& event);
+    void OnSearchEnter(wxCommandEvent& event);
+
+    // Launching and relocation (apps_panel_launch.cpp).
+    void LaunchEntry(const AppEntry& entry);
+    void RelocateApp(const AppEntry& entry);
+
+    // Menus and editing (apps_panel_editing.cpp). The app menu opens beside anchor.
+    void ShowTileMenu(const AppEntry& entry);
+    void ShowAppMenu(wxWindow* anchor);
+    void ShowCategoryMenu();
+    void AddCategory();
+    void ReorderCategories(int fromIndex, int toIndex, bool after);
+
+    // Tile drags (apps_panel_drag.cpp).
+    void BeginTileDrag(const AppEntry& entry, const wxPoint& screenPoint);
+    void UpdateTileDrag(const wxPoint& screenPoint);
+    void EndTileDrag(const AppEntry& entry, const wxPoint& screenPoint);
+    void CancelTileDrag();
+
+    // Files and folders dropped anywhere on the main window (apps_panel_drop.cpp): queued, so
+    // nothing refers to the shell's data once the drop handler has returned.
+    void QueueDroppedFiles(const wxArrayString& paths);
+
+private:
+    friend struct AppsPanelProbe;  // tests look at the controls, the tiles and the drag state
+
+    void BuildControls();
+    wxWindow* CreateCategoryPage(const std::vector<AppEntry>& list, const wxString& emptyText);
+    void OnTabSelected(int index);
+    void FocusFirstTile();
+    // The main window, the parent of every box and dialog of this workspace.
+    wxWindow* Owner() const;
+
+    // App and category editing (apps_panel_editing.cpp).
+    void AddApp();
+    void EditApp(const AppEntry& entry);
+    wxString ValidateApp(const AppEntry& entry, int64_t excludeId) const;
+    void DeleteApp(const AppEntry& entry);
+    void RenameCategory();
+    void DeleteCategory();
+    void ShowBatchDialog();
+    // The three menus are built apart from showing them, and a chosen id is run by its own step.
+    std::unique_ptr<wxMenu> BuildTileMenu(const AppEntry& entry) const;
+    void RunTileMenuCommand(int id, const AppEntry& entry);
+    std::unique_ptr<wxMenu> BuildAppMenu() const;
+    void RunAppMenuCommand(int id);
+    std::unique_ptr<wxMenu> BuildCategoryMenu() const;
+    void RunCategoryMenuCommand(int id);
+    void TogglePinned(const AppEntry& entry);
+
+    // Tile drags (apps_panel_drag.cpp).
+    void CompleteTileDrag(const wxString& name, const wxString& categoryName, int64_t oldCategoryId,
+                          int64_t newCategoryId);
+    void ResetDragState();
+
+    // Dropped files and the Start-menu import (apps_panel_drop.cpp).
+    void AddDroppedFiles(const wxArrayString& paths);
+    void ImportFromStartMenu();
+
+    AppRepository& appRepository;
+    CategoryRepository& categoryRepository;
+    HotkeyManager& hotkeyManager;
+    Host host;
+    AppCatalog catalog;
+    std::unordered_map<AppTile*, AppEntry> tileEntries;
+    wxSearchCtrl* searchCtrl = nullptr;
+    SearchBox* searchBox = nullptr;
+    CategoryTabBar* tabBar = nullptr;
+    wxSimplebook* categoryBook = nullptr;
+    wxStaticText* statusText = nullptr;
+    AppEntry dragEntry;
+    AppTile* dropIndicatorTile = nullptr;
+    int dropTabIndex = -1;
+    int64_t dropCategoryId = 0;
+    bool dropAfter = false;
+    bool dragging = false;
+    bool rebuildingPages = false;
+    int tileSize = 64;
+    bool doubleClickLaunch = true;
+};

@@ -1,0 +1,166 @@
+// The main window on a fresh database in a temporary program folder, with the fake platform
+// (hotkeys, shell, balloons), and probes into the window's and its apps workspace's state.
+#pragma once
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/ffile.h>
+#include <wx/filefn.h>
+#include <wx/menu.h>
+#include <wx/simplebook.h>
+#include <wx/srchctrl.h>
+#include <wx/stattext.h>
+
+#include "appdlg_modal.h"
+#include "core/wx_text.h"
+#include "fake_platform/fake_balloon.h"
+#include "fake_platform/fake_global_hotkey.h"
+#include "fake_platform/fake_shell.h"
+#include "gui_test.h"
+#include "store/app_repository.h"
+#include "store/automation_repository.h"
+#include "store/category_repository.h"
+#include "store/note_repository.h"
+#include "store/settings_repository.h"
+#include "store_fixture.h"
+#include "temp_dir.h"
+#include "ui/main/app_tile.h"
+#include "ui/main/apps_panel.h"
+#include "ui/main/category_tab_bar.h"
+#include "ui/main/main_frame.h"
+#include "ui/main/nav_button.h"
+#include "ui/main/tray_icon.h"
+
+// The apps workspace's controls, tiles and drag state, and its private editing steps.
+struct AppsPanelProbe {
+    static const std::unordered_map<AppTile*, AppEntry>& Tiles(const AppsPanel& p) { return p.tileEntries; }
+    static wxSimplebook* CategoryBook(const AppsPanel& p) { return p.categoryBook; }
+    static CategoryTabBar* Tabs(const AppsPanel& p) { return p.tabBar; }
+    static wxSearchCtrl* Search(const AppsPanel& p) { return p.searchCtrl; }
+    static wxString Status(const AppsPanel& p) { return p.statusText->GetLabelText(); }
+    static void SelectTab(AppsPanel& p, int index) { p.OnTabSelected(index); }
+    static void SetCategory(AppsPanel& p, int64_t id) { p.catalog.SelectCategory(id); }
+    // The tiles of the shown page, sorted top to bottom and left to right.
+    static std::vector<AppTile*> ShownTiles(const AppsPanel& p) {
+        std::vector<AppTile*> tiles;
+        wxWindow* page = p.categoryBook->GetCurrentPage();
+        for (const auto& [tile, entry] : p.tileEntries) {
+            if (tile->GetParent() == page) tiles.push_back(tile);
+        }
+        std::sort(tiles.begin(), tiles.end(), [](AppTile* a, AppTile* b) {
+            const wxPoint pa = a->GetPosition(), pb = b->GetPosition();
+            return pa.y != pb.y ? pa.y < pb.y : pa.x < pb.x;
+        });
+        return tiles;
+    }
+
+    static void AddApp(AppsPanel& p) { p.AddApp(); }
+    static void EditApp(AppsPanel& p, const AppEntry& e) { p.EditApp(e); }
+    static wxString ValidateApp(const AppsPanel& p, const AppEntry& e, int64_t excludeId) {
+        return p.ValidateApp(e, excludeId);
+    }
+    static std::unique_ptr<wxMenu> TileMenu(const AppsPanel& p, const AppEntry& e) { return p.BuildTileMenu(e); }
+    static void TileCommand(AppsPanel& p, int id, const AppEntry& e) { p.RunTileMenuCommand(id, e); }
+    static std::unique_ptr<wxMenu> AppMenu(const AppsPanel& p) { return p.BuildAppMenu(); }
+    static void AppCommand(AppsPanel& p, int id) { p.RunAppMenuCommand(id); }
+    static std::unique_ptr<wxMenu> CategoryMenu(const AppsPanel& p) { return p.BuildCategoryMenu(); }
+    static void CategoryCommand(AppsPanel& p, int id) { p.RunCategoryMenuCommand(id); }
+    static void AddDroppedFiles(AppsPanel& p, const wxArrayString& paths) { p.AddDroppedFiles(paths); }
+
+    struct Drag {
+        bool dragging;
+        AppTile* tile;
+        int tab;
+        int64_t category;
+        bool after;
+    };
+    static Drag DragState(const AppsPanel& p) {
+        return {p.dragging, p.dropIndicatorTile, p.dropTabIndex, p.dropCategoryId, p.dropAfter};
+    }
+};
+
+// The window's own state, and short ways to its apps workspace.
+struct MainFrameProbe {
+    static MainFrame::WorkspacePage Page(const MainFrame& f) { return f.currentPage; }
+    static wxSimplebook* WorkspaceBook(const MainFrame& f) { return f.workspaceBook; }
+    static const wxString& StartupMessage(const MainFrame& f) { return f.startupMessage; }
+    static TrayIcon* Tray(const MainFrame& f) { return f.trayIcon.get(); }
+    static Hotkey ShowHotkey(const MainFrame& f) { return f.showWindowHotkey; }
+    static Hotkey NotesHotkey(const MainFrame& f) { return f.notesHotkey; }
+    static NavButton* PinButton(const MainFrame& f) { return f.navPin; }
+    static void ClickPin(MainFrame& f) { f.TogglePin(); }
+    // A row of the workspace table, to give it the behaviour a real page would bring.
+    static Workspace& Row(MainFrame& f, MainFrame::WorkspacePage page) { return f.workspaces[page]; }
+
+    static const AppCatalog& Catalog(const MainFrame& f) { return f.AppsWorkspace().Catalog(); }
+    static int64_t Category(const MainFrame& f) { return Catalog(f).SelectedCategoryId(); }
+    static bool Searching(const MainFrame& f) { return Catalog(f).Searching(); }
+    static const std::vector<AppEntry>& Apps(const MainFrame& f) { return Catalog(f).Apps(); }
+    static const std::vector<std::vector<AppEntry>>& PageApps(const MainFrame& f) { return Catalog(f).PageApps(); }
+    static bool TargetMissing(const MainFrame& f, int64_t id) { return Catalog(f).TargetMissing(id); }
+    static int TileSize(const MainFrame& f) { return f.AppsWorkspace().TileSize(); }
+    static bool DoubleClick(const MainFrame& f) { return f.AppsWorkspace().DoubleClickLaunch(); }
+    static const std::unordered_map<AppTile*, AppEntry>& Tiles(const MainFrame& f) {
+        return AppsPanelProbe::Tiles(f.AppsWorkspace());
+    }
+    static wxSimplebook* CategoryBook(const MainFrame& f) { return AppsPanelProbe::CategoryBook(f.AppsWorkspace()); }
+    static CategoryTabBar* Tabs(const MainFrame& f) { return AppsPanelProbe::Tabs(f.AppsWorkspace()); }
+    static wxSearchCtrl* Search(const MainFrame& f) { return AppsPanelProbe::Search(f.AppsWorkspace()); }
+    static wxString Status(const MainFrame& f) { return AppsPanelProbe::Status(f.AppsWorkspace()); }
+    static void SelectTab(MainFrame& f, int index) { AppsPanelProbe::SelectTab(f.AppsWorkspace(), index); }
+    static std::vector<AppTile*> ShownTiles(const MainFrame& f) {
+        return AppsPanelProbe::ShownTiles(f.AppsWorkspace());
+    }
+};
+
+class MainFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fake_platform::ResetGlobalHotkeys();
+        fake_platform::ResetShell();
+        fake_platform::Balloons().clear();
+    }
+
+    void TearDown() override { Close(); }
+
+    MainFrame& Open(bool hidden = false) {
+        frame = new MainFrame(apps, categories, notes, automations, settings, db.Db(), hidden);
+        return *frame;
+    }
+
+    // Destroys the window as the toolkit does at the end (its destructor saves the state).
+    void Close() {
+        delete frame;
+        frame = nullptr;
+        wxTheApp->ProcessIdle();  // deletes a tray icon released by a close
+    }
+
+    // A file in the program folder, for targets that exist.
+    std::string MakeFile(const std::string& name) {
+        const wxString path = programDir.Dir().File(U(name));
+        wxFFile(path, "w").Write("x");
+        return path.utf8_string();
+    }
+
+    int64_t AddApp(const std::string& name, const std::string& target, int64_t category = 1, Hotkey hotkey = {}) {
+        return AddTestApp(apps, name, target, category, hotkey);
+    }
+    int64_t AddCategory(const std::string& name) { return AddTestCategory(categories, name); }
+
+    std::string Setting(const std::string& key) { return settings.Get(key, "<none>"); }
+
+    ScopedAppDirectory programDir;
+    TestDatabase db;
+    AppRepository apps{db.Db()};
+    CategoryRepository categories{db.Db()};
+    NoteRepository notes{db.Db()};
+    AutomationRepository automations{db.Db()};
+    SettingsRepository settings{db.Db()};
+    MainFrame* frame = nullptr;
+};

@@ -1,0 +1,115 @@
+// The real shell backend: only harmless launches (a missing file, and a helper that records how
+// it was started).
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/utils.h>
+
+#include "core/launch.h"
+#include "core/wx_text.h"
+#include "platform/error_text.h"
+#include "platform/shell.h"
+#include "record_file.h"
+#include "temp_dir.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cerrno>
+#include <cstring>
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+#ifdef _WIN32
+// Without mask flags the shell may show its own message box for the failure first; answer it
+// like a user would, so the call can return.
+class ShellMessageAnswerer {
+public:
+    ShellMessageAnswerer()
+        : thread_([this] {
+              while (!done_) {
+                  if (HWND box = FindWindowW(L"#32770", nullptr)) PostMessageW(box, WM_COMMAND, IDOK, 0);
+                  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+              }
+          }) {}
+    ~ShellMessageAnswerer() {
+        done_ = true;
+        thread_.join();
+    }
+
+private:
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+#endif
+
+TEST(CoreShell, MissingFileFailsWithTheSystemText) {
+    TempDir dir;
+    const std::string missing = dir.FileUtf8("missing.exe");
+#ifdef _WIN32
+    ShellMessageAnswerer answerer;
+#endif
+    const uint32_t code = platform::ShellLaunch({"open", missing, std::nullopt, std::nullopt});
+#ifdef _WIN32
+    EXPECT_EQ(code, static_cast<uint32_t>(ERROR_FILE_NOT_FOUND));
+#else
+    EXPECT_EQ(code, static_cast<uint32_t>(ENOENT));
+    EXPECT_EQ(FormatWin32Error(code).utf8_string(), std::strerror(ENOENT));
+#endif
+    const wxString text = FormatWin32Error(code);
+    EXPECT_FALSE(text.empty());
+    EXPECT_FALSE(text.StartsWith(U("系统错误码"))) << text;
+    EXPECT_FALSE(wxIsspace(text.Last())) << text;
+}
+
+TEST(CoreShell, StartsAProgramWithSplitArgumentsInItsFolder) {
+    TempDir dir;
+    const std::string record = dir.FileUtf8("record.txt");
+    ASSERT_TRUE(wxSetEnv("ZENDRIK_RECORD_FILE", U(record)));
+    LaunchItem entry;
+    entry.target = RecorderPath();
+    entry.arguments = "one \"two words\" $HOME";
+    entry.working_dir = dir.PathUtf8();
+    const LaunchResult launched = LaunchApp(entry);
+    ASSERT_TRUE(launched.Started()) << launched.text.utf8_string();
+
+    const std::vector<std::string> lines = WaitForRecord(record);
+    wxUnsetEnv("ZENDRIK_RECORD_FILE");
+    ASSERT_EQ(lines.size(), 4u);
+    std::error_code ec;
+    EXPECT_TRUE(fs::equivalent(Utf8Path(lines[0]), Utf8Path(dir.PathUtf8()), ec)) << lines[0];
+    EXPECT_EQ(lines[1], "one");
+    EXPECT_EQ(lines[2], "two words");
+    EXPECT_EQ(lines[3], "$HOME");  // no shell ran, so nothing was expanded
+}
+
+#ifndef _WIN32
+TEST(CoreShell, RunAsAdministratorIsRefusedInPlainWords) {
+    LaunchItem entry;
+    entry.target = RecorderPath();
+    entry.run_as_admin = true;
+    const LaunchResult launched = LaunchApp(entry);
+    EXPECT_EQ(launched.status, LaunchStatus::SystemError);
+    EXPECT_EQ(launched.text, U("启动失败：此系统不支持以管理员身份运行。"));
+}
+
+TEST(CoreShell, UnbalancedQuotesInArgumentsAreRefused) {
+    LaunchItem entry;
+    entry.target = RecorderPath();
+    entry.arguments = "\"open quote";
+    const LaunchResult launched = LaunchApp(entry);
+    EXPECT_EQ(launched.status, LaunchStatus::SystemError);
+    EXPECT_TRUE(launched.text.StartsWith(U("启动失败："))) << launched.text;
+}
+#endif
+
+}  // namespace

@@ -1,0 +1,243 @@
+#include "app/startup.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <wx/datetime.h>
+#include <wx/dir.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/utils.h>
+
+#include <string>
+#include <vector>
+
+#ifndef __WINDOWS__
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include "core/paths.h"
+#include "temp_dir.h"
+#include "core/wx_text.h"
+
+namespace {
+
+struct Box {
+    wxString text;
+    wxString caption;
+    long style;
+};
+
+// Column 0 of the first row, on a connection of its own ("" when there is no row).
+std::string Query(const wxString& path, const char* sql) {
+    sqlite3* db = nullptr;
+    std::string value;
+    if (sqlite3_open_v2(path.utf8_string().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+void ExecOn(const wxString& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.utf8_string().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+wxString ReadFile(const wxString& path) {
+    wxFFile file(path, "rb");
+    wxString text;
+    if (file.IsOpened()) file.ReadAll(&text, wxConvUTF8);
+    return text;
+}
+
+void WriteFile(const wxString& path, const char* bytes) {
+    wxFFile file(path, "wb");
+    ASSERT_TRUE(file.IsOpened());
+    file.Write(bytes, strlen(bytes));
+}
+
+// The instance lock as another live process of this user holds it.
+class HoldLockForAnotherProcess {
+public:
+    explicit HoldLockForAnotherProcess(const wxString& name) {
+#ifdef __WINDOWS__
+        // A named mutex: a second Create in this process finds it taken as well.
+        EXPECT_TRUE(checker_.Create(name));
+#else
+        // A lock file naming our parent (alive, same user), as the toolkit's checker writes it.
+        const wxString path = wxFileName(DataDirectory(), name).GetFullPath();
+        WriteFile(path, std::to_string(getppid()).c_str());
+        chmod(path.fn_str(), S_IRUSR | S_IWUSR);
+#endif
+    }
+
+private:
+#ifdef __WINDOWS__
+    wxSingleInstanceChecker checker_;
+#endif
+};
+
+class AppStartup : public ::testing::Test {
+protected:
+    AppStartup() {
+        hooks.messageBox = [this](const wxString& text, const wxString& caption, long style) {
+            boxes.push_back({text, caption, style});
+        };
+        hooks.showRunningInstance = [this] { ++showRequests; };
+#ifdef __WINDOWS__
+        // The mutex is per session: keep tests that run side by side from meeting.
+        hooks.instanceName = wxString::Format("Zendrik-test-%lu", wxGetProcessId());
+#endif
+    }
+
+    bool Start(bool hidden = false) { return PrepareServices(hidden, hooks, services); }
+    void MakeDataDirectory() { ASSERT_TRUE(wxFileName::Mkdir(DataDirectory(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)); }
+
+    ScopedAppDirectory appDir;
+    StartupHooks hooks;
+    AppServices services;
+    std::vector<Box> boxes;
+    int showRequests = 0;
+};
+
+TEST(AppArguments, OnlyTheExactSwitchAfterTheProgramNameStartsHidden) {
+    struct Case {
+        std::vector<const char*> argv;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {{"zendrik"}, false},
+        {{"zendrik", "--autostart"}, true},
+        {{"zendrik", "file.txt", "-x", "--autostart"}, true},
+        {{"zendrik", "--AUTOSTART"}, false},
+        {{"zendrik", "--autostart=1"}, false},
+        {{"zendrik", "--autostar"}, false},
+        {{"zendrik", " --autostart"}, false},
+        {{"--autostart"}, false},  // the program's own name is not an argument
+    };
+    for (const Case& c : cases) {
+        wxArrayString argv;
+        for (const char* a : c.argv) argv.push_back(a);
+        EXPECT_EQ(StartHiddenRequested(argv), c.hidden) << wxJoin(argv, ' ');
+    }
+}
+
+TEST_F(AppStartup, AFirstStartInAnEmptyFolderCreatesTheDatabaseAndTodaysBackup) {
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(boxes.empty());
+    ASSERT_TRUE(services.settings && services.apps && services.categories && services.notes &&
+                services.automations && services.database);
+    EXPECT_TRUE(wxDirExists(DataDirectory()));
+    EXPECT_EQ(Query(DatabasePath(), "PRAGMA user_version"), "9");
+    EXPECT_EQ(Query(DatabasePath(), "SELECT name FROM categories WHERE id = 1"), "未分类");
+
+    wxArrayString backups;
+    wxDir::GetAllFiles(BackupDirectory(), &backups, "*.db", wxDIR_FILES);
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(wxFileName(backups[0]).GetFullName(),
+              "auto-" + wxDateTime::Now().Format("%Y%m%d") + ".db");
+#ifndef __WINDOWS__
+    EXPECT_TRUE(wxFileExists(wxFileName(DataDirectory(), "instance.lock").GetFullPath()));
+#endif
+}
+
+TEST_F(AppStartup, ADataFolderThatCannotBeCreatedEndsTheStartWithABox) {
+    WriteFile(DataDirectory(), "not a folder");
+    EXPECT_FALSE(Start());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, U("无法创建数据目录：\n") + DataDirectory());
+    EXPECT_EQ(boxes[0].caption, U("错误"));
+    EXPECT_EQ(boxes[0].style, wxOK | wxICON_ERROR);
+    EXPECT_FALSE(services.instanceChecker);
+}
+
+TEST_F(AppStartup, ASecondInstanceAsksTheFirstToShowItselfUnlessStartedHidden) {
+    for (bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "hidden" : "normal");
+        MakeDataDirectory();
+        HoldLockForAnotherProcess first(hooks.instanceName);
+        showRequests = 0;
+        AppServices second;
+        EXPECT_FALSE(PrepareServices(hidden, hooks, second));
+        EXPECT_EQ(showRequests, hidden ? 0 : 1);
+        EXPECT_FALSE(second.database);
+        EXPECT_FALSE(wxFileExists(DatabasePath()));
+        EXPECT_TRUE(boxes.empty());
+    }
+}
+
+TEST_F(AppStartup, TheLockIsReleasedWithTheServices) {
+    ASSERT_TRUE(Start());
+    ReleaseServices(services);
+    EXPECT_FALSE(services.database);
+    AppServices next;
+    EXPECT_TRUE(PrepareServices(false, hooks, next));
+    EXPECT_EQ(showRequests, 0);
+}
+
+TEST_F(AppStartup, ADatabaseOfANewerVersionEndsTheStartWithABoxAndALogEntry) {
+    MakeDataDirectory();
+    ExecOn(DatabasePath(), "PRAGMA user_version = 10;");
+    EXPECT_FALSE(Start());
+    const wxString reason = U("数据库版本高于当前程序支持的版本，请升级程序。");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, U("无法打开数据库：\n") + reason);
+    EXPECT_EQ(boxes[0].caption, U("错误"));
+    EXPECT_EQ(boxes[0].style, wxOK | wxICON_ERROR);
+    EXPECT_FALSE(services.apps);
+    EXPECT_FALSE(services.settings);
+    EXPECT_TRUE(ReadFile(ErrorLogPath()).Contains("  " + U("无法打开数据库：") + reason + "\n"));
+    EXPECT_EQ(Query(DatabasePath(), "PRAGMA user_version"), "10");  // left as it was
+}
+
+TEST_F(AppStartup, AStagedRestoreThatFailsIsReportedKeptAndTheStartGoesOn) {
+    ASSERT_TRUE(Start());
+    services.settings->Set("marker", "former");
+    ReleaseServices(services);
+    // A folder where the replaced database would be kept: the staged file is not put in place.
+    const wxString kept = DatabasePath() + ".before-restore";
+    ASSERT_TRUE(wxFileName::Mkdir(kept));
+    WriteFile(kept + "/inside", "x");
+    WriteFile(PendingRestorePath(), "staged database");
+    AppServices next;
+    ASSERT_TRUE(PrepareServices(false, hooks, next));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, U("无法应用待恢复的数据库备份：") + PendingRestorePath());
+    EXPECT_EQ(boxes[0].caption, U("恢复备份失败"));
+    EXPECT_EQ(boxes[0].style, wxOK | wxICON_WARNING);
+    EXPECT_TRUE(ReadFile(ErrorLogPath()).Contains(boxes[0].text));
+    EXPECT_EQ(next.settings->Get("marker", ""), "former");
+    EXPECT_EQ(ReadFile(PendingRestorePath()), "staged database");
+}
+
+TEST_F(AppStartup, AStagedRestoreReplacesTheDatabaseBeforeItIsOpened) {
+    ASSERT_TRUE(Start());
+    ReleaseServices(services);
+    const wxString staged = appDir.Dir().File("staged.db");
+    ASSERT_TRUE(wxCopyFile(DatabasePath(), staged));
+    ExecOn(staged, "INSERT INTO settings(key, value) VALUES('marker', 'restored');");
+    ASSERT_TRUE(wxRenameFile(staged, PendingRestorePath()));
+
+    AppServices next;
+    ASSERT_TRUE(PrepareServices(false, hooks, next));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(next.settings->Get("marker", ""), "restored");
+    EXPECT_FALSE(wxFileExists(PendingRestorePath()));
+}
+
+TEST_F(AppStartup, AFailingDailyBackupIsOnlyLogged) {
+    MakeDataDirectory();
+    WriteFile(BackupDirectory(), "in the way");
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(services.settings);
+    EXPECT_TRUE(ReadFile(ErrorLogPath()).Contains(BackupDirectory()));
+}
+
+}  // namespace
