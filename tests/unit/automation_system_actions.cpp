@@ -30,11 +30,11 @@ std::string RunAction(const char* id, const ConfigMap& config) {
 class SystemActions : public ::testing::Test {
 protected:
     void SetUp() override {
-        fake::ResetShell();
+        fake_platform::ResetShell();
         System().Reset();
     }
     void TearDown() override {
-        fake::ResetShell();
+        fake_platform::ResetShell();
         System().Reset();
     }
 };
@@ -69,10 +69,10 @@ TEST_F(SystemActions, RunProgramHandsTheStoredValuesToTheShell) {
          platform::ShowState::Normal},
     };
     for (const Case& c : cases) {
-        fake::ResetShell();
+        fake_platform::ResetShell();
         ASSERT_EQ(RunAction("run_program", c.config), "ok");
-        ASSERT_EQ(fake::ShellRequests().size(), 1u);
-        const platform::ShellRequest& r = fake::ShellRequests()[0];
+        ASSERT_EQ(fake_platform::ShellRequests().size(), 1u);
+        const platform::ShellRequest& r = fake_platform::ShellRequests()[0];
         EXPECT_EQ(r.verb, "open");
         EXPECT_EQ(r.file, program);
         EXPECT_EQ(r.parameters, c.parameters);
@@ -81,12 +81,12 @@ TEST_F(SystemActions, RunProgramHandsTheStoredValuesToTheShell) {
         EXPECT_TRUE(r.quiet);
     }
 
-    fake::ResetShell();
-    fake::SetShellResult(5);
+    fake_platform::ResetShell();
+    fake_platform::SetShellResult(5);
     EXPECT_EQ(RunAction("run_program", {{"path", program}}), "启动失败：" + FormatWin32Error(5).utf8_string());
-    fake::ResetShell();
+    fake_platform::ResetShell();
     EXPECT_EQ(RunAction("run_program", {{"path", dir.FileUtf8("gone.exe")}}), "程序路径不存在。");
-    EXPECT_TRUE(fake::ShellRequests().empty());
+    EXPECT_TRUE(fake_platform::ShellRequests().empty());
 }
 
 TEST(ProgramFolder, IsTheFolderWithItsDriveAndABareDriveBecomesItsRoot) {
@@ -100,14 +100,14 @@ TEST_F(SystemActions, OpenUrlAndOpenFolderHandTheTextOverAsStored) {
     TempDir dir;
     EXPECT_EQ(RunAction("open_url", {{"url", "https://"}}), "ok");
     EXPECT_EQ(RunAction("open_folder", {{"folder", dir.PathUtf8()}}), "ok");
-    EXPECT_EQ(fake::ShellOpens(), (std::vector<std::string>{"https://", dir.PathUtf8()}));
+    EXPECT_EQ(fake_platform::ShellOpens(), (std::vector<std::string>{"https://", dir.PathUtf8()}));
 
-    fake::SetShellOpenResult(false);
+    fake_platform::SetShellOpenResult(false);
     EXPECT_EQ(RunAction("open_url", {{"url", "example.com"}}), "打开网址失败。");
     EXPECT_EQ(RunAction("open_folder", {{"folder", dir.PathUtf8()}}), "打开文件夹失败。");
     EXPECT_EQ(RunAction("open_url", {{"url", ""}}), "请输入网址。");
     EXPECT_EQ(RunAction("open_folder", {{"folder", dir.FileUtf8("gone")}}), "文件夹不存在。");
-    EXPECT_EQ(fake::ShellOpens().size(), 4u);
+    EXPECT_EQ(fake_platform::ShellOpens().size(), 4u);
 }
 
 std::string DecodeUtf16Le(const std::string& base64) {

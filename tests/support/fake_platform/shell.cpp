@@ -41,6 +41,6 @@ uint32_t platform::ShellLaunch(const ShellRequest& request) {
 }
 
 bool platform::ShellOpen(const std::string& target) {
-    fake::ShellOpens().push_back(target);
-    return fake::g_open_result;
+    fake_platform::ShellOpens().push_back(target);
+    return fake_platform::g_open_result;
 }
