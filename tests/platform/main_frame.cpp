@@ -23,16 +23,28 @@
 #include "ui/kit/hotkey_ctrl.h"
 #include "ui/main/main_frame.h"
 
-TEST(MainWindowPlatform, MainWindowHotkeyShowsTheHiddenWindow) {
+namespace {
+
+// A fresh program folder and database with the stores the main window needs.
+struct MainWindowStores {
+    std::unique_ptr<MainFrame> Open(bool hidden) {
+        return std::make_unique<MainFrame>(apps, categories, notes, automations, settings, db.Db(), hidden);
+    }
+
     ScopedAppDirectory programDir;
     TestDatabase db;
-    AppRepository apps(db.Db());
-    CategoryRepository categories(db.Db());
-    NoteRepository notes(db.Db());
-    AutomationRepository automations(db.Db());
-    SettingsRepository settings(db.Db());
-    auto frame = std::make_unique<MainFrame>(apps, categories, notes, automations, settings,
-                                             db.Db(), true);
+    AppRepository apps{db.Db()};
+    CategoryRepository categories{db.Db()};
+    NoteRepository notes{db.Db()};
+    AutomationRepository automations{db.Db()};
+    SettingsRepository settings{db.Db()};
+};
+
+}  // namespace
+
+TEST(MainWindowPlatform, MainWindowHotkeyShowsTheHiddenWindow) {
+    MainWindowStores stores;
+    auto frame = stores.Open(true);
     // Without a notification area the hidden start shows the window minimised; hide it here.
     if (!platform::NotificationAreaAvailable()) frame->Hide();
     ASSERT_FALSE(frame->IsShown());  // its hotkeys are registered by now
@@ -59,19 +71,12 @@ TEST(MainWindowPlatform, TrayExitEndsTheProcess) {
 // a modal dialog is open changes nothing behind the dialog. Keys come from the system's input
 // simulator, so the real hotkey backend sees them.
 TEST(MainWindowPlatform, HotkeysStepAsideForAHotkeyFieldAndChangeNothingBehindADialog) {
-    ScopedAppDirectory programDir;
-    TestDatabase db;
-    AppRepository apps(db.Db());
-    CategoryRepository categories(db.Db());
-    NoteRepository notes(db.Db());
-    AutomationRepository automations(db.Db());
-    SettingsRepository settings(db.Db());
-    auto frame = std::make_unique<MainFrame>(apps, categories, notes, automations, settings,
-                                             db.Db(), false);
+    MainWindowStores stores;
+    auto frame = stores.Open(false);
     ASSERT_TRUE(guitest::PumpUntil([&] { return frame->IsShownOnScreen(); }));
     const auto workspace = [&] {
         frame->SaveWindowState();
-        return settings.Get("last_workspace", "");
+        return stores.settings.Get("last_workspace", "");
     };
     const auto pressNotesHotkey = [] { wxUIActionSimulator().Char('N', wxMOD_CONTROL | wxMOD_ALT); };
 
