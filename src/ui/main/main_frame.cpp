@@ -104,8 +104,7 @@ MainFrame::MainFrame(AppRepository& appRepository, CategoryRepository& categoryR
         SetStatusLine(U("程序已在系统托盘运行"));
         return;  // the geometry is applied at the first show; startupMessage is never shown
     }
-    Show();
-    ApplyInitialGeometry();  // before any content is loaded
+    ShowPlaced();  // before any content is loaded
     loadContent();
     FocusWorkspace();
     if (!startupMessage.empty()) CallAfter(&MainFrame::ShowStartupWarning);
@@ -196,11 +195,42 @@ void MainFrame::TogglePin() {
 void MainFrame::ShowAppMenu() { appsPanel->ShowAppMenu(navMenu); }
 
 void MainFrame::RaiseMainWindow() {
-    if (!IsShown()) Show();
+    if (!IsShown()) ShowPlaced();
     ApplyInitialGeometry();
     if (IsIconized()) Iconize(false);
     platform::BringOwnWindowToForeground(reinterpret_cast<uint64_t>(GetHandle()));
     Layout();
+}
+
+void MainFrame::ShowPlaced() {
+    const bool first = !geometryApplied;
+    Show();
+    ApplyInitialGeometry();
+#ifdef __WXGTK__
+    if (!first) return;
+    // An X11 window manager places a new window where it likes as it maps it, and tells so by
+    // moving it before the window is first drawn; once mapped the window goes where it is asked.
+    firstPlacement = GetRect();
+    Bind(wxEVT_MOVE, &MainFrame::OnFirstPlacement, this);
+    navMenu->Bind(wxEVT_PAINT, &MainFrame::OnFirstPaint, this);
+#endif
+}
+
+void MainFrame::OnFirstPlacement(wxMoveEvent& event) {
+    event.Skip();
+    EndFirstPlacement();
+    const wxRect placed = firstPlacement;
+    if (GetPosition() != placed.GetPosition()) CallAfter([this, placed] { SetSize(placed); });
+}
+
+void MainFrame::OnFirstPaint(wxPaintEvent& event) {
+    event.Skip();
+    EndFirstPlacement();  // drawn where the manager left it: a later move is the user's
+}
+
+void MainFrame::EndFirstPlacement() {
+    Unbind(wxEVT_MOVE, &MainFrame::OnFirstPlacement, this);
+    navMenu->Unbind(wxEVT_PAINT, &MainFrame::OnFirstPaint, this);
 }
 
 void MainFrame::ShowMainWindow() {

@@ -83,6 +83,11 @@ public:
     // What a press of the hotkey id stands for; reached from OnHotkey, or directly where the
     // system delivers presses by id.
     void DispatchHotkey(int id);
+    // Shows the window; the first time at its first place (the stored rectangle or centred).
+    void ShowPlaced();
+    void OnFirstPlacement(wxMoveEvent& event);
+    void OnFirstPaint(wxPaintEvent& event);
+    void EndFirstPlacement();
     // While a modal dialog of the program is open, brings it to the front and returns true: a
     // hotkey then changes nothing behind it.
     bool ForwardToModalDialog();
@@ -143,4 +148,5 @@ private:
     // No notification area to come back from: closing minimises, and the window keeps its
     // taskbar entry.
     bool withoutTray = false;
+    wxRect firstPlacement;  // where the first show put the window, for the window manager
 };
