@@ -239,7 +239,8 @@ void MainFrame::FillCommands() {
     commands.openNotes = [this] { SwitchWorkspace(Notes, true); };
     commands.openAutomation = [this] { SwitchWorkspace(Automation, true); };
     commands.showSettings = [this] { ShowSettings(); };
-    // No about box and no automation to pause: showAbout, togglePaused and isPaused stay empty.
+    commands.showAbout = [this] { ShowAbout(); };
+    // No automation to pause: togglePaused and isPaused stay empty.
     commands.exit = [this] { ExitApp(); };
     commands.launch = [this](const AppEntry& entry) { appsPanel->LaunchEntry(entry); };
     commands.frequentApps = [this](size_t limit) { return appsPanel->Catalog().FrequentApps(limit); };

@@ -75,6 +75,7 @@ public:
     void ShowSettings();
     // Steps of ShowSettings after the dialog closed: stores and applies what it returned.
     void ApplySettingsResult(const SettingsDialogResult& result);
+    void ShowAbout();
     void ShowTrayNotification(const std::string& title, const std::string& text);
 
     // Global hotkeys (main_frame_hotkeys.cpp).
