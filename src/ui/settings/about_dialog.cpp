@@ -1,15 +1,10 @@
 #include "ui/settings/about_dialog.h"
 
 #include <wx/button.h>
+#include <wx/hyperlink.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
-#ifdef __WXGTK__
-#include <wx/generic/hyperlink.h>
-#include <wx/hyperlink.h>
-#else
-#include <wx/hyperlink.h>
-#endif
 
 #include "core/wx_text.h"
 #include "ui/kit/card_button.h"
@@ -18,6 +13,11 @@
 #include "ui/kit/pill_label.h"
 #include "ui/kit/theme.h"
 #include "version.h"
+
+// After the common hyperlink header, which it builds on.
+#ifdef __WXGTK__
+#include <wx/generic/hyperlink.h>
+#endif
 
 namespace {
 
