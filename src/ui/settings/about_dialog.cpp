@@ -28,6 +28,22 @@ using LinkCtrl = wxGenericHyperlinkCtrl;
 using LinkCtrl = wxHyperlinkCtrl;
 #endif
 
+// Breaks the text into lines at most width pixels wide in the window's font. The toolkit's own
+// wrapping breaks only at spaces, and a Chinese sentence has none.
+wxString WrapAnywhere(const wxWindow& window, const wxString& text, int width) {
+    wxString wrapped, line;
+    for (const wxUniChar c : text) {
+        const wxString longer = line + c;
+        if (!line.empty() && window.GetTextExtent(longer).x > width) {
+            wrapped += line + "\n";
+            line = wxString(c);
+        } else {
+            line = longer;
+        }
+    }
+    return wrapped + line;
+}
+
 }  // namespace
 
 wxString AppVersionText() { return ZENDRIK_VERSION; }
@@ -61,7 +77,7 @@ AboutDialog::AboutDialog(wxWindow* parent)
     auto* description = new wxStaticText(this, wxID_ANY, AppDescriptionText(), wxDefaultPosition, wxDefaultSize,
                                          wxALIGN_CENTRE_HORIZONTAL);
     description->SetForegroundColour(ThemeTextMuted);
-    description->Wrap(FromDIP(420));
+    description->SetLabel(WrapAnywhere(*description, AppDescriptionText(), FromDIP(420)));
     column->Add(description, 0, wxALIGN_CENTER_HORIZONTAL | wxTOP | wxLEFT | wxRIGHT, FromDIP(24));
 
     auto* card = new CardPanel(this, ThemeSurface, ThemeBorder, 6, true);
