@@ -7,13 +7,13 @@
 #include <wx/timer.h>
 
 #include "core/paths.h"
+#include "helper_main.h"
 #include "store/app_repository.h"
 #include "store/backup_service.h"
 #include "store/category_repository.h"
 #include "store/database.h"
 #include "ui/settings/about_dialog.h"
 #include "ui/settings/settings_dialog.h"
-#include "helper_main.h"
 
 namespace {
 

@@ -81,13 +81,10 @@ TEST(SettingsCategories, ButtonStatesFollowTheSelectedRow) {
         bool up, down, rename, remove;
         bool removableTip;
     } cases[] = {
-        {-1, 3, false, false, false, false, false},
-        {0, 3, false, true, true, false, false},  // the default category
-        {1, 3, true, true, true, true, true},
-        {2, 3, true, false, true, true, true},
+        {-1, 3, false, false, false, false, false}, {0, 3, false, true, true, false, false},  // the default category
+        {1, 3, true, true, true, true, true},       {2, 3, true, false, true, true, true},
         {5, 3, false, false, false, false, false},  // outside the list
-        {-1, 0, false, false, false, false, false},
-        {0, 1, false, false, true, false, false},
+        {-1, 0, false, false, false, false, false}, {0, 1, false, false, true, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "row " << c.row << " of " << c.count);
@@ -113,9 +110,14 @@ TEST(SettingsData, FileSizesSwitchUnitsAtTheirBoundaries) {
         uint64_t bytes;
         const char* text;
     } cases[] = {
-        {0, "0 B"},           {1023, "1023 B"},         {1024, "1.0 KB"},
-        {1536, "1.5 KB"},     {1048575, "1024.0 KB"},   {1048576, "1.0 MB"},
-        {5u << 20, "5.0 MB"}, {uint64_t(3) << 40, "3145728.0 MB"},
+        {0, "0 B"},
+        {1023, "1023 B"},
+        {1024, "1.0 KB"},
+        {1536, "1.5 KB"},
+        {1048575, "1024.0 KB"},
+        {1048576, "1.0 MB"},
+        {5u << 20, "5.0 MB"},
+        {uint64_t(3) << 40, "3145728.0 MB"},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatFileSize(c.bytes), c.text) << c.bytes;
 }
