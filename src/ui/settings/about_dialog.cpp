@@ -102,8 +102,8 @@ AboutDialog::AboutDialog(wxWindow* parent)
     card->SetSizer(cardSizer);
     column->Add(card, 0, wxEXPAND | wxTOP | wxLEFT | wxRIGHT, FromDIP(24));
 
-    column->Add(new CardButton(this, wxID_OK, U("关闭"), ButtonVariant::Primary, ButtonSize::Normal, ButtonGlyph::None),
-                0, wxALIGN_CENTER_HORIZONTAL | wxALL, FromDIP(22));
+    auto* close = new CardButton(this, wxID_OK, U("关闭"), ButtonVariant::Primary, ButtonSize::Normal, ButtonGlyph::None);
+    column->Add(close, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, FromDIP(22));
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_OK); }, wxID_OK);
 
@@ -111,6 +111,8 @@ AboutDialog::AboutDialog(wxWindow* parent)
     SetMinSize(wxSize(FromDIP(480), GetSize().y));
     SetEscapeId(wxID_OK);
     Centre(wxBOTH);
+    // Return closes the box at once; the link would otherwise start with the focus.
+    close->SetFocus();
 }
 
 AboutDialog::~AboutDialog() = default;
