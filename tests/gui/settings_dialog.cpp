@@ -14,11 +14,13 @@
 
 #include "app/startup.h"
 #include "appdlg_modal.h"
+#include "core/error_log.h"
 #include "core/paths.h"
 #include "core/wx_text.h"
 #include "fake_platform/fake_file_manager.h"
 #include "fake_platform/fake_shell.h"
 #include "store/app_repository.h"
+#include "store/automation_repository.h"
 #include "store/backup_service.h"
 #include "store/category_repository.h"
 #include "store/database.h"
@@ -243,8 +245,10 @@ TEST_F(SettingsDialogTest, DataPageBacksUpRestoresExportsImportsAndMaintains) {
     // Export and import the whole configuration; a file that is no configuration is refused.
     TempDir files;
 #ifdef __WXGTK__
-    // GTK's save chooser gives no path unless it was really shown: only a cancel is driven here.
+    // GTK's file chooser gives no path unless it was really shown: only a cancel is driven here;
+    // the export and the imports run on the Windows build.
     wxTEST_DIALOG(Click(dlg.get(), "导出全部配置..."), wxExpectModal<wxFileDialog>(wxString(), wxID_CANCEL));
+    LogError("a line for the log viewer");
 #else
     const wxString exported = files.File("all.zdkconfig");
     wxTEST_DIALOG(Click(dlg.get(), "导出全部配置..."),
@@ -253,7 +257,6 @@ TEST_F(SettingsDialogTest, DataPageBacksUpRestoresExportsImportsAndMaintains) {
     EXPECT_TRUE(seen.message.Contains(exported)) << seen.message;
     wxString invalid;
     EXPECT_TRUE(ValidateConfigFile(exported, invalid)) << invalid;
-#endif
     const wxString junk = files.File("junk.zdkconfig");
     wxFile(junk, wxFile::write).Write("not a database");
     wxTEST_DIALOG(Click(dlg.get(), "导入全部配置..."),
@@ -261,6 +264,7 @@ TEST_F(SettingsDialogTest, DataPageBacksUpRestoresExportsImportsAndMaintains) {
                   ExpectBox(wxID_YES), ExpectBox(wxID_OK, wxString(), U("导入失败"), &seen));
     EXPECT_FALSE(seen.message.empty());
     EXPECT_TRUE(wxFileExists(ErrorLogPath()));  // the refusal is logged
+#endif
 
     wxTEST_DIALOG(Click(dlg.get(), "检查完整性"), ExpectBox(wxID_OK, U("数据库完整性检查通过。"), U("数据库维护")));
     wxTEST_DIALOG(Click(dlg.get(), "压缩数据库"), ExpectBox(wxID_YES), ExpectBox(wxID_OK, U("数据库压缩完成。")));
@@ -283,6 +287,39 @@ TEST_F(SettingsDialogTest, DataPageBacksUpRestoresExportsImportsAndMaintains) {
     EXPECT_TRUE(startBoxes.empty());
     EXPECT_EQ(CategoryNames(), (std::vector<std::string>{"未分类"}));  // the backup's state
     EXPECT_FALSE(wxFileExists(PendingRestorePath()));
+}
+
+TEST_F(SettingsDialogTest, ImportQuestionCountsTheFilesEnabledAndDangerousRules) {
+#ifdef __WXGTK__
+    GTEST_SKIP() << "GTK's file chooser gives no path unless it was really shown";
+#endif
+    TempDir files;
+    const wxString plain = files.File("plain.zdkconfig"), withRules = files.File("rules.zdkconfig");
+    wxString error;
+    ASSERT_TRUE(ExportFullConfig(*services.database, plain, error)) << error;
+    const auto addRule = [this](const char* action, bool enabled) {
+        AutomationRule rule;
+        rule.name = action;
+        rule.enabled = enabled;
+        rule.trigger_type = "startup";
+        rule.action_type = action;
+        ASSERT_TRUE(services.automations->Add(rule)) << action;
+    };
+    addRule("run_command", true);
+    addRule("run_program", false);
+    addRule("show_notification", true);
+    ASSERT_TRUE(ExportFullConfig(*services.database, withRules, error)) << error;
+
+    auto dlg = Make(2);
+    const wxString question = U("导入会覆盖当前的应用、分类、记事、自动化规则和设置。\n\n确定继续吗？");
+    SeenBox seen;
+    wxTEST_DIALOG(Click(dlg.get(), "导入全部配置..."), wxExpectModal<wxFileDialog>(plain),
+                  ExpectBox(wxID_NO, question, U("导入全部配置")));
+    wxTEST_DIALOG(Click(dlg.get(), "导入全部配置..."), wxExpectModal<wxFileDialog>(withRules),
+                  ExpectBox(wxID_NO, wxString(), U("导入全部配置"), &seen));
+    EXPECT_TRUE(seen.message.StartsWith(question + "\n\n")) << seen.message;
+    EXPECT_TRUE(seen.message.Contains(U("2 条已启用的自动化规则，其中 1 条"))) << seen.message;
+    EXPECT_FALSE(wxFileExists(PendingRestorePath()));  // answered no
 }
 
 TEST_F(SettingsDialogTest, EmptyBackupListAnswersRestoreAndDeleteWithAHint) {

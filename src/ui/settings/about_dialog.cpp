@@ -102,7 +102,8 @@ AboutDialog::AboutDialog(wxWindow* parent)
     card->SetSizer(cardSizer);
     column->Add(card, 0, wxEXPAND | wxTOP | wxLEFT | wxRIGHT, FromDIP(24));
 
-    auto* close = new CardButton(this, wxID_OK, U("关闭"), ButtonVariant::Primary, ButtonSize::Normal, ButtonGlyph::None);
+    auto* close =
+        new CardButton(this, wxID_OK, U("关闭"), ButtonVariant::Primary, ButtonSize::Normal, ButtonGlyph::None);
     column->Add(close, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, FromDIP(22));
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_OK); }, wxID_OK);

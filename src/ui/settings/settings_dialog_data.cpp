@@ -8,6 +8,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/listctrl.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/scrolwin.h>
 #include <wx/simplebook.h>
@@ -33,6 +34,7 @@ namespace {
 // Opens the folder in the file manager, creating it first when it is missing; false when it is
 // not there and can't be made.
 bool OpenOrCreateFolder(const wxString& folder) {
+    wxLogNull quiet;  // a folder that can't be made gets the page's own message
     if (!wxDirExists(folder) && !wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)) return false;
     platform::OpenFolderInFileManager(folder.utf8_string());
     return true;
@@ -42,6 +44,7 @@ bool OpenOrCreateFolder(const wxString& folder) {
 // read; empty when it holds none or can't be read as a configuration.
 std::vector<AutomationRule> RulesOfConfigFile(const wxString& path) {
     std::vector<AutomationRule> rules;
+    wxLogNull quiet;  // an unreadable file is the import's own error, shown after the question
     const wxString scratch = wxFileName(DataDirectory(), "import-preview.tmp").GetFullPath();
     if (!wxCopyFile(path, scratch, true)) return rules;
     {
@@ -213,7 +216,12 @@ void SettingsDialog::OnDeleteBackup(wxCommandEvent&) {
                      wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES) {
         return;
     }
-    if (!wxRemoveFile(path)) {
+    bool removed = false;
+    {
+        wxLogNull quiet;  // the failure gets the page's own message
+        removed = wxRemoveFile(path);
+    }
+    if (!removed) {
         ShowLoggedError(this, U("无法删除备份文件：") + path, U("删除备份失败"));
         return;
     }
