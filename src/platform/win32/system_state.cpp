@@ -23,7 +23,7 @@ std::optional<bool> IsNetworkConnected() {
                                    reinterpret_cast<void**>(&manager))) &&
         manager != nullptr) {
         VARIANT_BOOL connected = VARIANT_FALSE;
-        if (SUCCEEDED(manager->get_IsConnected(&connected))) result = connected != VARIANT_FALSE;
+        if (SUCCEEDED(manager->IsConnected(&connected))) result = connected != VARIANT_FALSE;
         manager->Release();
     }
     // S_FALSE (already initialised) also needs its matching uninitialise.
