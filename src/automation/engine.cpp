@@ -115,6 +115,7 @@ std::vector<std::string> AutomationEngine::Reload() {
             warnings.push_back(quoted + "的触发器类型不受支持。");
             continue;
         }
+        active_by_id.emplace(rule.id, active_rules.size());
         active_rules.push_back(std::move(active));
     }
 
@@ -161,6 +162,7 @@ void AutomationEngine::Stop() {
     pending_runs.clear();
     hotkeys.UnregisterRuleHotkeys();
     active_rules.clear();
+    active_by_id.clear();
     has_network_rule = false;
     has_idle_rule = false;
     has_clipboard_rule = false;
@@ -236,10 +238,8 @@ std::string AutomationEngine::FindHotkeyConflict(const Hotkey& hotkey, int64_t e
 }
 
 const AutomationEngine::ActiveRule* AutomationEngine::FindActive(int64_t ruleId) const {
-    for (const ActiveRule& active : active_rules) {
-        if (active.rule.id == ruleId) return &active;
-    }
-    return nullptr;
+    const auto found = active_by_id.find(ruleId);
+    return found == active_by_id.end() ? nullptr : &active_rules[found->second];
 }
 
 AutomationEngine::ActiveRule* AutomationEngine::FindActive(int64_t ruleId) {

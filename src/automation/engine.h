@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -124,4 +125,6 @@ private:
     // A handler entered again from a nested event loop (an action, the clipboard read) returns.
     bool in_tick = false;
     bool in_pending = false;
+    // Position of each active rule by id, for the walks that look their rules up again.
+    std::unordered_map<int64_t, size_t> active_by_id;
 };
