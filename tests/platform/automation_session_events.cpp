@@ -1,6 +1,6 @@
 // Session events from logind reach the automation engine: a private message bus stands in for
 // the system bus, and signals sent on it as logind sends them run the matching rules.
-#ifndef __WINDOWS__
+#ifndef _WIN32
 
 #include <cstdlib>
 #include <memory>
