@@ -9,6 +9,7 @@
 #include "automation/registry.h"
 #include "core/hotkey_manager.h"
 #include "core/wx_text.h"
+#include "platform/clipboard.h"
 #include "platform/session_events.h"
 #include "platform/system_state.h"
 #include "store/automation_repository.h"

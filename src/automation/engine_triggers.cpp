@@ -5,6 +5,7 @@
 #include "automation/config.h"
 #include "automation/cron.h"
 #include "automation/engine.h"
+#include "platform/clipboard.h"
 #include "platform/system_state.h"
 
 namespace {

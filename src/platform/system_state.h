@@ -1,6 +1,5 @@
-// What the automation engine polls and checks: the power source, network connectivity, the time
-// since the user's last input and the clipboard's text. Each answers "nothing" when the system
-// gives no answer.
+// What the automation engine polls and checks: the power source, network connectivity and the
+// time since the user's last input. Each answers "nothing" when the system gives no answer.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +16,5 @@ std::optional<bool> IsNetworkConnected();
 // Milliseconds since the last keyboard or mouse input. Windows: GetLastInputInfo against the tick
 // count; Linux: the XScreenSaver extension (nothing without an X display).
 std::optional<uint64_t> IdleMilliseconds();
-// The clipboard's text as UTF-8 (an empty text is a value); nothing when the clipboard holds no
-// text or cannot be opened.
-std::optional<std::string> ReadClipboardText();
 
 }  // namespace platform

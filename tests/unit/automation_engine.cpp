@@ -12,6 +12,7 @@
 #include "core/hotkey_manager.h"
 #include "fake_clock.h"
 #include "fake_platform/fake_session_events.h"
+#include "fake_platform/fake_system.h"
 #include "fake_platform/fake_system_state.h"
 #include "store/automation_repository.h"
 #include "store_fixture.h"
@@ -45,6 +46,7 @@ class Engine : public ::testing::Test {
 protected:
     Engine() {
         fake_platform::ResetSystemState();
+        fake_platform::System().Reset();
         clock.Set(2026, 1, 5, 10, 0, 0);  // a Monday
         context.show_main = [this] { ++shown; };
         context.hide_window_to_tray = [this](uint64_t) {
@@ -441,14 +443,14 @@ TEST_F(Engine, IdleFiresOnCrossingAndActiveOnReturn) {
 }
 
 TEST_F(Engine, ClipboardFiresOnANewTextOnly) {
-    auto& state = fake_platform::State();
-    state.clipboardText = "基线";
+    std::optional<std::string>& clipboard = fake_platform::System().clipboard;
+    clipboard = "基线";
     const int64_t id = Add(MakeRule("剪贴板", "clipboard", {}));
     Reload();
     for (const std::optional<std::string>& text : {std::optional<std::string>("基线"), std::optional<std::string>(),
                                                   std::optional<std::string>("新的"), std::optional<std::string>("新的"),
                                                   std::optional<std::string>("")}) {
-        state.clipboardText = text;
+        clipboard = text;
         AdvanceAndTick(1);
     }
     EXPECT_EQ(History(id).size(), 2u);  // "新的", then the empty text

@@ -3,9 +3,6 @@
 #include <fstream>
 #include <filesystem>
 
-#include <wx/clipbrd.h>
-#include <wx/dataobj.h>
-
 #include <gdk/gdk.h>
 #include <gdk/gdkx.h>
 #include <gio/gio.h>
@@ -58,16 +55,6 @@ std::optional<uint64_t> IdleMilliseconds() {
     if (XScreenSaverQueryInfo(dpy, DefaultRootWindow(dpy), info)) idle = info->idle;
     XFree(info);
     return idle;
-}
-
-std::optional<std::string> ReadClipboardText() {
-    wxClipboard* clipboard = wxTheClipboard;
-    if (clipboard == nullptr || !clipboard->Open()) return std::nullopt;
-    wxTextDataObject data;
-    const bool got = clipboard->IsSupported(wxDF_UNICODETEXT) && clipboard->GetData(data);
-    clipboard->Close();
-    if (!got) return std::nullopt;
-    return std::string(data.GetText().utf8_str());
 }
 
 }  // namespace platform

@@ -4,9 +4,6 @@
 #include <netlistmgr.h>
 #include <objbase.h>
 
-#include <wx/clipbrd.h>
-#include <wx/dataobj.h>
-
 namespace platform {
 
 std::optional<bool> IsOnAcPower() {
@@ -37,16 +34,6 @@ std::optional<uint64_t> IdleMilliseconds() {
     if (!GetLastInputInfo(&info)) return std::nullopt;
     // Unsigned 32-bit difference, right across the tick counter's wrap.
     return static_cast<uint32_t>(GetTickCount() - info.dwTime);
-}
-
-std::optional<std::string> ReadClipboardText() {
-    wxClipboard* clipboard = wxTheClipboard;
-    if (clipboard == nullptr || !clipboard->Open()) return std::nullopt;
-    wxTextDataObject data;
-    const bool got = clipboard->GetData(data);
-    clipboard->Close();
-    if (!got) return std::nullopt;
-    return std::string(data.GetText().utf8_str());
 }
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-// Fake power, network, idle and clipboard readings: each answers what the test set (nothing by
+// Fake power, network and idle readings: each answers what the test set (nothing by
 // default) and counts how often it was asked.
 #pragma once
 
@@ -12,11 +12,9 @@ struct SystemState {
     std::optional<bool> acPower;
     std::optional<bool> networkConnected;
     std::optional<uint64_t> idleMilliseconds;
-    std::optional<std::string> clipboardText;
     int acPowerQueries = 0;
     int networkQueries = 0;
     int idleQueries = 0;
-    int clipboardReads = 0;
 };
 
 SystemState& State();

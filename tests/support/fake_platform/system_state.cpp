@@ -30,9 +30,4 @@ std::optional<uint64_t> IdleMilliseconds() {
     return fake_platform::State().idleMilliseconds;
 }
 
-std::optional<std::string> ReadClipboardText() {
-    ++fake_platform::State().clipboardReads;
-    return fake_platform::State().clipboardText;
-}
-
 }  // namespace platform
