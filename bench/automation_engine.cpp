@@ -32,7 +32,8 @@ struct Fixture {
             switch (schedulesOnly ? 1 : i % 5) {
                 case 0:  // a distinct combination each: 26 letters by 15 modifier sets
                     rule.trigger_type = "hotkey";
-                    rule.trigger_config = {{"hotkey", std::to_string(1 + (i / 26) % 15) + "," + std::to_string('A' + i % 26)}};
+                    rule.trigger_config = {
+                        {"hotkey", std::to_string(1 + (i / 26) % 15) + "," + std::to_string('A' + i % 26)}};
                     break;
                 case 1:
                     rule.trigger_type = "schedule";

@@ -108,7 +108,8 @@ std::optional<wxDateTime> AutomationEngine::NextScheduleTime(const AutomationRul
     }
     if (mode == "cron") {
         std::string error;
-        const std::optional<CronExpression> cron = CronExpression::Parse(GetConfigString(config, "cron", "0 9 * * *"), error);
+        const std::optional<CronExpression> cron =
+            CronExpression::Parse(GetConfigString(config, "cron", "0 9 * * *"), error);
         if (!cron) return std::nullopt;
         return cron->Next(now);
     }

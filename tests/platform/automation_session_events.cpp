@@ -44,12 +44,15 @@ TEST(AutomationSessionEvents, LogindSignalsOnTheSystemBusRunTheirRules) {
     TempDir dir;
     const wxString socket = dir.File("bus");
     const wxString config = dir.File("bus.conf");
-    wxFFile(config, "w").Write(
-        "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
-        "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-        "<busconfig><type>system</type><listen>unix:path=" + socket + "</listen><auth>EXTERNAL</auth>"
-        "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
-        "<allow own=\"*\"/><allow user=\"*\"/></policy></busconfig>\n");
+    wxFFile(config, "w")
+        .Write(
+            "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
+            "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+            "<busconfig><type>system</type><listen>unix:path=" +
+            socket +
+            "</listen><auth>EXTERNAL</auth>"
+            "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+            "<allow own=\"*\"/><allow user=\"*\"/></policy></busconfig>\n");
     ChildProcess bus({"dbus-daemon", "--config-file=" + config, "--nofork"});
     ASSERT_TRUE(bus.Started());
     ASSERT_TRUE(guitest::PumpUntil([&] { return wxFileName::Exists(socket); }));

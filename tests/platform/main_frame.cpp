@@ -18,25 +18,7 @@
 #include "temp_dir.h"
 #include "ui/main/main_frame.h"
 
-TEST(MainWindowPlatform, MainWindowHotkeyShowsTheHiddenWindow) {
-    ScopedAppDirectory programDir;
-    TestDatabase db;
-    AppRepository apps(db.Db());
-    CategoryRepository categories(db.Db());
-    NoteRepository notes(db.Db());
-    AutomationRepository automations(db.Db());
-    SettingsRepository settings(db.Db());
-    auto frame = std::make_unique<MainFrame>(apps, categories, notes, automations, settings,
-                                             db.Db(), true);
-    ASSERT_FALSE(frame->IsShown());  // its hotkeys are registered by now
-
-    wxUIActionSimulator().Char(WXK_SPACE, wxMOD_CONTROL | wxMOD_ALT);  // Ctrl+Alt+Space
-    EXPECT_TRUE(guitest::PumpUntil([&] { return frame->IsShown(); }));
-    frame.reset();
-    wxTheApp->ProcessIdle();
-}
-
-TEST(MainWindowPlatform, RuleHotkeyRunsItsRule) {
+TEST(MainWindowPlatform, WindowAndRuleHotkeysShowTheHiddenWindow) {
     ScopedAppDirectory programDir;
     TestDatabase db;
     AppRepository apps(db.Db());
@@ -51,8 +33,11 @@ TEST(MainWindowPlatform, RuleHotkeyRunsItsRule) {
     rule.action_type = "show_main";
     const int64_t id = automations.Add(rule).Value();
     auto frame = std::make_unique<MainFrame>(apps, categories, notes, automations, settings, db.Db(), true);
-    ASSERT_FALSE(frame->IsShown());
+    ASSERT_FALSE(frame->IsShown());  // its hotkeys are registered by now
 
+    wxUIActionSimulator().Char(WXK_SPACE, wxMOD_CONTROL | wxMOD_ALT);  // Ctrl+Alt+Space
+    EXPECT_TRUE(guitest::PumpUntil([&] { return frame->IsShown(); }));
+    frame->Hide();
     wxUIActionSimulator().Char('R', wxMOD_CONTROL | wxMOD_ALT);
     EXPECT_TRUE(guitest::PumpUntil([&] { return frame->IsShown(); }));
     EXPECT_EQ(automations.ListHistory(id, 0).Value().size(), 1u);

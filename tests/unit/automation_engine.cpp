@@ -88,15 +88,15 @@ protected:
     TestDatabase t;
     AutomationRepository rules{t.Db()};
     std::vector<std::pair<int, Hotkey>> registered;
-    HotkeyManager hotkeys{HotkeyRegistrar{
-        [this](int id, int modifiers, int key) {
-            for (const auto& [other, hotkey] : registered) {
-                if (hotkey == Hotkey{modifiers, key}) return false;
-            }
-            registered.push_back({id, Hotkey{modifiers, key}});
-            return true;
-        },
-        [this](int id) { std::erase_if(registered, [id](const auto& r) { return r.first == id; }); }}};
+    HotkeyManager hotkeys{
+        HotkeyRegistrar{[this](int id, int modifiers, int key) {
+                            for (const auto& [other, hotkey] : registered) {
+                                if (hotkey == Hotkey{modifiers, key}) return false;
+                            }
+                            registered.push_back({id, Hotkey{modifiers, key}});
+                            return true;
+                        },
+                        [this](int id) { std::erase_if(registered, [id](const auto& r) { return r.first == id; }); }}};
     ActionContext context;
     int shown = 0;
     int hideCalls = 0;
@@ -222,12 +222,18 @@ TEST_F(Engine, ConditionsTable) {
         bool runs;
     };
     const std::vector<Case> cases = {
-        {"22:00", "06:00", false, 5, 23, 30, 0, true},  {"22:00", "06:00", false, 5, 0, 0, 0, true},
-        {"22:00", "06:00", false, 5, 6, 0, 59, true},   {"22:00", "06:00", false, 5, 6, 1, 0, false},
-        {"22:00", "06:00", false, 5, 21, 59, 0, false}, {"08:00", "08:00", false, 5, 8, 0, 59, true},
-        {"08:00", "08:00", false, 5, 8, 1, 0, false},   {"08:00", "", false, 5, 8, 0, 0, false},
-        {"8:00", "09:00", false, 5, 8, 30, 0, false},   {"24:00", "09:00", false, 5, 8, 30, 0, false},
-        {"", "", true, 3, 12, 0, 0, false},             {"", "", true, 4, 12, 0, 0, false},
+        {"22:00", "06:00", false, 5, 23, 30, 0, true},
+        {"22:00", "06:00", false, 5, 0, 0, 0, true},
+        {"22:00", "06:00", false, 5, 6, 0, 59, true},
+        {"22:00", "06:00", false, 5, 6, 1, 0, false},
+        {"22:00", "06:00", false, 5, 21, 59, 0, false},
+        {"08:00", "08:00", false, 5, 8, 0, 59, true},
+        {"08:00", "08:00", false, 5, 8, 1, 0, false},
+        {"08:00", "", false, 5, 8, 0, 0, false},
+        {"8:00", "09:00", false, 5, 8, 30, 0, false},
+        {"24:00", "09:00", false, 5, 8, 30, 0, false},
+        {"", "", true, 3, 12, 0, 0, false},
+        {"", "", true, 4, 12, 0, 0, false},
         {"", "", true, 5, 12, 0, 0, true},
     };
     for (const Case& c : cases) {
@@ -254,9 +260,12 @@ TEST_F(Engine, PowerAndNetworkConditionsNeedAPlainYes) {
     const int64_t id = Add(rule);
     Reload();
     auto& state = fake_platform::State();
-    for (const auto& [ac, net, runs] : std::vector<std::tuple<std::optional<bool>, std::optional<bool>, bool>>{
-             {std::nullopt, true, false}, {false, true, false}, {true, std::nullopt, false}, {true, false, false},
-             {true, true, true}}) {
+    for (const auto& [ac, net, runs] :
+         std::vector<std::tuple<std::optional<bool>, std::optional<bool>, bool>>{{std::nullopt, true, false},
+                                                                                 {false, true, false},
+                                                                                 {true, std::nullopt, false},
+                                                                                 {true, false, false},
+                                                                                 {true, true, true}}) {
         state.acPower = ac;
         state.networkConnected = net;
         clock.Advance(1);
@@ -376,13 +385,14 @@ TEST_F(Engine, DailyScheduleAndItsLateWindow) {
         bool runs;
     };
     const std::vector<Case> cases = {
-        {"skip", 8, 59, 30, 3, true},      {"skip", 8, 59, 30, 120, true},   {"skip", 8, 59, 30, 121, false},
-        {"skip", 8, 0, 0, 7200, false},    {"catch_up", 8, 0, 0, 7200, true},
+        {"skip", 8, 59, 30, 3, true},   {"skip", 8, 59, 30, 120, true},    {"skip", 8, 59, 30, 121, false},
+        {"skip", 8, 0, 0, 7200, false}, {"catch_up", 8, 0, 0, 7200, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.policy) + " late " + std::to_string(c.lateSeconds));
         t.Exec("DELETE FROM automation_rules;");
-        const int64_t id = Add(MakeRule("九点", "schedule", {{"mode", "daily"}, {"time", "09:00"}, {"missed_policy", c.policy}}));
+        const int64_t id =
+            Add(MakeRule("九点", "schedule", {{"mode", "daily"}, {"time", "09:00"}, {"missed_policy", c.policy}}));
         clock.Set(2026, 1, 5, c.reloadHour, c.reloadMinute, c.reloadSecond);
         Reload();
         EXPECT_EQ(engine->NextRunText(id), "2026-01-05 09:00:00");
@@ -413,8 +423,8 @@ TEST_F(Engine, NetworkChangesFireOnceAndFailedReadsAreNoChange) {
     auto& state = fake_platform::State();
     state.networkConnected = true;
     Reload();
-    for (const std::optional<bool>& reading : {std::optional<bool>(false), std::optional<bool>(), std::optional<bool>(false),
-                                              std::optional<bool>(true)}) {
+    for (const std::optional<bool>& reading :
+         {std::optional<bool>(false), std::optional<bool>(), std::optional<bool>(false), std::optional<bool>(true)}) {
         state.networkConnected = reading;
         AdvanceAndTick(5);
     }
@@ -447,9 +457,9 @@ TEST_F(Engine, ClipboardFiresOnANewTextOnly) {
     clipboard = "基线";
     const int64_t id = Add(MakeRule("剪贴板", "clipboard", {}));
     Reload();
-    for (const std::optional<std::string>& text : {std::optional<std::string>("基线"), std::optional<std::string>(),
-                                                  std::optional<std::string>("新的"), std::optional<std::string>("新的"),
-                                                  std::optional<std::string>("")}) {
+    for (const std::optional<std::string>& text :
+         {std::optional<std::string>("基线"), std::optional<std::string>(), std::optional<std::string>("新的"),
+          std::optional<std::string>("新的"), std::optional<std::string>("")}) {
         clipboard = text;
         AdvanceAndTick(1);
     }

@@ -62,9 +62,9 @@ public:
                                                       nullptr);
         const std::string session = OwnSessionPath(bus);
         if (!session.empty()) {
-            lock_id = g_dbus_connection_signal_subscribe(bus, nullptr, kSessionInterface, nullptr, session.c_str(),
-                                                         nullptr, G_DBUS_SIGNAL_FLAGS_NONE, &LogindWatch::OnSignal,
-                                                         this, nullptr);
+            lock_id =
+                g_dbus_connection_signal_subscribe(bus, nullptr, kSessionInterface, nullptr, session.c_str(), nullptr,
+                                                   G_DBUS_SIGNAL_FLAGS_NONE, &LogindWatch::OnSignal, this, nullptr);
         }
     }
 

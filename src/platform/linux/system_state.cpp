@@ -1,13 +1,13 @@
 #include "platform/system_state.h"
 
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 
+#include <X11/Xlib.h>
+#include <X11/extensions/scrnsaver.h>
 #include <gdk/gdk.h>
 #include <gdk/gdkx.h>
 #include <gio/gio.h>
-#include <X11/Xlib.h>
-#include <X11/extensions/scrnsaver.h>
 
 namespace platform {
 

@@ -17,7 +17,8 @@ public:
                   wxBORDER_NONE | wxFRAME_TOOL_WINDOW | wxFRAME_NO_TASKBAR, "frame"),
           on_event(std::move(onEvent)) {
         Hide();
-        if (HWND window = GetHWND()) registered = WTSRegisterSessionNotification(window, NOTIFY_FOR_THIS_SESSION) != FALSE;
+        if (HWND window = GetHWND())
+            registered = WTSRegisterSessionNotification(window, NOTIFY_FOR_THIS_SESSION) != FALSE;
     }
 
     ~AutomationSessionWindow() override {

@@ -1,8 +1,8 @@
 #include "platform/system_state.h"
 
-#include <windows.h>
 #include <netlistmgr.h>
 #include <objbase.h>
+#include <windows.h>
 
 namespace platform {
 

@@ -48,12 +48,13 @@ void MainFrame::DispatchHotkey(int id) {
 }
 
 wxString MainFrame::CheckAppHotkey(const Hotkey& hotkey, int64_t appId) const {
-    return WithRuleConflict(HotkeyConflictText(hotkey, appsPanel->Catalog().Apps(), appId, &showWindowHotkey, &notesHotkey),
-                            hotkey, 0);
+    return WithRuleConflict(
+        HotkeyConflictText(hotkey, appsPanel->Catalog().Apps(), appId, &showWindowHotkey, &notesHotkey), hotkey, 0);
 }
 
 wxString MainFrame::CheckShowWindowHotkey(const Hotkey& hotkey) const {
-    return WithRuleConflict(HotkeyConflictText(hotkey, appsPanel->Catalog().Apps(), 0, nullptr, &notesHotkey), hotkey, 0);
+    return WithRuleConflict(HotkeyConflictText(hotkey, appsPanel->Catalog().Apps(), 0, nullptr, &notesHotkey), hotkey,
+                            0);
 }
 
 wxString MainFrame::CheckNotesHotkey(const Hotkey& hotkey) const {
