@@ -538,11 +538,11 @@ TEST_F(Engine, RulesChangedIsQueuedAndDroppedWithTheEngine) {
     Reload();
     Reload();
     EXPECT_EQ(calls, 0);
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
     EXPECT_EQ(calls, 2);
     Reload();
     engine.reset();
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
     EXPECT_EQ(calls, 2);
 }
 
