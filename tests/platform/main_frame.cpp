@@ -39,8 +39,8 @@ TEST(MainWindowPlatform, WindowAndRuleHotkeysShowTheHiddenWindow) {
     EXPECT_TRUE(guitest::PumpUntil([&] { return frame->IsShown(); }));
     frame->Hide();
     wxUIActionSimulator().Char('R', wxMOD_CONTROL | wxMOD_ALT);
-    EXPECT_TRUE(guitest::PumpUntil([&] { return frame->IsShown(); }));
-    EXPECT_EQ(automations.ListHistory(id, 0).Value().size(), 1u);
+    EXPECT_TRUE(guitest::PumpUntil([&] { return automations.ListHistory(id, 0).Value().size() == 1; }));
+    EXPECT_TRUE(frame->IsShown());
     frame.reset();
     wxTheApp->ProcessIdle();
 }
