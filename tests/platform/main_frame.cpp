@@ -1,5 +1,6 @@
 // The main window on the real platform layer: the main-window hotkey, pressed as the keyboard
-// would, shows the window hidden in the tray; and the tray menu's exit ends the process.
+// would, shows the window hidden in the tray, and so does a rule hotkey whose rule shows it; the
+// tray menu's exit ends the process.
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -42,8 +43,14 @@ struct MainWindowStores {
 
 }  // namespace
 
-TEST(MainWindowPlatform, MainWindowHotkeyShowsTheHiddenWindow) {
+TEST(MainWindowPlatform, WindowAndRuleHotkeysShowTheHiddenWindow) {
     MainWindowStores stores;
+    AutomationRule rule;
+    rule.name = "显示";
+    rule.trigger_type = "hotkey";
+    rule.trigger_config = {{"hotkey", "3,82"}};  // Ctrl+Alt+R
+    rule.action_type = "show_main";
+    const int64_t id = stores.automations.Add(rule).Value();
     auto frame = stores.Open(true);
     // Without a notification area the hidden start shows the window minimised; hide it here.
     if (!platform::NotificationAreaAvailable()) frame->Hide();
@@ -51,6 +58,10 @@ TEST(MainWindowPlatform, MainWindowHotkeyShowsTheHiddenWindow) {
 
     wxUIActionSimulator().Char(WXK_SPACE, wxMOD_CONTROL | wxMOD_ALT);  // Ctrl+Alt+Space
     EXPECT_TRUE(guitest::PumpUntil([&] { return frame->IsShown(); }));
+    frame->Hide();
+    wxUIActionSimulator().Char('R', wxMOD_CONTROL | wxMOD_ALT);
+    EXPECT_TRUE(guitest::PumpUntil([&] { return stores.automations.ListHistory(id, 0).Value().size() == 1; }));
+    EXPECT_TRUE(frame->IsShown());
     frame.reset();
     wxTheApp->ProcessIdle();
 }
