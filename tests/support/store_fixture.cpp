@@ -3,9 +3,12 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <ctime>
 
 #include <gtest/gtest.h>
+#include <wx/string.h>
 
 #include "store/app_repository.h"
 #include "store/category_repository.h"
@@ -135,4 +138,13 @@ int64_t AddTestCategory(CategoryRepository& categories, const std::string& name)
     const Result<int64_t> id = categories.Add(name);
     EXPECT_TRUE(id.Ok()) << id.ErrorText();
     return id.Ok() ? id.Value() : 0;
+}
+
+void WriteText(const wxString& path, const std::string& text) {
+    std::ofstream(path.utf8_string(), std::ios::binary) << text;
+}
+
+std::string ReadText(const wxString& path) {
+    std::ifstream in(path.utf8_string(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }

@@ -11,6 +11,7 @@
 #include "temp_dir.h"
 
 class AppRepository;
+class wxString;
 class CategoryRepository;
 
 class TestDatabase {
@@ -31,6 +32,10 @@ private:
     std::string path_;
     Database db_;
 };
+
+// A whole file written or read as bytes (the path is UTF-8 inside the toolkit string).
+void WriteText(const wxString& path, const std::string& text);
+std::string ReadText(const wxString& path);
 
 // Every row of a query on a connection, each column as text (NULL as nullText).
 std::vector<std::vector<std::string>> QueryRows(sqlite3* db, const std::string& sql, const std::string& nullText = "");

@@ -29,16 +29,6 @@
 
 namespace {
 
-
-void WriteText(const wxString& path, const std::string& text) {
-    std::ofstream(path.utf8_string(), std::ios::binary) << text;
-}
-
-std::string ReadText(const wxString& path) {
-    std::ifstream in(path.utf8_string(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // Every row of every table, as text. The default category's stamps are left out: a migration
 // that creates it stamps the time it runs, and the two opens compared here can fall in different
 // seconds.

@@ -23,15 +23,6 @@
 
 namespace {
 
-void WriteText(const wxString& path, const std::string& text) {
-    std::ofstream(path.utf8_string(), std::ios::binary) << text;
-}
-
-std::string ReadText(const wxString& path) {
-    std::ifstream in(path.utf8_string(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 void SetModified(const wxString& path, const wxDateTime& time) { wxFileName(path).SetTimes(nullptr, &time, nullptr); }
 
 // The names in a folder, sorted.
