@@ -1,8 +1,11 @@
 #include "core/whole_file.h"
 
 #include <wx/file.h>
+#include <wx/log.h>
 
 Status WriteWholeFile(const wxString& path, const std::string& bytes) {
+    // The caller reports failures in its own words; no toolkit log box on top.
+    wxLogNull quiet;
     wxFile file;
     if (!file.Create(path, true, wxS_IRUSR | wxS_IWUSR | wxS_IRGRP | wxS_IWGRP | wxS_IROTH | wxS_IWOTH)) {
         return Status::Error("create");
