@@ -166,7 +166,7 @@ void NoteHistoryDialog::OnRestore() {
         U("恢复历史版本"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this);
     if (answer != wxYES) return;
     selectedVersion_ = version;
-    EndModal(wxID_OK);
+    EndDialog(wxID_OK);
 }
 
 NoteTrashDialog::NoteTrashDialog(wxWindow* parent, NoteRepository& repo)

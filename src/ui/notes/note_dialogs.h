@@ -28,6 +28,7 @@ public:
     const std::optional<NoteVersion>& SelectedVersion() const { return selectedVersion_; }
 
 private:
+    friend struct NoteDialogsProbe;
     void LoadVersions();
     void ShowVersion(const NoteVersion& version);
     void OnVersionSelected();
@@ -51,6 +52,7 @@ public:
     ~NoteTrashDialog() override;
 
 private:
+    friend struct NoteDialogsProbe;
     void Reload();
     const Note* SelectedNote() const;
     void UpdateButtons();

@@ -4,6 +4,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/simplebook.h>
 #include <wx/srchctrl.h>
@@ -210,7 +211,8 @@ void NotesPanel::ExportNote() {
                         U("Markdown 文件 (*.md)|*.md|文本文件 (*.txt)|*.txt|所有文件 (*.*)|*.*"),
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK) return;
-    const wxString path = dialog.GetPath();
+    // Folder and name, which every toolkit port keeps also for a dialog answered without showing.
+    const wxString path = wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath();
     if (!WriteWholeFile(path, ExportText(path, current.title, current.content))) {
         wxMessageBox(U("写入导出文件失败：\n") + path, U("导出失败"), wxOK | wxICON_ERROR, this);
         return;
