@@ -1,8 +1,9 @@
 // The action catalogue: ids, names, descriptions, parameters and validation of the nineteen
-// actions. The window actions' execution is in window_actions.cpp.
+// actions. What they do is in system_actions.cpp and window_actions.cpp.
 #include <wx/filename.h>
 
 #include "automation/action_plugin.h"
+#include "automation/system_actions.h"
 #include "automation/window_actions.h"
 #include "core/wx_text.h"
 
@@ -20,11 +21,10 @@ bool OneOf(const std::string& value, std::initializer_list<const char*> allowed)
     return false;
 }
 
-// The actions whose system side this version does not carry yet: a valid map is answered with
-// a plain refusal, and nothing happens.
-Status NotInThisVersion(const IActionPlugin& action, const ConfigMap& config) {
+// Validation first: an invalid map returns its message and nothing else happens.
+Status ValidThen(const IActionPlugin& action, const ConfigMap& config, Status (*run)(const ConfigMap&)) {
     if (Status valid = action.Validate(config); !valid) return valid;
-    return Status::Error("此版本尚不支持执行「" + action.DisplayName() + "」动作。");
+    return run(config);
 }
 
 class RunProgramAction : public IActionPlugin {
@@ -49,7 +49,7 @@ public:
             return Fail("窗口状态无效。");
         return {};
     }
-    Status Execute(const ConfigMap& config) const override { return NotInThisVersion(*this, config); }
+    Status Execute(const ConfigMap& config) const override { return ValidThen(*this, config, &actions::RunProgram); }
 };
 
 class OpenUrlAction : public IActionPlugin {
@@ -64,7 +64,7 @@ public:
         if (GetConfigString(config, "url", "").empty()) return Fail("请输入网址。");
         return {};
     }
-    Status Execute(const ConfigMap& config) const override { return NotInThisVersion(*this, config); }
+    Status Execute(const ConfigMap& config) const override { return ValidThen(*this, config, &actions::OpenUrl); }
 };
 
 class OpenFolderAction : public IActionPlugin {
@@ -83,7 +83,7 @@ public:
         if (!IsFolder(folder)) return Fail("文件夹不存在。");
         return {};
     }
-    Status Execute(const ConfigMap& config) const override { return NotInThisVersion(*this, config); }
+    Status Execute(const ConfigMap& config) const override { return ValidThen(*this, config, &actions::OpenFolder); }
 };
 
 class RunCommandAction : public IActionPlugin {
@@ -110,7 +110,7 @@ public:
         if (!folder.empty() && !IsFolder(folder)) return Fail("工作目录不存在。");
         return {};
     }
-    Status Execute(const ConfigMap& config) const override { return NotInThisVersion(*this, config); }
+    Status Execute(const ConfigMap& config) const override { return ValidThen(*this, config, &actions::RunCommand); }
 };
 
 class CopyTextAction : public IActionPlugin {
@@ -123,7 +123,7 @@ public:
         if (GetConfigString(config, "text", "").empty()) return Fail("请输入要复制的文本。");
         return {};
     }
-    Status Execute(const ConfigMap& config) const override { return NotInThisVersion(*this, config); }
+    Status Execute(const ConfigMap& config) const override { return ValidThen(*this, config, &actions::CopyText); }
 };
 
 class MediaKeyAction : public IActionPlugin {
@@ -148,7 +148,7 @@ public:
             return Fail("媒体按键类型无效。");
         return {};
     }
-    Status Execute(const ConfigMap& config) const override { return NotInThisVersion(*this, config); }
+    Status Execute(const ConfigMap& config) const override { return ValidThen(*this, config, &actions::SendMediaKey); }
 };
 
 class ScreenshotAction : public IActionPlugin {
@@ -162,7 +162,9 @@ public:
         if (!folder.empty() && !IsFolder(folder)) return Fail("截图保存目录不存在。");
         return {};
     }
-    Status Execute(const ConfigMap& config) const override { return NotInThisVersion(*this, config); }
+    Status Execute(const ConfigMap& config) const override {
+        return ValidThen(*this, config, &actions::TakeScreenshot);
+    }
 };
 
 class SetVolumeAction : public IActionPlugin {
@@ -190,7 +192,7 @@ public:
         if (level < 0 || level > 100) return Fail("音量级别必须在 0 到 100 之间。");
         return {};
     }
-    Status Execute(const ConfigMap& config) const override { return NotInThisVersion(*this, config); }
+    Status Execute(const ConfigMap& config) const override { return ValidThen(*this, config, &actions::SetVolume); }
 };
 
 class SpeakTextAction : public IActionPlugin {
@@ -205,7 +207,7 @@ public:
         if (GetConfigString(config, "text", "").empty()) return Fail("请输入朗读内容。");
         return {};
     }
-    Status Execute(const ConfigMap& config) const override { return NotInThisVersion(*this, config); }
+    Status Execute(const ConfigMap& config) const override { return ValidThen(*this, config, &actions::SpeakText); }
 };
 
 class PlaySoundAction : public IActionPlugin {
@@ -223,7 +225,7 @@ public:
             return Fail("提示音类型无效。");
         return {};
     }
-    Status Execute(const ConfigMap& config) const override { return NotInThisVersion(*this, config); }
+    Status Execute(const ConfigMap& config) const override { return ValidThen(*this, config, &actions::PlaySound); }
 };
 
 class LockScreenAction : public IActionPlugin {
@@ -231,7 +233,7 @@ public:
     std::string Id() const override { return "lock_screen"; }
     std::string DisplayName() const override { return "锁定屏幕"; }
     std::string Description() const override { return "立即锁定当前 Windows 会话。"; }
-    Status Execute(const ConfigMap& config) const override { return NotInThisVersion(*this, config); }
+    Status Execute(const ConfigMap& config) const override { return ValidThen(*this, config, &actions::LockScreen); }
 };
 
 class MonitorOffAction : public IActionPlugin {
@@ -239,7 +241,7 @@ public:
     std::string Id() const override { return "monitor_off"; }
     std::string DisplayName() const override { return "关闭显示器"; }
     std::string Description() const override { return "向系统发送关闭显示器的命令。"; }
-    Status Execute(const ConfigMap& config) const override { return NotInThisVersion(*this, config); }
+    Status Execute(const ConfigMap& config) const override { return ValidThen(*this, config, &actions::MonitorOff); }
 };
 
 class SuspendAction : public IActionPlugin {
@@ -255,7 +257,7 @@ public:
         if (!OneOf(GetConfigString(config, "mode", "sleep"), {"sleep", "hibernate"})) return Fail("睡眠/休眠类型无效。");
         return {};
     }
-    Status Execute(const ConfigMap& config) const override { return NotInThisVersion(*this, config); }
+    Status Execute(const ConfigMap& config) const override { return ValidThen(*this, config, &actions::Suspend); }
 };
 
 class EmptyRecycleBinAction : public IActionPlugin {
@@ -264,7 +266,9 @@ public:
     std::string DisplayName() const override { return "清空回收站"; }
     std::string Description() const override { return "清空当前用户的回收站，不显示确认和进度界面。"; }
     bool IsDangerous() const override { return true; }
-    Status Execute(const ConfigMap& config) const override { return NotInThisVersion(*this, config); }
+    Status Execute(const ConfigMap& config) const override {
+        return ValidThen(*this, config, &actions::EmptyRecycleBin);
+    }
 };
 
 class PowerAction : public IActionPlugin {
@@ -282,7 +286,7 @@ public:
         if (!OneOf(GetConfigString(config, "mode", ""), {"shutdown", "restart", "logoff"})) return Fail("电源操作无效。");
         return {};
     }
-    Status Execute(const ConfigMap& config) const override { return NotInThisVersion(*this, config); }
+    Status Execute(const ConfigMap& config) const override { return ValidThen(*this, config, &actions::Power); }
 };
 
 }  // namespace

@@ -13,6 +13,15 @@ inline constexpr uint32_t kErrorCancelled = 1223;
 inline constexpr uint32_t kErrorRunAsUnsupported = 0xE0000001u;
 inline constexpr uint32_t kErrorNoAssociatedApp = 0xE0000002u;
 inline constexpr uint32_t kErrorBadArguments = 0xE0000003u;
+inline constexpr uint32_t kErrorPowerShellMissing = 0xE0000004u;
+inline constexpr uint32_t kErrorRefusedInTestMode = 0xE0000005u;
+inline constexpr uint32_t kErrorNotSupported = 0xE0000006u;
+inline constexpr uint32_t kErrorLogoffUnsupported = 0xE0000007u;
+inline constexpr uint32_t kErrorSpeechMissing = 0xE0000008u;
+inline constexpr uint32_t kErrorLoginctlMissing = 0xE0000009u;
+inline constexpr uint32_t kErrorSystemctlMissing = 0xE000000Au;
+inline constexpr uint32_t kErrorToolFailed = 0xE000000Bu;
+inline constexpr uint32_t kErrorNoThread = 0xE000000Cu;
 
 // The message in UTF-8, as the system writes it (it may end in a line break); empty when the
 // system has no text for the code.

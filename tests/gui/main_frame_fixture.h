@@ -18,6 +18,7 @@
 #include <wx/stattext.h>
 
 #include "appdlg_modal.h"
+#include "automation/engine.h"
 #include "core/wx_text.h"
 #include "fake_platform/fake_balloon.h"
 #include "fake_platform/fake_global_hotkey.h"
@@ -91,6 +92,7 @@ struct MainFrameProbe {
     static wxSimplebook* WorkspaceBook(const MainFrame& f) { return f.workspaceBook; }
     static const wxString& StartupMessage(const MainFrame& f) { return f.startupMessage; }
     static TrayIcon* Tray(const MainFrame& f) { return f.trayIcon.get(); }
+    static AutomationEngine* Engine(const MainFrame& f) { return f.engine.get(); }
     static Hotkey ShowHotkey(const MainFrame& f) { return f.showWindowHotkey; }
     static Hotkey NotesHotkey(const MainFrame& f) { return f.notesHotkey; }
     static NavButton* PinButton(const MainFrame& f) { return f.navPin; }

@@ -1,8 +1,14 @@
-// The main window's hotkeys from the settings, and what it stores and applies when the settings
-// dialog closes.
+// The main window's hotkeys from the settings, the settings dialog and the about box as it opens
+// them, and what it stores and applies when the settings dialog closes.
+#include <wx/slider.h>
+
+#include "core/autostart.h"
 #include "core/hotkey.h"
 #include "fake_platform/fake_autostart.h"
 #include "main_frame_fixture.h"
+#include "ui/settings/about_dialog.h"
+#include "ui/settings/settings_dialog.h"
+#include "ui/settings/tab_strip.h"
 
 namespace {
 
@@ -75,7 +81,9 @@ TEST_F(MainFrameTest, ConflictsAndRefusalsApplyNothingOfTheDialog) {
     const Case cases[] = {
         {"the notes hotkey", {3, 78}, {3, 78}, wxString::Format(U("快捷键 %s 已用于打开记事本。"), "Ctrl+Alt+N")},
         {"swapping the two", {3, 78}, {3, 32}, wxString::Format(U("快捷键 %s 已用于打开记事本。"), "Ctrl+Alt+N")},
-        {"an app's hotkey", {3, 'E'}, {3, 78},
+        {"an app's hotkey",
+         {3, 'E'},
+         {3, 78},
          wxString::Format(U("快捷键 %s 已被「%s」使用。"), "Ctrl+Alt+E", U("Tom & Jerry"))},
         {"both the same", {2, 'Q'}, {2, 'Q'}, U("主窗口和记事本不能使用同一个快捷键。")},
         {"main window taken", {2, 'Z'}, {3, 78}, U("主窗口快捷键已被其他程序占用，请换一个组合键。")},
@@ -97,15 +105,16 @@ TEST_F(MainFrameTest, ConflictsAndRefusalsApplyNothingOfTheDialog) {
 }
 
 TEST_F(MainFrameTest, FailedHotkeyWriteStoresNoneOfTheFour) {
-    db.Exec("CREATE TRIGGER refuse BEFORE INSERT ON settings WHEN NEW.key = 'notes_hotkey_key' "
-            "BEGIN SELECT RAISE(ABORT, 'disk is full'); END;");
+    db.Exec(
+        "CREATE TRIGGER refuse BEFORE INSERT ON settings WHEN NEW.key = 'notes_hotkey_key' "
+        "BEGIN SELECT RAISE(ABORT, 'disk is full'); END;");
     MainFrame& f = Open();
     appdlg::SeenBox seen;
     wxTEST_DIALOG(f.ApplySettingsResult(Accepted({2, 'K'}, {2, 'L'})),
                   appdlg::ExpectBox(wxID_OK, U("保存设置失败：\ndisk is full"), U("错误"), &seen));
     EXPECT_TRUE(seen.style & wxICON_ERROR);
-    for (const char* key : {"show_window_hotkey_modifiers", "show_window_hotkey_key",
-                            "notes_hotkey_modifiers", "notes_hotkey_key"}) {
+    for (const char* key :
+         {"show_window_hotkey_modifiers", "show_window_hotkey_key", "notes_hotkey_modifiers", "notes_hotkey_key"}) {
         EXPECT_EQ(Setting(key), "<none>") << key;
     }
     EXPECT_EQ(Registered(1), std::make_pair(3, 32));
@@ -142,4 +151,71 @@ TEST_F(MainFrameTest, StartWithWindowsFailureLeavesTheOtherSettingsApplied) {
     EXPECT_EQ(MainFrameProbe::TileSize(f), 100);
     EXPECT_EQ(MainFrameProbe::Status(f), U("设置已保存"));
     fake_platform::ResetAutostart();
+}
+
+namespace {
+
+// The settings dialog as the main window opens it: checks what it was given, then changes the
+// page and the tile size and ends with the answer.
+class AnswerSettings : public wxExpectModalBase<SettingsDialog, AnswerSettings> {
+public:
+    explicit AnswerSettings(int answer) : answer_(answer) {}
+
+protected:
+    int OnInvoked(SettingsDialog* dlg) const override {
+        EXPECT_EQ(dlg->GetCurrentTab(), 2);  // the remembered tab
+        EXPECT_TRUE(dlg->IsStartWithWindows());
+        EXPECT_EQ(dlg->GetTileSize(), 64);
+        EXPECT_EQ(dlg->GetShowWindowHotkey(), (Hotkey{3, ' '}));
+        dlg->GetTabStrip()->SetSelection(1);
+        dlg->GetTileSizeSlider()->SetValue(100);
+        return answer_;
+    }
+
+private:
+    int answer_;
+};
+
+// The about box, handed to a function that answers it.
+class AnswerAbout : public wxExpectModalBase<AboutDialog, AnswerAbout> {
+public:
+    explicit AnswerAbout(std::function<int(AboutDialog*)> answer) : answer_(std::move(answer)) {}
+
+protected:
+    int OnInvoked(AboutDialog* dlg) const override { return answer_(dlg); }
+
+private:
+    std::function<int(AboutDialog*)> answer_;
+};
+
+}  // namespace
+
+TEST_F(MainFrameTest, SettingsOpenOnTheRememberedTabAndOnlyOkAppliesTheValues) {
+    fake_platform::ResetAutostart();
+    settings.Set("settings_tab", "2 and more");
+    MainFrame& f = Open();
+    ASSERT_TRUE(SetAutostartEnabled(true));
+    wxTEST_DIALOG(f.Commands().showSettings(), AnswerSettings(wxID_CANCEL));
+    EXPECT_EQ(Setting("settings_tab"), "1");  // after a cancel too
+    EXPECT_EQ(Setting("app_tile_size"), "<none>");
+
+    settings.Set("settings_tab", "2");
+    wxTEST_DIALOG(f.Commands().showSettings(), AnswerSettings(wxID_OK));
+    EXPECT_EQ(Setting("app_tile_size"), "100");
+    EXPECT_EQ(f.AppsWorkspace().TileSize(), 100);
+    EXPECT_TRUE(IsAutostartEnabled());
+}
+
+TEST_F(MainFrameTest, AboutHasTheWindowAsParentOnlyWhileItIsShown) {
+    MainFrame& f = Open(true);
+    wxWindow* parent = &f;
+    const auto seenParent = [&parent](AboutDialog* dlg) {
+        parent = dlg->GetParent();
+        return wxID_OK;
+    };
+    wxTEST_DIALOG(f.Commands().showAbout(), AnswerAbout(seenParent));
+    EXPECT_EQ(parent, nullptr);
+    f.ShowMainWindow();
+    wxTEST_DIALOG(f.Commands().showAbout(), AnswerAbout(seenParent));
+    EXPECT_EQ(parent, &f);
 }

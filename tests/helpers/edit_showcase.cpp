@@ -1,13 +1,15 @@
-// Opens the main window with sample apps and then one of its editing menus or the category-name
-// prompt, for looking at them (and taking screenshots) on each build. Not shipped.
+// Opens the main window with sample apps and then one of its editing menus, the category-name
+// prompt or the tray menu with automation paused, for looking at them (and taking screenshots) on
+// each build. Not shipped.
 //
-//   edit_showcase tile|app|category|addcategory [--quit-after=MS]
+//   edit_showcase tile|app|category|addcategory|tray [--quit-after=MS]
 #include <memory>
 #include <string>
 
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/ffile.h>
+#include <wx/menu.h>
 #include <wx/filename.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -21,6 +23,7 @@
 #include "store/settings_repository.h"
 #include "ui/main/apps_panel.h"
 #include "ui/main/main_frame.h"
+#include "ui/main/tray_icon.h"
 #include "helper_main.h"
 
 namespace {
@@ -68,7 +71,11 @@ public:
                 wxUIActionSimulator().Char(WXK_ESCAPE);  // closes an open menu
                 for (wxWindow* w : wxTopLevelWindows)
                     if (auto* dlg = dynamic_cast<wxDialog*>(w); dlg && dlg->IsModal()) dlg->EndModal(wxID_CANCEL);
-                CallAfter([this] { frame->ExitApp(); });
+                CallAfter([this] {
+                    if (tray) tray->RemoveIcon();
+                    tray.reset();
+                    frame->ExitApp();
+                });
             });
             quit.StartOnce(static_cast<int>(quitAfter));
         }
@@ -95,9 +102,20 @@ private:
         else if (kind == "app") frame->ShowAppMenu();
         else if (kind == "category") frame->AppsWorkspace().ShowCategoryMenu();
         else if (kind == "addcategory") frame->AppsWorkspace().AddCategory();
+        else if (kind == "tray") ShowTrayMenu();
+    }
+
+    // The tray icon's own menu, opened over the window: a popup of the notification area is not
+    // reachable on every desktop.
+    void ShowTrayMenu() {
+        frame->Commands().togglePaused();
+        tray = std::make_unique<TrayIcon>(frame->Commands());
+        std::unique_ptr<wxMenu> menu(tray->CreatePopupMenu());
+        frame->PopupMenu(menu.get());
     }
 
     wxString folder;
+    std::unique_ptr<TrayIcon> tray;
     Database db;
     std::unique_ptr<CategoryRepository> categories;
     std::unique_ptr<AppRepository> apps;

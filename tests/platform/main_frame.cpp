@@ -1,5 +1,6 @@
 // The main window on the real platform layer: the main-window hotkey, pressed as the keyboard
-// would, shows the window hidden in the tray; and the tray menu's exit ends the process.
+// would, shows the window hidden in the tray, and so does a rule hotkey whose rule shows it; the
+// tray menu's exit ends the process.
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@
 #include "temp_dir.h"
 #include "ui/main/main_frame.h"
 
-TEST(MainWindowPlatform, MainWindowHotkeyShowsTheHiddenWindow) {
+TEST(MainWindowPlatform, WindowAndRuleHotkeysShowTheHiddenWindow) {
     ScopedAppDirectory programDir;
     TestDatabase db;
     AppRepository apps(db.Db());
@@ -25,12 +26,21 @@ TEST(MainWindowPlatform, MainWindowHotkeyShowsTheHiddenWindow) {
     NoteRepository notes(db.Db());
     AutomationRepository automations(db.Db());
     SettingsRepository settings(db.Db());
-    auto frame = std::make_unique<MainFrame>(apps, categories, notes, automations, settings,
-                                             db.Db(), true);
+    AutomationRule rule;
+    rule.name = "显示";
+    rule.trigger_type = "hotkey";
+    rule.trigger_config = {{"hotkey", "3,82"}};  // Ctrl+Alt+R
+    rule.action_type = "show_main";
+    const int64_t id = automations.Add(rule).Value();
+    auto frame = std::make_unique<MainFrame>(apps, categories, notes, automations, settings, db.Db(), true);
     ASSERT_FALSE(frame->IsShown());  // its hotkeys are registered by now
 
     wxUIActionSimulator().Char(WXK_SPACE, wxMOD_CONTROL | wxMOD_ALT);  // Ctrl+Alt+Space
     EXPECT_TRUE(guitest::PumpUntil([&] { return frame->IsShown(); }));
+    frame->Hide();
+    wxUIActionSimulator().Char('R', wxMOD_CONTROL | wxMOD_ALT);
+    EXPECT_TRUE(guitest::PumpUntil([&] { return automations.ListHistory(id, 0).Value().size() == 1; }));
+    EXPECT_TRUE(frame->IsShown());
     frame.reset();
     wxTheApp->ProcessIdle();
 }

@@ -15,6 +15,7 @@
 #include "core/wx_text.h"
 #include "platform/error_text.h"
 #include "platform/shell.h"
+#include "record_file.h"
 #include "temp_dir.h"
 
 #ifdef _WIN32
@@ -27,37 +28,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path Utf8Path(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
-
-std::string RecorderPath() {
-#ifdef _WIN32
-    return std::string(ZENDRIK_TEST_BIN_DIR) + "/record_args.exe";
-#else
-    return std::string(ZENDRIK_TEST_BIN_DIR) + "/record_args";
-#endif
-}
-
-// Lines the helper wrote, once it has finished (empty after the timeout).
-std::vector<std::string> WaitForRecord(const std::string& path) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < deadline) {
-        std::ifstream file(Utf8Path(path), std::ios::binary);
-        if (file) {
-            std::vector<std::string> lines;
-            for (std::string line; std::getline(file, line);) {
-                if (!line.empty() && line.back() == '\r') line.pop_back();
-                lines.push_back(line);
-            }
-            if (!lines.empty() && lines.back() == "end") {
-                lines.pop_back();
-                return lines;
-            }
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return {};
-}
 
 #ifdef _WIN32
 // Without mask flags the shell may show its own message box for the failure first; answer it

@@ -1,8 +1,12 @@
 // GoogleTest main for tests without a display: wxBase is initialised for the whole run.
 #include <gtest/gtest.h>
 #include <wx/init.h>
+#include <wx/utils.h>
+
+#include "platform/session_power.h"
 
 int main(int argc, char** argv) {
+    wxSetEnv(platform::kTestModeVariable, "1");  // see gui_test_main.cpp
     ::testing::InitGoogleTest(&argc, argv);
     wxInitializer wx(argc, argv);
     if (!wx.IsOk()) {

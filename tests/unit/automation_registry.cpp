@@ -233,20 +233,11 @@ TEST(AutomationRegistry, ActionValidation) {
     for (const auto& c : cases) EXPECT_EQ(ValidateAction(c.action, c.config), c.expected) << c.action;
 }
 
-TEST(AutomationRegistry, ExecuteValidatesFirstAndOtherwiseSaysTheActionIsNotInThisVersion) {
-    const IActionPlugin* power = Registry().FindAction("power");
-    EXPECT_EQ(power->Execute({}).ErrorText(), "电源操作无效。");
-    EXPECT_EQ(power->Execute({{"mode", "shutdown"}}).ErrorText(), "此版本尚不支持执行「电源操作」动作。");
-    const IActionPlugin* lock = Registry().FindAction("lock_screen");
-    EXPECT_EQ(lock->ExecuteWithContext({}, ActionContext{}).ErrorText(), "此版本尚不支持执行「锁定屏幕」动作。");
-
+TEST(AutomationRegistry, WindowActionsRunOnlyWithAContext) {
     std::set<std::string> windowActions = {"show_main", "open_notes", "hide_window_to_tray", "show_notification"};
     for (const auto& action : Registry().Actions()) {
-        const Status s = action->Execute({{"message", "m"}, {"window", "1"}});
-        EXPECT_FALSE(s) << action->Id();
-        if (windowActions.count(action->Id())) {
-            EXPECT_EQ(s.ErrorText(), "此动作只能通过自动化规则执行。");
-        }
+        if (!windowActions.count(action->Id())) continue;
+        EXPECT_EQ(action->Execute({{"message", "m"}, {"window", "1"}}).ErrorText(), "此动作只能通过自动化规则执行。");
     }
 }
 

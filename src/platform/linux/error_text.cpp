@@ -16,6 +16,15 @@ std::string SystemMessage(uint32_t code) {
         case kErrorRunAsUnsupported: return "此系统不支持以管理员身份运行。";
         case kErrorNoAssociatedApp: return "找不到可以打开此文件的应用程序。";
         case kErrorBadArguments: return "无法解析启动参数，请检查引号是否成对。";
+        case kErrorPowerShellMissing: return "未找到 PowerShell（pwsh）。";
+        case kErrorRefusedInTestMode: return "测试模式下不执行此操作。";
+        case kErrorNotSupported: return "此系统不支持。";
+        case kErrorLogoffUnsupported: return "此系统不支持注销。";
+        case kErrorSpeechMissing: return "系统未安装 espeak-ng。";
+        case kErrorLoginctlMissing: return "系统未安装 loginctl。";
+        case kErrorSystemctlMissing: return "系统未安装 systemctl。";
+        case kErrorToolFailed: return "系统拒绝了此操作。";
+        case kErrorNoThread: return "无法创建线程。";
         default: break;
     }
     // Only codes the C library knows have a text; the rest would read "Unknown error N".

@@ -13,29 +13,10 @@
 #include <unistd.h>
 
 #include "platform/error_text.h"
+#include "tools.h"
 
 namespace platform {
 namespace {
-
-uint32_t SpawnErrorCode(const GError* error) {
-    static const struct {
-        int spawn;
-        int err;
-    } kMap[] = {
-        {G_SPAWN_ERROR_ACCES, EACCES}, {G_SPAWN_ERROR_PERM, EPERM},     {G_SPAWN_ERROR_TOO_BIG, E2BIG},
-        {G_SPAWN_ERROR_NOEXEC, ENOEXEC}, {G_SPAWN_ERROR_NAMETOOLONG, ENAMETOOLONG},
-        {G_SPAWN_ERROR_NOENT, ENOENT}, {G_SPAWN_ERROR_NOMEM, ENOMEM},   {G_SPAWN_ERROR_NOTDIR, ENOTDIR},
-        {G_SPAWN_ERROR_LOOP, ELOOP},   {G_SPAWN_ERROR_TXTBUSY, ETXTBSY}, {G_SPAWN_ERROR_NFILE, ENFILE},
-        {G_SPAWN_ERROR_MFILE, EMFILE}, {G_SPAWN_ERROR_INVAL, EINVAL},   {G_SPAWN_ERROR_ISDIR, EISDIR},
-        {G_SPAWN_ERROR_LIBBAD, ELIBBAD}, {G_SPAWN_ERROR_FORK, EAGAIN},  {G_SPAWN_ERROR_CHDIR, ENOENT},
-    };
-    if (error->domain == G_SPAWN_ERROR) {
-        for (const auto& m : kMap) {
-            if (m.spawn == error->code) return static_cast<uint32_t>(m.err);
-        }
-    }
-    return EIO;
-}
 
 uint32_t GioErrorCode(const GError* error) {
     if (error->domain == G_IO_ERROR) {
@@ -84,7 +65,7 @@ uint32_t SpawnProgram(const ShellRequest& request) {
     g_strfreev(extra);
     g_free(program);
     if (ok) return 0;
-    const uint32_t code = SpawnErrorCode(error);
+    const uint32_t code = linux_tools::SpawnErrorCode(error);
     g_error_free(error);
     return code;
 }
@@ -112,6 +93,17 @@ uint32_t OpenWithDefaultApp(const std::string& path) {
     return code;
 }
 
+// "scheme:" as web addresses and other URIs begin; a lone drive letter is no scheme.
+bool HasUriScheme(const std::string& text) {
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos || colon < 2 || !g_ascii_isalpha(text[0])) return false;
+    for (size_t i = 1; i < colon; ++i) {
+        const char c = text[i];
+        if (!g_ascii_isalnum(c) && c != '+' && c != '.' && c != '-') return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 uint32_t ShellLaunch(const ShellRequest& request) {
@@ -129,6 +121,31 @@ uint32_t ShellLaunch(const ShellRequest& request) {
         if (access(request.file.c_str(), X_OK) == 0) return SpawnProgram(request);
     }
     return OpenWithDefaultApp(request.file);
+}
+
+}  // namespace platform
+
+namespace platform {
+
+// The target reaches its handler only as a URI (a path becomes a file URI), never as an option
+// or a shell word: a text that begins with "-" is refused outright.
+bool ShellOpen(const std::string& target) {
+    if (target.empty() || target[0] == '-') return false;
+    std::string uri;
+    if (HasUriScheme(target)) {
+        uri = target;
+    } else {
+        if (!g_file_test(target.c_str(), G_FILE_TEST_EXISTS)) return false;
+        GFile* file = g_file_new_for_path(target.c_str());
+        gchar* text = g_file_get_uri(file);
+        uri = text;
+        g_free(text);
+        g_object_unref(file);
+    }
+    GError* error = nullptr;
+    const gboolean ok = g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error);
+    if (error) g_error_free(error);
+    return ok;
 }
 
 }  // namespace platform

@@ -7,6 +7,9 @@
 namespace platform {
 
 std::string SystemMessage(uint32_t code) {
+    // Codes of our own that can arise here.
+    if (code == kErrorRefusedInTestMode) return "测试模式下不执行此操作。";
+    if (code == kErrorNoThread) return "无法创建线程。";
     wchar_t* buffer = nullptr;
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,

@@ -33,18 +33,26 @@ uint32_t ShellLaunch(const ShellRequest& request) {
 
     SHELLEXECUTEINFOW info = {};
     info.cbSize = sizeof info;
-    info.fMask = 0;
+    info.fMask = request.quiet ? SEE_MASK_FLAG_NO_UI : 0;
     info.hwnd = nullptr;
     info.lpVerb = verb.c_str();
     info.lpFile = file.c_str();
     info.lpParameters = request.parameters ? parameters.c_str() : nullptr;
     info.lpDirectory = request.directory ? directory.c_str() : nullptr;
-    info.nShow = SW_SHOWNORMAL;
+    info.nShow = request.show == ShowState::Maximized   ? SW_SHOWMAXIMIZED
+                 : request.show == ShowState::Minimized ? SW_SHOWMINIMIZED
+                                                        : SW_SHOWNORMAL;
     if (ShellExecuteExW(&info)) return 0;
     const DWORD code = GetLastError();
     // The message box the shell may show for the failure can clear the thread's last error; the
     // shell's own result code then says what went wrong, so a failure never reads as success.
     return code != 0 ? code : FromShellResult(reinterpret_cast<INT_PTR>(info.hInstApp));
+}
+
+bool ShellOpen(const std::string& target) {
+    const std::wstring file = win32::Utf8ToWide(target);
+    const HINSTANCE result = ShellExecuteW(nullptr, L"open", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    return reinterpret_cast<INT_PTR>(result) > 32;
 }
 
 }  // namespace platform

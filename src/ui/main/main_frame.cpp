@@ -9,6 +9,7 @@
 #include <wx/simplebook.h>
 #include <wx/sizer.h>
 
+#include "automation/engine.h"
 #include "core/hotkey_manager.h"
 #include "core/wx_text.h"
 #include "platform/foreground.h"
@@ -19,6 +20,7 @@
 #include "ui/main/app_drop_target.h"
 #include "ui/main/apps_panel.h"
 #include "ui/main/hidden_window_manager.h"
+#include "ui/main/main_frame_logic.h"
 #include "ui/main/nav_button.h"
 #include "ui/main/tray_icon.h"
 
@@ -67,15 +69,24 @@ MainFrame::MainFrame(AppRepository& appRepository, CategoryRepository& categoryR
     platform::SetGlobalHotkeyHandler([this](int id) { DispatchHotkey(id); });
     trayIcon = std::make_unique<TrayIcon>(commands);
     hiddenWindows = std::make_unique<HiddenWindowManager>(this);
+    ActionContext context;
+    context.owner = this;
+    context.show_main = commands.showMainWindow;
+    context.open_notes = commands.openNotes;
+    context.open_automation = commands.openAutomation;
+    context.hide_window_to_tray = [this](uint64_t window) { return hiddenWindows->HideWindow(window); };
+    context.notify = [this](const std::string& title, const std::string& text) { ShowTrayNotification(title, text); };
+    engine = std::make_unique<AutomationEngine>(automationRepository, *hotkeyManager, this, std::move(context));
     showWindowHotkey = settings.LoadShowWindowHotkey();
     notesHotkey = settings.LoadNotesHotkey();
 
-    // The content, the same in both start modes. The automation engine's warnings will join
-    // startupMessage here, after the hotkeys.
+    // The content, the same in both start modes. The automation engine's warnings join
+    // startupMessage after the hotkeys'.
     const auto loadContent = [this] {
         appsPanel->LoadCategories();
         appsPanel->LoadApps();
         RegisterAllHotkeys();
+        AppendWarningLines(startupMessage, engine->Reload());
         RestoreWorkspace();
     };
     if (startHidden) {
@@ -95,12 +106,13 @@ MainFrame::~MainFrame() {
     // The pages that use the automation engine go while it still exists; the others once the
     // hidden windows are back, and all of them before the hotkeys are released.
     DestroyWorkspacePages(true);
+    engine.reset();
     if (hiddenWindows) hiddenWindows->RestoreAll();
     DestroyWorkspacePages(false);
     if (hotkeyManager) hotkeyManager->UnregisterAll();
     platform::SetGlobalHotkeyHandler({});
     // The members go in reverse order: the hidden-window manager, the tray icon (unless the
-    // close already released it), the hotkey manager.
+    // close already released it), the hotkey manager; the engine went above.
 }
 
 void MainFrame::BuildUi() {
@@ -239,7 +251,13 @@ void MainFrame::FillCommands() {
     commands.openNotes = [this] { SwitchWorkspace(Notes, true); };
     commands.openAutomation = [this] { SwitchWorkspace(Automation, true); };
     commands.showSettings = [this] { ShowSettings(); };
-    // No about box and no automation to pause: showAbout, togglePaused and isPaused stay empty.
+    commands.showAbout = [this] { ShowAbout(); };
+    commands.togglePaused = [this] {
+        if (!engine) return;
+        engine->SetPaused(!engine->IsPaused());
+        SetStatusLine(U(engine->IsPaused() ? "自动化已暂停" : "自动化已恢复"));
+    };
+    commands.isPaused = [this] { return engine && engine->IsPaused(); };
     commands.exit = [this] { ExitApp(); };
     commands.launch = [this](const AppEntry& entry) { appsPanel->LaunchEntry(entry); };
     commands.frequentApps = [this](size_t limit) { return appsPanel->Catalog().FrequentApps(limit); };

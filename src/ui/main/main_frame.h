@@ -33,6 +33,7 @@ class Database;
 class HotkeyManager;
 class TrayIcon;
 class HiddenWindowManager;
+class AutomationEngine;
 class AppsPanel;
 class NavButton;
 class wxSimplebook;
@@ -76,6 +77,7 @@ public:
     void ShowSettings();
     // Steps of ShowSettings after the dialog closed: stores and applies what it returned.
     void ApplySettingsResult(const SettingsDialogResult& result);
+    void ShowAbout();
     void ShowTrayNotification(const std::string& title, const std::string& text);
 
     // Global hotkeys (main_frame_hotkeys.cpp).
@@ -114,6 +116,8 @@ private:
     void SetStatusLine(const wxString& text);
     void RestoreHotkeyRegistration(bool notes, const Hotkey& previous);
     void ReleaseTrayIcon();
+    // The conflict found so far, else the stored hotkey rule (other than excludedRuleId) that holds it.
+    wxString WithRuleConflict(const wxString& conflict, const Hotkey& hotkey, int64_t excludedRuleId) const;
 
     AppRepository& appRepository;
     CategoryRepository& categoryRepository;
@@ -125,6 +129,8 @@ private:
     std::unique_ptr<HotkeyManager> hotkeyManager;
     std::unique_ptr<TrayIcon> trayIcon;
     std::unique_ptr<HiddenWindowManager> hiddenWindows;
+    // After the hidden-window manager and before the hotkey manager, so that it goes first.
+    std::unique_ptr<AutomationEngine> engine;
     // Rows in WorkspacePage order. Their pages are destroyed in the destructor's own steps,
     // before the owned objects above go.
     std::vector<Workspace> workspaces;

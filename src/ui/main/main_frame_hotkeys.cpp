@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "automation/engine.h"
 #include "core/hotkey_manager.h"
 #include "core/wx_text.h"
 #include "ui/main/apps_panel.h"
@@ -34,7 +35,10 @@ void MainFrame::OnHotkey(wxKeyEvent& event) { DispatchHotkey(event.GetId()); }
 void MainFrame::DispatchHotkey(int id) {
     if (id == kMainWindowHotkeyId) return ShowMainWindow();
     if (id == kNotesHotkeyId) return SwitchWorkspace(Notes, true);
-    // Rule hotkeys go to the automation engine once it exists.
+    if (const std::optional<int64_t> ruleId = hotkeyManager->RuleForHotkeyId(id)) {
+        if (Status run = engine->TriggerRule(*ruleId); !run) SetStatusLine(U("自动化执行失败：") + U(run.ErrorText()));
+        return;
+    }
     const std::optional<int64_t> appId = hotkeyManager->AppForHotkeyId(id);
     if (!appId) return;
     const AppEntry* app = appsPanel->Catalog().FindApp(*appId);
@@ -44,19 +48,27 @@ void MainFrame::DispatchHotkey(int id) {
 }
 
 wxString MainFrame::CheckAppHotkey(const Hotkey& hotkey, int64_t appId) const {
-    return HotkeyConflictText(hotkey, appsPanel->Catalog().Apps(), appId, &showWindowHotkey, &notesHotkey);
+    return WithRuleConflict(
+        HotkeyConflictText(hotkey, appsPanel->Catalog().Apps(), appId, &showWindowHotkey, &notesHotkey), hotkey, 0);
 }
 
 wxString MainFrame::CheckShowWindowHotkey(const Hotkey& hotkey) const {
-    return HotkeyConflictText(hotkey, appsPanel->Catalog().Apps(), 0, nullptr, &notesHotkey);
+    return WithRuleConflict(HotkeyConflictText(hotkey, appsPanel->Catalog().Apps(), 0, nullptr, &notesHotkey), hotkey,
+                            0);
 }
 
 wxString MainFrame::CheckNotesHotkey(const Hotkey& hotkey) const {
-    return HotkeyConflictText(hotkey, appsPanel->Catalog().Apps(), 0, &showWindowHotkey, nullptr);
+    return WithRuleConflict(HotkeyConflictText(hotkey, appsPanel->Catalog().Apps(), 0, &showWindowHotkey, nullptr),
+                            hotkey, 0);
 }
 
 wxString MainFrame::CheckRuleHotkey(const Hotkey& hotkey, int64_t ruleId) const {
     if (hotkey.key == 0) return U("请设置快捷键。");
-    // The stored hotkey rules are asked through the automation engine once it exists.
-    return HotkeyConflictText(hotkey, appsPanel->Catalog().Apps(), 0, &showWindowHotkey, &notesHotkey);
+    return WithRuleConflict(HotkeyConflictText(hotkey, appsPanel->Catalog().Apps(), 0, &showWindowHotkey, &notesHotkey),
+                            hotkey, ruleId);
+}
+
+wxString MainFrame::WithRuleConflict(const wxString& conflict, const Hotkey& hotkey, int64_t excludedRuleId) const {
+    if (!conflict.empty() || !engine) return conflict;
+    return U(engine->FindHotkeyConflict(hotkey, excludedRuleId));
 }

@@ -22,6 +22,8 @@
 #include "ui/main/nav_button.h"
 #include "ui/main/tray_icon.h"
 #include "ui/notes/notes_panel.h"
+#include "ui/settings/about_dialog.h"
+#include "ui/settings/settings_dialog.h"
 
 namespace {
 
@@ -171,9 +173,26 @@ void MainFrame::ApplyInitialGeometry() {
 }
 
 void MainFrame::ShowSettings() {
-    // The settings dialog comes with its own page set; it will run here, opened on the stored
-    // tab ("settings_tab") with the start-with-Windows state, and hand what it returns to
-    // ApplySettingsResult.
+    SettingsDialog dialog(this, categoryRepository, appRepository, database, showWindowHotkey, notesHotkey,
+                          appsPanel->TileSize(), appsPanel->DoubleClickLaunch(), IsAutostartEnabled(),
+                          settings.LoadSettingsTab());
+    SettingsDialogResult result;
+    result.returnCode = dialog.ShowModal();
+    result.currentTab = dialog.GetCurrentTab();
+    result.categoriesChanged = dialog.CategoriesChanged;
+    if (result.returnCode == wxID_OK) {
+        result.showWindowHotkey = dialog.GetShowWindowHotkey();
+        result.notesHotkey = dialog.GetNotesHotkey();
+        result.tileSize = dialog.GetTileSize();
+        result.doubleClickLaunch = dialog.IsDoubleClickLaunch();
+        result.startWithWindows = dialog.IsStartWithWindows();
+    }
+    ApplySettingsResult(result);
+}
+
+void MainFrame::ShowAbout() {
+    AboutDialog dialog(IsShown() ? this : nullptr);
+    dialog.ShowModal();
 }
 
 void MainFrame::ApplySettingsResult(const SettingsDialogResult& result) {

@@ -5,8 +5,9 @@
 namespace fake_platform {
 namespace {
 uint32_t g_result = 0;
+bool g_open_result = true;
 std::function<uint32_t(const platform::ShellRequest&)> g_handler;
-}
+}  // namespace
 
 std::vector<platform::ShellRequest>& ShellRequests() {
     static std::vector<platform::ShellRequest> requests;
@@ -15,11 +16,20 @@ std::vector<platform::ShellRequest>& ShellRequests() {
 
 void SetShellResult(uint32_t code) { g_result = code; }
 
+std::vector<std::string>& ShellOpens() {
+    static std::vector<std::string> targets;
+    return targets;
+}
+
+void SetShellOpenResult(bool accepted) { g_open_result = accepted; }
+
 void SetShellHandler(std::function<uint32_t(const platform::ShellRequest&)> handler) { g_handler = std::move(handler); }
 
 void ResetShell() {
     ShellRequests().clear();
+    ShellOpens().clear();
     g_result = 0;
+    g_open_result = true;
     g_handler = nullptr;
 }
 
@@ -28,4 +38,9 @@ void ResetShell() {
 uint32_t platform::ShellLaunch(const ShellRequest& request) {
     fake_platform::ShellRequests().push_back(request);
     return fake_platform::g_handler ? fake_platform::g_handler(request) : fake_platform::g_result;
+}
+
+bool platform::ShellOpen(const std::string& target) {
+    fake_platform::ShellOpens().push_back(target);
+    return fake_platform::g_open_result;
 }

@@ -1,0 +1,143 @@
+// AutomationEngine: the tick (schedules, network, idle time, clipboard) and system events.
+#include <utility>
+
+#include "automation/clock.h"
+#include "automation/config.h"
+#include "automation/cron.h"
+#include "automation/engine.h"
+#include "platform/clipboard.h"
+#include "platform/system_state.h"
+
+namespace {
+
+// A due time found later than this is skipped unless the rule catches up.
+constexpr int64_t kLateWindowMs = 120000;
+
+}  // namespace
+
+void AutomationEngine::OnTick(wxTimerEvent&) { Tick(); }
+
+void AutomationEngine::Tick() {
+    if (paused || in_tick) return;
+    in_tick = true;
+    const wxDateTime now = AutomationNow();
+    bool schedulePending = false;
+    CheckSchedules(now, schedulePending);
+    if (has_network_rule) CheckNetwork();
+    if (has_idle_rule) CheckIdle();
+    if (has_clipboard_rule) CheckClipboard();
+    if (!schedulePending && !has_network_rule && !has_idle_rule && !has_clipboard_rule) tick_timer.Stop();
+    in_tick = false;
+}
+
+void AutomationEngine::CheckSchedules(const wxDateTime& now, bool& schedulePending) {
+    // By id: an action may reload the rules, and the walk goes on over what it then finds.
+    for (int64_t id : ActiveIdsOfType("schedule")) {
+        ActiveRule* active = FindActive(id);
+        if (!active || !active->next_run) continue;
+        schedulePending = true;
+        if (now < *active->next_run) continue;
+        const AutomationRule rule = active->rule;
+        const int64_t late = (now - *active->next_run).GetMilliseconds().GetValue();
+        if ((late <= kLateWindowMs || GetConfigString(rule.trigger_config, "missed_policy", "skip") == "catch_up") &&
+            CanRun(rule)) {
+            ExecuteWithRetry(rule, rule.retry_count);
+        }
+        if (ActiveRule* after = FindActive(id)) after->next_run = NextScheduleTime(after->rule, now);
+    }
+}
+
+void AutomationEngine::CheckNetwork() {
+    const std::optional<bool> connected = platform::IsNetworkConnected();
+    if (!connected) return;
+    const std::optional<bool> before = std::exchange(last_network, connected);
+    if (before && *before != *connected) OnSystemEvent(*connected ? "network_connect" : "network_disconnect");
+}
+
+void AutomationEngine::CheckIdle() {
+    const uint64_t idle = IdleMilliseconds();
+    for (int64_t id : ActiveIdsOfType("idle")) {
+        ActiveRule* active = FindActive(id);
+        if (!active) continue;
+        const int64_t threshold = int64_t{GetConfigInt(active->rule.trigger_config, "idle_minutes", 10)} * 60000;
+        const bool state = threshold >= 0 && idle >= static_cast<uint64_t>(threshold);
+        if (state == active->idle_active) continue;
+        active->idle_active = state;
+        const AutomationRule rule = active->rule;
+        if (GetConfigString(rule.trigger_config, "event", "idle") == (state ? "idle" : "active") && CanRun(rule)) {
+            ExecuteWithRetry(rule, rule.retry_count);
+        }
+    }
+}
+
+void AutomationEngine::CheckClipboard() {
+    std::optional<std::string> text = platform::ReadClipboardText();
+    if (!text) return;
+    const bool changed = clipboard_snapshot && *clipboard_snapshot != *text;
+    // Taken before the actions run: one that puts another text on the clipboard fires the rules
+    // once more at the next tick, not again and again.
+    clipboard_snapshot = std::move(text);
+    if (!changed) return;
+    for (int64_t id : ActiveIdsOfType("clipboard")) {
+        const ActiveRule* active = FindActive(id);
+        if (!active) continue;
+        const AutomationRule rule = active->rule;
+        if (CanRun(rule)) ExecuteWithRetry(rule, rule.retry_count);
+    }
+}
+
+std::optional<wxDateTime> AutomationEngine::NextScheduleTime(const AutomationRule& rule, const wxDateTime& now) {
+    const ConfigMap& config = rule.trigger_config;
+    const std::string mode = GetConfigString(config, "mode", "interval");
+    if (mode == "interval") {
+        const int32_t minutes = GetConfigInt(config, "interval_minutes", 30);
+        if (minutes <= 0) return std::nullopt;
+        return now + wxTimeSpan::Minutes(minutes);
+    }
+    if (mode == "daily") {
+        const std::optional<ClockTime> time = ParseClockTime(GetConfigString(config, "time", "09:00"));
+        if (!time) return std::nullopt;
+        wxDateTime due = now;
+        due.SetHour(static_cast<wxDateTime::wxDateTime_t>(time->hour));
+        due.SetMinute(static_cast<wxDateTime::wxDateTime_t>(time->minute));
+        due.SetSecond(0);
+        due.SetMillisecond(0);
+        // A calendar day, so the clock time holds across a change of the clocks.
+        if (now >= due) due += wxDateSpan::Day();
+        return due;
+    }
+    if (mode == "cron") {
+        std::string error;
+        const std::optional<CronExpression> cron =
+            CronExpression::Parse(GetConfigString(config, "cron", "0 9 * * *"), error);
+        if (!cron) return std::nullopt;
+        return cron->Next(now);
+    }
+    return std::nullopt;
+}
+
+uint64_t AutomationEngine::IdleMilliseconds() {
+    // No answer counts as activity.
+    return platform::IdleMilliseconds().value_or(0);
+}
+
+void AutomationEngine::OnSystemEvent(const std::string& name) {
+    if (paused || dispatching_event) return;
+    const wxDateTime now = AutomationNow();
+    if (name == last_event_name && last_event_time.IsValid() &&
+        (now - last_event_time).GetMilliseconds().GetValue() < 1000) {
+        return;
+    }
+    last_event_name = name;
+    last_event_time = now;
+    dispatching_event = true;
+    for (int64_t id : ActiveIdsOfType("system_event")) {
+        const ActiveRule* active = FindActive(id);
+        if (!active) continue;
+        const AutomationRule rule = active->rule;
+        if (GetConfigString(rule.trigger_config, "event", "lock") == name && CanRun(rule)) {
+            ExecuteWithRetry(rule, rule.retry_count);
+        }
+    }
+    dispatching_event = false;
+}

@@ -1,0 +1,16 @@
+// The system clipboard's text, through the toolkit's clipboard.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace platform {
+
+enum class ClipboardWrite { Ok, OpenFailed, WriteFailed };
+
+// Replaces what the clipboard held with the text (UTF-8).
+ClipboardWrite WriteClipboardText(const std::string& text);
+// The clipboard's text; nothing when it holds none or cannot be opened.
+std::optional<std::string> ReadClipboardText();
+
+}  // namespace platform

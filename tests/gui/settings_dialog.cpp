@@ -1,0 +1,349 @@
+// The settings dialog against a real data folder: its pages and tabs, the hotkey check on
+// confirming, categories in the store (also by dragging), and every button of the data page,
+// including a restore that the next start applies.
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/file.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
+#include <wx/simplebook.h>
+#include <wx/slider.h>
+#include <wx/stattext.h>
+
+#include "app/startup.h"
+#include "appdlg_modal.h"
+#include "core/error_log.h"
+#include "core/paths.h"
+#include "core/wx_text.h"
+#include "fake_platform/fake_file_manager.h"
+#include "fake_platform/fake_shell.h"
+#include "store/app_repository.h"
+#include "store/automation_repository.h"
+#include "store/backup_service.h"
+#include "store/category_repository.h"
+#include "store/database.h"
+#include "store_fixture.h"
+#include "temp_dir.h"
+#include "ui/kit/hotkey_ctrl.h"
+#include "ui/settings/about_dialog.h"
+#include "ui/settings/settings_dialog.h"
+#include "ui/settings/tab_strip.h"
+#include "version.h"
+
+using appdlg::ExpectBox;
+using appdlg::SeenBox;
+
+namespace {
+
+wxButton* FindButton(wxWindow* root, const wxString& label) {
+    for (wxWindow* child : root->GetChildren()) {
+        if (auto* button = dynamic_cast<wxButton*>(child); button && button->GetLabel() == label) return button;
+        if (wxButton* found = FindButton(child, label)) return found;
+    }
+    return nullptr;
+}
+
+void Click(wxWindow* root, const char* label) {
+    wxButton* button = FindButton(root, U(label));
+    ASSERT_NE(button, nullptr) << label;
+    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+    event.SetEventObject(button);
+    button->ProcessWindowEvent(event);
+}
+
+// Answers the category-name prompt with a text.
+class TypeName : public wxExpectModalBase<wxTextEntryDialog, TypeName> {
+public:
+    explicit TypeName(wxString typed) : typed_(std::move(typed)) {}
+
+protected:
+    int OnInvoked(wxTextEntryDialog* dlg) const override {
+        dlg->SetValue(typed_);
+        return wxID_OK;
+    }
+
+private:
+    wxString typed_;
+};
+
+// The export or import file chooser: checks its title and wildcard, then answers with path.
+class ChooseFile : public wxExpectModalBase<wxFileDialog, ChooseFile> {
+public:
+    ChooseFile(const char* title, const char* wildcard, wxString path)
+        : title_(U(title)), wildcard_(U(wildcard)), path_(std::move(path)) {}
+
+protected:
+    int OnInvoked(wxFileDialog* dlg) const override {
+        EXPECT_EQ(dlg->GetMessage(), title_);
+        EXPECT_EQ(dlg->GetWildcard(), wildcard_);
+        dlg->SetPath(path_);
+        return wxID_OK;
+    }
+
+private:
+    wxString title_, wildcard_, path_;
+};
+
+// A first start of the program in a fresh data folder, as the main window gets it.
+class SettingsDialogTest : public ::testing::Test {
+protected:
+    SettingsDialogTest() {
+        hooks.messageBox = [this](const wxString& text, const wxString&, long) { startBoxes.push_back(text); };
+#ifdef __WINDOWS__
+        hooks.instanceName = wxString::Format("Zendrik-settings-test-%lu", wxGetProcessId());
+#endif
+        Start();
+        fake_platform::FileManager().Reset();
+        fake_platform::ResetShell();
+    }
+    ~SettingsDialogTest() override { ReleaseServices(services); }
+
+    void Start() { EXPECT_TRUE(PrepareServices(false, hooks, services)); }
+
+    std::unique_ptr<SettingsDialog> Make(int tab = 0, Hotkey show = {3, ' '}, Hotkey notes = {3, 'N'}) {
+        return std::make_unique<SettingsDialog>(nullptr, *services.categories, *services.apps, *services.database, show,
+                                                notes, 64, true, false, tab);
+    }
+
+    std::vector<std::string> CategoryNames() { return Names(services.categories->List().Value()); }
+
+    ScopedAppDirectory app;
+    StartupHooks hooks;
+    std::vector<wxString> startBoxes;
+    AppServices services;
+};
+
+}  // namespace
+
+TEST_F(SettingsDialogTest, OpensOnTheClampedTabAndTheStripSwitchesTheBook) {
+    for (const auto& [tab, shown] : {std::pair{-1, 0}, {1, 1}, {2, 2}, {7, 2}}) {
+        SCOPED_TRACE(tab);
+        auto dlg = Make(tab);
+        EXPECT_EQ(dlg->GetCurrentTab(), shown);
+        EXPECT_EQ(dlg->GetPageBook()->GetSelection(), shown);
+    }
+    auto dlg = Make(0);
+    dlg->Show();
+    wxKeyEvent left(wxEVT_KEY_DOWN);
+    left.m_keyCode = WXK_LEFT;
+    dlg->GetTabStrip()->ProcessWindowEvent(left);  // from the first to the last
+    EXPECT_EQ(dlg->GetCurrentTab(), 2);
+    EXPECT_EQ(dlg->GetPageBook()->GetSelection(), 2);
+    wxKeyEvent right(wxEVT_KEY_DOWN);
+    right.m_keyCode = WXK_RIGHT;
+    dlg->GetTabStrip()->ProcessWindowEvent(right);
+    EXPECT_EQ(dlg->GetPageBook()->GetSelection(), 0);
+    dlg->GetTabStrip()->SetSelection(5);  // silent: the book stays
+    EXPECT_EQ(dlg->GetCurrentTab(), 2);
+    EXPECT_EQ(dlg->GetPageBook()->GetSelection(), 0);
+}
+
+TEST_F(SettingsDialogTest, OkRefusesBadHotkeysOnTheGeneralPageThenHandsBackTheValues) {
+    auto dlg = Make(2, Hotkey{}, Hotkey{3, 'N'});
+    guitest::ModalGuard guard(*dlg);
+    dlg->CallAfter([&] {
+        wxTEST_DIALOG(Click(dlg.get(), "确定"), ExpectBox(wxID_OK, U("请为主窗口设置一个快捷键。"), U("设置")));
+        EXPECT_EQ(dlg->GetPageBook()->GetSelection(), 0);
+        EXPECT_EQ(dlg->GetCurrentTab(), 0);
+        dlg->GetShowWindowHotkeyCtrl()->SetHotkey({3, 'N'});
+        wxTEST_DIALOG(Click(dlg.get(), "确定"),
+                      ExpectBox(wxID_OK, U("主窗口和记事本不能使用同一个快捷键。"), U("设置")));
+        dlg->GetShowWindowHotkeyCtrl()->SetHotkey({6, 'K'});
+        dlg->GetTileSizeSlider()->SetValue(180);
+        wxCommandEvent moved(wxEVT_SLIDER, dlg->GetTileSizeSlider()->GetId());
+        dlg->GetTileSizeSlider()->ProcessWindowEvent(moved);
+        EXPECT_EQ(dlg->GetTileSizeLabel()->GetLabel(), "180 DIP");
+        Click(dlg.get(), "确定");
+    });
+    EXPECT_EQ(dlg->ShowModal(), wxID_OK);
+    EXPECT_EQ(dlg->GetShowWindowHotkey(), (Hotkey{6, 'K'}));
+    EXPECT_EQ(dlg->GetNotesHotkey(), (Hotkey{3, 'N'}));
+    EXPECT_EQ(dlg->GetTileSize(), 180);
+    EXPECT_TRUE(dlg->IsDoubleClickLaunch());
+    EXPECT_FALSE(dlg->IsStartWithWindows());
+}
+
+TEST_F(SettingsDialogTest, CategoriesChangeInTheStoreAtOnce) {
+    auto dlg = Make(1);
+    dlg->Show();
+    wxListBox* list = dlg->GetCategoryList();
+    EXPECT_FALSE(dlg->CategoriesChanged);
+
+    wxTEST_DIALOG(Click(dlg.get(), "添加分类"), TypeName(U("工具")));
+    wxTEST_DIALOG(Click(dlg.get(), "添加分类"), TypeName(U("办公")));
+    EXPECT_TRUE(dlg->CategoriesChanged);
+    EXPECT_EQ(CategoryNames(), (std::vector<std::string>{"未分类", "工具", "办公"}));
+    EXPECT_EQ(list->GetSelection(), 2);  // the new one
+    wxTEST_DIALOG(Click(dlg.get(), "添加分类"), TypeName(U("工具")),
+                  ExpectBox(wxID_OK, U("添加分类失败：\n分类名称已存在。"), U("错误")));
+    wxTEST_DIALOG(Click(dlg.get(), "添加分类"), TypeName(U("  ")),
+                  ExpectBox(wxID_OK, U("分类名称不能为空。"), U("添加分类")));
+
+    Click(dlg.get(), "↑ 上移");
+    EXPECT_EQ(CategoryNames(), (std::vector<std::string>{"未分类", "办公", "工具"}));
+    EXPECT_EQ(list->GetSelection(), 1);
+
+    // Drag the last row onto the first: it takes the first row's place and stays selected.
+    list->SetSize(list->GetBestSize());
+    const auto rowPoint = [list](int row) {
+        for (int y = 0; y < list->GetClientSize().y; ++y) {
+            if (list->HitTest(wxPoint(10, y)) == row) return wxPoint(10, y + 2);
+        }
+        return wxPoint(-1, -1);
+    };
+    ASSERT_TRUE(guitest::PumpUntil([&] { return rowPoint(2).y >= 0; }));
+    const wxPoint from = rowPoint(2), to = rowPoint(0);
+    const auto mouse = [list](wxEventType type, const wxPoint& at) {
+        wxMouseEvent event(type);
+        event.SetPosition(at);
+        event.SetLeftDown(type != wxEVT_LEFT_UP);
+        event.SetEventObject(list);
+        list->ProcessWindowEvent(event);
+    };
+    mouse(wxEVT_LEFT_DOWN, from);
+    mouse(wxEVT_MOTION, to);
+    mouse(wxEVT_LEFT_UP, to);
+    EXPECT_EQ(CategoryNames(), (std::vector<std::string>{"工具", "未分类", "办公"}));
+    EXPECT_EQ(list->GetSelection(), 0);
+
+    // Deleting a category with apps names how many move to the default category.
+    const int64_t tools = services.categories->List().Value()[0].id;
+    AddTestApp(*services.apps, "编辑器", "C:\\a.exe", tools);
+    AddTestApp(*services.apps, "终端", "C:\\b.exe", tools);
+    list->SetSelection(0);
+    wxTEST_DIALOG(
+        Click(dlg.get(), "删除分类"),
+        ExpectBox(wxID_NO, U("确定删除分类「工具」吗？\n\n该分类下的 2 个应用将移动到「未分类」。"), U("删除分类")));
+    EXPECT_EQ(CategoryNames().size(), 3u);
+    wxTEST_DIALOG(Click(dlg.get(), "删除分类"), ExpectBox(wxID_YES));
+    EXPECT_EQ(CategoryNames(), (std::vector<std::string>{"未分类", "办公"}));
+    EXPECT_EQ(list->GetString(list->GetSelection()), U("未分类  · 默认  (2 个应用)"));
+}
+
+TEST_F(SettingsDialogTest, DataPageBacksUpRestoresExportsImportsAndMaintains) {
+    auto dlg = Make(2);
+    wxListCtrl* list = dlg->GetBackupList();
+    const int before = list->GetItemCount();  // the daily backup of the start
+    SeenBox seen;
+    wxTEST_DIALOG(Click(dlg.get(), "立即备份"), ExpectBox(wxID_OK, wxString(), U("备份完成"), &seen));
+    ASSERT_EQ(list->GetItemCount(), before + 1);
+    EXPECT_TRUE(list->GetItemText(0, 2).StartsWith("manual-")) << list->GetItemText(0, 2);
+    EXPECT_EQ(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 0);
+    EXPECT_EQ(dlg->GetBackupSummaryLabel()->GetLabel(),
+              wxString::Format(U("共 %d 份备份；选中后可恢复或删除。"), before + 1));
+    EXPECT_TRUE(seen.message.StartsWith(U("数据库备份已创建：\n")));
+
+    // Restore the backup, then change the data: the next start brings back the backup's state.
+    wxTEST_DIALOG(Click(dlg.get(), "恢复所选"), ExpectBox(wxID_NO, wxString(), U("恢复备份")));
+    EXPECT_FALSE(wxFileExists(PendingRestorePath()));
+    wxTEST_DIALOG(Click(dlg.get(), "恢复所选"), ExpectBox(wxID_YES), ExpectBox(wxID_OK, wxString(), U("恢复已安排")));
+    EXPECT_TRUE(wxFileExists(PendingRestorePath()));
+    AddTestCategory(*services.categories, "备份之后");
+
+    // Export and import the whole configuration; a file that is no configuration is refused.
+    TempDir files;
+#ifdef __WXGTK__
+    // GTK's file chooser gives no path unless it was really shown: only a cancel is driven here;
+    // the export and the imports run on the Windows build.
+    wxTEST_DIALOG(Click(dlg.get(), "导出全部配置..."), wxExpectModal<wxFileDialog>(wxString(), wxID_CANCEL));
+    LogError("a line for the log viewer");
+#else
+    const wxString exported = files.File("all.zdkconfig");
+    wxTEST_DIALOG(Click(dlg.get(), "导出全部配置..."),
+                  ChooseFile("导出全部配置", "完整配置 (*.zdkconfig)|*.zdkconfig|所有文件 (*.*)|*.*", exported),
+                  ExpectBox(wxID_OK, wxString(), U("导出完成"), &seen));
+    EXPECT_TRUE(seen.message.Contains(exported)) << seen.message;
+    wxString invalid;
+    EXPECT_TRUE(ValidateConfigFile(exported, invalid)) << invalid;
+    const wxString junk = files.File("junk.zdkconfig");
+    wxFile(junk, wxFile::write).Write("not a database");
+    wxTEST_DIALOG(Click(dlg.get(), "导入全部配置..."),
+                  ChooseFile("导入全部配置", "完整配置 (*.zdkconfig;*.db)|*.zdkconfig;*.db|所有文件 (*.*)|*.*", junk),
+                  ExpectBox(wxID_YES), ExpectBox(wxID_OK, wxString(), U("导入失败"), &seen));
+    EXPECT_FALSE(seen.message.empty());
+    EXPECT_TRUE(wxFileExists(ErrorLogPath()));  // the refusal is logged
+#endif
+
+    wxTEST_DIALOG(Click(dlg.get(), "检查完整性"), ExpectBox(wxID_OK, U("数据库完整性检查通过。"), U("数据库维护")));
+    wxTEST_DIALOG(Click(dlg.get(), "压缩数据库"), ExpectBox(wxID_YES), ExpectBox(wxID_OK, U("数据库压缩完成。")));
+    Click(dlg.get(), "查看错误日志");
+    ASSERT_EQ(fake_platform::ShellRequests().size(), 1u);
+    EXPECT_EQ(fake_platform::ShellRequests()[0].file, ErrorLogPath().utf8_string());
+    EXPECT_FALSE(fake_platform::ShellRequests()[0].parameters);
+    Click(dlg.get(), "打开备份文件夹");
+    EXPECT_EQ(fake_platform::FileManager().opened, std::vector<std::string>{BackupDirectory().utf8_string()});
+
+    // Deleting asks with the file name, then the row goes without a message.
+    const wxString name = list->GetItemText(0, 2);
+    wxTEST_DIALOG(Click(dlg.get(), "删除所选"),
+                  ExpectBox(wxID_YES, U("确定删除这份备份吗？\n\n") + name, U("删除备份")));
+    EXPECT_EQ(list->GetItemCount(), before);
+    dlg.reset();
+
+    ReleaseServices(services);
+    Start();
+    EXPECT_TRUE(startBoxes.empty());
+    EXPECT_EQ(CategoryNames(), (std::vector<std::string>{"未分类"}));  // the backup's state
+    EXPECT_FALSE(wxFileExists(PendingRestorePath()));
+}
+
+TEST_F(SettingsDialogTest, ImportQuestionCountsTheFilesEnabledAndDangerousRules) {
+#ifdef __WXGTK__
+    GTEST_SKIP() << "GTK's file chooser gives no path unless it was really shown";
+#endif
+    TempDir files;
+    const wxString plain = files.File("plain.zdkconfig"), withRules = files.File("rules.zdkconfig");
+    wxString error;
+    ASSERT_TRUE(ExportFullConfig(*services.database, plain, error)) << error;
+    const auto addRule = [this](const char* action, bool enabled) {
+        AutomationRule rule;
+        rule.name = action;
+        rule.enabled = enabled;
+        rule.trigger_type = "startup";
+        rule.action_type = action;
+        ASSERT_TRUE(services.automations->Add(rule)) << action;
+    };
+    addRule("run_command", true);
+    addRule("run_program", false);
+    addRule("show_notification", true);
+    ASSERT_TRUE(ExportFullConfig(*services.database, withRules, error)) << error;
+
+    auto dlg = Make(2);
+    const wxString question = U("导入会覆盖当前的应用、分类、记事、自动化规则和设置。\n\n确定继续吗？");
+    SeenBox seen;
+    wxTEST_DIALOG(Click(dlg.get(), "导入全部配置..."), wxExpectModal<wxFileDialog>(plain),
+                  ExpectBox(wxID_NO, question, U("导入全部配置")));
+    wxTEST_DIALOG(Click(dlg.get(), "导入全部配置..."), wxExpectModal<wxFileDialog>(withRules),
+                  ExpectBox(wxID_NO, wxString(), U("导入全部配置"), &seen));
+    EXPECT_TRUE(seen.message.StartsWith(question + "\n\n")) << seen.message;
+    EXPECT_TRUE(seen.message.Contains(U("2 条已启用的自动化规则，其中 1 条"))) << seen.message;
+    EXPECT_FALSE(wxFileExists(PendingRestorePath()));  // answered no
+}
+
+TEST_F(SettingsDialogTest, EmptyBackupListAnswersRestoreAndDeleteWithAHint) {
+    for (const BackupInfo& backup : ListBackups()) wxRemoveFile(backup.path);
+    auto dlg = Make(2);
+    EXPECT_EQ(dlg->GetBackupList()->GetItemCount(), 0);
+    EXPECT_EQ(dlg->GetBackupSummaryLabel()->GetLabel(), U("共 0 份备份；选中后可恢复或删除。"));
+    wxTEST_DIALOG(Click(dlg.get(), "恢复所选"), ExpectBox(wxID_OK, U("请先在列表中选择一份备份。"), U("恢复备份")));
+    wxTEST_DIALOG(Click(dlg.get(), "删除所选"), ExpectBox(wxID_OK, U("请先在列表中选择一份备份。"), U("删除备份")));
+    if (wxFileExists(ErrorLogPath())) wxRemoveFile(ErrorLogPath());
+    wxTEST_DIALOG(Click(dlg.get(), "查看错误日志"), ExpectBox(wxID_OK, U("暂无错误日志。"), U("错误日志")));
+    EXPECT_TRUE(fake_platform::ShellRequests().empty());
+}
+
+TEST(AboutDialog, ShowsTheBuildsVersionAndClosesWithOk) {
+    AboutDialog dlg(nullptr);
+    EXPECT_EQ(dlg.GetTitle(), U("关于"));
+    EXPECT_FALSE(dlg.HasFlag(wxRESIZE_BORDER));
+    EXPECT_GE(dlg.GetMinSize().x, dlg.FromDIP(480));
+    EXPECT_EQ(AppVersionText(), ZENDRIK_VERSION);
+    guitest::ModalGuard guard(dlg);
+    dlg.CallAfter([&] {
+        wxCommandEvent close(wxEVT_BUTTON, wxID_OK);
+        dlg.FindWindow(wxID_OK)->ProcessWindowEvent(close);
+    });
+    EXPECT_EQ(dlg.ShowModal(), wxID_OK);
+}

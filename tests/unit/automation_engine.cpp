@@ -1,0 +1,549 @@
+// The automation engine without a display: a hand-set clock, the fake platform, a real rules
+// store, and the timers driven by hand. Rules run "show_main" (counted success) or
+// "hide_window_to_tray" (its result scripted through the context).
+#include "automation/engine.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+
+#include "core/hotkey_manager.h"
+#include "fake_clock.h"
+#include "fake_platform/fake_session_events.h"
+#include "fake_platform/fake_system.h"
+#include "fake_platform/fake_system_state.h"
+#include "store/automation_repository.h"
+#include "store_fixture.h"
+
+class AutomationEngineProbe {
+public:
+    static void Tick(AutomationEngine& e) { e.Tick(); }
+    static void Pending(AutomationEngine& e) { e.RunDuePending(); }
+    static bool TickRunning(const AutomationEngine& e) { return e.tick_timer.IsRunning(); }
+    static int TickPeriod(const AutomationEngine& e) { return e.tick_timer.GetInterval(); }
+    static bool PendingRunning(const AutomationEngine& e) { return e.pending_timer.IsRunning(); }
+    static size_t PendingCount(const AutomationEngine& e) { return e.pending_runs.size(); }
+};
+
+namespace {
+
+using Probe = AutomationEngineProbe;
+
+AutomationRule MakeRule(const std::string& name, const std::string& trigger, ConfigMap triggerConfig,
+                        const std::string& action = "show_main") {
+    AutomationRule rule;
+    rule.name = name;
+    rule.trigger_type = trigger;
+    rule.trigger_config = std::move(triggerConfig);
+    rule.action_type = action;
+    if (action == "hide_window_to_tray") rule.action_config = {{"window", "123"}};
+    return rule;
+}
+
+class Engine : public ::testing::Test {
+protected:
+    Engine() {
+        fake_platform::ResetSystemState();
+        fake_platform::System().Reset();
+        clock.Set(2026, 1, 5, 10, 0, 0);  // a Monday
+        context.show_main = [this] { ++shown; };
+        context.hide_window_to_tray = [this](uint64_t) {
+            ++hideCalls;
+            if (onHide) onHide();
+            return failures-- > 0 ? Status::Error("坏了") : Status();
+        };
+        context.notify = [this](const std::string& title, const std::string& text) {
+            notices.push_back(title + "|" + text);
+        };
+        engine = std::make_unique<AutomationEngine>(rules, hotkeys, nullptr, context);
+    }
+
+    int64_t Add(AutomationRule rule) {
+        Result<int64_t> id = rules.Add(rule);
+        EXPECT_TRUE(id.Ok()) << id.ErrorText();
+        return id.Ok() ? id.Value() : 0;
+    }
+    // "status/error" of the rule's history, oldest first.
+    std::vector<std::string> History(int64_t id) {
+        std::vector<std::string> lines;
+        for (const AutomationRunRecord& r : rules.ListHistory(id, 0).Value()) {
+            lines.insert(lines.begin(), r.status + "/" + r.error);
+        }
+        return lines;
+    }
+    std::vector<std::string> Reload() { return engine->Reload(); }
+    void Tick() { Probe::Tick(*engine); }
+    void AdvanceAndTick(int seconds) {
+        clock.Advance(seconds);
+        Tick();
+    }
+    void AdvanceAndPending(int seconds) {
+        clock.Advance(seconds);
+        Probe::Pending(*engine);
+    }
+
+    FakeClock clock;
+    TestDatabase t;
+    AutomationRepository rules{t.Db()};
+    std::vector<std::pair<int, Hotkey>> registered;
+    HotkeyManager hotkeys{
+        HotkeyRegistrar{[this](int id, int modifiers, int key) {
+                            for (const auto& [other, hotkey] : registered) {
+                                if (hotkey == Hotkey{modifiers, key}) return false;
+                            }
+                            registered.push_back({id, Hotkey{modifiers, key}});
+                            return true;
+                        },
+                        [this](int id) { std::erase_if(registered, [id](const auto& r) { return r.first == id; }); }}};
+    ActionContext context;
+    int shown = 0;
+    int hideCalls = 0;
+    std::function<void()> onHide;
+    int failures = 0;
+    std::vector<std::string> notices;
+    std::unique_ptr<AutomationEngine> engine;
+};
+
+TEST_F(Engine, ReloadWarnsForEachRuleLeftInactiveAndActivatesTheRest) {
+    AutomationRule disabled = MakeRule("关", "hotkey", {{"hotkey", "2,65"}});
+    disabled.enabled = false;
+    Add(disabled);
+    const int64_t first = Add(MakeRule("甲", "hotkey", {{"hotkey", "2,65"}}));
+    Add(MakeRule("乙", "hotkey", {{"hotkey", "2,65"}}));
+    Add(MakeRule("无触发", "nonsense", {}, "nonsense"));
+    Add(MakeRule("无动作", "startup", {}, "nonsense"));
+    Add(MakeRule("二月", "schedule", {{"mode", "cron"}, {"cron", "0 0 30 2 *"}}));
+    EXPECT_EQ(Reload(), (std::vector<std::string>{
+                            "规则「乙」的快捷键注册失败，可能已被占用。",
+                            "规则「无触发」的触发器插件不存在。",
+                            "规则「无动作」的动作插件不存在。",
+                            "规则「二月」的定时配置无效。",
+                        }));
+    ASSERT_EQ(registered.size(), 1u);
+    EXPECT_EQ(registered[0].first, first + kRuleHotkeyIdBase);
+    EXPECT_TRUE(engine->TriggerRule(first).Ok());
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(engine->TriggerRule(first + 1).ErrorText(), "自动化规则未启用或不存在。");
+    EXPECT_EQ(engine->TriggerRule(1).ErrorText(), "自动化规则未启用或不存在。");  // the disabled one
+    engine.reset();
+    EXPECT_TRUE(registered.empty());
+}
+
+TEST_F(Engine, TickTimerRunsOnlyWhileSomethingNeedsPolling) {
+    struct Case {
+        const char* name;
+        std::vector<AutomationRule> rules;
+        bool running;
+        int period;
+    };
+    const std::vector<Case> cases = {
+        {"none", {}, false, 0},
+        {"hotkey and startup", {MakeRule("h", "hotkey", {{"hotkey", "2,66"}}), MakeRule("s", "startup", {})}, false, 0},
+        {"lock", {MakeRule("l", "system_event", {{"event", "lock"}})}, false, 0},
+        {"schedule", {MakeRule("d", "schedule", {{"mode", "daily"}, {"time", "09:00"}})}, true, 5000},
+        {"network", {MakeRule("n", "system_event", {{"event", "network_connect"}})}, true, 5000},
+        {"idle", {MakeRule("i", "idle", {{"idle_minutes", "5"}})}, true, 5000},
+        {"clipboard", {MakeRule("c", "clipboard", {})}, true, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.Exec("DELETE FROM automation_rules;");
+        for (const AutomationRule& rule : c.rules) Add(rule);
+        EXPECT_TRUE(Reload().empty());
+        EXPECT_EQ(Probe::TickRunning(*engine), c.running);
+        if (c.running) {
+            EXPECT_EQ(Probe::TickPeriod(*engine), c.period);
+        }
+    }
+}
+
+TEST_F(Engine, StartupRulesRunOnceAtTheFirstReloadAndTheirDelayIsDroppedByTheNext) {
+    const int64_t now = Add(MakeRule("立即", "startup", {}));
+    AutomationRule delayed = MakeRule("稍后", "startup", {});
+    delayed.startup_delay_seconds = 5;
+    const int64_t later = Add(delayed);
+    Reload();
+    EXPECT_EQ(History(now).size(), 1u);
+    EXPECT_EQ(Probe::PendingCount(*engine), 1u);
+    AdvanceAndPending(4);
+    EXPECT_TRUE(History(later).empty());
+    AdvanceAndPending(1);
+    EXPECT_EQ(History(later), (std::vector<std::string>{"success/"}));
+    EXPECT_FALSE(Probe::PendingRunning(*engine));
+
+    // A second engine: the delayed run is queued, then a reload before it is due drops it.
+    engine = std::make_unique<AutomationEngine>(rules, hotkeys, nullptr, context);
+    clock.Advance(10);
+    Reload();
+    EXPECT_EQ(History(now).size(), 2u);
+    Reload();
+    EXPECT_EQ(Probe::PendingCount(*engine), 0u);
+    EXPECT_EQ(History(now).size(), 2u);  // once per process
+    AdvanceAndPending(10);
+    EXPECT_EQ(History(later).size(), 1u);
+}
+
+TEST_F(Engine, PausedFirstReloadNeverRunsStartupRules) {
+    const int64_t id = Add(MakeRule("启动", "startup", {}));
+    engine->SetPaused(true);
+    Reload();
+    engine->SetPaused(false);
+    EXPECT_TRUE(History(id).empty());
+}
+
+TEST_F(Engine, DebounceAndCooldownCountFromTheEndOfTheLastAttempt) {
+    AutomationRule rule = MakeRule("冷却", "hotkey", {{"hotkey", "2,67"}});
+    rule.cooldown_seconds = 60;
+    const int64_t id = Add(rule);
+    Reload();
+    engine->TriggerRule(id);
+    engine->TriggerRule(id);  // the same clock second
+    EXPECT_EQ(shown, 1);
+    clock.Advance(59);
+    engine->TriggerRule(id);
+    EXPECT_EQ(shown, 1);
+    clock.Advance(1);
+    engine->TriggerRule(id);
+    EXPECT_EQ(shown, 2);
+    clock.Advance(-3600);  // the clock set back
+    engine->TriggerRule(id);
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(History(id).size(), 2u);
+}
+
+TEST_F(Engine, ConditionsTable) {
+    struct Case {
+        const char* start;
+        const char* end;
+        bool workdays;
+        int day, hour, minute, second;
+        bool runs;
+    };
+    const std::vector<Case> cases = {
+        {"22:00", "06:00", false, 5, 23, 30, 0, true},
+        {"22:00", "06:00", false, 5, 0, 0, 0, true},
+        {"22:00", "06:00", false, 5, 6, 0, 59, true},
+        {"22:00", "06:00", false, 5, 6, 1, 0, false},
+        {"22:00", "06:00", false, 5, 21, 59, 0, false},
+        {"08:00", "08:00", false, 5, 8, 0, 59, true},
+        {"08:00", "08:00", false, 5, 8, 1, 0, false},
+        {"08:00", "", false, 5, 8, 0, 0, false},
+        {"8:00", "09:00", false, 5, 8, 30, 0, false},
+        {"24:00", "09:00", false, 5, 8, 30, 0, false},
+        {"", "", true, 3, 12, 0, 0, false},
+        {"", "", true, 4, 12, 0, 0, false},
+        {"", "", true, 5, 12, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + "-" + c.end + " day " + std::to_string(c.day) + " " +
+                     std::to_string(c.hour) + ":" + std::to_string(c.minute));
+        t.Exec("DELETE FROM automation_rules;");
+        AutomationRule rule = MakeRule("条件", "hotkey", {{"hotkey", "2,68"}});
+        rule.condition_start_time = c.start;
+        rule.condition_end_time = c.end;
+        rule.condition_weekdays = c.workdays;
+        const int64_t id = Add(rule);
+        Reload();
+        clock.Set(2026, 1, c.day, c.hour, c.minute, c.second);
+        const int before = shown;
+        engine->TriggerRule(id);
+        EXPECT_EQ(shown - before, c.runs ? 1 : 0);
+    }
+}
+
+TEST_F(Engine, PowerAndNetworkConditionsNeedAPlainYes) {
+    AutomationRule rule = MakeRule("电源", "hotkey", {{"hotkey", "2,69"}});
+    rule.condition_ac_power = true;
+    rule.condition_network = true;
+    const int64_t id = Add(rule);
+    Reload();
+    auto& state = fake_platform::State();
+    for (const auto& [ac, net, runs] :
+         std::vector<std::tuple<std::optional<bool>, std::optional<bool>, bool>>{{std::nullopt, true, false},
+                                                                                 {false, true, false},
+                                                                                 {true, std::nullopt, false},
+                                                                                 {true, false, false},
+                                                                                 {true, true, true}}) {
+        state.acPower = ac;
+        state.networkConnected = net;
+        clock.Advance(1);
+        const int before = shown;
+        engine->TriggerRule(id);
+        EXPECT_EQ(shown - before, runs ? 1 : 0);
+    }
+}
+
+TEST_F(Engine, RetriesRecordEveryAttemptAndNotifyOnceAtTheLast) {
+    AutomationRule rule = MakeRule("重试", "hotkey", {{"hotkey", "2,70"}}, "hide_window_to_tray");
+    rule.retry_count = 2;
+    rule.retry_interval_seconds = 0;  // waits one second
+    rule.condition_start_time = "10:00";
+    rule.condition_end_time = "10:00";
+    const int64_t id = Add(rule);
+    Reload();
+    failures = 100;
+    EXPECT_EQ(engine->TriggerRule(id).ErrorText(), "坏了");
+    EXPECT_TRUE(notices.empty());
+    clock.Set(2026, 1, 5, 10, 0, 59);  // a retry runs outside the window too: it comes at 10:01
+    AdvanceAndPending(1);
+    AdvanceAndPending(1);
+    EXPECT_EQ(History(id), (std::vector<std::string>{"error/坏了", "error/坏了", "error/坏了"}));
+    EXPECT_EQ(notices, (std::vector<std::string>{"自动化执行失败|规则「重试」：坏了"}));
+    EXPECT_FALSE(Probe::PendingRunning(*engine));
+
+    // A failure followed by a successful retry: no notice.
+    notices.clear();
+    failures = 1;
+    clock.Set(2026, 1, 6, 10, 0, 0);
+    engine->TriggerRule(id);
+    AdvanceAndPending(1);
+    EXPECT_EQ(History(id).back(), "success/");
+    EXPECT_EQ(History(id).size(), 5u);
+    EXPECT_TRUE(notices.empty());
+}
+
+TEST_F(Engine, NegativeRetryCountNotifiesAndNeverRetries) {
+    AutomationRule rule = MakeRule("负数", "hotkey", {{"hotkey", "2,71"}}, "hide_window_to_tray");
+    rule.retry_count = -3;
+    const int64_t id = Add(rule);
+    Reload();
+    failures = 100;
+    engine->TriggerRule(id);
+    EXPECT_EQ(notices.size(), 1u);
+    EXPECT_EQ(Probe::PendingCount(*engine), 0u);
+    EXPECT_EQ(History(id).size(), 1u);
+}
+
+TEST_F(Engine, PauseStopsEverythingAlsoTheRestOfTheTakenRetries) {
+    AutomationRule rule = MakeRule("暂停", "hotkey", {{"hotkey", "2,72"}}, "hide_window_to_tray");
+    rule.retry_count = 1;
+    const int64_t id = Add(rule);
+    AutomationRule other = rule;
+    other.name = "另一个";
+    other.trigger_config = {{"hotkey", "2,73"}};
+    const int64_t otherId = Add(other);
+    const int64_t daily = Add(MakeRule("每日", "schedule", {{"mode", "daily"}, {"time", "10:01"}}));
+    const int64_t lock = Add(MakeRule("锁定", "system_event", {{"event", "lock"}}));
+    Reload();
+    failures = 2;
+    engine->TriggerRule(id);
+    engine->TriggerRule(otherId);
+    ASSERT_EQ(Probe::PendingCount(*engine), 2u);
+    // Both retries come due together; the first one's action pauses the engine.
+    onHide = [this] { engine->SetPaused(true); };
+    AdvanceAndPending(5);
+    EXPECT_TRUE(engine->IsPaused());
+    EXPECT_EQ(History(id).size(), 2u);
+    EXPECT_EQ(History(otherId).size(), 1u);
+    onHide = nullptr;
+
+    EXPECT_EQ(engine->NextRunText(daily), "已暂停");
+    EXPECT_EQ(engine->NextRunText(id), "");
+    EXPECT_FALSE(Probe::TickRunning(*engine));
+    EXPECT_TRUE(engine->TriggerRule(id).Ok());
+    AdvanceAndTick(120);
+    EXPECT_TRUE(fake_platform::SendSessionEvent("lock"));
+    EXPECT_EQ(History(id).size(), 2u);
+    EXPECT_TRUE(History(daily).empty());
+    EXPECT_TRUE(History(lock).empty());
+
+    engine->SetPaused(false);
+    EXPECT_EQ(engine->NextRunText(daily), "2026-01-06 10:01:00");
+    EXPECT_TRUE(Probe::TickRunning(*engine));
+}
+
+TEST_F(Engine, PausedChangedIsCalledOncePerChange) {
+    int calls = 0;
+    engine->SetPausedChangedCallback([&] { ++calls; });
+    engine->SetPaused(true);
+    engine->SetPaused(true);
+    engine->SetPaused(false);
+    EXPECT_EQ(calls, 2);
+}
+
+TEST_F(Engine, RetryQueuedBeforeAPauseNeverRuns) {
+    AutomationRule rule = MakeRule("排队", "hotkey", {{"hotkey", "2,74"}}, "hide_window_to_tray");
+    rule.retry_count = 1;
+    const int64_t id = Add(rule);
+    Reload();
+    failures = 100;
+    engine->TriggerRule(id);
+    engine->SetPaused(true);
+    EXPECT_FALSE(Probe::PendingRunning(*engine));
+    engine->SetPaused(false);
+    AdvanceAndPending(5);
+    EXPECT_EQ(History(id).size(), 1u);
+}
+
+TEST_F(Engine, DailyScheduleAndItsLateWindow) {
+    struct Case {
+        const char* policy;
+        int reloadHour, reloadMinute, reloadSecond;
+        int lateSeconds;
+        bool runs;
+    };
+    const std::vector<Case> cases = {
+        {"skip", 8, 59, 30, 3, true},   {"skip", 8, 59, 30, 120, true},    {"skip", 8, 59, 30, 121, false},
+        {"skip", 8, 0, 0, 7200, false}, {"catch_up", 8, 0, 0, 7200, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.policy) + " late " + std::to_string(c.lateSeconds));
+        t.Exec("DELETE FROM automation_rules;");
+        const int64_t id =
+            Add(MakeRule("九点", "schedule", {{"mode", "daily"}, {"time", "09:00"}, {"missed_policy", c.policy}}));
+        clock.Set(2026, 1, 5, c.reloadHour, c.reloadMinute, c.reloadSecond);
+        Reload();
+        EXPECT_EQ(engine->NextRunText(id), "2026-01-05 09:00:00");
+        clock.Set(2026, 1, 5, 9, 0, 0);
+        AdvanceAndTick(c.lateSeconds);
+        EXPECT_EQ(History(id).size(), c.runs ? 1u : 0u);
+        EXPECT_EQ(engine->NextRunText(id), "2026-01-06 09:00:00");
+    }
+    clock.Set(2026, 1, 5, 9, 0, 0);
+    const int64_t exact = Add(MakeRule("正点", "schedule", {{"mode", "daily"}, {"time", "09:00"}}));
+    Reload();
+    EXPECT_EQ(engine->NextRunText(exact), "2026-01-06 09:00:00");
+}
+
+TEST_F(Engine, IntervalCountsFromTheTickThatRanIt) {
+    const int64_t id = Add(MakeRule("半小时", "schedule", {{"mode", "interval"}, {"interval_minutes", "30"}}));
+    Reload();
+    EXPECT_EQ(engine->NextRunText(id), "2026-01-05 10:30:00");
+    clock.Set(2026, 1, 5, 10, 30, 4);
+    Tick();
+    EXPECT_EQ(History(id).size(), 1u);
+    EXPECT_EQ(engine->NextRunText(id), "2026-01-05 11:00:04");
+}
+
+TEST_F(Engine, NetworkChangesFireOnceAndFailedReadsAreNoChange) {
+    const int64_t down = Add(MakeRule("断网", "system_event", {{"event", "network_disconnect"}}));
+    const int64_t up = Add(MakeRule("联网", "system_event", {{"event", "network_connect"}}));
+    auto& state = fake_platform::State();
+    state.networkConnected = true;
+    Reload();
+    for (const std::optional<bool>& reading :
+         {std::optional<bool>(false), std::optional<bool>(), std::optional<bool>(false), std::optional<bool>(true)}) {
+        state.networkConnected = reading;
+        AdvanceAndTick(5);
+    }
+    EXPECT_EQ(History(down).size(), 1u);
+    EXPECT_EQ(History(up).size(), 1u);
+}
+
+TEST_F(Engine, IdleFiresOnCrossingAndActiveOnReturn) {
+    auto& state = fake_platform::State();
+    state.idleMilliseconds = 15 * 60000;  // already idle at the reload
+    const int64_t idle = Add(MakeRule("空闲", "idle", {{"idle_minutes", "10"}, {"event", "idle"}}));
+    const int64_t back = Add(MakeRule("回来", "idle", {{"idle_minutes", "10"}, {"event", "active"}}));
+    Reload();
+    AdvanceAndTick(5);
+    EXPECT_TRUE(History(idle).empty());
+    state.idleMilliseconds = 1000;
+    AdvanceAndTick(5);
+    EXPECT_EQ(History(back).size(), 1u);
+    state.idleMilliseconds = 10 * 60000;
+    AdvanceAndTick(5);
+    AdvanceAndTick(5);
+    EXPECT_EQ(History(idle).size(), 1u);
+    state.idleMilliseconds.reset();  // no answer counts as activity
+    AdvanceAndTick(5);
+    EXPECT_EQ(History(back).size(), 2u);
+}
+
+TEST_F(Engine, ClipboardFiresOnANewTextOnly) {
+    std::optional<std::string>& clipboard = fake_platform::System().clipboard;
+    clipboard = "基线";
+    const int64_t id = Add(MakeRule("剪贴板", "clipboard", {}));
+    Reload();
+    for (const std::optional<std::string>& text :
+         {std::optional<std::string>("基线"), std::optional<std::string>(), std::optional<std::string>("新的"),
+          std::optional<std::string>("新的"), std::optional<std::string>("")}) {
+        clipboard = text;
+        AdvanceAndTick(1);
+    }
+    EXPECT_EQ(History(id).size(), 2u);  // "新的", then the empty text
+}
+
+TEST_F(Engine, SystemEventsDropOnlyARepeatWithinTheSameSecond) {
+    const int64_t resume = Add(MakeRule("恢复", "system_event", {{"event", "resume"}}));
+    const int64_t lock = Add(MakeRule("锁定", "system_event", {{"event", "lock"}}));
+    const int64_t suspend = Add(MakeRule("睡眠", "system_event", {{"event", "suspend"}}));
+    Reload();
+    fake_platform::SendSessionEvent("resume");
+    fake_platform::SendSessionEvent("resume");
+    clock.Advance(1);
+    fake_platform::SendSessionEvent("resume");
+    fake_platform::SendSessionEvent("lock");
+    fake_platform::SendSessionEvent("suspend");
+    EXPECT_EQ(History(resume).size(), 2u);
+    EXPECT_EQ(History(lock).size(), 1u);
+    EXPECT_EQ(History(suspend).size(), 1u);
+
+    // Not remembered while paused: the first event after resuming is not a repeat.
+    engine->SetPaused(true);
+    clock.Advance(1);
+    fake_platform::SendSessionEvent("lock");
+    engine->SetPaused(false);
+    fake_platform::SendSessionEvent("lock");
+    EXPECT_EQ(History(lock).size(), 2u);
+}
+
+TEST_F(Engine, RunNowIgnoresStateAndReportsWhatHappened) {
+    AutomationRule rule = MakeRule("手动", "hotkey", {{"hotkey", "2,75"}}, "hide_window_to_tray");
+    rule.enabled = false;
+    rule.retry_count = 3;
+    const int64_t id = Add(rule);
+    Reload();
+    failures = 1;
+    EXPECT_EQ(engine->RunNow(id).ErrorText(), "坏了");
+    EXPECT_EQ(notices.size(), 1u);
+    EXPECT_EQ(Probe::PendingCount(*engine), 0u);
+    EXPECT_TRUE(engine->RunNow(id).Ok());
+    EXPECT_EQ(History(id), (std::vector<std::string>{"error/坏了", "success/"}));
+    EXPECT_EQ(engine->RunNow(id + 99).ErrorText(), "自动化规则不存在。");
+
+    t.Exec("UPDATE automation_rules SET action_type = 'gone';");
+    EXPECT_EQ(engine->RunNow(id).ErrorText(), "动作插件不存在。");
+    EXPECT_EQ(notices.back(), "自动化执行失败|规则「手动」：动作插件不存在。");
+}
+
+TEST_F(Engine, ARunWhoseHistoryCannotBeWrittenSaysSo) {
+    const int64_t id = Add(MakeRule("已删", "hotkey", {{"hotkey", "2,76"}}));
+    Reload();
+    ASSERT_TRUE(rules.Remove(id).Ok());
+    const Status result = engine->TriggerRule(id);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(result.ErrorText(), "动作已执行，但保存运行状态失败：自动化规则不存在。");
+}
+
+TEST_F(Engine, FindHotkeyConflictNamesTheFirstOtherRule) {
+    AutomationRule disabled = MakeRule("停用的", "hotkey", {{"hotkey", "18,65"}});
+    disabled.enabled = false;
+    const int64_t id = Add(disabled);
+    Add(MakeRule("第二", "hotkey", {{"hotkey", "2,65"}}));
+    const Hotkey ctrlA{2, 65};
+    const std::string text = engine->FindHotkeyConflict(ctrlA, 0);
+    EXPECT_NE(text.find("已被自动化规则「停用的」使用。"), std::string::npos) << text;
+    EXPECT_NE(engine->FindHotkeyConflict(ctrlA, id).find("「第二」"), std::string::npos);
+    EXPECT_EQ(engine->FindHotkeyConflict(Hotkey{2, 66}, 0), "");
+    t.Exec("DROP TABLE automation_rule_params;");  // unreadable rules: no conflict
+    EXPECT_EQ(engine->FindHotkeyConflict(ctrlA, 0), "");
+}
+
+TEST_F(Engine, RulesChangedIsQueuedAndDroppedWithTheEngine) {
+    int calls = 0;
+    engine->SetRulesChangedCallback([&] { ++calls; });
+    Reload();
+    Reload();
+    EXPECT_EQ(calls, 0);
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
+    EXPECT_EQ(calls, 2);
+    Reload();
+    engine.reset();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
+    EXPECT_EQ(calls, 2);
+}
+
+}  // namespace
