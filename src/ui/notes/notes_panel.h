@@ -82,6 +82,8 @@ private:
     void MarkDirty();
     void ShowNote(const Note& note);
     void ClearEditor();
+    // The title, content, tags and pin fields from note, without change events.
+    void FillFields(const Note& note);
     void SetEditorEnabled(bool fields, bool storedNote);
     bool MaybeSaveChanges();
 

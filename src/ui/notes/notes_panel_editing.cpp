@@ -36,6 +36,13 @@ void NotesPanel::MarkDirty() {
     SetStatus(U("有未保存的修改 · Ctrl+S 保存"), true);
 }
 
+void NotesPanel::FillFields(const Note& note) {
+    titleField->ChangeValue(U(note.title));
+    contentField->ChangeValue(U(note.content));
+    tagsField->ChangeValue(U(note.tags));
+    pinnedBox->SetValue(note.pinned);
+}
+
 void NotesPanel::SetEditorEnabled(bool fields, bool storedNote) {
     titleField->Enable(fields);
     contentField->Enable(fields);
@@ -50,10 +57,7 @@ void NotesPanel::ShowNote(const Note& note) {
     suppressEvents = true;
     current = note;
     currentId = note.id;
-    titleField->ChangeValue(U(note.title));
-    contentField->ChangeValue(U(note.content));
-    tagsField->ChangeValue(U(note.tags));
-    pinnedBox->SetValue(note.pinned);
+    FillFields(note);
     SetEditorEnabled(true, true);
     versionPill->SetText(wxString::Format("v%d", note.version));
     metaLine->SetLabelText(wxString::Format(U("创建 %s　·　更新 %s"), U(note.created_at), U(note.updated_at)));
@@ -70,10 +74,7 @@ void NotesPanel::ClearEditor() {
     suppressEvents = true;
     current = Note{};
     currentId = 0;
-    titleField->ChangeValue(wxString());
-    contentField->ChangeValue(wxString());
-    tagsField->ChangeValue(wxString());
-    pinnedBox->SetValue(false);
+    FillFields(current);
     SetEditorEnabled(false, false);
     versionPill->SetText("v1");
     metaLine->SetLabelText(U("选择或新建一条记事"));
@@ -92,10 +93,7 @@ bool NotesPanel::NewNote() {
     suppressEvents = true;
     current = Note{};
     currentId = 0;
-    titleField->ChangeValue(wxString());
-    contentField->ChangeValue(wxString());
-    tagsField->ChangeValue(wxString());
-    pinnedBox->SetValue(false);
+    FillFields(current);
     SetEditorEnabled(true, false);
     versionPill->SetText(U("新建"));
     metaLine->SetLabelText(U("保存后创建版本 v1"));
