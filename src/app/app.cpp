@@ -42,7 +42,11 @@ bool App::OnInit() {
         platform::ShowRunningInstance(DataDirectory().utf8_string(),
                                       MainWindowTitle().utf8_string());
     };
-    if (!PrepareServices(startHidden, hooks, services)) return false;
+    if (!PrepareServices(startHidden, hooks, services, &handedOver)) {
+        // The toolkit ends a process whose start failed with a fault code; a second start that
+        // handed over to the running instance did its job and runs no loop (see OnRun).
+        return handedOver;
+    }
 
     auto* frame = new MainFrame(*services.apps, *services.categories, *services.notes,
                                 *services.automations, *services.settings, *services.database,
@@ -63,6 +67,8 @@ bool App::OnInit() {
     platform::WatchSessionEnd([this] { EndSession(); });
     return true;
 }
+
+int App::OnRun() { return handedOver ? 0 : wxApp::OnRun(); }
 
 void App::ShowMainWindowOnRequest() {
     if (MainFrame* frame = LiveMainFrame()) frame->Commands().showMainWindow();

@@ -12,6 +12,7 @@ public:
     ~App() override;
 
     bool OnInit() override;
+    int OnRun() override;
     int OnExit() override;
 
 private:
@@ -19,6 +20,7 @@ private:
     void EndSession();
 
     AppServices services;
+    bool handedOver = false;  // a second start that asked the running instance to show itself
 };
 
 wxDECLARE_APP(App);

@@ -16,7 +16,9 @@ bool StartHiddenRequested(const wxArrayString& argv) {
     return false;
 }
 
-bool PrepareServices(bool startHidden, const StartupHooks& hooks, AppServices& services) {
+bool PrepareServices(bool startHidden, const StartupHooks& hooks, AppServices& services,
+                     bool* handedOver) {
+    if (handedOver != nullptr) *handedOver = false;
     const wxString dataDirectory = DataDirectory();
     if (!wxFileName::DirExists(dataDirectory)) {
         wxLogNull quiet;  // the box below says it; the toolkit's own log would say it twice
@@ -35,6 +37,7 @@ bool PrepareServices(bool startHidden, const StartupHooks& hooks, AppServices& s
     }
     if (locked && services.instanceChecker->IsAnotherRunning()) {
         if (!startHidden && hooks.showRunningInstance) hooks.showRunningInstance();
+        if (handedOver != nullptr) *handedOver = true;
         return false;
     }
 

@@ -50,8 +50,10 @@ bool StartHiddenRequested(const wxArrayString& argv);
 // From the data folder to the repositories: creates the data folder, takes the instance lock (a
 // second instance stops here), applies a staged restore, opens and migrates the database, makes
 // the daily backup and creates the repositories. False: the process ends; services then holds
-// whatever was created so far.
-bool PrepareServices(bool startHidden, const StartupHooks& hooks, AppServices& services);
+// whatever was created so far. handedOver (when given) tells a second instance, which did its job
+// and ends without a fault, from a start that failed.
+bool PrepareServices(bool startHidden, const StartupHooks& hooks, AppServices& services,
+                     bool* handedOver = nullptr);
 
 // The shutdown order: the repositories (apps, categories, notes, automations, settings), then
 // the database, then the instance lock, so a new instance can start only when every write is

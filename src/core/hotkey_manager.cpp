@@ -26,13 +26,35 @@ bool HotkeyManager::HasWindow() const {
 bool HotkeyManager::RegisterHotkeyId(int id, const Hotkey& hotkey) {
     if (!HasWindow()) return false;
     wxLogNull quiet;
-    return window.register_hotkey(id, hotkey.modifiers, hotkey.key);
+    if (!window.register_hotkey(id, hotkey.modifiers, hotkey.key)) return false;
+    held[id] = hotkey;
+    return true;
 }
 
 void HotkeyManager::UnregisterHotkeyId(int id) {
     if (!HasWindow()) return;
+    held.erase(id);
+    if (suspendedIds.erase(id) != 0) return;  // the system holds it no longer
     wxLogNull quiet;
     window.unregister_hotkey(id);
+}
+
+void HotkeyManager::Suspend() {
+    if (++suspensions != 1 || !HasWindow()) return;
+    wxLogNull quiet;
+    for (const auto& [id, hotkey] : held) {
+        if (suspendedIds.insert(id).second) window.unregister_hotkey(id);
+    }
+}
+
+void HotkeyManager::Resume() {
+    if (suspensions == 0 || --suspensions != 0 || !HasWindow()) return;
+    wxLogNull quiet;
+    for (const int id : suspendedIds) {
+        const Hotkey& hotkey = held.at(id);
+        if (!window.register_hotkey(id, hotkey.modifiers, hotkey.key)) held.erase(id);
+    }
+    suspendedIds.clear();
 }
 
 bool HotkeyManager::RegisterFixedHotkey(int id, bool& registered, const Hotkey& hotkey) {
@@ -72,10 +94,7 @@ void HotkeyManager::UnregisterOwnerHotkey(int64_t owner, IdToOwner& ownerById,
 }
 
 void HotkeyManager::UnregisterEvery(IdToOwner& ownerById, OwnerToId& idByOwner) {
-    if (HasWindow()) {
-        wxLogNull quiet;
-        for (const auto& [id, owner] : ownerById) window.unregister_hotkey(id);
-    }
+    for (const auto& [id, owner] : ownerById) UnregisterHotkeyId(id);
     ownerById.clear();
     idByOwner.clear();
 }

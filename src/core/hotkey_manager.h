@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/hotkey.h"
 
@@ -54,6 +55,13 @@ public:
     std::optional<int64_t> AppForHotkeyId(int hotkeyId) const;
     std::optional<int64_t> RuleForHotkeyId(int hotkeyId) const;
 
+    // While the user types a combination into a hotkey field the system must not take it away:
+    // Suspend gives every combination back to the system, Resume takes them again (one taken
+    // elsewhere meanwhile stays off). What is registered or unregistered in between counts as
+    // usual; nested calls count.
+    void Suspend();
+    void Resume();
+
 private:
     using IdToOwner = std::unordered_map<int, int64_t>;
     using OwnerToId = std::unordered_map<int64_t, int>;
@@ -75,4 +83,7 @@ private:
     OwnerToId hotkeyIdByRule;
     bool mainWindowHotkeyRegistered = false;
     bool notesHotkeyRegistered = false;
+    std::unordered_map<int, Hotkey> held;  // every id the program holds, with its combination
+    std::unordered_set<int> suspendedIds;  // of those, the ones given back to the system
+    int suspensions = 0;
 };

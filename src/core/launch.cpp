@@ -38,6 +38,8 @@ LaunchResult LaunchApp(const LaunchItem& item) {
     if (item.run_as_admin && code == platform::kErrorCancelled) {
         return {LaunchStatus::Cancelled, code, U("已取消管理员授权。")};
     }
+    // Our own texts say what went wrong in full; the box's caption already says "启动失败".
+    if (platform::IsOwnErrorCode(code)) return {LaunchStatus::SystemError, code, FormatWin32Error(code)};
     return {LaunchStatus::SystemError, code, U("启动失败：") + FormatWin32Error(code)};
 }
 

@@ -14,4 +14,8 @@ namespace platform {
 void ShowTrayBalloon(uint64_t trayIcon, const std::string& title, const std::string& text,
                      int timeoutMs);
 
+// Whether the desktop shows the program's notification-area icon at all: always on Windows; on
+// Linux only while a system tray runs (many desktops have none without an extension).
+bool NotificationAreaAvailable();
+
 }  // namespace platform

@@ -23,6 +23,11 @@ inline constexpr uint32_t kErrorSystemctlMissing = 0xE000000Au;
 inline constexpr uint32_t kErrorToolFailed = 0xE000000Bu;
 inline constexpr uint32_t kErrorNoThread = 0xE000000Cu;
 
+// One of the codes above: its text is a whole sentence of ours, not a system message.
+inline constexpr bool IsOwnErrorCode(uint32_t code) {
+    return code == kErrorRunAsUnsupported || code == kErrorNoAssociatedApp || code == kErrorBadArguments;
+}
+
 // The message in UTF-8, as the system writes it (it may end in a line break); empty when the
 // system has no text for the code.
 std::string SystemMessage(uint32_t code);

@@ -13,6 +13,12 @@ struct ShortcutTarget {
     std::string target;
     std::string arguments;
     std::string workingDir;
+    // The name the menu shows when it is not the file's own (Linux: the entry's Name, Name[zh_CN]
+    // when present).
+    std::string name;
+    // False for an entry the menu does not show (Linux: NoDisplay or Hidden, or not meant for the
+    // desktop in use by OnlyShowIn or NotShowIn).
+    bool shown = true;
 };
 
 // The folders to scan, in order. Whether they exist is left to the scan.

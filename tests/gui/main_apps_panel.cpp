@@ -126,3 +126,27 @@ TEST_F(MainFrameTest, ArrowKeysMoveTheFocusAndTheTileStaysInView) {
     f.AppsWorkspace().ScrollTileIntoView(tiles[0]);
     EXPECT_EQ(page->GetViewStart().y, 0);
 }
+
+// The last tile of every row reaches the row's end, at any width, with or without a scroll bar.
+TEST_F(MainFrameTest, TheLastTileOfEachRowReachesTheRowsEnd) {
+    for (int i = 0; i < 40; ++i) AddApp("App " + std::to_string(i), MakeFile("app" + std::to_string(i) + ".exe"), 1);
+    MainFrame& f = Open();
+    for (const int width : {900, 1013, 1200}) {
+        SCOPED_TRACE(width);
+        f.SetSize(f.FromDIP(wxSize(width, 600)));
+        ASSERT_TRUE(guitest::PumpUntil([&] { return f.IsShownOnScreen(); }));
+        guitest::PumpQueued(f.AppsWorkspace());
+        wxWindow* page = MainFrameProbe::CategoryBook(f)->GetCurrentPage();
+        const std::vector<AppTile*> tiles = MainFrameProbe::ShownTiles(f);
+        ASSERT_EQ(tiles.size(), 40u);
+        const int rowEnd = page->GetClientSize().x - f.FromDIP(4);
+        int rows = 0;
+        for (size_t i = 0; i < tiles.size(); ++i) {
+            const bool lastOfRow = i + 1 == tiles.size() || tiles[i + 1]->GetPosition().y != tiles[i]->GetPosition().y;
+            if (!lastOfRow) continue;
+            ++rows;
+            EXPECT_EQ(tiles[i]->GetRect().GetRight() + 1, rowEnd) << "row " << rows;
+        }
+        EXPECT_GT(rows, 2);
+    }
+}

@@ -3,8 +3,11 @@
 #include <wx/checklst.h>
 #include <wx/filename.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include "core/hotkey_manager.h"
+#include "kit_fixture.h"
 #include "main_editing_fixture.h"
 #include "core/wx_text.h"
 #include "fake_platform/fake_file_manager.h"
@@ -191,6 +194,68 @@ TEST_F(EditTest, TileMenuOffersThePinToggleByStateAndRunsItsCommands) {
     AppsPanelProbe::TileCommand(f.AppsWorkspace(), 6202, folderApp);
     const std::string folder = programDir.Dir().Path().utf8_string();
     EXPECT_EQ(opened.opened, (std::vector<std::string>{folder, folder}));
+}
+
+// Closes every popup menu with Escape, pressed by the system's input simulator, as long as one
+// is open (a key pressed before the menu holds the keyboard would go to the window).
+class MenuCloser : public wxEventFilter {
+public:
+    MenuCloser() {
+        wxEvtHandler::AddFilter(this);
+        timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            if (open) wxUIActionSimulator().Char(WXK_ESCAPE);
+        });
+        timer.Start(100);
+    }
+    ~MenuCloser() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_MENU_OPEN) open = true;
+        if (event.GetEventType() == wxEVT_MENU_CLOSE) open = false;
+        return Event_Skip;
+    }
+
+private:
+    wxTimer timer;
+    bool open = false;
+};
+
+// A popup menu holds the pointer, so the control it was opened from never sees the pointer
+// leave: each control that opens a menu looks as it did before the hover once the menu is gone.
+TEST_F(EditTest, AControlThatOpenedAMenuLosesItsHoverLookWhenTheMenuCloses) {
+    const int64_t id = AddApp("Tool", MakeFile("tool.exe"));
+    MainFrame& f = Open();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return f.IsShownOnScreen() && MainFrameProbe::ShownTiles(f).size() == 1; }));
+    AppsPanel& panel = f.AppsWorkspace();
+    const auto same = [](const wxImage& a, const wxImage& b) {
+        return a.GetSize() == b.GetSize() && std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
+    };
+    const struct {
+        const char* name;
+        wxWindow* control;
+        std::function<void()> openMenu;
+    } cases[] = {
+        {"tile", MainFrameProbe::ShownTiles(f)[0], [&] { panel.ShowTileMenu(StoredApp(id)); }},
+        {"category tabs", MainFrameProbe::Tabs(f), [&] { panel.ShowCategoryMenu(); }},
+        {"menu button", MainFrameProbe::MenuButton(f), [&] { panel.ShowAppMenu(MainFrameProbe::MenuButton(f)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxImage rest = guitest::CaptureClient(c.control);
+        // The first point along the middle that changes the look (the tab bar hovers a tab or "+").
+        bool hovered = false;
+        const wxSize size = c.control->GetClientSize();
+        for (int x = 4; x < size.x && !hovered; x += 6) {
+            kittest::SendMouse(c.control, wxEVT_ENTER_WINDOW, {x, size.y / 2});
+            kittest::SendMouse(c.control, wxEVT_MOTION, {x, size.y / 2});
+            hovered = !same(guitest::CaptureClient(c.control), rest);
+        }
+        ASSERT_TRUE(hovered) << "no hover look to lose";
+        {
+            MenuCloser closer;
+            c.openMenu();
+        }
+        EXPECT_TRUE(guitest::PumpUntil([&] { return same(guitest::CaptureClient(c.control), rest); }));
+    }
 }
 
 TEST_F(EditTest, DeleteAppAsksFirstAndDropsItsHotkey) {

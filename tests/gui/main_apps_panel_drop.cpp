@@ -77,7 +77,7 @@ TEST_F(EditTest, StartMenuImportAddsTheTickedShortcutsAndSkipsListedOnes) {
         wxFile(U(lnk), wxFile::write).Write("x");
         targets.push_back(MakeFile(std::string(name) + ".exe"));
         menu.filesByRoot[root].push_back(lnk);
-        menu.targets[lnk] = {targets.back(), "--go", ""};
+        menu.targets[lnk] = fake_platform::Shortcut(targets.back(), "--go", "");
     }
     const int64_t tools = AddCategory("Tools");
     AddApp("Listed", targets[1]);

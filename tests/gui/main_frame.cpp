@@ -144,6 +144,30 @@ TEST_F(MainFrameTest, CloseHidesToTheTrayAndSavesTheState) {
     EXPECT_EQ(fake_platform::GlobalHotkeys().registered.size(), 2u);  // hotkeys stay
 }
 
+// Without a notification area nothing would bring a hidden window back but its hotkey: the
+// window keeps its taskbar entry, closing minimises it and the hidden start shows it minimised.
+TEST_F(MainFrameTest, WithoutANotificationAreaTheWindowIsMinimisedInsteadOfHidden) {
+    fake_platform::NotificationAreaAvailable() = false;
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "hidden start" : "normal start");
+        MainFrame& f = Open(hidden);
+        EXPECT_FALSE(f.HasFlag(wxFRAME_NO_TASKBAR));
+        if (!hidden) {
+            EXPECT_FALSE(f.Close());
+        }
+        EXPECT_TRUE(f.IsShown());
+        EXPECT_FALSE(f.IsBeingDeleted());
+#ifdef __WINDOWS__
+        EXPECT_TRUE(guitest::PumpUntil([&] { return f.IsIconized(); }));
+#endif  // without a window manager Xvfb has nothing that minimises
+        f.ShowMainWindow();
+        EXPECT_TRUE(guitest::PumpUntil([&] { return !f.IsIconized(); }));
+        Close();
+    }
+    fake_platform::NotificationAreaAvailable() = true;
+    EXPECT_TRUE(Open().HasFlag(wxFRAME_NO_TASKBAR));
+}
+
 TEST_F(MainFrameTest, ClosingWhileMinimisedKeepsTheStoredRectangle) {
     MainFrame& f = Open();
     f.Iconize(true);

@@ -96,6 +96,7 @@ struct MainFrameProbe {
     static Hotkey ShowHotkey(const MainFrame& f) { return f.showWindowHotkey; }
     static Hotkey NotesHotkey(const MainFrame& f) { return f.notesHotkey; }
     static NavButton* PinButton(const MainFrame& f) { return f.navPin; }
+    static NavButton* MenuButton(const MainFrame& f) { return f.navMenu; }
     static void ClickPin(MainFrame& f) { f.TogglePin(); }
     // A row of the workspace table, to give it the behaviour a real page would bring.
     static Workspace& Row(MainFrame& f, MainFrame::WorkspacePage page) { return f.workspaces[page]; }
@@ -127,6 +128,7 @@ protected:
         fake_platform::ResetGlobalHotkeys();
         fake_platform::ResetShell();
         fake_platform::Balloons().clear();
+        fake_platform::NotificationAreaAvailable() = true;
     }
 
     void TearDown() override { Close(); }

@@ -42,10 +42,10 @@ protected:
         // The second root repeats one shortcut in other letter case.
         menu.filesByRoot[all] = {Lnk("all", "zeta"), Lnk("all", "Calc"),
                                  U(Lnk("user", "Editor Tool")).Upper().utf8_string()};
-        menu.targets[Lnk("user", "Editor Tool")] = {Bin("editor.exe").utf8_string(), "-n", "/work"};
-        menu.targets[Lnk("all", "zeta")] = {Bin("Zeta.exe").utf8_string(), "", ""};
-        menu.targets[Lnk("user", "Folder Tool")] = {dir.FileUtf8("bin"), "--x", "/w"};
-        menu.targets[Lnk("user", "Broken Tool")] = {Bin("uninstalled.exe").utf8_string(), "--y", "/w"};
+        menu.targets[Lnk("user", "Editor Tool")] = fake_platform::Shortcut(Bin("editor.exe").utf8_string(), "-n", "/work");
+        menu.targets[Lnk("all", "zeta")] = fake_platform::Shortcut(Bin("Zeta.exe").utf8_string(), "", "");
+        menu.targets[Lnk("user", "Folder Tool")] = fake_platform::Shortcut(dir.FileUtf8("bin"), "--x", "/w");
+        menu.targets[Lnk("user", "Broken Tool")] = fake_platform::Shortcut(Bin("uninstalled.exe").utf8_string(), "--y", "/w");
     }
     ~AppDlgStartMenuDialog() override { fake_platform::StartMenu().Reset(); }
 
@@ -152,6 +152,19 @@ TEST_F(AppDlgStartMenuDialog, TicksSurviveTheSearchAndCountAll) {
     const int rc = appdlg::RunModal(*dlg, [&] { Click(importButton); });
     EXPECT_EQ(rc, wxID_OK);
     EXPECT_EQ(Names(dlg->SelectedShortcuts()), (std::vector<wxString>{"Editor Tool", "Folder Tool", "zeta"}));
+}
+
+TEST_F(AppDlgStartMenuDialog, AShortcutsOwnNameIsShownAndOneTheMenuHidesIsLeftOut) {
+    auto& menu = fake_platform::StartMenu();
+    const std::string user = dir.FileUtf8("user");
+    menu.filesByRoot[user].push_back(Lnk("user", "org.example.viewer"));
+    menu.filesByRoot[user].push_back(Lnk("user", "helper"));
+    menu.targets[Lnk("user", "org.example.viewer")] =
+        fake_platform::Shortcut(Bin("Zeta.exe").utf8_string(), "", "", "图片查看器");
+    menu.targets[Lnk("user", "helper")] = fake_platform::Shortcut(Bin("editor.exe").utf8_string(), "", "", "Helper", false);
+    auto dlg = Open();
+    EXPECT_EQ(Rows(), (std::vector<wxString>{"Broken Tool", "Calc", U("Editor Tool  (已添加)"), "Folder Tool", "zeta",
+                                             U("图片查看器")}));
 }
 
 TEST_F(AppDlgStartMenuDialog, TargetCategoryIsTheChosenOneElseTheFirstElseOne) {

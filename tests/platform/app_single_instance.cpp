@@ -16,6 +16,7 @@
 #include "gui_test.h"
 #include "temp_dir.h"
 #include "core/wx_text.h"
+#include "platform/balloon.h"
 
 #ifdef __WINDOWS__
 #include <windows.h>
@@ -73,8 +74,10 @@ public:
         return wxFileName(dir_.File("data"), name).GetFullPath();
     }
 
-    std::unique_ptr<ChildProcess> Start(bool hidden) const {
-        std::vector<wxString> argv{exe_};
+    std::unique_ptr<ChildProcess> Start(bool hidden) const { return StartWith({}, hidden); }
+    // With arguments before the program's own path (such as "env DISPLAY=...").
+    std::unique_ptr<ChildProcess> StartWith(std::vector<wxString> argv, bool hidden) const {
+        argv.push_back(exe_);
         if (hidden) argv.push_back("--autostart");
         return std::make_unique<ChildProcess>(argv);
     }
@@ -122,21 +125,24 @@ TEST_P(AppInstance, TheSecondStartEndsAndShowsTheFirstUnlessItIsHidden) {
     ASSERT_TRUE(program.Copied());
     auto first = program.Start(c.firstHidden);
     ASSERT_TRUE(program.WaitUntilRunning(*first));
-    if (!c.firstHidden) ASSERT_TRUE(guitest::PumpUntil(MainWindowVisible, 30000));
-    EXPECT_EQ(MainWindowVisible(), !c.firstHidden);
+    // Without a notification area (Xvfb has none) a hidden start shows its window minimised.
+    const bool firstShown = !c.firstHidden || !platform::NotificationAreaAvailable();
+    if (firstShown) ASSERT_TRUE(guitest::PumpUntil(MainWindowVisible, 30000));
+    EXPECT_EQ(MainWindowVisible(), firstShown);
 #ifndef __WINDOWS__
     EXPECT_TRUE(wxFileExists(program.DataFile("instance.lock")));
 #endif
 
     auto second = program.Start(c.secondHidden);
     ASSERT_TRUE(second->WaitForExit(60000)) << "the second instance kept running";
+    EXPECT_EQ(second->ExitCode(), 0) << "handing over is a success";
     if (c.shownAfter) {
         EXPECT_TRUE(guitest::PumpUntil(MainWindowVisible, 30000));
     } else {
         // An autostart asks the first for nothing, so there is nothing to wait for; a window that
         // came up anyway would most likely be up within this pause (a slow machine can't fail it).
         guitest::RunLoopFor(500);
-        EXPECT_EQ(MainWindowVisible(), !c.firstHidden);
+        EXPECT_EQ(MainWindowVisible(), firstShown);
     }
     EXPECT_TRUE(first->Running());
 #ifdef __WINDOWS__
@@ -161,6 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AppHotkey, CtrlAltSpaceShowsTheWindowOfAHiddenStart) {
     ProgramCopy program;
     ASSERT_TRUE(program.Copied());
+    if (!platform::NotificationAreaAvailable()) GTEST_SKIP() << "without a notification area the window starts shown";
     auto process = program.Start(true);
     ASSERT_TRUE(program.WaitUntilRunning(*process));
     ASSERT_FALSE(MainWindowVisible());
@@ -185,6 +192,84 @@ protected:
     ProgramCopy program;
     std::unique_ptr<ChildProcess> process;
 };
+
+#ifndef __WINDOWS__
+// What a command (no argument holds a space) prints on its standard output, run with the given
+// display.
+wxString OutputOn(const wxString& display, const std::vector<wxString>& argv) {
+    wxString command = "env DISPLAY=" + display;
+    for (const wxString& arg : argv) command += " " + arg;
+    wxArrayString out, err;
+    wxExecute(command, out, err, wxEXEC_SYNC | wxEXEC_NODISABLE);
+    wxString text;
+    for (const wxString& line : out) text += line + "\n";
+    return text;
+}
+
+// The value of NAME=value in xdotool's --shell output, or -1.
+int ShellValue(const wxString& text, const wxString& name) {
+    long value = -1;
+    for (const wxString& line : wxSplit(text, '\n'))
+        if (line.StartsWith(name + "=")) line.AfterFirst('=').ToLong(&value);
+    return static_cast<int>(value);
+}
+
+// Under a window manager (openbox, on a display of its own) the first start is centred on the
+// screen and a later start goes to the stored rectangle.
+TEST(AppPlacement, UnderAWindowManagerTheFirstStartIsCentredAndALaterOneGoesToTheStoredPlace) {
+    int number = 100 + static_cast<int>(wxGetProcessId() % 800);
+    while (wxFileExists(wxString::Format("/tmp/.X%d-lock", number))) ++number;
+    const wxString display = wxString::Format(":%d", number);
+    ChildProcess server({"Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    ASSERT_TRUE(guitest::PumpUntil([&] {
+        return wxFileName::Exists(wxString::Format("/tmp/.X11-unix/X%d", number), wxFILE_EXISTS_ANY);
+    }, 30000));
+    ChildProcess manager({"env", "DISPLAY=" + display, "openbox"});
+    ASSERT_TRUE(guitest::PumpUntil([&] {
+        return OutputOn(display, {"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).Contains("window id");
+    }, 30000)) << "openbox did not come up";
+
+    ProgramCopy program;
+    ASSERT_TRUE(program.Copied());
+    const auto geometry = [&] {  // the client area of the program's window, once it is placed
+        wxString text;
+        guitest::PumpUntil([&] {
+            text = OutputOn(display, {"xdotool", "search", "--onlyvisible", "--class", "^zendrik$",
+                                      "getwindowgeometry", "--shell", "%@"});
+            return ShellValue(text, "X") > 0;
+        }, 30000);
+        return wxRect(ShellValue(text, "X"), ShellValue(text, "Y"), ShellValue(text, "WIDTH"), ShellValue(text, "HEIGHT"));
+    };
+
+    auto first = program.StartWith({"env", "DISPLAY=" + display}, false);
+    ASSERT_TRUE(program.WaitUntilRunning(*first));
+    const wxRect centred = geometry();
+    // The window with its frame is centred: the client area's centre is within a title bar's
+    // height of the screen's.
+    EXPECT_NEAR(centred.x + centred.width / 2, 640, 10) << centred.x;
+    EXPECT_NEAR(centred.y + centred.height / 2, 512, 40) << centred.y;
+    wxProcess::Kill(static_cast<int>(first->Pid()), wxSIGTERM);
+    ASSERT_TRUE(first->WaitForExit(60000));
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(program.DataFile("launcher.db").utf8_string().c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db,
+                 "INSERT OR REPLACE INTO settings(key, value) VALUES ('main_window_x', '300'), "
+                 "('main_window_y', '100'), ('main_window_width', '800'), ('main_window_height', '600')",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    auto second = program.StartWith({"env", "DISPLAY=" + display}, false);
+    ASSERT_TRUE(program.WaitUntilRunning(*second));
+    const wxRect stored = geometry();
+    // The frame's outer rectangle is the stored one: the client area lies just inside it.
+    EXPECT_GE(stored.x, 300);
+    EXPECT_LE(stored.x, 310);
+    EXPECT_GE(stored.y, 100);
+    EXPECT_LE(stored.y, 150);
+    EXPECT_GT(stored.width, 780);
+    EXPECT_LE(stored.width, 800);
+}
+#endif
 
 #ifdef __WINDOWS__
 TEST_F(AppSessionEnd, WindowsMayEndTheSessionOnceTheStateIsSaved) {

@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
+
+#include "appdlg_modal.h"
+#include "platform/balloon.h"
 
 #include "child_process.h"
 #include "gui_test.h"
@@ -16,30 +21,46 @@
 #include "store/settings_repository.h"
 #include "store_fixture.h"
 #include "temp_dir.h"
+#include "ui/kit/hotkey_ctrl.h"
 #include "ui/main/main_frame.h"
 
-TEST(MainWindowPlatform, WindowAndRuleHotkeysShowTheHiddenWindow) {
+namespace {
+
+// A fresh program folder and database with the stores the main window needs.
+struct MainWindowStores {
+    std::unique_ptr<MainFrame> Open(bool hidden) {
+        return std::make_unique<MainFrame>(apps, categories, notes, automations, settings, db.Db(), hidden);
+    }
+
     ScopedAppDirectory programDir;
     TestDatabase db;
-    AppRepository apps(db.Db());
-    CategoryRepository categories(db.Db());
-    NoteRepository notes(db.Db());
-    AutomationRepository automations(db.Db());
-    SettingsRepository settings(db.Db());
+    AppRepository apps{db.Db()};
+    CategoryRepository categories{db.Db()};
+    NoteRepository notes{db.Db()};
+    AutomationRepository automations{db.Db()};
+    SettingsRepository settings{db.Db()};
+};
+
+}  // namespace
+
+TEST(MainWindowPlatform, WindowAndRuleHotkeysShowTheHiddenWindow) {
+    MainWindowStores stores;
     AutomationRule rule;
     rule.name = "显示";
     rule.trigger_type = "hotkey";
     rule.trigger_config = {{"hotkey", "3,82"}};  // Ctrl+Alt+R
     rule.action_type = "show_main";
-    const int64_t id = automations.Add(rule).Value();
-    auto frame = std::make_unique<MainFrame>(apps, categories, notes, automations, settings, db.Db(), true);
+    const int64_t id = stores.automations.Add(rule).Value();
+    auto frame = stores.Open(true);
+    // Without a notification area the hidden start shows the window minimised; hide it here.
+    if (!platform::NotificationAreaAvailable()) frame->Hide();
     ASSERT_FALSE(frame->IsShown());  // its hotkeys are registered by now
 
     wxUIActionSimulator().Char(WXK_SPACE, wxMOD_CONTROL | wxMOD_ALT);  // Ctrl+Alt+Space
     EXPECT_TRUE(guitest::PumpUntil([&] { return frame->IsShown(); }));
     frame->Hide();
     wxUIActionSimulator().Char('R', wxMOD_CONTROL | wxMOD_ALT);
-    EXPECT_TRUE(guitest::PumpUntil([&] { return automations.ListHistory(id, 0).Value().size() == 1; }));
+    EXPECT_TRUE(guitest::PumpUntil([&] { return stores.automations.ListHistory(id, 0).Value().size() == 1; }));
     EXPECT_TRUE(frame->IsShown());
     frame.reset();
     wxTheApp->ProcessIdle();
@@ -55,4 +76,49 @@ TEST(MainWindowPlatform, TrayExitEndsTheProcess) {
         EXPECT_TRUE(child.WaitForExit(60000)) << "still running after the exit: " << mode;
         EXPECT_EQ(child.ExitCode(), 0) << mode;
     }
+}
+
+// A hotkey field gets every combination, the program's own too; and a global hotkey pressed while
+// a modal dialog is open changes nothing behind the dialog. Keys come from the system's input
+// simulator, so the real hotkey backend sees them.
+TEST(MainWindowPlatform, HotkeysStepAsideForAHotkeyFieldAndChangeNothingBehindADialog) {
+    MainWindowStores stores;
+    auto frame = stores.Open(false);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return frame->IsShownOnScreen(); }));
+    const auto workspace = [&] {
+        frame->SaveWindowState();
+        return stores.settings.Get("last_workspace", "");
+    };
+    const auto pressNotesHotkey = [] { wxUIActionSimulator().Char('N', wxMOD_CONTROL | wxMOD_ALT); };
+
+    auto* dlg = new wxDialog(frame.get(), wxID_ANY, "dialog");
+    auto* field = new HotkeyCtrl(dlg, wxID_ANY, wxSize(200, -1));
+    auto* text = new wxTextCtrl(dlg, wxID_ANY, "", wxPoint(0, 60), wxSize(200, -1));
+    appdlg::RunModal(*dlg, [&] {
+        field->SetFocus();
+        EXPECT_TRUE(guitest::PumpUntil([&] {
+            pressNotesHotkey();
+            return guitest::PumpUntil([&] { return field->GetHotkey() == Hotkey{3, 'N'}; }, 2000);
+        }, 30000)) << "the field never got Ctrl+Alt+N";
+
+        // The same hotkey with the focus elsewhere in the dialog: the letter typed after it shows
+        // that the hotkey has been dealt with by then.
+        text->SetFocus();
+        EXPECT_TRUE(guitest::PumpUntil([&] { return text->HasFocus(); }));
+        pressNotesHotkey();
+        wxUIActionSimulator().Char('x');
+        EXPECT_TRUE(guitest::PumpUntil([&] { return text->GetValue().Contains("x"); }));
+        EXPECT_EQ(workspace(), "apps");
+        EXPECT_TRUE(dlg->IsShown());
+    });
+    dlg->Destroy();
+    wxTheApp->ProcessIdle();
+
+    // The field is gone and the program holds its hotkeys again.
+    EXPECT_TRUE(guitest::PumpUntil([&] {
+        pressNotesHotkey();
+        return guitest::PumpUntil([&] { return workspace() == "notes"; }, 2000);
+    }, 30000));
+    frame.reset();
+    wxTheApp->ProcessIdle();
 }

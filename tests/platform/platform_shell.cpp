@@ -99,7 +99,7 @@ TEST(CoreShell, RunAsAdministratorIsRefusedInPlainWords) {
     entry.run_as_admin = true;
     const LaunchResult launched = LaunchApp(entry);
     EXPECT_EQ(launched.status, LaunchStatus::SystemError);
-    EXPECT_EQ(launched.text, U("启动失败：此系统不支持以管理员身份运行。"));
+    EXPECT_EQ(launched.text, U("此系统不支持以管理员身份运行。"));
 }
 
 TEST(CoreShell, UnbalancedQuotesInArgumentsAreRefused) {
@@ -108,7 +108,7 @@ TEST(CoreShell, UnbalancedQuotesInArgumentsAreRefused) {
     entry.arguments = "\"open quote";
     const LaunchResult launched = LaunchApp(entry);
     EXPECT_EQ(launched.status, LaunchStatus::SystemError);
-    EXPECT_TRUE(launched.text.StartsWith(U("启动失败："))) << launched.text;
+    EXPECT_EQ(launched.text, U("无法解析启动参数，请检查引号是否成对。"));
 }
 #endif
 

@@ -123,6 +123,44 @@ TEST_F(AppDlgDesktopEntry, ExecLineIsSplitAndFieldCodesAreDropped) {
     }
 }
 
+TEST_F(AppDlgDesktopEntry, TheMenusNameAndWhetherTheMenuShowsTheEntry) {
+    const ScopedEnv desktop("XDG_CURRENT_DESKTOP", "ubuntu:GNOME");
+    struct Case {
+        const char* keys;
+        const char* name;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"Name=Image Viewer\nName[de]=Bildbetrachter\n", "Image Viewer", true},
+        {"Name=Image Viewer\nName[zh_CN]=图片查看器\n", "图片查看器", true},
+        {"Name[zh_CN]=图片查看器\nName=Image Viewer\n", "图片查看器", true},
+        {"Name=A\\sB\n", "A B", true},
+        {"", "", true},
+        {"Name=X\nNoDisplay=true\n", "X", false},
+        {"Name=X\nHidden=true\n", "X", false},
+        {"Name=X\nNoDisplay=false\nHidden=false\n", "X", true},
+        {"Name=X\nOnlyShowIn=KDE;XFCE;\n", "X", false},
+        {"Name=X\nOnlyShowIn=KDE;GNOME;\n", "X", true},
+        {"Name=X\nNotShowIn=GNOME;\n", "X", false},
+        {"Name=X\nNotShowIn=KDE;\n", "X", true},
+        {"Name=X\nOnlyShowIn=GNOME\n", "X", true},  // the closing ';' is optional
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        const auto r = Resolve(std::string("[Desktop Entry]\nType=Application\n") + c.keys + "Exec=tool\n");
+        EXPECT_EQ(r.name, c.name);
+        EXPECT_EQ(r.shown, c.shown);
+        EXPECT_EQ(r.target, tool);
+    }
+    // Without a known desktop an entry for named desktops only is not shown; one kept out of some
+    // still is.
+    const ScopedEnv none("XDG_CURRENT_DESKTOP", std::nullopt);
+    EXPECT_FALSE(Resolve("[Desktop Entry]\nOnlyShowIn=GNOME;\nExec=tool\n").shown);
+    EXPECT_TRUE(Resolve("[Desktop Entry]\nNotShowIn=GNOME;\nExec=tool\n").shown);
+    // Keys of other groups don't count.
+    EXPECT_TRUE(Resolve("[Desktop Action a]\nNoDisplay=true\nName=Other\n[Desktop Entry]\nExec=tool\n").shown);
+}
+
 TEST_F(AppDlgDesktopEntry, OnlyTheDesktopEntryGroupCounts) {
     auto r = Resolve(
         "# comment\n"

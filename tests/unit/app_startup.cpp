@@ -96,12 +96,13 @@ protected:
 #endif
     }
 
-    bool Start(bool hidden = false) { return PrepareServices(hidden, hooks, services); }
+    bool Start(bool hidden = false) { return PrepareServices(hidden, hooks, services, &handedOver); }
     void MakeDataDirectory() { ASSERT_TRUE(wxFileName::Mkdir(DataDirectory(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)); }
 
     ScopedAppDirectory appDir;
     StartupHooks hooks;
     AppServices services;
+    bool handedOver = true;  // the start must clear it
     std::vector<Box> boxes;
     int showRequests = 0;
 };
@@ -150,6 +151,7 @@ TEST_F(AppStartup, AFirstStartInAnEmptyFolderCreatesTheDatabaseAndTodaysBackup) 
 TEST_F(AppStartup, ADataFolderThatCannotBeCreatedEndsTheStartWithABox) {
     WriteFile(DataDirectory(), "not a folder");
     EXPECT_FALSE(Start());
+    EXPECT_FALSE(handedOver) << "a failed start is not a hand-over";
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, U("无法创建数据目录：\n") + DataDirectory());
     EXPECT_EQ(boxes[0].caption, U("错误"));
@@ -164,7 +166,9 @@ TEST_F(AppStartup, ASecondInstanceAsksTheFirstToShowItselfUnlessStartedHidden) {
         HoldLockForAnotherProcess first(hooks.instanceName);
         showRequests = 0;
         AppServices second;
-        EXPECT_FALSE(PrepareServices(hidden, hooks, second));
+        handedOver = false;
+        EXPECT_FALSE(PrepareServices(hidden, hooks, second, &handedOver));
+        EXPECT_TRUE(handedOver);
         EXPECT_EQ(showRequests, hidden ? 0 : 1);
         EXPECT_FALSE(second.database);
         EXPECT_FALSE(wxFileExists(DatabasePath()));

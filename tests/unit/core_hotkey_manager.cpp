@@ -173,3 +173,47 @@ TEST(HotkeyManager, WithoutAWindowNothingIsRegistered) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HotkeyManager, ASuspensionGivesEveryHotkeyBackAndTheResumeTakesThemAgain) {
+    FakeWindow window;
+    HotkeyManager manager(window.Registrar());
+    ASSERT_TRUE(manager.RegisterMainWindowHotkey(kCtrlAltSpace));
+    ASSERT_TRUE(manager.RegisterNotesHotkey(kCtrlAltN));
+    ASSERT_TRUE(manager.RegisterAppHotkey(7, kCtrlA));
+    const std::map<int, Hotkey> all = window.registered;
+
+    manager.Suspend();
+    manager.Suspend();  // nested: the inner resume gives nothing back yet
+    EXPECT_TRUE(window.registered.empty());
+    manager.Resume();
+    EXPECT_TRUE(window.registered.empty());
+    // Changes in between count: the notes hotkey goes, app 8 comes (and holds at once).
+    manager.UnregisterNotesHotkey();
+    ASSERT_TRUE(manager.RegisterAppHotkey(8, Hotkey{2, 66}));
+    EXPECT_EQ(window.registered.size(), 1u);
+    // The main-window combination was taken by another program meanwhile: it stays off.
+    window.taken.insert({kCtrlAltSpace.modifiers, kCtrlAltSpace.key});
+    manager.Resume();
+    std::map<int, Hotkey> expected = all;
+    expected.erase(kNotesHotkeyId);
+    expected.erase(kMainWindowHotkeyId);
+    expected[kAppHotkeyIdBase + 8] = Hotkey{2, 66};
+    EXPECT_EQ(window.registered, expected);
+    manager.Resume();  // one too many: nothing happens
+    EXPECT_EQ(window.registered, expected);
+    EXPECT_FALSE(window.loggingWasOn);
+
+    // A suspended hotkey unregistered for good is not given back to the system twice.
+    manager.Suspend();
+    window.calls.clear();
+    manager.UnregisterAll();
+    EXPECT_TRUE(std::none_of(window.calls.begin(), window.calls.end(),
+                             [](const std::string& call) { return call != "unregister 1"; }))
+        << "only the main-window id, which the system no longer held, may be asked for again";
+    manager.Resume();
+    EXPECT_TRUE(window.registered.empty());
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include "core/wx_text.h"
 #include "fake_platform/fake_error_text.h"
 #include "fake_platform/fake_shell.h"
+#include "platform/error_text.h"
 #include "temp_dir.h"
 
 namespace {
@@ -135,6 +136,7 @@ TEST_F(Launch, ReportsShellFailures) {
     wxFile().Create(program);
     fake_platform::SetSystemMessage(1223, "The operation was canceled by the user.\r\n");
     fake_platform::SetSystemMessage(2, "The system cannot find the file specified.\r\n");
+    fake_platform::SetSystemMessage(platform::kErrorNoAssociatedApp, "找不到可以打开此文件的应用程序。");
     const struct {
         uint32_t code;
         bool admin;
@@ -145,6 +147,8 @@ TEST_F(Launch, ReportsShellFailures) {
         {1223, false, LaunchStatus::SystemError, "启动失败：The operation was canceled by the user."},
         {2, true, LaunchStatus::SystemError, "启动失败：The system cannot find the file specified."},
         {31, false, LaunchStatus::SystemError, "启动失败：系统错误码 31"},
+        // A sentence of our own stands alone under the box's caption "启动失败".
+        {platform::kErrorNoAssociatedApp, false, LaunchStatus::SystemError, "找不到可以打开此文件的应用程序。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.code << (c.admin ? " as administrator" : ""));

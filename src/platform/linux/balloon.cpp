@@ -6,6 +6,7 @@
 
 #include <wx/log.h>
 #include <wx/notifmsg.h>
+#include <wx/taskbar.h>
 
 namespace platform {
 
@@ -19,5 +20,7 @@ void ShowTrayBalloon(uint64_t, const std::string& title, const std::string& text
     wxLogNull quiet;  // without a notification service the toolkit would log the failure
     last->Show(std::max(1, (timeoutMs + 999) / 1000));
 }
+
+bool NotificationAreaAvailable() { return wxTaskBarIcon::IsAvailable(); }
 
 }  // namespace platform

@@ -97,10 +97,16 @@ std::string UnescapeString(const std::string& value) {
 struct EntryKeys {
     std::optional<std::string> exec;
     std::optional<std::string> path;
+    std::optional<std::string> name;
+    std::optional<std::string> chineseName;  // Name[zh_CN]
+    std::optional<std::string> noDisplay;
+    std::optional<std::string> hidden;
+    std::optional<std::string> onlyShowIn;
+    std::optional<std::string> notShowIn;
 };
 
-// The "Exec" and "Path" keys of the "[Desktop Entry]" group; other groups and localized keys are
-// ignored, and the first occurrence of a key wins.
+// The keys of the "[Desktop Entry]" group that say what it runs, how it is named and where it is
+// shown; other groups and other localized keys are ignored, and the first occurrence of a key wins.
 EntryKeys ParseEntry(const std::string& text) {
     EntryKeys keys;
     bool inEntryGroup = false;
@@ -125,10 +131,43 @@ EntryKeys ParseEntry(const std::string& text) {
         while (!key.empty() && (key.back() == ' ' || key.back() == '\t')) key.pop_back();
         const size_t valueStart = line.find_first_not_of(" \t", eq + 1);
         const std::string value = valueStart == std::string::npos ? "" : line.substr(valueStart);
-        if (key == "Exec" && !keys.exec) keys.exec = UnescapeString(value);
-        if (key == "Path" && !keys.path) keys.path = UnescapeString(value);
+        const std::pair<const char*, std::optional<std::string>*> wanted[] = {
+            {"Exec", &keys.exec},           {"Path", &keys.path},     {"Name", &keys.name},
+            {"Name[zh_CN]", &keys.chineseName}, {"NoDisplay", &keys.noDisplay}, {"Hidden", &keys.hidden},
+            {"OnlyShowIn", &keys.onlyShowIn}, {"NotShowIn", &keys.notShowIn},
+        };
+        for (const auto& [name, slot] : wanted)
+            if (key == name && !*slot) *slot = UnescapeString(value);
     }
     return keys;
+}
+
+// The items of a list such as "GNOME;KDE;" or, with ':' as the separator, XDG_CURRENT_DESKTOP.
+std::vector<std::string> SplitList(const std::string& text, char separator) {
+    std::vector<std::string> items;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find(separator, pos);
+        if (end == std::string::npos) end = text.size();
+        if (end > pos) items.push_back(text.substr(pos, end - pos));
+        pos = end + 1;
+    }
+    return items;
+}
+
+// Whether the menu of the desktop in use lists the entry.
+bool ShownByMenu(const EntryKeys& keys) {
+    if (keys.noDisplay == "true" || keys.hidden == "true") return false;
+    const std::vector<std::string> desktops = SplitList(Env("XDG_CURRENT_DESKTOP"), ':');
+    const auto anyListed = [&](const std::string& list) {
+        const std::vector<std::string> listed = SplitList(list, ';');
+        return std::any_of(desktops.begin(), desktops.end(), [&](const std::string& desktop) {
+            return std::find(listed.begin(), listed.end(), desktop) != listed.end();
+        });
+    };
+    if (keys.onlyShowIn && !anyListed(*keys.onlyShowIn)) return false;
+    if (keys.notShowIn && anyListed(*keys.notShowIn)) return false;
+    return true;
 }
 
 // Removes the field codes from one argument ("%%" becomes "%"). nullopt for a code the
@@ -295,6 +334,8 @@ ShortcutTarget ResolveShortcut(const std::string& shortcutPath) {
     const auto text = ReadEntryFile(shortcutPath);
     if (!text) return result;
     const EntryKeys keys = ParseEntry(*text);
+    result.name = keys.chineseName && !keys.chineseName->empty() ? *keys.chineseName : keys.name.value_or("");
+    result.shown = ShownByMenu(keys);
     if (keys.path) result.workingDir = *keys.path;
     if (!keys.exec) return result;
     const auto args = SplitExec(*keys.exec);

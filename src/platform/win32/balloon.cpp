@@ -13,4 +13,6 @@ void ShowTrayBalloon(uint64_t trayIcon, const std::string& title, const std::str
                       wxICON_WARNING);
 }
 
+bool NotificationAreaAvailable() { return true; }
+
 }  // namespace platform

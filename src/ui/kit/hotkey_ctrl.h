@@ -3,6 +3,8 @@
 // clears it. It sends no text event of its own; owners read the value when they need it.
 #pragma once
 
+#include <functional>
+
 #include <wx/textctrl.h>
 
 #include "core/hotkey.h"
@@ -17,9 +19,16 @@ public:
     Hotkey GetHotkey() const { return hotkey; }
     // Shows the current value; owners that reset hotkey themselves call it afterwards.
     void UpdateText();
+    // Told true when a hotkey field gets the focus and false when it loses it or goes, so the
+    // program's own global hotkeys can step aside and the field gets the combination. One
+    // handler for the process; an empty one ends it.
+    static void SetCaptureHandler(std::function<void(bool capturing)> handler);
 
     Hotkey hotkey;
 
 private:
     void OnCharHook(wxKeyEvent& event);
+    void SetCapturing(bool on);
+
+    bool capturing = false;
 };

@@ -4,6 +4,8 @@
 #include <wx/dc.h>
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
+#include <wx/menu.h>
+#include <wx/weakref.h>
 #include <wx/window.h>
 
 #include <utility>
@@ -31,6 +33,17 @@ void RepaintOnResize(wxWindow* window) {
         window->Refresh();
         event.Skip();
     });
+}
+
+int PopupMenuFrom(wxWindow* control, wxWindow* owner, wxMenu& menu, const wxPoint& pos) {
+    const wxWeakRef<wxWindow> source(control);
+    const int id = owner->GetPopupMenuSelectionFromUser(menu, pos);
+    if (source) {
+        wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
+        leave.SetEventObject(source.get());
+        source->GetEventHandler()->ProcessEvent(leave);
+    }
+    return id;
 }
 
 void PaintText::SetFont(const wxFont& font) { dc_.SetFont(font); }

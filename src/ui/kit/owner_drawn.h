@@ -9,6 +9,7 @@
 
 class wxDC;
 class wxGCDC;
+class wxMenu;
 class wxWindow;
 
 // The parent's background colour, or fallback for a window without a parent.
@@ -21,6 +22,13 @@ void DrawFocusRing(wxDC& dc, const wxWindow* window, const wxRect& rect);
 // Repaints all of the window after a size change; Windows would repaint only the new strip and
 // leave stale rounded edges behind.
 void RepaintOnResize(wxWindow* window);
+
+// Shows menu as a popup of owner at pos (owner's client coordinates; by default at the pointer)
+// and returns the chosen command id, or wxID_NONE. A menu holds the pointer while it is open, so
+// the control it was opened from never sees the pointer leave; it is sent the leave event when the
+// menu returns, and its hover look goes until the pointer really comes back. control may be null
+// and may go while the menu is open.
+int PopupMenuFrom(wxWindow* control, wxWindow* owner, wxMenu& menu, const wxPoint& pos = wxDefaultPosition);
 
 // Text of the owner-drawn controls is measured and drawn with the plain paint DC, while the
 // shapes go through the anti-aliasing graphics context: the system's own text rendering, with the

@@ -3,6 +3,7 @@
 #include "ui/main/apps_panel.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -203,11 +204,51 @@ void AppsPanel::RebuildPages() {
     UpdateStatus();
 }
 
+namespace {
+
+// The tiles' wrap sizer: rows from left to right, and the last tile of every row, the last row's
+// too, widened to the row's end. The toolkit's own "extend the last item" leaves a gap at some
+// widths and skips the last row.
+class TileRowSizer : public wxWrapSizer {
+public:
+    TileRowSizer() : wxWrapSizer(wxHORIZONTAL, wxWRAPSIZER_DEFAULT_FLAGS & ~wxEXTEND_LAST_ON_EACH_LINE) {}
+
+    // The toolkit's minimum is as wide as the rows laid out last, so a scrolled page that narrows
+    // would keep its old width and cut off the rows' ends; the widest tile is the real minimum.
+    wxSize CalcMin() override {
+        wxSize min = wxWrapSizer::CalcMin();
+        min.x = 0;
+        for (const wxSizerItem* item : GetChildren())
+            if (item->IsShown()) min.x = std::max(min.x, item->GetMinSizeWithBorder().x);
+        return min;
+    }
+
+    void RepositionChildren(const wxSize& minSize) override {
+        wxWrapSizer::RepositionChildren(minSize);
+        const int rowEnd = GetPosition().x + GetSize().x;
+        const wxSizerItemList& items = GetChildren();
+        for (auto it = items.begin(); it != items.end(); ++it) {
+            wxSizerItem* item = *it;
+            wxWindow* window = item->GetWindow();
+            if (window == nullptr || !item->IsShown()) continue;
+            auto next = std::next(it);
+            while (next != items.end() && !(*next)->IsShown()) ++next;
+            const bool lastOfRow = next == items.end() || (*next)->GetPosition().y != item->GetPosition().y;
+            if (!lastOfRow) continue;
+            const wxRect rect = window->GetRect();
+            const int width = rowEnd - item->GetBorder() - rect.x;
+            if (width > rect.width) window->SetSize(rect.x, rect.y, width, rect.height);
+        }
+    }
+};
+
+}  // namespace
+
 wxWindow* AppsPanel::CreateCategoryPage(const std::vector<AppEntry>& list, const wxString& emptyText) {
     auto* page = new wxScrolledWindow(categoryBook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL, "panel");
     page->SetBackgroundColour(ThemeBackground);
     page->SetScrollRate(0, FromDIP(8));
-    auto* sizer = new wxWrapSizer(wxHORIZONTAL, wxWRAPSIZER_DEFAULT_FLAGS);
+    auto* sizer = new TileRowSizer;
     for (const AppEntry& entry : list) {
         AppTile::DragHandlers drag;  // search results cannot be dragged
         if (!catalog.Searching()) {

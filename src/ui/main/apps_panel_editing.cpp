@@ -14,9 +14,12 @@
 #include "core/wx_text.h"
 #include "store/app_repository.h"
 #include "store/category_repository.h"
+#include "ui/kit/owner_drawn.h"
 #include "ui/main/app_batch_dialog.h"
 #include "ui/main/app_catalog.h"
 #include "ui/main/app_dialog.h"
+#include "ui/main/app_tile.h"
+#include "ui/main/category_tab_bar.h"
 #include "ui/main/apps_panel.h"
 #include "ui/main/containing_folder.h"
 #include "ui/main/prompt_category_name.h"
@@ -154,7 +157,10 @@ void AppsPanel::RunTileMenuCommand(int id, const AppEntry& entry) {
 void AppsPanel::ShowTileMenu(const AppEntry& entry) {
     const AppEntry copy = entry;  // the menu's loop may run a reload that drops the caller's entry
     const std::unique_ptr<wxMenu> menu = BuildTileMenu(copy);
-    RunTileMenuCommand(GetPopupMenuSelectionFromUser(*menu), copy);
+    AppTile* tile = nullptr;  // the entry's tile on the page on screen, which opened the menu
+    for (const auto& [shown, shownEntry] : tileEntries)
+        if (shownEntry.id == copy.id && shown->IsShownOnScreen()) tile = shown;
+    RunTileMenuCommand(PopupMenuFrom(tile, this, *menu), copy);
 }
 
 std::unique_ptr<wxMenu> AppsPanel::BuildAppMenu() const {
@@ -178,7 +184,7 @@ void AppsPanel::ShowAppMenu(wxWindow* anchor) {
     if (!anchor) return;
     const std::unique_ptr<wxMenu> menu = BuildAppMenu();
     const wxPoint beside(anchor->GetSize().x + FromDIP(4), 0);
-    RunAppMenuCommand(anchor->GetPopupMenuSelectionFromUser(*menu, beside));
+    RunAppMenuCommand(PopupMenuFrom(anchor, anchor, *menu, beside));
 }
 
 std::unique_ptr<wxMenu> AppsPanel::BuildCategoryMenu() const {
@@ -204,7 +210,7 @@ void AppsPanel::RunCategoryMenuCommand(int id) {
 
 void AppsPanel::ShowCategoryMenu() {
     const std::unique_ptr<wxMenu> menu = BuildCategoryMenu();
-    RunCategoryMenuCommand(GetPopupMenuSelectionFromUser(*menu));
+    RunCategoryMenuCommand(PopupMenuFrom(tabBar, this, *menu));
 }
 
 void AppsPanel::AddCategory() {

@@ -12,9 +12,11 @@
 #include "automation/engine.h"
 #include "core/hotkey_manager.h"
 #include "core/wx_text.h"
+#include "platform/balloon.h"
 #include "platform/foreground.h"
 #include "platform/global_hotkey.h"
 #include "ui/kit/card_panel.h"
+#include "ui/kit/hotkey_ctrl.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/theme.h"
 #include "ui/main/app_drop_target.h"
@@ -25,6 +27,11 @@
 #include "ui/main/tray_icon.h"
 
 namespace {
+
+// Without a notification area the window is the only way back, so it keeps its taskbar entry.
+long MainFrameStyle() {
+    return platform::NotificationAreaAvailable() ? wxDEFAULT_FRAME_STYLE | wxFRAME_NO_TASKBAR : wxDEFAULT_FRAME_STYLE;
+}
 
 wxPanel* PlainPanel(wxWindow* parent, const wxColour& background) {
     auto* panel =
@@ -45,18 +52,24 @@ NavButton* AddNavButton(wxWindow* parent, wxSizer* sizer, const char* label, Nav
 MainFrame::MainFrame(AppRepository& appRepository, CategoryRepository& categoryRepository,
                      NoteRepository& noteRepository, AutomationRepository& automationRepository,
                      SettingsRepository& settingsRepository, Database& database, bool startHidden)
-    : wxFrame(nullptr, wxID_ANY, U("泽德 - Zendrik"), wxDefaultPosition, wxSize(960, 640),
-              wxDEFAULT_FRAME_STYLE | wxFRAME_NO_TASKBAR, "frame"),
+    : wxFrame(nullptr, wxID_ANY, U("泽德 - Zendrik"), wxDefaultPosition, wxSize(960, 640), MainFrameStyle(),
+              "frame"),
       appRepository(appRepository),
       categoryRepository(categoryRepository),
       noteRepository(noteRepository),
       automationRepository(automationRepository),
       settings(settingsRepository),
       database(database) {
+    withoutTray = !HasFlag(wxFRAME_NO_TASKBAR);
     ApplyAppIcons(this);
     FillCommands();
     // The hotkey manager comes first: the apps workspace registers app hotkeys through it.
     hotkeyManager = std::make_unique<HotkeyManager>(GlobalHotkeyRegistrar(reinterpret_cast<uint64_t>(GetHandle())));
+    // While a hotkey field has the focus it gets every combination, the program's own too.
+    HotkeyCtrl::SetCaptureHandler([this](bool capturing) {
+        if (capturing) hotkeyManager->Suspend();
+        else hotkeyManager->Resume();
+    });
     BuildUi();
 
 #if wxUSE_HOTKEY
@@ -89,13 +102,20 @@ MainFrame::MainFrame(AppRepository& appRepository, CategoryRepository& categoryR
         AppendWarningLines(startupMessage, engine->Reload());
         RestoreWorkspace();
     };
+    if (startHidden && withoutTray) {
+        // Nowhere to hide to: the window starts minimised instead, at its place for the restore.
+        ApplyInitialGeometry();
+        Iconize(true);
+        Show();
+        loadContent();
+        return;  // startupMessage is never shown
+    }
     if (startHidden) {
         loadContent();
         SetStatusLine(U("程序已在系统托盘运行"));
         return;  // the geometry is applied at the first show; startupMessage is never shown
     }
-    Show();
-    ApplyInitialGeometry();  // before any content is loaded
+    ShowPlaced();  // before any content is loaded
     loadContent();
     FocusWorkspace();
     if (!startupMessage.empty()) CallAfter(&MainFrame::ShowStartupWarning);
@@ -109,6 +129,7 @@ MainFrame::~MainFrame() {
     engine.reset();
     if (hiddenWindows) hiddenWindows->RestoreAll();
     DestroyWorkspacePages(false);
+    HotkeyCtrl::SetCaptureHandler({});
     if (hotkeyManager) hotkeyManager->UnregisterAll();
     platform::SetGlobalHotkeyHandler({});
     // The members go in reverse order: the hidden-window manager, the tray icon (unless the
@@ -186,11 +207,42 @@ void MainFrame::TogglePin() {
 void MainFrame::ShowAppMenu() { appsPanel->ShowAppMenu(navMenu); }
 
 void MainFrame::RaiseMainWindow() {
-    if (!IsShown()) Show();
+    if (!IsShown()) ShowPlaced();
     ApplyInitialGeometry();
     if (IsIconized()) Iconize(false);
     platform::BringOwnWindowToForeground(reinterpret_cast<uint64_t>(GetHandle()));
     Layout();
+}
+
+void MainFrame::ShowPlaced() {
+    const bool first = !geometryApplied;
+    Show();
+    ApplyInitialGeometry();
+#ifdef __WXGTK__
+    if (!first) return;
+    // An X11 window manager places a new window where it likes as it maps it, and tells so by
+    // moving it before the window is first drawn; once mapped the window goes where it is asked.
+    firstPlacement = GetRect();
+    Bind(wxEVT_MOVE, &MainFrame::OnFirstPlacement, this);
+    navMenu->Bind(wxEVT_PAINT, &MainFrame::OnFirstPaint, this);
+#endif
+}
+
+void MainFrame::OnFirstPlacement(wxMoveEvent& event) {
+    event.Skip();
+    EndFirstPlacement();
+    const wxRect placed = firstPlacement;
+    if (GetPosition() != placed.GetPosition()) CallAfter([this, placed] { SetSize(placed); });
+}
+
+void MainFrame::OnFirstPaint(wxPaintEvent& event) {
+    event.Skip();
+    EndFirstPlacement();  // drawn where the manager left it: a later move is the user's
+}
+
+void MainFrame::EndFirstPlacement() {
+    Unbind(wxEVT_MOVE, &MainFrame::OnFirstPlacement, this);
+    navMenu->Unbind(wxEVT_PAINT, &MainFrame::OnFirstPaint, this);
 }
 
 void MainFrame::ShowMainWindow() {
@@ -216,7 +268,8 @@ void MainFrame::OnClose(wxCloseEvent& event) {
     SaveWindowState();
     if (!exiting && event.CanVeto()) {
         event.Veto();
-        Hide();
+        if (withoutTray) Iconize(true);
+        else Hide();
         return;
     }
     // Closing for good: without its icon the toolkit's loop can end with the frame.

@@ -86,6 +86,14 @@ public:
     // What a press of the hotkey id stands for; reached from OnHotkey, or directly where the
     // system delivers presses by id.
     void DispatchHotkey(int id);
+    // Shows the window; the first time at its first place (the stored rectangle or centred).
+    void ShowPlaced();
+    void OnFirstPlacement(wxMoveEvent& event);
+    void OnFirstPaint(wxPaintEvent& event);
+    void EndFirstPlacement();
+    // While a modal dialog of the program is open, brings it to the front and returns true: a
+    // hotkey then changes nothing behind it.
+    bool ForwardToModalDialog();
     wxString CheckAppHotkey(const Hotkey& hotkey, int64_t appId) const;
     wxString CheckShowWindowHotkey(const Hotkey& hotkey) const;
     wxString CheckNotesHotkey(const Hotkey& hotkey) const;
@@ -146,4 +154,8 @@ private:
     wxString startupMessage;
     bool geometryApplied = false;
     bool exiting = false;
+    // No notification area to come back from: closing minimises, and the window keeps its
+    // taskbar entry.
+    bool withoutTray = false;
+    wxRect firstPlacement;  // where the first show put the window, for the window manager
 };

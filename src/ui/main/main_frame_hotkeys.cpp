@@ -4,9 +4,12 @@
 
 #include <algorithm>
 
+#include <wx/dialog.h>
+
 #include "automation/engine.h"
 #include "core/hotkey_manager.h"
 #include "core/wx_text.h"
+#include "platform/foreground.h"
 #include "ui/main/apps_panel.h"
 #include "ui/main/main_frame_logic.h"
 
@@ -32,7 +35,23 @@ void MainFrame::RegisterAllHotkeys() {
 
 void MainFrame::OnHotkey(wxKeyEvent& event) { DispatchHotkey(event.GetId()); }
 
+bool MainFrame::ForwardToModalDialog() {
+    wxDialog* modal = nullptr;  // the innermost one, opened last
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* dialog = dynamic_cast<wxDialog*>(window);
+        if (dialog != nullptr && dialog->IsModal() && !dialog->IsBeingDeleted()) modal = dialog;
+    }
+    if (modal != nullptr) {
+        modal->Raise();
+        platform::BringOwnWindowToForeground(reinterpret_cast<uint64_t>(modal->GetHandle()));
+        return true;
+    }
+    // A system message box is no dialog of ours, but it disables the window behind it.
+    return IsShown() && !IsEnabled();
+}
+
 void MainFrame::DispatchHotkey(int id) {
+    if ((id == kMainWindowHotkeyId || id == kNotesHotkeyId) && ForwardToModalDialog()) return;
     if (id == kMainWindowHotkeyId) return ShowMainWindow();
     if (id == kNotesHotkeyId) return SwitchWorkspace(Notes, true);
     if (const std::optional<int64_t> ruleId = hotkeyManager->RuleForHotkeyId(id)) {

@@ -36,7 +36,7 @@ std::vector<wxString> StartMenuRoots() {
 
 ResolvedShortcut ResolveShortcut(const wxString& shortcutPath) {
     const platform::ShortcutTarget t = platform::ResolveShortcut(shortcutPath.utf8_string());
-    return {U(t.target), U(t.arguments), U(t.workingDir)};
+    return {U(t.target), U(t.arguments), U(t.workingDir), U(t.name), t.shown};
 }
 
 StartMenuImportDialog::StartMenuImportDialog(wxWindow* parent, std::vector<Category> categories,
@@ -66,11 +66,12 @@ void StartMenuImportDialog::Scan(const std::vector<AppEntry>& existingApps) {
             const wxString path = U(file);
             // The two roots may overlap, and Windows paths differ in case only by accident.
             if (!seen.insert(path.Lower()).second) continue;
+            const ResolvedShortcut resolved = ResolveShortcut(path);
+            if (!resolved.shown) continue;  // the system's own menu does not list it either
             StartMenuShortcut shortcut;
             const wxFileName parsed(path);
-            shortcut.name = parsed.GetName();
+            shortcut.name = resolved.name.empty() ? parsed.GetName() : resolved.name;
             shortcut.lnkPath = path;
-            const ResolvedShortcut resolved = ResolveShortcut(path);
             if (!resolved.target.empty() && wxFileExists(resolved.target)) {
                 shortcut.target = resolved.target;
                 shortcut.arguments = resolved.arguments;

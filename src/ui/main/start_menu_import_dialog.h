@@ -34,6 +34,8 @@ struct ResolvedShortcut {
     wxString target;
     wxString arguments;
     wxString workingDir;
+    wxString name;       // empty: the file's own name is the one to show
+    bool shown = true;   // false: the system's menu does not list it, and neither does the dialog
 };
 
 // The folders that hold the Start-menu shortcuts, in the order they are scanned.

@@ -9,6 +9,11 @@ std::vector<Balloon>& Balloons() {
     return balloons;
 }
 
+bool& NotificationAreaAvailable() {
+    static bool available = true;
+    return available;
+}
+
 }  // namespace fake_platform
 
 namespace platform {
@@ -19,3 +24,5 @@ void ShowTrayBalloon(uint64_t trayIcon, const std::string& title, const std::str
 }
 
 }  // namespace platform
+
+bool platform::NotificationAreaAvailable() { return fake_platform::NotificationAreaAvailable(); }

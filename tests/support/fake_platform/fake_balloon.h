@@ -1,4 +1,4 @@
-// Fake tray balloons: every balloon asked for, in order.
+// Fake tray balloons: every balloon asked for, in order; and whether there is a tray at all.
 #pragma once
 
 #include <cstdint>
@@ -15,5 +15,7 @@ struct Balloon {
 };
 
 std::vector<Balloon>& Balloons();
+// What platform::NotificationAreaAvailable answers; true unless a test says otherwise.
+bool& NotificationAreaAvailable();
 
 }  // namespace fake_platform

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/start_menu.h"
@@ -20,5 +21,16 @@ struct StartMenuScript {
 };
 
 StartMenuScript& StartMenu();
+
+inline platform::ShortcutTarget Shortcut(std::string target, std::string arguments, std::string workingDir,
+                                         std::string name = {}, bool shown = true) {
+    platform::ShortcutTarget shortcut;
+    shortcut.target = std::move(target);
+    shortcut.arguments = std::move(arguments);
+    shortcut.workingDir = std::move(workingDir);
+    shortcut.name = std::move(name);
+    shortcut.shown = shown;
+    return shortcut;
+}
 
 }  // namespace fake_platform
