@@ -26,6 +26,7 @@
 class AppRepository;
 class CategoryRepository;
 class NoteRepository;
+class NotesPanel;
 class AutomationRepository;
 class SettingsRepository;
 class Database;
@@ -103,6 +104,8 @@ public:
 
     // The apps workspace, the first page of the workspace book.
     AppsPanel& AppsWorkspace() const { return *appsPanel; }
+    // The notes page, null until the notes workspace was first shown.
+    NotesPanel* NotesWorkspace() const;
 
 private:
     friend struct MainFrameProbe;  // tests look at the state below

@@ -21,12 +21,13 @@
 #include "ui/main/main_frame_logic.h"
 #include "ui/main/nav_button.h"
 #include "ui/main/tray_icon.h"
+#include "ui/notes/notes_panel.h"
 #include "ui/settings/about_dialog.h"
 #include "ui/settings/settings_dialog.h"
 
 namespace {
 
-// The notes and automation workspaces show an empty page until their own pages exist.
+// The automation workspace shows an empty page until its own page exists.
 wxWindow* EmptyPage(wxWindow* book) {
     auto* page =
         new wxPanel(book, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "panel");
@@ -65,7 +66,10 @@ std::vector<Workspace> MainFrame::MakeWorkspaces() {
     notes.label = "记事本";
     notes.navKind = NavButtonKind::Notes;
     notes.tooltip = "在主窗口中打开记事本";
-    notes.create = EmptyPage;
+    notes.create = [this](wxWindow* book) { return new NotesPanel(book, noteRepository); };
+    notes.focus = [this] { NotesWorkspace()->FocusEditor(); };
+    notes.handleKey = [this](wxKeyEvent& event) { return NotesWorkspace()->HandleShortcut(event); };
+    notes.confirmLeave = [this] { return NotesWorkspace()->ConfirmLeave(); };
 
     Workspace& automation = table[Automation];
     automation.key = "automation";
@@ -77,6 +81,8 @@ std::vector<Workspace> MainFrame::MakeWorkspaces() {
     automation.usesEngine = true;
     return table;
 }
+
+NotesPanel* MainFrame::NotesWorkspace() const { return static_cast<NotesPanel*>(workspaces[Notes].page); }
 
 bool MainFrame::EnsureWorkspacePage(Workspace& workspace) {
     if (workspace.page) return true;

@@ -1,0 +1,73 @@
+#include "ui/kit/row_list_box.h"
+
+#include <wx/dc.h>
+#include <wx/utils.h>
+
+#include "ui/kit/theme.h"
+
+wxRect RowHighlightRect(const wxRect& row, const DipFn& dip) {
+    wxRect inner = row;
+    inner.Deflate(dip(7), dip(4));
+    return inner;
+}
+
+wxRect RowAccentBarRect(const wxRect& highlight, const DipFn& dip) {
+    return wxRect(highlight.x + dip(4), highlight.y + dip(10), dip(3), highlight.height - dip(20));
+}
+
+RowListBox::RowListBox(wxWindow* parent)
+    : wxVListBox(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE, wxASCII_STR(wxVListBoxNameStr)) {
+    SetBackgroundColour(ThemeSurface);
+    SetForegroundColour(ThemeText);
+    SetCursor(wxCursor(wxCURSOR_HAND));
+    Bind(wxEVT_MOTION, &RowListBox::OnMouseMove, this);
+    Bind(wxEVT_LEAVE_WINDOW, &RowListBox::OnMouseLeave, this);
+}
+
+RowListBox::~RowListBox() = default;
+
+void RowListBox::OnDrawBackground(wxDC& dc, const wxRect& rect, size_t n) const {
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(ThemeSurface));
+    dc.DrawRectangle(rect);
+    const bool selected = IsSelected(n);
+    if (!selected && static_cast<int>(n) != hoverRow_) return;
+    const DipFn dip = [this](int d) { return FromDIP(d); };
+    const wxRect inner = RowHighlightRect(rect, dip);
+    dc.SetBrush(wxBrush(selected ? ThemeAccentSoft : ThemeHover));
+    dc.DrawRoundedRectangle(inner, FromDIP(6));
+    if (!selected) return;
+    dc.SetBrush(wxBrush(ThemeAccent));
+    dc.DrawRoundedRectangle(RowAccentBarRect(inner, dip), FromDIP(2));
+}
+
+void RowListBox::ResetRows(size_t count) {
+    hoverRow_ = -1;
+    SetItemCount(count);
+    Refresh();
+}
+
+void RowListBox::OnMouseMove(wxMouseEvent& event) {
+    int row = -1;
+    int y = event.GetPosition().y;
+    for (size_t n = GetVisibleRowsBegin(); n < GetItemCount(); ++n) {
+        y -= static_cast<int>(OnMeasureItem(n));
+        if (y < 0) {
+            row = static_cast<int>(n);
+            break;
+        }
+    }
+    if (row != hoverRow_) {
+        hoverRow_ = row;
+        Refresh();
+    }
+    event.Skip();
+}
+
+void RowListBox::OnMouseLeave(wxMouseEvent& event) {
+    if (hoverRow_ != -1) {
+        hoverRow_ = -1;
+        Refresh();
+    }
+    event.Skip();
+}

@@ -1,0 +1,67 @@
+#include "ui/notes/note_list_box.h"
+
+#include <algorithm>
+
+#include <wx/control.h>
+#include <wx/dc.h>
+
+#include "core/wx_text.h"
+#include "ui/kit/theme.h"
+#include "ui/notes/note_geometry.h"
+#include "ui/notes/note_text.h"
+
+RowFonts MakeRowFonts(const wxFont& base) {
+    RowFonts fonts;
+    fonts.title = base;
+    fonts.title.SetPointSize(base.GetPointSize() + 1);
+    fonts.title.SetWeight(wxFONTWEIGHT_BOLD);
+    fonts.meta = base;
+    fonts.meta.SetPointSize(std::max(8, base.GetPointSize() - 1));
+    fonts.badge = fonts.meta;
+    fonts.badge.SetWeight(wxFONTWEIGHT_BOLD);
+    return fonts;
+}
+
+NoteListBox::NoteListBox(wxWindow* parent) : RowListBox(parent) {
+    const RowFonts fonts = MakeRowFonts(GetFont());
+    titleFont_ = fonts.title;
+    metaFont_ = fonts.meta;
+    badgeFont_ = fonts.badge;
+}
+
+NoteListBox::~NoteListBox() = default;
+
+void NoteListBox::SetNotes(std::vector<Note> notes) {
+    notes_ = std::move(notes);
+    ResetRows(notes_.size());
+}
+
+wxCoord NoteListBox::OnMeasureItem(size_t) const { return FromDIP(76); }
+
+void NoteListBox::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
+    if (n >= notes_.size()) return;
+    const Note& note = notes_[n];
+    const DipFn dip = [this](int d) { return FromDIP(d); };
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+
+    const wxString badgeText = wxString::Format("v%d", note.version);
+    dc.SetFont(badgeFont_);
+    const RowPill badge = NoteRowBadge(rect, dc.GetTextExtent(badgeText), dip);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(ThemeAccentSoft));
+    dc.DrawRoundedRectangle(badge.rect, badge.rect.height / 2);
+    dc.SetTextForeground(ThemeAccentText);
+    dc.DrawText(badgeText, badge.text);
+
+    const int x0 = rect.x + dip(18);
+    const int y0 = rect.y + dip(13);
+    dc.SetFont(titleFont_);
+    dc.SetTextForeground(ThemeText);
+    const int titleWidth = NoteRowTitleWidth(rect, badge, dip);
+    dc.DrawText(wxControl::Ellipsize(NoteRowTitle(note), dc, wxELLIPSIZE_END, titleWidth), x0, y0 - dip(1));
+
+    dc.SetFont(metaFont_);
+    dc.SetTextForeground(ThemeTextMuted);
+    const int metaWidth = std::max(dip(20), rect.width - dip(36));
+    dc.DrawText(wxControl::Ellipsize(NoteRowMeta(note), dc, wxELLIPSIZE_END, metaWidth), x0, rect.y + dip(42));
+}

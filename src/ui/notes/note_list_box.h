@@ -1,0 +1,36 @@
+// The note list of the notes page: two-line cards with the title and version badge above a muted
+// line with the update time, the tags and a preview. It only shows the notes it is given.
+#pragma once
+
+#include <vector>
+
+#include <wx/font.h>
+
+#include "store/note.h"
+#include "ui/kit/row_list_box.h"
+
+class NoteListBox : public RowListBox {
+public:
+    explicit NoteListBox(wxWindow* parent);
+    ~NoteListBox() override;
+
+    // Replaces the rows; the caller selects again, no selection event is sent.
+    void SetNotes(std::vector<Note> notes);
+    const std::vector<Note>& Notes() const { return notes_; }
+
+protected:
+    void OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const override;
+    wxCoord OnMeasureItem(size_t n) const override;
+
+private:
+    std::vector<Note> notes_;
+    wxFont titleFont_;
+    wxFont metaFont_;
+    wxFont badgeFont_;
+};
+
+// The fonts of a row list: one point larger and bold; one point smaller, not below 8; that bold.
+struct RowFonts {
+    wxFont title, meta, badge;
+};
+RowFonts MakeRowFonts(const wxFont& base);

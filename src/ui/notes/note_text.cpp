@@ -1,0 +1,75 @@
+#include "ui/notes/note_text.h"
+
+#include <cwctype>
+
+#include <wx/filename.h>
+
+#include "core/wx_text.h"
+
+wxString OneLine(const wxString& text) {
+    wxString line = text;
+    for (auto it = line.begin(); it != line.end(); ++it) {
+        const wxUniChar c = *it;
+        if (c == '\r' || c == '\n' || c == '\t') *it = ' ';
+    }
+    return line;
+}
+
+wxString NoteRowTitle(const Note& note) {
+    wxString title = note.title.empty() ? U("无标题") : OneLine(U(note.title));
+    return note.pinned ? U("★ ") + title : title;
+}
+
+wxString NotePreview(const std::string& content) {
+    wxString preview = OneLine(U(content));
+    preview.Trim(true).Trim(false);
+    return preview;
+}
+
+wxString NoteRowMeta(const Note& note) {
+    wxString meta = U("更新 ") + U(note.updated_at);
+    if (!note.tags.empty()) meta += U("  ·  #") + U(note.tags);
+    const wxString preview = NotePreview(note.content);
+    if (!preview.empty()) meta += U("  ·  ") + preview;
+    return meta;
+}
+
+wxString LowerText(const wxString& text) {
+    std::wstring units = text.ToStdWstring();
+    for (wchar_t& c : units) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+    return wxString(units);
+}
+
+std::vector<Note> FilterNotes(const std::vector<Note>& notes, const wxString& searchText) {
+    wxString query = LowerText(searchText);
+    query.Trim(true).Trim(false);
+    if (query.empty()) return notes;
+    std::vector<Note> matches;
+    for (const Note& note : notes) {
+        if (LowerText(U(note.title)).Contains(query) || LowerText(U(note.content)).Contains(query) ||
+            LowerText(U(note.tags)).Contains(query)) {
+            matches.push_back(note);
+        }
+    }
+    return matches;
+}
+
+wxString DefaultExportName(const std::string& title) {
+    wxString name = U(title);
+    // The extension starts at the last dot of the last path component, not at its first character.
+    const size_t lastSeparator = name.find_last_of(wxS("/\\"));
+    const size_t componentStart = lastSeparator == wxString::npos ? 0 : lastSeparator + 1;
+    const size_t dot = name.rfind('.');
+    if (dot != wxString::npos && dot > componentStart) name.Truncate(dot);
+    for (auto it = name.begin(); it != name.end(); ++it) {
+        const wxUniChar c = *it;
+        if (c < 32 || wxString(wxS("<>:\"/\\|?*")).Find(c) != wxNOT_FOUND) *it = '_';
+    }
+    if (name.empty()) name = "note";
+    return name + ".md";
+}
+
+std::string ExportText(const wxString& path, const std::string& title, const std::string& content) {
+    const bool markdown = wxFileName(path).GetExt().Lower() == "md";
+    return (markdown ? "# " : "") + title + "\n\n" + content + "\n";
+}

@@ -1,0 +1,33 @@
+// The texts of the notes page that need no window: the row title and meta line of the note list,
+// the search filter, the proposed export name and the exported file's text.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <wx/string.h>
+
+#include "store/note.h"
+
+// Line breaks and tabs as spaces, for texts drawn on one line.
+wxString OneLine(const wxString& text);
+// The title of a list row: the title on one line, "无标题" when empty, "★ " first when pinned.
+wxString NoteRowTitle(const Note& note);
+// The content on one line, trimmed at both ends.
+wxString NotePreview(const std::string& content);
+// "更新 " and the update time, then the tags and the preview when there are any.
+wxString NoteRowMeta(const Note& note);
+
+// Each unit through the C runtime's wide lower-case mapping; no locale-aware folding.
+wxString LowerText(const wxString& text);
+// The notes whose title, content or tags contain the search text (lower-cased, then trimmed), in
+// their order; all of them for an empty query.
+std::vector<Note> FilterNotes(const std::vector<Note>& notes, const wxString& searchText);
+
+// The file name proposed for exporting a note: the title without its extension, with path
+// separators and the characters Windows refuses in file names as "_"; "note" when that leaves
+// nothing; then ".md".
+wxString DefaultExportName(const std::string& title);
+// What an export to path writes: Markdown ("# " and the title) for an "md" extension in any case,
+// else plain text; the title, a blank line, the content and a final line feed (UTF-8).
+std::string ExportText(const wxString& path, const std::string& title, const std::string& content);

@@ -1,0 +1,124 @@
+// The notes page: the note list with its search on the left of a splitter (collapsible), one
+// editor for one note on the right. Edits stay in the editor until an explicit save, and every
+// save that changes something becomes a new version.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <wx/panel.h>
+
+#include "store/note.h"
+
+class CardButton;
+class NoteListBox;
+class NoteRepository;
+class NotesSplitter;
+class PillLabel;
+class SearchBox;
+class SidebarToggle;
+class wxCheckBox;
+class wxKeyEvent;
+class wxSearchCtrl;
+class wxSimplebook;
+class wxStaticText;
+class wxTextCtrl;
+
+class NotesPanel : public wxPanel {
+public:
+    NotesPanel(wxWindow* parent, NoteRepository& repo);
+    ~NotesPanel() override;
+
+    // The content field for a stored note, the title field for a new one, else the panel.
+    void FocusEditor();
+    // Ctrl+S saves, Ctrl+N starts a new note, Ctrl+F goes to the search; true when used.
+    bool HandleShortcut(const wxKeyEvent& event);
+    // Asked before the program exits; false keeps it running.
+    bool ConfirmLeave();
+
+    bool NewNote();
+    bool SaveNote();
+    void ShowHistory();
+    void DeleteNote();
+    void ShowTrash();
+    void ExportNote();
+    void ToggleList();
+
+    // What the page shows, for its callers and tests.
+    int64_t CurrentId() const { return currentId; }
+    bool IsDirty() const { return dirty; }
+    bool ListCollapsed() const { return listCollapsed; }
+    const Note& Current() const { return current; }
+    wxTextCtrl* TitleField() const { return titleField; }
+    wxTextCtrl* ContentField() const { return contentField; }
+    wxTextCtrl* TagsField() const { return tagsField; }
+    wxCheckBox* PinnedBox() const { return pinnedBox; }
+    wxSearchCtrl* SearchField() const { return searchCtrl; }
+    NoteListBox* List() const { return listBox; }
+    wxString StatusText() const;
+    wxString CountText() const;
+    wxString EmptyListText() const;
+
+private:
+    void BuildUi();
+    wxWindow* BuildListPane(wxWindow* parent);
+    wxWindow* BuildEmptyPage(wxWindow* parent);
+    wxWindow* BuildEditorPage(wxWindow* parent);
+
+    void LoadNotes(int64_t selectId);
+    void RefreshList(int64_t selectId);
+    void ApplyFilter();
+    int IndexOfNote(int64_t id) const;
+    const Note* FindNote(int64_t id) const;
+    void SelectRow(int64_t id);
+    void OnNoteSelected();
+    void OnSearchText();
+    void OnSearchEnter();
+    void PlaceSidebarToggle();
+    void CollapseList();
+    void ExpandList();
+    void SetStatus(const wxString& text, bool accent);
+
+    void MarkDirty();
+    void ShowNote(const Note& note);
+    void ClearEditor();
+    // The title, content, tags and pin fields from note, without change events.
+    void FillFields(const Note& note);
+    void SetEditorEnabled(bool fields, bool storedNote);
+    bool MaybeSaveChanges();
+
+    NoteRepository& repo;
+    std::vector<Note> allNotes;
+    std::vector<Note> filteredNotes;
+    Note current;
+    int64_t currentId = 0;
+    bool dirty = false;
+    bool suppressEvents = false;
+
+    NoteListBox* listBox = nullptr;
+    SearchBox* searchBox = nullptr;
+    wxSearchCtrl* searchCtrl = nullptr;
+    NotesSplitter* splitter = nullptr;
+    wxWindow* listPane = nullptr;
+    wxWindow* editorPane = nullptr;
+    SidebarToggle* toggle = nullptr;
+    wxSimplebook* listBook = nullptr;
+    wxSimplebook* editorBook = nullptr;
+    CardButton* saveButton = nullptr;
+    CardButton* historyButton = nullptr;
+    CardButton* deleteButton = nullptr;
+    CardButton* trashButton = nullptr;
+    CardButton* exportButton = nullptr;
+    wxCheckBox* pinnedBox = nullptr;
+    wxTextCtrl* tagsField = nullptr;
+    PillLabel* countPill = nullptr;
+    PillLabel* versionPill = nullptr;
+    wxStaticText* emptyListText = nullptr;
+    wxStaticText* metaLine = nullptr;
+    wxStaticText* statusLine = nullptr;
+    wxTextCtrl* titleField = nullptr;
+    wxTextCtrl* contentField = nullptr;
+    bool listCollapsed = false;
+    int savedSashPosition = 0;
+    wxString countText;
+};

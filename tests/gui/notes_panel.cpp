@@ -1,0 +1,422 @@
+// The notes page on a real temporary database: the unsaved-changes prompt on every way of leaving
+// a note, saving and versions, history restore, the trash dialog and the export to real files.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/listctrl.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/srchctrl.h>
+#include <wx/stattext.h>
+#include <wx/testing.h>
+#include <wx/textctrl.h>
+
+#include "core/wx_text.h"
+#include "gui_test.h"
+#include "store/note_repository.h"
+#include "store_fixture.h"
+#include "temp_dir.h"
+#include "ui/kit/card_button.h"
+#include "ui/notes/note_dialogs.h"
+#include "ui/notes/note_list_box.h"
+#include "ui/notes/version_list_box.h"
+#include "ui/notes/notes_panel.h"
+
+struct NoteDialogsProbe {
+    static const std::vector<NoteVersion>& Versions(const NoteHistoryDialog& d) { return d.versions_; }
+    static void Select(NoteHistoryDialog& d, int row) {
+        d.list_->SetSelection(row);
+        d.OnVersionSelected();
+    }
+    static wxString ShownTitle(const NoteHistoryDialog& d) { return d.titleView_->GetValue(); }
+    static wxString Saved(const NoteHistoryDialog& d) { return d.savedLabel_->GetLabelText(); }
+    static void Restore(NoteHistoryDialog& d) { d.OnRestore(); }
+
+    static void SelectRow(NoteTrashDialog& d, long row) {
+        d.list_->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        d.UpdateButtons();
+    }
+    static int Rows(const NoteTrashDialog& d) { return d.list_->GetItemCount(); }
+    static wxString Status(const NoteTrashDialog& d) { return d.status_->GetLabelText(); }
+    static bool RestoreEnabled(const NoteTrashDialog& d) { return d.restore_->IsEnabled(); }
+    static bool EmptyEnabled(const NoteTrashDialog& d) { return d.emptyTrash_->IsEnabled(); }
+    static void Restore(NoteTrashDialog& d) { d.OnRestore(); }
+    static void DeleteForever(NoteTrashDialog& d) { d.OnDeleteForever(); }
+    static void Empty(NoteTrashDialog& d) { d.OnEmptyTrash(); }
+};
+
+namespace {
+
+using Box = wxExpectModal<wxMessageDialog>;
+
+class NotesPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        frame = new wxFrame(nullptr, wxID_ANY, "notes", wxDefaultPosition, wxSize(1000, 640));
+        frame->SetSizer(new wxBoxSizer(wxVERTICAL));
+    }
+    void TearDown() override {
+        frame->Destroy();
+        guitest::PumpQueued(*wxTheApp);
+    }
+
+    int64_t Add(const std::string& title, const std::string& content, const std::string& tags = "") {
+        Result<Note> note = notes.Create(title, content, tags, false);
+        EXPECT_TRUE(note.Ok()) << note.ErrorText();
+        return note.Ok() ? note.Value().id : 0;
+    }
+    NotesPanel& Open() {
+        page = new NotesPanel(frame, notes);
+        frame->GetSizer()->Add(page, 1, wxEXPAND);
+        frame->Layout();
+        frame->Show();
+        return *page;
+    }
+    // Opens the first note matching the query, as Enter in the search field does.
+    void SearchEnter(const char* query) {
+        page->SearchField()->SetValue(U(query));
+        wxCommandEvent enter(wxEVT_SEARCH, page->SearchField()->GetId());
+        enter.SetEventObject(page->SearchField());
+        page->SearchField()->ProcessWindowEvent(enter);
+    }
+    void ClickRow(int64_t id) {
+        const std::vector<Note>& rows = page->List()->Notes();
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].id != id) continue;
+            page->List()->SetSelection(static_cast<int>(i));
+            wxCommandEvent selected(wxEVT_LISTBOX, page->List()->GetId());
+            selected.SetEventObject(page->List());
+            selected.SetInt(static_cast<int>(i));
+            page->List()->ProcessWindowEvent(selected);
+            return;
+        }
+        ADD_FAILURE() << "no row for note " << id;
+    }
+    std::string StoredContent(int64_t id) { return notes.Get(id).Value().content; }
+    int StoredVersion(int64_t id) { return notes.Get(id).Value().version; }
+
+    TestDatabase t;
+    NoteRepository notes{t.Db()};
+    wxFrame* frame = nullptr;
+    NotesPanel* page = nullptr;
+};
+
+TEST_F(NotesPanelTest, OpensCollapsedOnABlankNewNote) {
+    Add("Alpha", "a");
+    NotesPanel& p = Open();
+    EXPECT_TRUE(p.ListCollapsed());
+    EXPECT_EQ(p.CurrentId(), 0);
+    EXPECT_FALSE(p.IsDirty());
+    EXPECT_EQ(p.StatusText(), U("填写标题后按 Ctrl+S 保存"));
+    EXPECT_EQ(p.CountText(), U("1 条"));
+    EXPECT_TRUE(p.TitleField()->IsEnabled());
+}
+
+TEST_F(NotesPanelTest, EmptyDatabaseAndUnmatchedSearch) {
+    NotesPanel& p = Open();
+    EXPECT_EQ(p.CountText(), U("0 条"));
+    EXPECT_EQ(p.EmptyListText(), U("还没有记事\n点击上方「新建」开始"));
+    {
+        wxTEST_DIALOG(p.SaveNote(), Box(wxOK));  // no title
+    }
+    EXPECT_EQ(notes.ListActive().Value().size(), 0u);
+    page->TitleField()->SetValue("Shopping");
+    EXPECT_TRUE(p.SaveNote());
+    page->SearchField()->SetValue("zzz");
+    EXPECT_EQ(p.CountText(), U("0 / 1 条"));
+    EXPECT_EQ(p.EmptyListText(), U("没有匹配的记事\n尝试其他关键词"));
+    EXPECT_EQ(p.CurrentId(), notes.ListActive().Value().front().id);  // typing never changes the editor
+}
+
+// Every way of leaving a note with unsaved edits, answered Yes, No or Cancel, and Yes with a save
+// that fails (the title emptied).
+TEST_F(NotesPanelTest, UnsavedChangesPromptOnEveryWayOut) {
+    enum class Way { Select, SearchEnter, NewNote, Trash, Exit };
+    enum class Answer { Yes, No, Cancel, YesFailing };
+    const char* wayNames[] = {"select", "search enter", "new note", "trash", "exit"};
+    const char* answerNames[] = {"yes", "no", "cancel", "yes with a failing save"};
+    for (Way way : {Way::Select, Way::SearchEnter, Way::NewNote, Way::Trash, Way::Exit}) {
+        for (Answer answer : {Answer::Yes, Answer::No, Answer::Cancel, Answer::YesFailing}) {
+            SCOPED_TRACE(std::string(wayNames[int(way)]) + ", " + answerNames[int(answer)]);
+            t.Exec("DELETE FROM note_history; DELETE FROM notes;");
+            const int64_t alpha = Add("Alpha", "a");
+            const int64_t beta = Add("Beta", "b");
+            if (page) page->Destroy();
+            Open();
+            page->ToggleList();
+            SearchEnter("Alpha");
+            page->SearchField()->SetValue(wxString());
+            ASSERT_EQ(page->CurrentId(), alpha);
+            page->ContentField()->SetValue("edited");
+            if (answer == Answer::YesFailing) page->TitleField()->SetValue("  ");
+            ASSERT_TRUE(page->IsDirty());
+
+            wxTestingModalHook hook;
+            const Box question(answer == Answer::Cancel ? wxCANCEL : answer == Answer::No ? wxNO : wxYES);
+            const Box warning(wxOK);
+            const wxExpectDismissableModal<NoteTrashDialog> trash(wxID_CLOSE);
+            hook.AddExpectation(question);
+            if (answer == Answer::YesFailing) hook.AddExpectation(warning);
+            const bool goesOn = answer == Answer::Yes || answer == Answer::No;
+            if (way == Way::Trash && goesOn) hook.AddExpectation(trash);
+            bool result = true;
+            switch (way) {
+                case Way::Select: ClickRow(beta); break;
+                case Way::SearchEnter: SearchEnter("Beta"); break;
+                case Way::NewNote: result = page->NewNote(); break;
+                case Way::Trash: page->ShowTrash(); break;
+                case Way::Exit: result = page->ConfirmLeave(); break;
+            }
+            hook.CheckUnmetExpectations();
+
+            EXPECT_EQ(StoredContent(alpha), answer == Answer::Yes ? "edited" : "a");
+            EXPECT_EQ(StoredVersion(alpha), answer == Answer::Yes ? 2 : 1);
+            if (!goesOn) {
+                EXPECT_EQ(page->CurrentId(), alpha);
+                EXPECT_TRUE(page->IsDirty());
+                EXPECT_EQ(page->ContentField()->GetValue(), "edited");
+                if (way == Way::Select) {
+                    EXPECT_EQ(page->List()->GetSelection(), 1);  // Beta is listed first
+                }
+                if (way == Way::NewNote || way == Way::Exit) {
+                    EXPECT_FALSE(result);
+                }
+                continue;
+            }
+            // Leaving the program with No keeps the edits in the page, unsaved, as it goes.
+            EXPECT_EQ(page->IsDirty(), way == Way::Exit && answer == Answer::No);
+            switch (way) {
+                case Way::Select:
+                case Way::SearchEnter:
+                    EXPECT_EQ(page->CurrentId(), beta);
+                    EXPECT_EQ(page->ContentField()->GetValue(), "b");
+                    break;
+                case Way::NewNote:
+                    EXPECT_TRUE(result);
+                    EXPECT_EQ(page->CurrentId(), 0);
+                    EXPECT_EQ(page->TitleField()->GetValue(), "");
+                    break;
+                case Way::Trash:
+                    EXPECT_EQ(page->CurrentId(), alpha);
+                    EXPECT_EQ(page->ContentField()->GetValue(), U(StoredContent(alpha)));
+                    break;
+                case Way::Exit: EXPECT_TRUE(result); break;
+            }
+        }
+    }
+}
+
+TEST_F(NotesPanelTest, SavesMakeVersionsOnlyWhenSomethingChanged) {
+    NotesPanel& p = Open();
+    p.TitleField()->SetValue(U("  周报  "));
+    p.ContentField()->SetValue(U("  正文  "));
+    p.TagsField()->SetValue(U("  工作 "));
+    ASSERT_TRUE(p.SaveNote());
+    const int64_t id = p.CurrentId();
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(p.StatusText(), U("已保存为版本 v1"));
+    EXPECT_EQ(p.TitleField()->GetValue(), U("周报"));
+    EXPECT_EQ(p.TagsField()->GetValue(), U("工作"));
+    EXPECT_EQ(StoredContent(id), "  正文  ");
+
+    EXPECT_TRUE(p.SaveNote());
+    EXPECT_EQ(p.StatusText(), U("没有需要保存的修改。"));
+    p.ContentField()->AppendText("x");
+    p.ContentField()->Remove(p.ContentField()->GetLastPosition() - 1, p.ContentField()->GetLastPosition());
+    EXPECT_TRUE(p.SaveNote());
+    EXPECT_EQ(p.StatusText(), U("已保存为版本 v1"));
+    p.PinnedBox()->SetValue(true);
+    wxCommandEvent check(wxEVT_CHECKBOX, p.PinnedBox()->GetId());
+    check.SetEventObject(p.PinnedBox());
+    p.PinnedBox()->ProcessWindowEvent(check);
+    EXPECT_EQ(p.StatusText(), U("有未保存的修改 · Ctrl+S 保存"));
+    EXPECT_TRUE(p.SaveNote());
+    EXPECT_EQ(p.StatusText(), U("已保存为版本 v2"));
+    EXPECT_EQ(notes.ListVersions(id).Value().size(), 2u);
+}
+
+TEST_F(NotesPanelTest, HistoryRestoreWritesTheVersionBackAsANewOne) {
+    const int64_t id = Add("v1 title", "one", "tag");
+    notes.Update(id, "v2 title", "two", "tag", false);
+    notes.Update(id, "v3 title", "three", "tag", true);
+    NotesPanel& p = Open();
+    p.ToggleList();
+    SearchEnter("v3");
+    ASSERT_EQ(p.CurrentId(), id);
+
+    NoteHistoryDialog dialog(&p, notes, id, U("v3 title"));
+    EXPECT_EQ(dialog.GetTitle(), U("历史版本 - v3 title"));
+    ASSERT_EQ(NoteDialogsProbe::Versions(dialog).size(), 3u);
+    EXPECT_EQ(NoteDialogsProbe::ShownTitle(dialog), "v3 title");
+    NoteDialogsProbe::Select(dialog, 2);
+    EXPECT_EQ(NoteDialogsProbe::ShownTitle(dialog), "v1 title");
+    {
+        wxTEST_DIALOG(NoteDialogsProbe::Restore(dialog), Box(wxNO));
+    }
+    EXPECT_FALSE(dialog.SelectedVersion());
+
+    // Through the page: edits answered No stay while the dialog closes without a choice.
+    p.ContentField()->SetValue("unsaved");
+    {
+        wxTEST_DIALOG(p.ShowHistory(), Box(wxNO), wxExpectDismissableModal<NoteHistoryDialog>(wxID_CANCEL));
+    }
+    EXPECT_TRUE(p.IsDirty());
+    EXPECT_EQ(p.ContentField()->GetValue(), "unsaved");
+    EXPECT_EQ(StoredVersion(id), 3);
+
+    // A restore from the dialog: version 1's title and content, the stored tags and pin, version 4.
+    class PickOldest : public wxExpectModalBase<NoteHistoryDialog, PickOldest> {
+    protected:
+        int OnInvoked(NoteHistoryDialog* d) const override {
+            NoteDialogsProbe::Select(*d, 2);
+            wxTEST_DIALOG(NoteDialogsProbe::Restore(*d), Box(wxYES));
+            return d->SelectedVersion() ? wxID_OK : wxID_CANCEL;
+        }
+    };
+    {
+        wxTEST_DIALOG(p.ShowHistory(), Box(wxNO), PickOldest());
+    }
+    const Note stored = notes.Get(id).Value();
+    EXPECT_EQ(stored.version, 4);
+    EXPECT_EQ(stored.title, "v1 title");
+    EXPECT_EQ(stored.content, "one");
+    EXPECT_TRUE(stored.pinned);
+    EXPECT_FALSE(p.IsDirty());
+    EXPECT_EQ(p.ContentField()->GetValue(), "one");
+    EXPECT_EQ(p.StatusText(), U("已恢复版本 v1 并保存为新版本。"));
+}
+
+TEST_F(NotesPanelTest, TrashRestoresDeletesAndEmpties) {
+    const int64_t a = Add("", "untitled");
+    const int64_t b = Add("Beta", "b");
+    const int64_t c = Add("Gamma", "c");
+    for (int64_t id : {a, b, c}) ASSERT_TRUE(notes.MoveToTrash(id).Ok());
+    NotesPanel& p = Open();
+    NoteTrashDialog dialog(&p, notes);
+    EXPECT_EQ(NoteDialogsProbe::Rows(dialog), 3);
+    EXPECT_EQ(NoteDialogsProbe::Status(dialog), U("共 3 条已删除记事。"));
+    EXPECT_FALSE(NoteDialogsProbe::RestoreEnabled(dialog));
+
+    // Rows are the latest deleted first (ties by the larger id): Gamma, Beta, untitled.
+    NoteDialogsProbe::SelectRow(dialog, 1);
+    EXPECT_TRUE(NoteDialogsProbe::RestoreEnabled(dialog));
+    NoteDialogsProbe::Restore(dialog);
+    EXPECT_EQ(NoteDialogsProbe::Status(dialog), U("记事已恢复。"));
+    EXPECT_TRUE(notes.Get(b).Value().deleted_at.empty());
+    EXPECT_FALSE(NoteDialogsProbe::RestoreEnabled(dialog));
+
+    NoteDialogsProbe::SelectRow(dialog, 1);
+    {
+        wxTEST_DIALOG(NoteDialogsProbe::DeleteForever(dialog), Box(wxNO));
+    }
+    EXPECT_EQ(NoteDialogsProbe::Rows(dialog), 2);
+    {
+        wxTEST_DIALOG(NoteDialogsProbe::DeleteForever(dialog), Box(wxYES));
+    }
+    EXPECT_EQ(NoteDialogsProbe::Status(dialog), U("记事已永久删除。"));
+    EXPECT_FALSE(notes.Get(a).Ok());
+    {
+        wxTEST_DIALOG(NoteDialogsProbe::Empty(dialog), Box(wxYES));
+    }
+    EXPECT_EQ(NoteDialogsProbe::Status(dialog), U("回收站已清空。"));
+    EXPECT_FALSE(notes.Get(c).Ok());
+    EXPECT_FALSE(NoteDialogsProbe::EmptyEnabled(dialog));
+    {
+        wxTestingModalHook noBoxes;  // nothing to empty: no question
+        NoteDialogsProbe::Empty(dialog);
+        noBoxes.CheckUnmetExpectations();
+    }
+    EXPECT_EQ(notes.ListActive().Value().size(), 1u);
+}
+
+TEST_F(NotesPanelTest, DeleteMovesTheNoteToTheTrashAfterAsking) {
+    const int64_t id = Add("Alpha", "a");
+    NotesPanel& p = Open();
+    p.ToggleList();
+    SearchEnter("Alpha");
+    {
+        wxTEST_DIALOG(p.DeleteNote(), Box(wxNO));
+    }
+    EXPECT_TRUE(notes.Get(id).Value().deleted_at.empty());
+    {
+        wxTEST_DIALOG(p.DeleteNote(), Box(wxYES));
+    }
+    EXPECT_FALSE(notes.Get(id).Value().deleted_at.empty());
+    EXPECT_EQ(p.CurrentId(), 0);
+    EXPECT_EQ(p.StatusText(), U("已移入回收站，可在「回收站」中恢复。"));
+    EXPECT_FALSE(p.TitleField()->IsEnabled());
+}
+
+TEST_F(NotesPanelTest, ExportWritesTheStoredNoteToRealFiles) {
+    TempDir dir;
+    const int64_t id = Add("周报.draft", "第一行\n第二行");
+    NotesPanel& p = Open();
+    {
+        wxTEST_DIALOG(p.ExportNote(), Box(wxOK));  // a new note has nothing stored
+    }
+    p.ToggleList();
+    SearchEnter("周报");
+    ASSERT_EQ(p.CurrentId(), id);
+    p.ContentField()->SetValue("unsaved edits are not exported");
+    struct Case {
+        const char* name;
+        const char* text;
+    };
+    const Case cases[] = {{"a.MD", "# 周报.draft\n\n第一行\n第二行\n"}, {"b.txt", "周报.draft\n\n第一行\n第二行\n"}};
+    for (const Case& c : cases) {
+        // An existing file, which the export replaces.
+        const wxString path = dir.File(c.name);
+        ASSERT_TRUE(wxFFile(path, "wb").Write(wxString("old old old old")));
+        {
+            wxTEST_DIALOG(p.ExportNote(), wxExpectModal<wxFileDialog>(path));
+        }
+        wxFFile file(path, "rb");
+        std::string bytes(static_cast<size_t>(file.Length()), '\0');
+        file.Read(bytes.data(), bytes.size());
+        EXPECT_EQ(bytes, c.text) << c.name;
+        EXPECT_EQ(p.StatusText(), U("已导出：") + path);
+    }
+    // A folder cannot be written as a file: the failure is reported, the edits stay.
+    const wxString folder = dir.File("folder.md");
+    ASSERT_TRUE(wxFileName::Mkdir(folder));
+    {
+        wxTEST_DIALOG(p.ExportNote(), wxExpectModal<wxFileDialog>(folder), Box(wxOK));
+    }
+    EXPECT_TRUE(p.IsDirty());
+}
+
+TEST_F(NotesPanelTest, ShortcutsNeedCtrlWithoutAlt) {
+    Add("Alpha", "a");
+    NotesPanel& p = Open();
+    const auto key = [](int code, bool ctrl, bool alt, bool shift) {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = code;
+        event.SetControlDown(ctrl);
+        event.SetAltDown(alt);
+        event.SetShiftDown(shift);
+        return event;
+    };
+    EXPECT_FALSE(p.HandleShortcut(key('S', false, false, false)));
+    EXPECT_FALSE(p.HandleShortcut(key('S', true, true, false)));
+    EXPECT_FALSE(p.HandleShortcut(key('Q', true, false, false)));
+    {
+        wxTEST_DIALOG(EXPECT_TRUE(p.HandleShortcut(key('S', true, false, true))), Box(wxOK));  // no title
+    }
+    ASSERT_TRUE(p.ListCollapsed());
+    EXPECT_TRUE(p.HandleShortcut(key('F', true, false, false)));
+    EXPECT_FALSE(p.ListCollapsed());
+    p.TitleField()->SetValue("draft");
+    {
+        wxTEST_DIALOG(EXPECT_TRUE(p.HandleShortcut(key('N', true, false, false))), Box(wxNO));
+    }
+    EXPECT_EQ(p.TitleField()->GetValue(), "");
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// Opens the main window on the notes page in one of its states, for looking at it (and taking
+// screenshots) on each build. Not shipped.
+//
+//   notes_showcase notes|empty|collapsed|unsaved|history|trash [--quit-after=MS]
+#include <memory>
+#include <string>
+
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/filename.h>
+#include <wx/srchctrl.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include "core/paths.h"
+#include "store/app_repository.h"
+#include "store/automation_repository.h"
+#include "store/category_repository.h"
+#include "store/database.h"
+#include "store/note_repository.h"
+#include "store/settings_repository.h"
+#include "ui/main/main_frame.h"
+#include "ui/notes/notes_panel.h"
+#include "helper_main.h"
+
+namespace {
+
+class ShowcaseApp : public wxApp {
+public:
+    bool OnInit() override {
+        ShowcaseArgs args;
+        if (!ReadShowcaseArgs(argv.GetArguments(), args)) return false;
+        const wxString kind = args.kind;
+        folder = MakeScratchFolder("notes-showcase");
+        SetAppDirectoryForTesting(folder);
+        std::string error;
+        if (!db.Open((folder + "/launcher.db").utf8_string(), error)) return false;
+        categories = std::make_unique<CategoryRepository>(db);
+        apps = std::make_unique<AppRepository>(db);
+        notes = std::make_unique<NoteRepository>(db);
+        automations = std::make_unique<AutomationRepository>(db);
+        settings = std::make_unique<SettingsRepository>(db);
+        if (kind != "empty") {
+            const int64_t plan = notes->Create("周报：第 51 周", "本周完成：\n- 记事本页面\n- 自动化规则", "工作, 周报", false)
+                                     .Value()
+                                     .id;
+            notes->Update(plan, "周报：第 51 周", "本周完成：\n- 记事本页面\n- 自动化规则\n- 设置对话框", "工作, 周报",
+                          false);
+            notes->Create("购物清单", "牛奶\t鸡蛋\r\n面包", "生活", false);
+            notes->Create("A rather long title for a note that will not fit into the list row at all, "
+                          "so it must end in an ellipsis",
+                          "Plain ASCII content.", "", false);
+            notes->Create("常用命令", "git status\ngit log --oneline", "开发, git", true);
+            const int64_t old = notes->Create("旧的会议记录", "已过期", "会议", false).Value().id;
+            notes->MoveToTrash(old);
+            const int64_t older = notes->Create("", "没有标题的草稿", "", false).Value().id;
+            notes->MoveToTrash(older);
+        }
+        settings->Set("last_workspace", "notes");
+        frame = new MainFrame(*apps, *categories, *notes, *automations, *settings, db, false);
+        frame->SetSize(frame->FromDIP(wxSize(1000, 640)));
+        frame->Centre();
+        frame->Show();
+        frame->SwitchWorkspace(MainFrame::Notes, true);
+        start.Bind(wxEVT_TIMER, [this, kind](wxTimerEvent&) { Open(kind); });
+        start.StartOnce(600);
+        if (args.quitAfter > 0) {
+            quit.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+                for (wxWindow* w : wxTopLevelWindows)
+                    if (auto* dlg = dynamic_cast<wxDialog*>(w); dlg && dlg->IsModal()) dlg->EndModal(wxID_CANCEL);
+                CallAfter([this] {
+                    // Unsaved edits would ask before the exit; the scratch database may keep them.
+                    if (NotesPanel* page = frame->NotesWorkspace(); page && page->IsDirty()) page->SaveNote();
+                    frame->ExitApp();
+                });
+            });
+            quit.StartOnce(static_cast<int>(args.quitAfter));
+        }
+        return true;
+    }
+
+    int OnExit() override {
+        settings.reset();
+        automations.reset();
+        notes.reset();
+        apps.reset();
+        categories.reset();
+        db.Close();
+        wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+        return wxApp::OnExit();
+    }
+
+private:
+    void Open(const wxString& kind) {
+        NotesPanel* page = frame->NotesWorkspace();
+        if (!page) return;
+        if (kind == "empty" || kind == "collapsed") return;
+        page->ToggleList();
+        if (kind == "notes") {
+            page->SearchField()->SetValue(wxString::FromUTF8("周报"));
+            wxCommandEvent enter(wxEVT_SEARCH, page->SearchField()->GetId());
+            enter.SetEventObject(page->SearchField());
+            page->SearchField()->ProcessWindowEvent(enter);
+            page->SearchField()->SetValue(wxString());
+        } else if (kind == "unsaved") {
+            page->TitleField()->SetValue(wxString::FromUTF8("新的想法"));
+            page->ContentField()->SetValue(wxString::FromUTF8("先写下来，稍后整理。"));
+        } else if (kind == "history") {
+            page->SearchField()->SetValue(wxString::FromUTF8("周报"));
+            wxCommandEvent enter(wxEVT_SEARCH, page->SearchField()->GetId());
+            enter.SetEventObject(page->SearchField());
+            page->SearchField()->ProcessWindowEvent(enter);
+            page->ShowHistory();
+        } else if (kind == "trash") {
+            page->ShowTrash();
+        }
+    }
+
+    wxString folder;
+    Database db;
+    std::unique_ptr<CategoryRepository> categories;
+    std::unique_ptr<AppRepository> apps;
+    std::unique_ptr<NoteRepository> notes;
+    std::unique_ptr<AutomationRepository> automations;
+    std::unique_ptr<SettingsRepository> settings;
+    MainFrame* frame = nullptr;
+    wxTimer start;
+    wxTimer quit;
+};
+
+}  // namespace
+
+ZENDRIK_HELPER_MAIN(ShowcaseApp)

@@ -1,0 +1,175 @@
+// The notes page's texts and geometry without a window: list rows, the search filter, the proposed
+// export name, the exported text, the whole-file writer, and where the glyph, pills and arrow go.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+
+#include "core/whole_file.h"
+#include "core/wx_text.h"
+#include "temp_dir.h"
+#include "ui/kit/row_list_box.h"
+#include "ui/notes/note_geometry.h"
+#include "ui/notes/note_text.h"
+
+namespace {
+
+const DipFn k100 = [](int d) { return ScaleDip(d, 96); };
+
+Note MakeNote(const std::string& title, const std::string& content, const std::string& tags, bool pinned = false) {
+    Note note;
+    note.title = title;
+    note.content = content;
+    note.tags = tags;
+    note.pinned = pinned;
+    note.updated_at = "2026-12-19 08:30:00";
+    return note;
+}
+
+TEST(NotesText, RowTitleAndMeta) {
+    struct Case {
+        Note note;
+        const char* title;
+        const char* meta;
+    };
+    const Case cases[] = {
+        {MakeNote("周报", "", ""), "周报", "更新 2026-12-19 08:30:00"},
+        {MakeNote("", "", "", true), "★ 无标题", "更新 2026-12-19 08:30:00"},
+        {MakeNote("", "x", ""), "无标题", "更新 2026-12-19 08:30:00  ·  x"},
+        {MakeNote("a\tb\r\nc", " \n\t ", "工作, 项目"), "a b  c", "更新 2026-12-19 08:30:00  ·  #工作, 项目"},
+        {MakeNote("置顶", "  第一行\r\n第二行\t尾  ", "", true), "★ 置顶",
+         "更新 2026-12-19 08:30:00  ·  第一行  第二行 尾"},
+        {MakeNote("t", "body", "tag"), "t", "更新 2026-12-19 08:30:00  ·  #tag  ·  body"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NoteRowTitle(c.note), U(c.title)) << c.title;
+        EXPECT_EQ(NoteRowMeta(c.note), U(c.meta)) << c.title;
+    }
+}
+
+TEST(NotesText, FilterMatchesTitleContentOrTagsIgnoringAsciiCase) {
+    const std::vector<Note> notes = {MakeNote("Weekly REPORT", "", ""), MakeNote("购物", "牛奶 Milk", ""),
+                                     MakeNote("plain", "", "工作, 项目"), MakeNote("其他", "", "")};
+    struct Case {
+        const char* query;
+        std::vector<std::string> titles;
+    };
+    const Case cases[] = {
+        {"", {"Weekly REPORT", "购物", "plain", "其他"}},
+        {"   ", {"Weekly REPORT", "购物", "plain", "其他"}},
+        {"report", {"Weekly REPORT"}},
+        {"  MILK ", {"购物"}},
+        {"项目", {"plain"}},
+        {"weekly report", {"Weekly REPORT"}},  // not split into words
+        {"report weekly", {}},
+        {"牛", {"购物"}},
+        {"缺失", {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> titles;
+        for (const Note& n : FilterNotes(notes, U(c.query))) titles.push_back(n.title);
+        EXPECT_EQ(titles, c.titles) << c.query;
+    }
+}
+
+TEST(NotesText, DefaultExportNameIsOnlyAFileName) {
+    struct Case {
+        const char* title;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"周报", "周报.md"},
+        {"", "note.md"},
+        {"release.notes", "release.md"},
+        {"archive.tar.gz", "archive.tar.md"},
+        {".hidden", ".hidden.md"},
+        {".md", ".md.md"},
+        {"v1.2/plan", "v1.2_plan.md"},
+        {"..\\..\\evil", ".._.._evil.md"},
+        {"a<b>c:d\"e|f?g*h", "a_b_c_d_e_f_g_h.md"},
+        {"tab\there", "tab_here.md"},
+        {"/", "_.md"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DefaultExportName(c.title), U(c.name)) << c.title;
+}
+
+TEST(NotesText, ExportTextByExtension) {
+    struct Case {
+        const char* path;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"/tmp/a.md", "# 标题\n\n正文\n第二行\n"},     {"/tmp/a.MD", "# 标题\n\n正文\n第二行\n"},
+        {"/tmp/a.txt", "标题\n\n正文\n第二行\n"},      {"/tmp/a", "标题\n\n正文\n第二行\n"},
+        {"/tmp/a.md.bak", "标题\n\n正文\n第二行\n"},   {"/tmp/x.markdown", "标题\n\n正文\n第二行\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ExportText(U(c.path), "标题", "正文\n第二行"), c.text) << c.path;
+}
+
+TEST(NotesText, WholeFileWriterReplacesAndReportsFailures) {
+    TempDir dir;
+    const wxString path = dir.File(U("导出.md"));
+    ASSERT_TRUE(WriteWholeFile(path, "old content that is longer").Ok());
+    ASSERT_TRUE(WriteWholeFile(path, "# 新\n").Ok());
+    wxString read;
+    ASSERT_TRUE(wxFFile(path, "rb").ReadAll(&read, wxConvUTF8));
+    EXPECT_EQ(read, U("# 新\n"));
+    EXPECT_TRUE(WriteWholeFile(dir.File("empty.txt"), "").Ok());
+    EXPECT_EQ(wxFileName::GetSize(dir.File("empty.txt")), 0u);
+    EXPECT_FALSE(WriteWholeFile(dir.File("missing/folder/x.md"), "x").Ok());
+    EXPECT_FALSE(WriteWholeFile(dir.Path(), "x").Ok());  // a folder
+}
+
+TEST(NotesGeometry, GlyphAtFullSizeAndOffCentre) {
+    const NoteGlyphGeometry g = LayOutNoteGlyph(wxSize(56, 56), k100);
+    ASSERT_FALSE(g.empty);
+    EXPECT_EQ(g.badge, wxRect(1, 1, 54, 54));
+    EXPECT_EQ(g.badgeRadius, 16);
+    EXPECT_EQ(g.page, wxRect(15, 11, 26, 34));
+    EXPECT_EQ(g.pageRadius, 4);
+    EXPECT_EQ(g.fold[0], wxPoint(40 - 7, 11));
+    EXPECT_EQ(g.fold[2], wxPoint(40, 11 + 7));
+    EXPECT_EQ(g.lineWidth, 3);
+    EXPECT_EQ(g.lineStartX, 15 + 6);
+    EXPECT_EQ(g.lineEndX[0], 40 - 6);
+    EXPECT_EQ(g.lineEndX[2], 21 + 8);
+    EXPECT_EQ(g.lineY, (std::array<int, 3>{11 + 15, 11 + 23, 11 + 31}));
+
+    const NoteGlyphGeometry wide = LayOutNoteGlyph(wxSize(100, 56), k100);
+    EXPECT_EQ(wide.badge, wxRect(23, 1, 54, 54));
+    EXPECT_EQ(wide.lineWidth, 3);
+    EXPECT_EQ(LayOutNoteGlyph(wxSize(20, 20), k100).lineWidth, 1);  // 0.9 rounds to 1, below 2
+    EXPECT_TRUE(LayOutNoteGlyph(wxSize(0, 56), k100).empty);
+    EXPECT_TRUE(LayOutNoteGlyph(wxSize(56, 0), k100).empty);
+}
+
+TEST(NotesGeometry, RowPillsTitleWidthAndHighlight) {
+    const wxRect row(0, 76, 300, 76);
+    const RowPill badge = NoteRowBadge(row, wxSize(14, 12), k100);
+    EXPECT_EQ(badge.rect, wxRect(299 - 17 - 30, 76 + 13, 30, 22));
+    EXPECT_EQ(badge.text, wxPoint(badge.rect.x + 8, 76 + 13 + 5));
+    EXPECT_EQ(NoteRowTitleWidth(row, badge, k100), badge.rect.x - 18 - 8);
+    const RowPill wider = NoteRowBadge(row, wxSize(40, 12), k100);
+    EXPECT_EQ(wider.rect.GetRight(), badge.rect.GetRight());
+    EXPECT_EQ(NoteRowTitleWidth(wxRect(0, 0, 60, 76), NoteRowBadge(wxRect(0, 0, 60, 76), wxSize(40, 12), k100), k100),
+              20);
+
+    const RowPill latest = VersionRowPill(wxRect(0, 0, 230, 56), wxSize(24, 12), k100);
+    EXPECT_EQ(latest.rect, wxRect(229 - 14 - 38, 8, 38, 18));
+    EXPECT_EQ(latest.text, wxPoint(latest.rect.x + 7, 8 + 3));
+
+    const wxRect inner = RowHighlightRect(row, k100);
+    EXPECT_EQ(inner, wxRect(7, 80, 286, 68));
+    EXPECT_EQ(RowAccentBarRect(inner, k100), wxRect(11, 90, 3, 48));
+    EXPECT_EQ(RowHighlightRect(wxRect(0, 0, 10, 6), k100), wxRect(5, 3, 0, 0));
+}
+
+TEST(NotesGeometry, ToggleArrowPointsTheWayTheListWillGo) {
+    const wxRect r(1, 1, 16, 42);
+    EXPECT_EQ(ToggleArrow(r, true, k100), (std::array<wxPoint, 3>{wxPoint(6, 19), wxPoint(12, 22), wxPoint(6, 25)}));
+    EXPECT_EQ(ToggleArrow(r, false, k100), (std::array<wxPoint, 3>{wxPoint(12, 19), wxPoint(6, 22), wxPoint(12, 25)}));
+}
+
+}  // namespace
