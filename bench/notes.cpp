@@ -116,6 +116,7 @@ void BM_SearchKeystrokeUntilRepainted(benchmark::State& state) {
         page->SearchField()->SetValue(queries[i++ % 6]);
         WaitUntilPainted(page->List());
     }
+    state.counters["list_px"] = page->List()->GetClientSize().y;  // a list of no height paints nothing
     frame->Destroy();
     wxTheApp->ProcessIdle();
 }
@@ -127,7 +128,9 @@ void BM_SaveOneMegabyteNote(benchmark::State& state) {
     NotesPanel* page = OpenPage(frame, data.notes);
     page->TitleField()->SetValue("big");
     page->SaveNote();
-    const std::string base(1024 * 1024 - 16, 'x');
+    // About 1 MB of ordinary lines (one line of 1 MB takes the text control itself minutes to lay out).
+    std::string base;
+    while (base.size() < 1024 * 1024 - 100) base += std::string(99, 'x') + "\n";
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -138,7 +141,8 @@ void BM_SaveOneMegabyteNote(benchmark::State& state) {
     frame->Destroy();
     wxTheApp->ProcessIdle();
 }
-BENCHMARK(BM_SaveOneMegabyteNote)->Unit(benchmark::kMillisecond);
+// A fixed count: refilling the editor with 1 MB between the timed saves is slow and untimed.
+BENCHMARK(BM_SaveOneMegabyteNote)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 class BenchApp : public wxApp {
 public:
