@@ -40,18 +40,30 @@ wxString LowerText(const wxString& text) {
     return wxString(units);
 }
 
-std::vector<Note> FilterNotes(const std::vector<Note>& notes, const wxString& searchText) {
+std::vector<NoteSearchText> MakeSearchTexts(const std::vector<Note>& notes) {
+    std::vector<NoteSearchText> texts;
+    texts.reserve(notes.size());
+    for (const Note& note : notes)
+        texts.push_back({LowerText(U(note.title)), LowerText(U(note.content)), LowerText(U(note.tags))});
+    return texts;
+}
+
+std::vector<Note> FilterNotes(const std::vector<Note>& notes, const std::vector<NoteSearchText>& texts,
+                              const wxString& searchText) {
     wxString query = LowerText(searchText);
     query.Trim(true).Trim(false);
     if (query.empty()) return notes;
     std::vector<Note> matches;
-    for (const Note& note : notes) {
-        if (LowerText(U(note.title)).Contains(query) || LowerText(U(note.content)).Contains(query) ||
-            LowerText(U(note.tags)).Contains(query)) {
-            matches.push_back(note);
-        }
+    for (size_t i = 0; i < notes.size() && i < texts.size(); ++i) {
+        const NoteSearchText& text = texts[i];
+        if (text.title.Contains(query) || text.content.Contains(query) || text.tags.Contains(query))
+            matches.push_back(notes[i]);
     }
     return matches;
+}
+
+std::vector<Note> FilterNotes(const std::vector<Note>& notes, const wxString& searchText) {
+    return FilterNotes(notes, MakeSearchTexts(notes), searchText);
 }
 
 wxString DefaultExportName(const std::string& title) {

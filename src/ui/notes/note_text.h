@@ -20,8 +20,19 @@ wxString NoteRowMeta(const Note& note);
 
 // Each unit through the C runtime's wide lower-case mapping; no locale-aware folding.
 wxString LowerText(const wxString& text);
+// The lower-cased texts a search looks in, made once when the notes are loaded so that a
+// keystroke doesn't convert and lower-case every note again.
+struct NoteSearchText {
+    wxString title;
+    wxString content;
+    wxString tags;
+};
+std::vector<NoteSearchText> MakeSearchTexts(const std::vector<Note>& notes);
+
 // The notes whose title, content or tags contain the search text (lower-cased, then trimmed), in
-// their order; all of them for an empty query.
+// their order; all of them for an empty query. texts[i] belongs to notes[i].
+std::vector<Note> FilterNotes(const std::vector<Note>& notes, const std::vector<NoteSearchText>& texts,
+                              const wxString& searchText);
 std::vector<Note> FilterNotes(const std::vector<Note>& notes, const wxString& searchText);
 
 // The file name proposed for exporting a note: the title without its extension, with path

@@ -312,7 +312,9 @@ wxString NotesPanel::EmptyListText() const {
     return listBook->GetSelection() == 1 ? emptyListText->GetLabelText() : wxString();
 }
 
-void NotesPanel::ApplyFilter() { filteredNotes = FilterNotes(allNotes, searchCtrl ? searchCtrl->GetValue() : ""); }
+void NotesPanel::ApplyFilter() {
+    filteredNotes = FilterNotes(allNotes, searchTexts, searchCtrl ? searchCtrl->GetValue() : "");
+}
 
 int NotesPanel::IndexOfNote(int64_t id) const {
     if (id == 0) return -1;
@@ -361,6 +363,7 @@ void NotesPanel::LoadNotes(int64_t selectId) {
         return;
     }
     allNotes = std::move(loaded).Value();
+    searchTexts = MakeSearchTexts(allNotes);
     if (allNotes.empty()) {
         RefreshList(0);
         ClearEditor();

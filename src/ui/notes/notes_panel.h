@@ -9,6 +9,7 @@
 #include <wx/panel.h>
 
 #include "store/note.h"
+#include "ui/notes/note_text.h"
 
 class CardButton;
 class NoteListBox;
@@ -89,6 +90,7 @@ private:
 
     NoteRepository& repo;
     std::vector<Note> allNotes;
+    std::vector<NoteSearchText> searchTexts;  // one per entry of allNotes
     std::vector<Note> filteredNotes;
     Note current;
     int64_t currentId = 0;
