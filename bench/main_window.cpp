@@ -88,7 +88,7 @@ void BM_Search(benchmark::State& state, const char* query) {
     const wxString q = NormalizeSearchQuery(query);
     size_t found = 0;
     for (auto _ : state) {
-        std::vector<AppEntry> result = SearchAppEntries(apps, q);
+        std::vector<const AppEntry*> result = SearchAppEntries(apps, q);
         found = result.size();
         benchmark::DoNotOptimize(result);
     }

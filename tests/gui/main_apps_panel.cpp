@@ -25,7 +25,7 @@ TEST_F(MainFrameTest, PagesTabsAndTilesFollowTheStore) {
     for (const auto& [tile, entry] : MainFrameProbe::Tiles(f)) {
         const int page = MainFrameProbe::CategoryBook(f)->FindPage(tile->GetParent());
         ASSERT_GE(page, 0);
-        EXPECT_EQ(entry.category_id, pages[page].front().category_id);
+        EXPECT_EQ(entry.category_id, pages[page].front()->category_id);
     }
     // "&" in a category name shows as it is.
     EXPECT_EQ(MainFrameProbe::Status(f),
@@ -86,7 +86,7 @@ TEST_F(MainFrameTest, EnterInTheSearchFieldLaunchesTheFirstTile) {
     MainFrameProbe::Search(f)->SetValue("alp");
     MainFrameProbe::Search(f)->ProcessWindowEvent(enter);
     ASSERT_EQ(fake_platform::ShellRequests().size(), 1u);
-    EXPECT_EQ(fake_platform::ShellRequests()[0].file, MainFrameProbe::PageApps(f)[0].front().target);
+    EXPECT_EQ(fake_platform::ShellRequests()[0].file, MainFrameProbe::PageApps(f)[0].front()->target);
 }
 
 TEST_F(MainFrameTest, ArrowKeysMoveTheFocusAndTheTileStaysInView) {

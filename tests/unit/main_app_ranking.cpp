@@ -88,6 +88,7 @@ TEST(MainRanking, SearchMatchesNameTargetOrCategoryAndRanks) {
         EXPECT_EQ(Names(SearchAppEntries(apps, NormalizeSearchQuery(U(c.query)))), c.expected)
             << c.query;
     }
+    EXPECT_EQ(SearchAppEntries(apps, U("mail")), std::vector<const AppEntry*>{&apps[1]});  // no copies
     const wxString cjk = U("记事本");
     EXPECT_EQ(Names(SearchAppEntries(apps, cjk.Left(2))),
               std::vector<std::string>{cjk.utf8_string()});

@@ -44,6 +44,7 @@ Status AppCatalog::LoadApps(AppRepository& repository) {
         apps.clear();
         status = Status::Error(listed.ErrorText());
     }
+    pageApps.clear();  // they pointed into the list just replaced
     missingTargetIds.clear();
     for (const AppEntry& e : apps) {
         if (!e.target.empty() && !TargetExists(e.target)) missingTargetIds.insert(e.id);
@@ -62,11 +63,9 @@ const AppEntry* AppCatalog::FindApp(int64_t id) const {
     return found == apps.end() ? nullptr : &*found;
 }
 
-std::vector<AppEntry> AppCatalog::AppsOfCategory(int64_t categoryId) const {
-    return CategoryAppEntries(apps, categoryId);
-}
+AppPage AppCatalog::AppsOfCategory(int64_t categoryId) const { return CategoryAppEntries(apps, categoryId); }
 
-std::vector<AppEntry> AppCatalog::SearchApps(const wxString& query) const { return SearchAppEntries(apps, query); }
+AppPage AppCatalog::SearchApps(const wxString& query) const { return SearchAppEntries(apps, query); }
 
 std::vector<AppEntry> AppCatalog::FrequentApps(size_t limit) const { return FrequentAppEntries(apps, limit); }
 

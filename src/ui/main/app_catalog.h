@@ -19,13 +19,17 @@
 class AppRepository;
 class CategoryRepository;
 
+// The entries of one page, in page order: references into AppCatalog::Apps, valid until the next
+// LoadApps (which empties the pages).
+using AppPage = std::vector<const AppEntry*>;
+
 class AppCatalog {
 public:
     // Reads the categories; a failure (its text returned) or an empty list leaves the default
     // category alone. A selected category that is no longer there is dropped (0 = none).
     Status LoadCategories(CategoryRepository& categories);
     // Reads the apps (none after a failure, whose text is returned) and which targets are missing:
-    // neither an existing file nor an existing folder.
+    // neither an existing file nor an existing folder. The pages are emptied until BuildPages.
     Status LoadApps(AppRepository& apps);
 
     const std::vector<Category>& Categories() const { return categories; }
@@ -37,8 +41,8 @@ public:
     int64_t SelectedCategoryId() const { return selectedCategoryId; }
     void SelectCategory(int64_t id) { selectedCategoryId = id; }
 
-    std::vector<AppEntry> AppsOfCategory(int64_t categoryId) const;
-    std::vector<AppEntry> SearchApps(const wxString& query) const;
+    AppPage AppsOfCategory(int64_t categoryId) const;
+    AppPage SearchApps(const wxString& query) const;
     std::vector<AppEntry> FrequentApps(size_t limit) const;
 
     // Fills the pages for the search field's text: blanks only give one page per category, in
@@ -47,7 +51,7 @@ public:
     // it comes back once the search is cleared. Returns the index of the page to show.
     size_t BuildPages(const wxString& searchText);
     bool Searching() const { return searching; }
-    const std::vector<std::vector<AppEntry>>& PageApps() const { return pageApps; }
+    const std::vector<AppPage>& PageApps() const { return pageApps; }
     // The pages' tab labels and the text a page without entries shows.
     std::vector<wxString> PageLabels() const;
     wxString EmptyPageText() const;
@@ -61,7 +65,7 @@ private:
     std::vector<Category> categories;
     std::vector<AppEntry> apps;
     std::unordered_set<int64_t> missingTargetIds;
-    std::vector<std::vector<AppEntry>> pageApps;
+    std::vector<AppPage> pageApps;
     int64_t selectedCategoryId = 0;
     bool searching = false;
 };

@@ -116,9 +116,9 @@ wxString NormalizeSearchQuery(const wxString& text) {
     return folded;
 }
 
-std::vector<AppEntry> SearchAppEntries(const std::vector<AppEntry>& apps, const wxString& query) {
+std::vector<const AppEntry*> SearchAppEntries(const std::vector<AppEntry>& apps, const wxString& query) {
     const std::string needle = query.utf8_string();
-    // Sort keys rather than whole entries, and copy only the results.
+    // Sort keys rather than whole entries.
     const FoldedFinder finder(needle);
     std::vector<RankKey> hits;
     for (size_t i = 0; i < apps.size(); ++i) {
@@ -128,7 +128,10 @@ std::vector<AppEntry> SearchAppEntries(const std::vector<AppEntry>& apps, const 
         }
     }
     std::stable_sort(hits.begin(), hits.end(), RanksBefore);
-    return CopyInOrder(apps, hits);
+    std::vector<const AppEntry*> out;
+    out.reserve(hits.size());
+    for (const RankKey& k : hits) out.push_back(&apps[k.index]);
+    return out;
 }
 
 std::vector<AppEntry> FrequentAppEntries(const std::vector<AppEntry>& apps, size_t limit) {
@@ -142,11 +145,11 @@ std::vector<AppEntry> FrequentAppEntries(const std::vector<AppEntry>& apps, size
     return CopyInOrder(apps, used);
 }
 
-std::vector<AppEntry> CategoryAppEntries(const std::vector<AppEntry>& apps, int64_t categoryId) {
-    std::vector<AppEntry> out;
+std::vector<const AppEntry*> CategoryAppEntries(const std::vector<AppEntry>& apps, int64_t categoryId) {
+    std::vector<const AppEntry*> out;
     for (const AppEntry& e : apps) {
-        if (e.category_id == categoryId) out.push_back(e);
+        if (e.category_id == categoryId) out.push_back(&e);
     }
-    std::stable_partition(out.begin(), out.end(), [](const AppEntry& e) { return e.pinned; });
+    std::stable_partition(out.begin(), out.end(), [](const AppEntry* e) { return e->pinned; });
     return out;
 }

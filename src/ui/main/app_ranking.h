@@ -21,12 +21,14 @@ bool CompareAppsByRank(const AppEntry& a, const AppEntry& b);
 wxString NormalizeSearchQuery(const wxString& text);
 
 // Entries whose name, else target, else category name contains the query (already normalised),
-// as a plain substring; ranked with CompareAppsByRank, ties in the order of apps.
-std::vector<AppEntry> SearchAppEntries(const std::vector<AppEntry>& apps, const wxString& query);
+// as a plain substring; ranked with CompareAppsByRank, ties in the order of apps. The results
+// point into apps.
+std::vector<const AppEntry*> SearchAppEntries(const std::vector<AppEntry>& apps, const wxString& query);
 
 // Entries launched at least once, pinned first, then by use count and last use (no name step),
 // cut to at most limit entries.
 std::vector<AppEntry> FrequentAppEntries(const std::vector<AppEntry>& apps, size_t limit);
 
-// The entries of one category in the order of apps, pinned ones moved to the front (stable).
-std::vector<AppEntry> CategoryAppEntries(const std::vector<AppEntry>& apps, int64_t categoryId);
+// The entries of one category in the order of apps, pinned ones moved to the front (stable); they
+// point into apps.
+std::vector<const AppEntry*> CategoryAppEntries(const std::vector<AppEntry>& apps, int64_t categoryId);

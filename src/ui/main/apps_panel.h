@@ -20,6 +20,7 @@
 #include "core/hotkey.h"
 #include "store/app_entry.h"
 #include "ui/main/app_catalog.h"
+#include "ui/main/icon_cache.h"
 
 class AppRepository;
 class CategoryRepository;
@@ -98,7 +99,7 @@ private:
     friend struct AppsPanelProbe;  // tests look at the controls, the tiles and the drag state
 
     void BuildControls();
-    wxWindow* CreateCategoryPage(const std::vector<AppEntry>& list, const wxString& emptyText);
+    wxWindow* CreateCategoryPage(const AppPage& list, const wxString& emptyText);
     void OnTabSelected(int index);
     void FocusFirstTile();
     // The main window, the parent of every box and dialog of this workspace.
@@ -135,6 +136,7 @@ private:
     HotkeyManager& hotkeyManager;
     Host host;
     AppCatalog catalog;
+    IconCache icons;  // the tiles' icons; emptied by LoadApps
     std::unordered_map<AppTile*, AppEntry> tileEntries;
     wxSearchCtrl* searchCtrl = nullptr;
     SearchBox* searchBox = nullptr;
