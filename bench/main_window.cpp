@@ -42,9 +42,9 @@
 #include "store/settings_repository.h"
 #include "ui/kit/theme.h"
 #include "ui/main/app_ranking.h"
-#include "ui/main/app_tile.h"
 #include "ui/main/apps_panel.h"
 #include "ui/main/main_frame.h"
+#include "ui/main/tile_canvas.h"
 
 // X11 last: its macros clash with the toolkit's names.
 #include <X11/Xatom.h>
@@ -169,14 +169,14 @@ bool g_painted = false;
 
 void NoteTilePaint(wxPaintEvent& event) {
     g_painted = true;
-    event.Skip();  // the tile paints itself as usual
+    event.Skip();  // the page paints itself as usual
 }
 
-// The tiles that lie in view, at any depth below window.
+// The pages of tiles that lie in view, at any depth below window.
 void CollectTilesInView(wxWindow* window, std::vector<wxWindow*>& tiles) {
     for (wxWindow* child : window->GetChildren()) {
         if (!child->IsShownOnScreen()) continue;
-        if (dynamic_cast<AppTile*>(child)) {
+        if (dynamic_cast<TileCanvas*>(child)) {
             if (child->GetScreenRect().Intersects(child->GetParent()->GetScreenRect())) {
                 tiles.push_back(child);
             }
@@ -186,7 +186,7 @@ void CollectTilesInView(wxWindow* window, std::vector<wxWindow*>& tiles) {
     }
 }
 
-// Runs the toolkit's events until a tile in view has painted itself (at most two seconds).
+// Runs the toolkit's events until a page in view has painted its tiles (at most two seconds).
 void WaitUntilPainted(wxWindow* frame) {
     std::vector<wxWindow*> tiles;
     CollectTilesInView(frame, tiles);

@@ -16,6 +16,7 @@
 #include <wx/uiaction.h>
 
 #include <cmath>
+#include <deque>
 #include <map>
 
 #include "core/wx_text.h"
@@ -27,10 +28,10 @@
 #include "ui/kit/pill_label.h"
 #include "ui/kit/search_box.h"
 #include "ui/kit/theme.h"
-#include "ui/main/app_tile.h"
 #include "ui/main/category_tab_bar.h"
 #include "ui/main/icon_cache.h"
 #include "ui/main/nav_button.h"
+#include "ui/main/tile_canvas.h"
 
 namespace {
 
@@ -210,21 +211,32 @@ private:
     }
 
     void AddTiles(const wxString& focus) {
-        wxBoxSizer* row = Row("AppTile: 40, 64, 64 hover, 64 focus, 80 with hotkey, 100 pinned with badge, drop bars, 120 missing, 180");
-        AppTile* focused = nullptr;
+        wxBoxSizer* row = Row("Tiles: 40, 64, 64 hover, 64 focus, 80 with hotkey, 100 pinned with badge, drop bars, 120 missing, 180");
+        TileCanvas* focused = nullptr;
+        // One page per tile, just large enough for it.
         auto add = [&](const AppEntry& e, int size, bool missing = false) {
-            auto* tile = new AppTile(page_, e, nullptr, nullptr, {}, size, true, missing, icons_);
-            row->Add(tile, 0, wxRIGHT | wxALIGN_BOTTOM, 6);
-            return tile;
+            entries_.push_back(e);
+            auto* page = new TileCanvas(page_, AppTile::Callbacks{}, icons_);
+            page->SetMissingTest([missing](const AppEntry&) { return missing; });
+            const int side = FromDIP(size) + 2 * FromDIP(4);
+            page->SetMinSize(wxSize(side, side));
+            page->SetSize(wxSize(side, side));
+            page->SetTiles({&entries_.back()}, size, true);
+            row->Add(page, 0, wxRIGHT | wxALIGN_BOTTOM, 6);
+            return page;
         };
         add(Entry("Calc", "C:\\Windows\\calc.exe"), 40);
         add(Entry("Notepad", "C:\\Windows\\notepad.exe"), 64);
-        Hover(add(Entry("Tom & Jerry", "C:\\Games\\tj.exe"), 64));
+        TileCanvas* hovered = add(Entry("Tom & Jerry", "C:\\Games\\tj.exe"), 64);
+        wxMouseEvent move(wxEVT_MOTION);
+        move.SetPosition(hovered->TileRect(0).GetPosition() + wxPoint(10, 10));
+        move.SetEventObject(hovered);
+        hovered->HandleWindowEvent(move);
         focused = add(Entry("微信", "C:\\Apps\\wechat.exe"), 64);
         add(Entry("Terminal", "C:\\Apps\\wt.exe", {3, 'T'}), 80);
         add(Entry("Visual Studio Code", "C:\\Apps\\code.exe", {3, 'C'}, true), 100);
-        add(Entry("Left bar", "C:\\Apps\\a.exe"), 64)->SetDropIndicator(TileDropIndicator::Before);
-        add(Entry("Right bar", "C:\\Apps\\b.exe"), 64)->SetDropIndicator(TileDropIndicator::After);
+        add(Entry("Left bar", "C:\\Apps\\a.exe"), 64)->SetDropIndicator(0, TileDropIndicator::Before);
+        add(Entry("Right bar", "C:\\Apps\\b.exe"), 64)->SetDropIndicator(0, TileDropIndicator::After);
         add(Entry("Old tool", "C:\\missing\\old.exe"), 120, true);
         add(Entry("A very long application name indeed", "C:\\Apps\\long.exe", {15, WXK_F12}, true), 180);
         if (focus == "tile" || focus.empty()) focusTarget_ = focused;
@@ -274,6 +286,7 @@ public:
 private:
     wxScrolledWindow* page_ = nullptr;
     IconCache icons_;
+    std::deque<AppEntry> entries_;  // the tiles point into it
     wxBoxSizer* column_ = nullptr;
 };
 

@@ -1,7 +1,6 @@
-// The app pages: one per category, rebuilt from the cache; the search page; the status line; the
-// tab selection; moving between tiles and keeping the focused one in view.
-#include <wx/scrolwin.h>
-
+// The app pages: one per category, filled from the catalog when first shown; the search page; the
+// status line; the tab selection; moving between tiles and keeping the focused one in view.
+#include "kit_fixture.h"
 #include "main_frame_fixture.h"
 
 TEST_F(MainFrameTest, PagesTabsAndTilesFollowTheStore) {
@@ -16,17 +15,15 @@ TEST_F(MainFrameTest, PagesTabsAndTilesFollowTheStore) {
     MainFrame& f = Open();
     const auto& pages = MainFrameProbe::PageApps(f);
     ASSERT_EQ(pages.size(), 3u);
-    EXPECT_EQ(MainFrameProbe::CategoryBook(f)->GetPageCount(), 3u);
+    const std::vector<TileCanvas*>& canvases = AppsPanelProbe::CategoryPages(f.AppsWorkspace());
+    ASSERT_EQ(canvases.size(), 3u);
     EXPECT_EQ(MainFrameProbe::CategoryBook(f)->GetPageText(1), U("Tools & More"));
     EXPECT_EQ(Names(pages[1]), (std::vector<std::string>{"Beta", "Alpha"}));  // pinned first
-    EXPECT_EQ(MainFrameProbe::Tiles(f).size(), 3u);
+    EXPECT_EQ(MainFrameProbe::ShownPage(f), canvases[1]);
+    EXPECT_EQ(Names(MainFrameProbe::ShownTiles(f)), (std::vector<std::string>{"Beta", "Alpha"}));
+    EXPECT_EQ(canvases[0]->TileCount(), 0) << "a page gets its tiles when first shown";
     EXPECT_TRUE(MainFrameProbe::TargetMissing(f, gone));
     EXPECT_FALSE(MainFrameProbe::TargetMissing(f, beta));
-    for (const auto& [tile, entry] : MainFrameProbe::Tiles(f)) {
-        const int page = MainFrameProbe::CategoryBook(f)->FindPage(tile->GetParent());
-        ASSERT_GE(page, 0);
-        EXPECT_EQ(entry.category_id, pages[page].front()->category_id);
-    }
     // "&" in a category name shows as it is.
     EXPECT_EQ(MainFrameProbe::Status(f),
               U("Tools & More · ") + wxString::Format(U("共 %d 个应用"), 2));
@@ -34,11 +31,19 @@ TEST_F(MainFrameTest, PagesTabsAndTilesFollowTheStore) {
     MainFrameProbe::SelectTab(f, 2);
     EXPECT_EQ(MainFrameProbe::CategoryBook(f)->GetSelection(), 2);
     EXPECT_EQ(MainFrameProbe::Status(f), U("Empty · ") + wxString::Format(U("共 %d 个应用"), 0));
+    EXPECT_EQ(canvases[2]->EmptyText(), U("该分类下还没有应用。"));
     MainFrameProbe::SelectTab(f, 3);  // outside the tabs: nothing
     EXPECT_EQ(MainFrameProbe::CategoryBook(f)->GetSelection(), 2);
+    MainFrameProbe::SelectTab(f, 0);
+    EXPECT_EQ(Names(MainFrameProbe::ShownTiles(f)), std::vector<std::string>{"Gone"});
+    for (size_t i = 0; i < canvases.size(); ++i) {
+        for (int t = 0; t < canvases[i]->TileCount(); ++t) {
+            EXPECT_EQ(canvases[i]->TileEntry(t).category_id, f.AppsWorkspace().Catalog().Categories()[i].id);
+        }
+    }
 }
 
-TEST_F(MainFrameTest, SearchShowsOneRankedPageAndClearingItReturns) {
+TEST_F(MainFrameTest, SearchShowsOneRankedPageAndClearingItReturnsWithoutRefilling) {
     const int64_t tools = AddCategory("Tools");
     AddApp("Alpha", MakeFile("alpha.exe"), 1);
     AddApp("Beta tool", MakeFile("beta.exe"), tools);
@@ -47,28 +52,40 @@ TEST_F(MainFrameTest, SearchShowsOneRankedPageAndClearingItReturns) {
     settings.Set("last_category_id", std::to_string(tools));
     MainFrame& f = Open();
     wxSearchCtrl* search = MainFrameProbe::Search(f);
+    TileCanvas* toolsPage = MainFrameProbe::ShownPage(f);
+    // A mark that refilling the page would take away.
+    toolsPage->SetDropIndicator(1, TileDropIndicator::After);
 
     search->SetValue("  TOOL ");
     EXPECT_TRUE(MainFrameProbe::Searching(f));
-    ASSERT_EQ(MainFrameProbe::CategoryBook(f)->GetPageCount(), 1u);
-    EXPECT_EQ(MainFrameProbe::CategoryBook(f)->GetPageText(0), U("搜索结果"));
-    EXPECT_EQ(Names(MainFrameProbe::PageApps(f)[0]),
-              (std::vector<std::string>{"gamma", "Beta tool"}));
+    TileCanvas* results = AppsPanelProbe::SearchPage(f.AppsWorkspace());
+    ASSERT_EQ(MainFrameProbe::ShownPage(f), results);
+    EXPECT_EQ(MainFrameProbe::CategoryBook(f)->GetPageText(MainFrameProbe::CategoryBook(f)->GetSelection()),
+              U("搜索结果"));
+    EXPECT_EQ(Names(MainFrameProbe::PageApps(f)[0]), (std::vector<std::string>{"gamma", "Beta tool"}));
+    EXPECT_EQ(Names(MainFrameProbe::ShownTiles(f)), (std::vector<std::string>{"gamma", "Beta tool"}));
     EXPECT_EQ(MainFrameProbe::Status(f), wxString::Format(U("全局搜索 · 找到 %d 个应用"), 2));
     MainFrameProbe::SelectTab(f, 0);  // ignored while searching
     EXPECT_EQ(MainFrameProbe::Category(f), tools);
 
     search->SetValue("zzz");
-    auto* none = dynamic_cast<wxStaticText*>(
-        MainFrameProbe::CategoryBook(f)->GetPage(0)->FindWindow("staticText"));
-    ASSERT_NE(none, nullptr);
-    EXPECT_EQ(none->GetLabel(), U("没有匹配的应用。"));
+    EXPECT_EQ(MainFrameProbe::ShownPage(f), results);
+    EXPECT_EQ(results->TileCount(), 0);
+    EXPECT_EQ(results->EmptyText(), U("没有匹配的应用。"));
 
     search->SetValue("   ");  // blanks are no search
     EXPECT_FALSE(MainFrameProbe::Searching(f));
-    EXPECT_EQ(MainFrameProbe::CategoryBook(f)->GetPageCount(), 2u);
+    EXPECT_EQ(MainFrameProbe::ShownPage(f), toolsPage);
     EXPECT_EQ(MainFrameProbe::CategoryBook(f)->GetSelection(), 1);
     EXPECT_EQ(MainFrameProbe::Category(f), tools);
+    EXPECT_EQ(toolsPage->DropIndicatorTile(), 1) << "the apps did not change: the page was not refilled";
+    EXPECT_EQ(results->TileCount(), 0);
+
+    // After a reload the page is filled anew.
+    f.AppsWorkspace().LoadApps();
+    EXPECT_EQ(MainFrameProbe::ShownPage(f), toolsPage);
+    EXPECT_EQ(toolsPage->DropIndicatorTile(), -1);
+    EXPECT_EQ(toolsPage->TileCount(), 2);
 }
 
 TEST_F(MainFrameTest, EnterInTheSearchFieldLaunchesTheFirstTile) {
@@ -94,37 +111,38 @@ TEST_F(MainFrameTest, ArrowKeysMoveTheFocusAndTheTileStaysInView) {
     MainFrame& f = Open();
     f.SetSize(wxSize(640, 420));
     f.Layout();
-    const std::vector<AppTile*> tiles = MainFrameProbe::ShownTiles(f);
-    ASSERT_EQ(tiles.size(), 60u);
-    auto* page = dynamic_cast<wxScrolledWindow*>(tiles[0]->GetParent());
-    ASSERT_NE(page, nullptr);
+    TileCanvas* page = MainFrameProbe::ShownPage(f);
+    ASSERT_EQ(page->TileCount(), 60);
     // Laid out at the new size: tiles side by side, and more of them than the view holds.
     ASSERT_TRUE(guitest::PumpUntil([&] {
-        return tiles[1]->GetPosition().y == tiles[0]->GetPosition().y &&
-               page->GetVirtualSize().y > page->GetClientSize().y;
+        return page->Grid().columns > 1 && page->GetVirtualSize().y > page->GetClientSize().y;
     }));
-    const int perRow = static_cast<int>(std::count_if(tiles.begin(), tiles.end(), [&](AppTile* t) {
-        return t->GetPosition().y == tiles[0]->GetPosition().y;
-    }));
-    ASSERT_GT(perRow, 1);
+    const int perRow = page->Grid().columns;
+    page->FocusTile(0);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return page->HasFocus(); }));
+    kittest::SendKey(page, wxEVT_KEY_DOWN, WXK_RIGHT);
+    EXPECT_EQ(page->FocusedTile(), 1);
+    kittest::SendKey(page, wxEVT_KEY_DOWN, WXK_DOWN);
+    EXPECT_EQ(page->FocusedTile(), perRow + 1);
+    kittest::SendKey(page, wxEVT_KEY_DOWN, WXK_UP);
+    kittest::SendKey(page, wxEVT_KEY_DOWN, WXK_LEFT);
+    kittest::SendKey(page, wxEVT_KEY_DOWN, WXK_LEFT);  // before the first tile: nothing
+    EXPECT_EQ(page->FocusedTile(), 0);
 
-    f.AppsWorkspace().NavigateTiles(tiles[0], 1, 0);
-    EXPECT_EQ(wxWindow::FindFocus(), tiles[1]);
-    f.AppsWorkspace().NavigateTiles(tiles[1], 0, 1);
-    EXPECT_EQ(wxWindow::FindFocus(), tiles[perRow + 1]);
-    f.AppsWorkspace().NavigateTiles(tiles[0], -1, 0);  // before the first tile: nothing
-    EXPECT_EQ(wxWindow::FindFocus(), tiles[perRow + 1]);
-
-    // The last tile, far below the view, is scrolled into it with the margin kept.
-    AppTile* last = tiles.back();
-    f.AppsWorkspace().ScrollTileIntoView(last);
+    // Down to the last row: the view follows with the margin kept.
     const int margin = f.FromDIP(8);
-    const wxRect shown = last->GetRect();  // relative to the visible part
+    for (int row = 1; row < page->Grid().rows; ++row) {
+        kittest::SendKey(page, wxEVT_KEY_DOWN, WXK_DOWN);
+        const wxRect shown = page->TileRect(page->FocusedTile());  // relative to the visible part
+        EXPECT_LE(shown.GetBottom(), page->GetClientSize().y - margin) << "row " << row;
+        EXPECT_GE(shown.y, 0) << "row " << row;
+    }
+    EXPECT_GE(page->FocusedTile(), 60 - perRow);
     EXPECT_GT(page->GetViewStart().y, 0);
-    EXPECT_LE(shown.GetBottom(), page->GetClientSize().y - margin);
-    EXPECT_GE(shown.y, 0);
-    f.AppsWorkspace().ScrollTileIntoView(tiles[0]);
+    page->ScrollTileIntoView(0);
     EXPECT_EQ(page->GetViewStart().y, 0);
+    page->ScrollTileIntoView(59);
+    EXPECT_LE(page->TileRect(59).GetBottom(), page->GetClientSize().y - margin);
 }
 
 // The last tile of every row reaches the row's end, at any width, with or without a scroll bar.
@@ -136,16 +154,15 @@ TEST_F(MainFrameTest, TheLastTileOfEachRowReachesTheRowsEnd) {
         f.SetSize(f.FromDIP(wxSize(width, 600)));
         ASSERT_TRUE(guitest::PumpUntil([&] { return f.IsShownOnScreen(); }));
         guitest::PumpQueued(f.AppsWorkspace());
-        wxWindow* page = MainFrameProbe::CategoryBook(f)->GetCurrentPage();
-        const std::vector<AppTile*> tiles = MainFrameProbe::ShownTiles(f);
-        ASSERT_EQ(tiles.size(), 40u);
+        TileCanvas* page = MainFrameProbe::ShownPage(f);
+        ASSERT_EQ(page->TileCount(), 40);
         const int rowEnd = page->GetClientSize().x - f.FromDIP(4);
         int rows = 0;
-        for (size_t i = 0; i < tiles.size(); ++i) {
-            const bool lastOfRow = i + 1 == tiles.size() || tiles[i + 1]->GetPosition().y != tiles[i]->GetPosition().y;
+        for (int i = 0; i < page->TileCount(); ++i) {
+            const bool lastOfRow = i + 1 == page->TileCount() || page->TileRect(i + 1).y != page->TileRect(i).y;
             if (!lastOfRow) continue;
             ++rows;
-            EXPECT_EQ(tiles[i]->GetRect().GetRight() + 1, rowEnd) << "row " << rows;
+            EXPECT_EQ(page->TileRect(i).GetRight() + 1, rowEnd) << "row " << rows;
         }
         EXPECT_GT(rows, 2);
     }

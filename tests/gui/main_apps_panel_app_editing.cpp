@@ -108,7 +108,7 @@ TEST_F(EditTest, AddAppStoresTheEntryInTheShownCategoryAndRegistersItsHotkey) {
     EXPECT_EQ(stored[0].hotkey, kCtrlK);
     EXPECT_TRUE(Registered(stored[0].id, kCtrlK));
     EXPECT_EQ(MainFrameProbe::Category(f), tools);
-    EXPECT_EQ(MainFrameProbe::Tiles(f).size(), 1u) << "reloaded";
+    EXPECT_EQ(MainFrameProbe::ShownTiles(f).size(), 1u) << "reloaded";
 }
 
 TEST_F(EditTest, AddAppWithAHotkeyHeldElsewhereKeepsTheAppWithoutIt) {
@@ -233,10 +233,12 @@ TEST_F(EditTest, AControlThatOpenedAMenuLosesItsHoverLookWhenTheMenuCloses) {
         const char* name;
         wxWindow* control;
         std::function<void()> openMenu;
+        int y;  // the line probed for a hover; -1 the middle
     } cases[] = {
-        {"tile", MainFrameProbe::ShownTiles(f)[0], [&] { panel.ShowTileMenu(StoredApp(id)); }},
-        {"category tabs", MainFrameProbe::Tabs(f), [&] { panel.ShowCategoryMenu(); }},
-        {"menu button", MainFrameProbe::MenuButton(f), [&] { panel.ShowAppMenu(MainFrameProbe::MenuButton(f)); }},
+        {"tile page", MainFrameProbe::ShownPage(f), [&] { panel.ShowTileMenu(StoredApp(id)); },
+         MainFrameProbe::ShownPage(f)->TileRect(0).GetY() + MainFrameProbe::ShownPage(f)->TileRect(0).height / 2},
+        {"category tabs", MainFrameProbe::Tabs(f), [&] { panel.ShowCategoryMenu(); }, -1},
+        {"menu button", MainFrameProbe::MenuButton(f), [&] { panel.ShowAppMenu(MainFrameProbe::MenuButton(f)); }, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -244,9 +246,10 @@ TEST_F(EditTest, AControlThatOpenedAMenuLosesItsHoverLookWhenTheMenuCloses) {
         // The first point along the middle that changes the look (the tab bar hovers a tab or "+").
         bool hovered = false;
         const wxSize size = c.control->GetClientSize();
+        const int y = c.y < 0 ? size.y / 2 : c.y;
         for (int x = 4; x < size.x && !hovered; x += 6) {
-            kittest::SendMouse(c.control, wxEVT_ENTER_WINDOW, {x, size.y / 2});
-            kittest::SendMouse(c.control, wxEVT_MOTION, {x, size.y / 2});
+            kittest::SendMouse(c.control, wxEVT_ENTER_WINDOW, {x, y});
+            kittest::SendMouse(c.control, wxEVT_MOTION, {x, y});
             hovered = !same(guitest::CaptureClient(c.control), rest);
         }
         ASSERT_TRUE(hovered) << "no hover look to lose";
@@ -276,7 +279,7 @@ TEST_F(EditTest, DeleteAppAsksFirstAndDropsItsHotkey) {
     }
     EXPECT_TRUE(Stored().empty());
     EXPECT_FALSE(AnyRegistered(id));
-    EXPECT_TRUE(MainFrameProbe::Tiles(f).empty());
+    EXPECT_TRUE(MainFrameProbe::ShownTiles(f).empty());
 }
 
 TEST_F(EditTest, AppMenuItemsAndTheBatchDialogReloadOnlyAfterChanges) {
@@ -312,6 +315,6 @@ TEST_F(EditTest, AppMenuItemsAndTheBatchDialogReloadOnlyAfterChanges) {
     }
     EXPECT_EQ(StoredNames(1), (std::vector<std::string>{"Tool"}));
     EXPECT_FALSE(AnyRegistered(gone));
-    EXPECT_EQ(MainFrameProbe::Tiles(f).size(), 1u);
+    EXPECT_EQ(MainFrameProbe::ShownTiles(f).size(), 1u);
     EXPECT_EQ(MainFrameProbe::Status(f), U("应用批量操作已完成。"));
 }

@@ -10,9 +10,14 @@ using edit::SeenBox;
 
 namespace {
 
-wxPoint LeftHalf(const AppTile* t) { return t->GetScreenPosition() + wxPoint(t->GetSize().x / 4, t->GetSize().y / 2); }
-wxPoint RightHalf(const AppTile* t) {
-    return t->GetScreenPosition() + wxPoint(t->GetSize().x * 3 / 4, t->GetSize().y / 2);
+// Screen points on the left and right half of a tile of the page.
+wxPoint LeftHalf(const TileCanvas* page, int index) {
+    const wxRect r = page->TileRect(index);
+    return page->ClientToScreen(r.GetPosition() + wxPoint(r.width / 4, r.height / 2));
+}
+wxPoint RightHalf(const TileCanvas* page, int index) {
+    const wxRect r = page->TileRect(index);
+    return page->ClientToScreen(r.GetPosition() + wxPoint(r.width * 3 / 4, r.height / 2));
 }
 
 // A screen point on the tab with that index.
@@ -38,16 +43,16 @@ protected:
         MainFrame& f = Open();
         f.SetSize(f.FromDIP(wxSize(900, 600)));
         EXPECT_TRUE(guitest::PumpUntil([&] {
-            const auto shown = MainFrameProbe::ShownTiles(f);
-            return f.IsShownOnScreen() && shown.size() == 4 && shown[3]->GetScreenPosition().x > 0;
+            const TileCanvas* page = MainFrameProbe::ShownPage(f);
+            return f.IsShownOnScreen() && page->TileCount() == 4 && page->Grid().columns >= 4;
         }));
         EXPECT_TRUE(guitest::PumpQueued(f.AppsWorkspace()));  // the loading's queued work is done
         return f;
     }
-    std::vector<AppTile*> Shown(const MainFrame& f) { return MainFrameProbe::ShownTiles(f); }
-    AppEntry Entry(const MainFrame& f, AppTile* t) { return MainFrameProbe::Tiles(f).at(t); }
+    TileCanvas* Page(const MainFrame& f) { return MainFrameProbe::ShownPage(f); }
+    AppEntry Entry(const MainFrame& f, int index) { return Page(f)->TileEntry(index); }
     wxPoint EmptyPagePoint(const MainFrame& f) {
-        const wxRect r = MainFrameProbe::CategoryBook(f)->GetCurrentPage()->GetScreenRect();
+        const wxRect r = Page(f)->GetScreenRect();
         return {r.x + 10, r.GetBottom() - 10};
     }
 
@@ -59,26 +64,28 @@ protected:
 
 TEST_F(EditDrag, TheDropTargetFollowsThePointer) {
     MainFrame& f = OpenWithApps();
-    const std::vector<AppTile*> tiles = Shown(f);
+    const TileCanvas* page = Page(f);
     CategoryTabBar* bar = MainFrameProbe::Tabs(f);
-    f.AppsWorkspace().BeginTileDrag(Entry(f, tiles[0]), LeftHalf(tiles[0]));
+    f.AppsWorkspace().BeginTileDrag(Entry(f, 0), LeftHalf(page, 0));
     EXPECT_EQ(MainFrameProbe::Status(f), U("正在拖动「a」：拖到新位置排序，或拖到分类标签"));
 
     const wxPoint sidebar = f.ClientToScreen(wxPoint(f.FromDIP(10), f.GetClientSize().y / 2));
     const struct {
         const char* where;
         wxPoint point;
-        AppTile* tile;
+        int tile;
         int tab;
         int64_t category;
         bool after;
     } cases[] = {
-        {"left half of c", LeftHalf(tiles[2]), tiles[2], -1, tools, false},
-        {"right half of c", RightHalf(tiles[2]), tiles[2], -1, tools, true},
-        {"tab of Other", OnTab(bar, 2), nullptr, 2, other, false},
-        {"tab of the shown category", OnTab(bar, 1), nullptr, 1, tools, false},
-        {"empty part of the page", EmptyPagePoint(f), nullptr, -1, tools, false},
-        {"sidebar", sidebar, nullptr, -1, 0, false},
+        {"left half of c", LeftHalf(page, 2), 2, -1, tools, false},
+        {"right half of c", RightHalf(page, 2), 2, -1, tools, true},
+        {"between b and c", page->ClientToScreen(page->TileRect(2).GetPosition() - wxPoint(2, -10)), -1, -1, tools,
+         false},
+        {"tab of Other", OnTab(bar, 2), -1, 2, other, false},
+        {"tab of the shown category", OnTab(bar, 1), -1, 1, tools, false},
+        {"empty part of the page", EmptyPagePoint(f), -1, -1, tools, false},
+        {"sidebar", sidebar, -1, -1, 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
@@ -89,11 +96,14 @@ TEST_F(EditDrag, TheDropTargetFollowsThePointer) {
         EXPECT_EQ(state.tab, c.tab);
         EXPECT_EQ(state.category, c.category);
         EXPECT_EQ(state.after, c.after);
+        EXPECT_EQ(page->DropIndicatorTile(), c.tile);  // the bar follows
     }
+    f.AppsWorkspace().UpdateTileDrag(RightHalf(page, 3));
     f.AppsWorkspace().CancelTileDrag();
     const auto state = AppsPanelProbe::DragState(f.AppsWorkspace());
     EXPECT_FALSE(state.dragging);
-    EXPECT_EQ(state.tile, nullptr);
+    EXPECT_EQ(state.tile, -1);
+    EXPECT_EQ(page->DropIndicatorTile(), -1);
     EXPECT_EQ(state.tab, -1);
     EXPECT_EQ(MainFrameProbe::Status(f), U("Tools · 共 4 个应用"));
 }
@@ -103,24 +113,23 @@ TEST_F(EditDrag, DropsReorderMoveOrChangeNothing) {
     struct Drop {
         const char* what;
         int dragged;                                         // index among the shown tiles
-        std::function<wxPoint(const std::vector<AppTile*>&)> at;
+        std::function<wxPoint(const TileCanvas*)> at;
         std::vector<std::string> tools, other;
         const char* status;
     };
     const std::vector<Drop> drops = {
-        {"own tile", 0, [](auto& t) { return LeftHalf(t[0]); }, {"a", "b", "c", "d"}, {"x"}, "Tools · 共 4 个应用"},
-        {"before c", 0, [](auto& t) { return LeftHalf(t[2]); }, {"b", "a", "c", "d"}, {"x"}, "已调整「a」的排序"},
-        {"after c", 0, [](auto& t) { return RightHalf(t[2]); }, {"a", "c", "b", "d"}, {"x"}, "已调整「b」的排序"},
-        {"empty part of the page", 0, [&](auto&) { return EmptyPagePoint(f); }, {"c", "b", "d", "a"}, {"x"},
+        {"own tile", 0, [](auto* p) { return LeftHalf(p, 0); }, {"a", "b", "c", "d"}, {"x"}, "Tools · 共 4 个应用"},
+        {"before c", 0, [](auto* p) { return LeftHalf(p, 2); }, {"b", "a", "c", "d"}, {"x"}, "已调整「a」的排序"},
+        {"after c", 0, [](auto* p) { return RightHalf(p, 2); }, {"a", "c", "b", "d"}, {"x"}, "已调整「b」的排序"},
+        {"empty part of the page", 0, [&](auto*) { return EmptyPagePoint(f); }, {"c", "b", "d", "a"}, {"x"},
          "已调整「a」的排序"},
-        {"sidebar", 0, [&](auto&) { return f.ClientToScreen(wxPoint(f.FromDIP(10), f.GetClientSize().y / 2)); },
+        {"sidebar", 0, [&](auto*) { return f.ClientToScreen(wxPoint(f.FromDIP(10), f.GetClientSize().y / 2)); },
          {"c", "b", "d", "a"}, {"x"}, "Tools · 共 4 个应用"},
     };
     for (const Drop& d : drops) {
         SCOPED_TRACE(d.what);
-        const std::vector<AppTile*> tiles = Shown(f);
-        f.AppsWorkspace().BeginTileDrag(Entry(f, tiles[d.dragged]), LeftHalf(tiles[d.dragged]));
-        f.AppsWorkspace().EndTileDrag(Entry(f, tiles[d.dragged]), d.at(tiles));
+        f.AppsWorkspace().BeginTileDrag(Entry(f, d.dragged), LeftHalf(Page(f), d.dragged));
+        f.AppsWorkspace().EndTileDrag(Entry(f, d.dragged), d.at(Page(f)));
         EXPECT_TRUE(guitest::PumpUntil([&] { return MainFrameProbe::Status(f) == U(d.status); }))
             << MainFrameProbe::Status(f).utf8_string();
         EXPECT_EQ(StoredNames(tools), d.tools);
@@ -129,45 +138,41 @@ TEST_F(EditDrag, DropsReorderMoveOrChangeNothing) {
     }
 
     // To another category's tab: the tile leaves the page at once, the reload follows.
-    const std::vector<AppTile*> tiles = Shown(f);
-    AppTile* dragged = tiles[0];
-    f.AppsWorkspace().BeginTileDrag(Entry(f, dragged), LeftHalf(dragged));
-    f.AppsWorkspace().EndTileDrag(Entry(f, dragged), OnTab(MainFrameProbe::Tabs(f), 2));
-    EXPECT_FALSE(dragged->IsShown());
+    f.AppsWorkspace().BeginTileDrag(Entry(f, 0), LeftHalf(Page(f), 0));
+    f.AppsWorkspace().EndTileDrag(Entry(f, 0), OnTab(MainFrameProbe::Tabs(f), 2));
+    EXPECT_EQ(Names(MainFrameProbe::ShownTiles(f)), (std::vector<std::string>{"b", "d", "a"}));
     EXPECT_EQ(StoredNames(other), (std::vector<std::string>{"x", "c"}));
     EXPECT_TRUE(guitest::PumpUntil([&] { return MainFrameProbe::Status(f) == U("已移动到「Other」：c"); }))
         << MainFrameProbe::Status(f).utf8_string();
-    EXPECT_EQ(Shown(f).size(), 3u);
+    EXPECT_EQ(Names(MainFrameProbe::ShownTiles(f)), (std::vector<std::string>{"b", "d", "a"}));
 }
 
 TEST_F(EditDrag, ARefusedMoveShowsTheErrorAndKeepsThePages) {
     MainFrame& f = OpenWithApps();
-    const std::vector<AppTile*> tiles = Shown(f);
     ASSERT_TRUE(categories.Remove(other, 1).Ok());  // deleted behind the window's back
     SeenBox box;
     {
         ModalScript script({Box(wxID_OK, &box)});
-        f.AppsWorkspace().BeginTileDrag(Entry(f, tiles[0]), LeftHalf(tiles[0]));
-        f.AppsWorkspace().EndTileDrag(Entry(f, tiles[0]), OnTab(MainFrameProbe::Tabs(f), 2));
+        f.AppsWorkspace().BeginTileDrag(Entry(f, 0), LeftHalf(Page(f), 0));
+        f.AppsWorkspace().EndTileDrag(Entry(f, 0), OnTab(MainFrameProbe::Tabs(f), 2));
     }
     EXPECT_EQ(box.message, U("移动应用失败：\n目标分类不存在。"));
     EXPECT_EQ(box.caption, U("错误"));
-    EXPECT_TRUE(tiles[0]->IsShown());
+    EXPECT_EQ(Page(f)->TileCount(), 4);
     EXPECT_EQ(StoredNames(tools), (std::vector<std::string>{"a", "b", "c", "d"}));
     EXPECT_EQ(MainFrameProbe::Status(f), U("Tools · 共 4 个应用"));
 }
 
 TEST_F(EditDrag, ARebuildCancelsTheDragAndTheLaterReleaseDoesNothing) {
     MainFrame& f = OpenWithApps();
-    std::vector<AppTile*> tiles = Shown(f);
-    const AppEntry a = Entry(f, tiles[0]);
-    f.AppsWorkspace().BeginTileDrag(a, LeftHalf(tiles[0]));
-    f.AppsWorkspace().UpdateTileDrag(RightHalf(tiles[2]));
+    const AppEntry a = Entry(f, 0);
+    f.AppsWorkspace().BeginTileDrag(a, LeftHalf(Page(f), 0));
+    f.AppsWorkspace().UpdateTileDrag(RightHalf(Page(f), 2));
     f.AppsWorkspace().LoadApps();
     EXPECT_FALSE(AppsPanelProbe::DragState(f.AppsWorkspace()).dragging);
-    EXPECT_EQ(AppsPanelProbe::DragState(f.AppsWorkspace()).tile, nullptr);
-    tiles = Shown(f);
-    f.AppsWorkspace().EndTileDrag(a, RightHalf(tiles[2]));
+    EXPECT_EQ(AppsPanelProbe::DragState(f.AppsWorkspace()).tile, -1);
+    EXPECT_EQ(Page(f)->DropIndicatorTile(), -1);
+    f.AppsWorkspace().EndTileDrag(a, RightHalf(Page(f), 2));
     ASSERT_TRUE(guitest::PumpQueued(f.AppsWorkspace()));  // a move would have queued its reload
     EXPECT_EQ(StoredNames(tools), (std::vector<std::string>{"a", "b", "c", "d"}));
 }
@@ -175,8 +180,7 @@ TEST_F(EditDrag, ARebuildCancelsTheDragAndTheLaterReleaseDoesNothing) {
 TEST_F(EditDrag, ARealMouseDragPutsTheAppAfterTheLastTile) {
     MainFrame& f = OpenWithApps();
     f.Raise();
-    const std::vector<AppTile*> tiles = Shown(f);
-    const wxPoint from = LeftHalf(tiles[0]), to = RightHalf(tiles[3]);
+    const wxPoint from = LeftHalf(Page(f), 0), to = RightHalf(Page(f), 3);
     guitest::RealMouse mouse;
     ASSERT_TRUE(mouse.MoveTo(from));
     ASSERT_TRUE(mouse.Down());

@@ -46,7 +46,7 @@ TEST_F(EditTest, DroppedPathsBecomeAppsOfTheShownCategoryAfterTheDrop) {
     EXPECT_EQ(U(stored[1].target), folder + kSep);
     EXPECT_EQ(U(stored[1].working_dir), programDir.Dir().Path());
     for (const AppEntry& e : stored) EXPECT_EQ(e.category_id, tools);
-    EXPECT_EQ(MainFrameProbe::Tiles(f).size(), 2u);
+    EXPECT_EQ(MainFrameProbe::ShownTiles(f).size(), 2u);
 }
 
 TEST_F(EditTest, ADropWithoutFailuresOnlySaysHowManyWhileTheSearchRuns) {

@@ -42,11 +42,11 @@ TEST_F(MainFrameTest, FreshStartOpensOnTheDefaults) {
     const wxRect area = wxDisplay(&f).GetClientArea();
     EXPECT_EQ(f.GetSize(), wxSize(std::min(f.FromDIP(1000), area.width - f.FromDIP(40)),
                                   std::min(f.FromDIP(660), area.height - f.FromDIP(40))));
-    ASSERT_EQ(MainFrameProbe::CategoryBook(f)->GetPageCount(), 1u);
-    wxWindow* page = MainFrameProbe::CategoryBook(f)->GetPage(0);
-    auto* empty = dynamic_cast<wxStaticText*>(page->FindWindow("staticText"));
-    ASSERT_NE(empty, nullptr);
-    EXPECT_EQ(empty->GetLabel(), U("该分类下还没有应用。"));
+    ASSERT_EQ(AppsPanelProbe::CategoryPages(f.AppsWorkspace()).size(), 1u);
+    TileCanvas* page = MainFrameProbe::ShownPage(f);
+    EXPECT_EQ(page, AppsPanelProbe::CategoryPages(f.AppsWorkspace())[0]);
+    EXPECT_EQ(page->TileCount(), 0);
+    EXPECT_EQ(page->EmptyText(), U("该分类下还没有应用。"));
     EXPECT_EQ(MainFrameProbe::Status(f), U("未分类 · ") + wxString::Format(U("共 %d 个应用"), 0));
     // Both window hotkeys are registered at start-up.
     EXPECT_EQ(fake_platform::GlobalHotkeys().registered.at(1), std::make_pair(3, 32));
@@ -302,10 +302,11 @@ TEST_F(MainFrameTest, KeyHookServesTheSearchField) {
         GTEST_SKIP() << "the window did not get the keyboard focus";
     }
     EXPECT_TRUE(HookKey(f, WXK_DOWN));
-    const std::vector<AppTile*> tiles = MainFrameProbe::ShownTiles(f);
-    ASSERT_EQ(tiles.size(), 2u);
-    EXPECT_TRUE(guitest::PumpUntil([&] { return wxWindow::FindFocus() == tiles[0]; }));
-    EXPECT_FALSE(HookKey(f, WXK_DOWN));  // in a tile, Down belongs to the tile
+    TileCanvas* page = MainFrameProbe::ShownPage(f);
+    ASSERT_EQ(page->TileCount(), 2);
+    EXPECT_TRUE(guitest::PumpUntil([&] { return wxWindow::FindFocus() == page; }));
+    EXPECT_EQ(page->FocusedTile(), 0);
+    EXPECT_FALSE(HookKey(f, WXK_DOWN));  // on the tiles, Down belongs to the page
 }
 
 TEST_F(MainFrameTest, TrayNotificationsBecomeBalloons) {

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -31,34 +30,32 @@
 #include "store/settings_repository.h"
 #include "store_fixture.h"
 #include "temp_dir.h"
-#include "ui/main/app_tile.h"
 #include "ui/main/apps_panel.h"
 #include "ui/main/category_tab_bar.h"
 #include "ui/main/main_frame.h"
 #include "ui/main/nav_button.h"
+#include "ui/main/tile_canvas.h"
 #include "ui/main/tray_icon.h"
 
-// The apps workspace's controls, tiles and drag state, and its private editing steps.
+// The apps workspace's controls, pages and drag state, and its private editing steps.
 struct AppsPanelProbe {
-    static const std::unordered_map<AppTile*, AppEntry>& Tiles(const AppsPanel& p) { return p.tileEntries; }
     static wxSimplebook* CategoryBook(const AppsPanel& p) { return p.categoryBook; }
     static CategoryTabBar* Tabs(const AppsPanel& p) { return p.tabBar; }
     static wxSearchCtrl* Search(const AppsPanel& p) { return p.searchCtrl; }
     static wxString Status(const AppsPanel& p) { return p.statusText->GetLabelText(); }
     static void SelectTab(AppsPanel& p, int index) { p.OnTabSelected(index); }
     static void SetCategory(AppsPanel& p, int64_t id) { p.catalog.SelectCategory(id); }
-    // The tiles of the shown page, sorted top to bottom and left to right.
-    static std::vector<AppTile*> ShownTiles(const AppsPanel& p) {
-        std::vector<AppTile*> tiles;
-        wxWindow* page = p.categoryBook->GetCurrentPage();
-        for (const auto& [tile, entry] : p.tileEntries) {
-            if (tile->GetParent() == page) tiles.push_back(tile);
+    static const std::vector<TileCanvas*>& CategoryPages(const AppsPanel& p) { return p.categoryPages; }
+    static TileCanvas* SearchPage(const AppsPanel& p) { return p.searchPage; }
+    // The page on screen.
+    static TileCanvas* ShownPage(const AppsPanel& p) { return p.CurrentPage(); }
+    // The entries of the shown page's tiles, in page order.
+    static std::vector<AppEntry> ShownTiles(const AppsPanel& p) {
+        std::vector<AppEntry> shown;
+        if (const TileCanvas* page = p.CurrentPage()) {
+            for (int i = 0; i < page->TileCount(); ++i) shown.push_back(page->TileEntry(i));
         }
-        std::sort(tiles.begin(), tiles.end(), [](AppTile* a, AppTile* b) {
-            const wxPoint pa = a->GetPosition(), pb = b->GetPosition();
-            return pa.y != pb.y ? pa.y < pb.y : pa.x < pb.x;
-        });
-        return tiles;
+        return shown;
     }
 
     static void AddApp(AppsPanel& p) { p.AddApp(); }
@@ -76,13 +73,13 @@ struct AppsPanelProbe {
 
     struct Drag {
         bool dragging;
-        AppTile* tile;
+        int tile;
         int tab;
         int64_t category;
         bool after;
     };
     static Drag DragState(const AppsPanel& p) {
-        return {p.dragging, p.dropIndicatorTile, p.dropTabIndex, p.dropCategoryId, p.dropAfter};
+        return {p.dragging, p.dropTile, p.dropTabIndex, p.dropCategoryId, p.dropAfter};
     }
 };
 
@@ -109,17 +106,13 @@ struct MainFrameProbe {
     static bool TargetMissing(const MainFrame& f, int64_t id) { return Catalog(f).TargetMissing(id); }
     static int TileSize(const MainFrame& f) { return f.AppsWorkspace().TileSize(); }
     static bool DoubleClick(const MainFrame& f) { return f.AppsWorkspace().DoubleClickLaunch(); }
-    static const std::unordered_map<AppTile*, AppEntry>& Tiles(const MainFrame& f) {
-        return AppsPanelProbe::Tiles(f.AppsWorkspace());
-    }
     static wxSimplebook* CategoryBook(const MainFrame& f) { return AppsPanelProbe::CategoryBook(f.AppsWorkspace()); }
     static CategoryTabBar* Tabs(const MainFrame& f) { return AppsPanelProbe::Tabs(f.AppsWorkspace()); }
     static wxSearchCtrl* Search(const MainFrame& f) { return AppsPanelProbe::Search(f.AppsWorkspace()); }
     static wxString Status(const MainFrame& f) { return AppsPanelProbe::Status(f.AppsWorkspace()); }
     static void SelectTab(MainFrame& f, int index) { AppsPanelProbe::SelectTab(f.AppsWorkspace(), index); }
-    static std::vector<AppTile*> ShownTiles(const MainFrame& f) {
-        return AppsPanelProbe::ShownTiles(f.AppsWorkspace());
-    }
+    static TileCanvas* ShownPage(const MainFrame& f) { return AppsPanelProbe::ShownPage(f.AppsWorkspace()); }
+    static std::vector<AppEntry> ShownTiles(const MainFrame& f) { return AppsPanelProbe::ShownTiles(f.AppsWorkspace()); }
 };
 
 class MainFrameTest : public ::testing::Test {

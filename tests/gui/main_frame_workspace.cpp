@@ -134,7 +134,7 @@ TEST_F(MainFrameTest, CancelledDialogStillStoresItsTabAndCategoryChanges) {
     r.tileSize = 120;
     f.ApplySettingsResult(r);
     EXPECT_EQ(Setting("settings_tab"), "2");
-    EXPECT_EQ(MainFrameProbe::CategoryBook(f)->GetPageCount(), 2u);
+    EXPECT_EQ(AppsPanelProbe::CategoryPages(f.AppsWorkspace()).size(), 2u);
     EXPECT_EQ(MainFrameProbe::TileSize(f), 64);
 }
 

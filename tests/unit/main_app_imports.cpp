@@ -126,31 +126,33 @@ TEST_F(AppDlgImports, ShortcutsAlreadyListedAreSkippedAndRefusalsListed) {
 
 TEST(AppDlgTileDrop, TargetFollowsTabsThenTilesThenThePage) {
     const std::vector<Category> categories = {{1, "a", 1}, {7, "b", 2}};
-    const std::vector<TileDropCandidate> tiles = {{wxRect(10, 10, 64, 64), 7}, {wxRect(80, 10, 64, 64), 7}};
+    const TileDropHit none;
+    const TileDropHit left{0, false, 7}, right{1, true, 7};
     const wxRect page(0, 0, 400, 300);
     struct Case {
         const char* what;
         wxPoint at;
         int tabHit;
+        TileDropHit tile;
         std::optional<wxRect> page;
         int64_t current;
         TileDropTarget want;
     };
     const Case cases[] = {
-        {"tab", {20, 20}, 1, page, 7, {1, 7, -1, false}},
-        {"tab the list lacks", {20, 20}, 2, page, 7, {-1, 0, -1, false}},
-        {"left half", {41, 20}, -1, page, 7, {-1, 7, 0, false}},
-        {"right half", {43, 20}, -1, page, 7, {-1, 7, 0, true}},
-        {"second tile's last pixel", {143, 73}, -1, page, 7, {-1, 7, 1, true}},
-        {"between tiles", {76, 20}, -1, page, 7, {-1, 7, -1, false}},
-        {"empty page", {200, 200}, -1, page, 7, {-1, 7, -1, false}},
-        {"no category shown", {200, 200}, -1, page, 0, {-1, 0, -1, false}},
-        {"outside the page", {500, 20}, -1, page, 7, {-1, 0, -1, false}},
-        {"no selected page", {200, 200}, -1, std::nullopt, 7, {-1, 0, -1, false}},
+        {"tab", {20, 20}, 1, left, page, 7, {1, 7, -1, false}},
+        {"tab the list lacks", {20, 20}, 2, left, page, 7, {-1, 0, -1, false}},
+        {"left half of a tile", {41, 20}, -1, left, page, 7, {-1, 7, 0, false}},
+        {"right half of a tile", {143, 73}, -1, right, page, 7, {-1, 7, 1, true}},
+        {"a tile of another category (search results)", {41, 20}, -1, {0, false, 1}, page, 7, {-1, 1, 0, false}},
+        {"empty page", {200, 200}, -1, none, page, 7, {-1, 7, -1, false}},
+        {"page's last pixel", {399, 299}, -1, none, page, 7, {-1, 7, -1, false}},
+        {"no category shown", {200, 200}, -1, none, page, 0, {-1, 0, -1, false}},
+        {"outside the page", {400, 20}, -1, none, page, 7, {-1, 0, -1, false}},
+        {"no selected page", {200, 200}, -1, none, std::nullopt, 7, {-1, 0, -1, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const TileDropTarget t = FindTileDropTarget(c.at, c.tabHit, categories, tiles, c.page, c.current);
+        const TileDropTarget t = FindTileDropTarget(c.at, c.tabHit, categories, c.tile, c.page, c.current);
         EXPECT_EQ(t.tabIndex, c.want.tabIndex);
         EXPECT_EQ(t.categoryId, c.want.categoryId);
         EXPECT_EQ(t.tile, c.want.tile);

@@ -1,5 +1,5 @@
 // The main window's decisions that need no window: hotkey conflicts and start-up messages,
-// first-show geometry, tile navigation and scrolling, and the two text helpers.
+// first-show geometry, scrolling a tile into view, and the two text helpers.
 #include <gtest/gtest.h>
 
 #include <wx/ffile.h>
@@ -90,32 +90,6 @@ TEST(MainLogic, StoredRectangleIsUsedOnlyWhereEnoughOfItShows) {
     }
     EXPECT_EQ(DefaultFrameSize(wxSize(1920, 1040), wxSize(1000, 660), 40), wxSize(1000, 660));
     EXPECT_EQ(DefaultFrameSize(wxSize(800, 600), wxSize(1000, 660), 40), wxSize(760, 560));
-}
-
-TEST(MainLogic, ArrowKeysMoveBetweenTiles) {
-    // Two full rows of three 70 px tiles (the last of each row widened) and a row of one.
-    const std::vector<wxRect> rects = {
-        {4, 4, 70, 70},  {82, 4, 70, 70},  {160, 4, 140, 70},
-        {4, 82, 70, 70}, {82, 82, 70, 70}, {160, 82, 140, 70},
-        {4, 160, 296, 70},
-    };
-    struct Case {
-        int from, dx, dy, expected;
-    };
-    const Case cases[] = {
-        {0, 1, 0, 1},   {2, 1, 0, 3},   {3, -1, 0, 2},  {0, -1, 0, -1}, {6, 1, 0, -1},
-        {1, 0, 1, 4},   {4, 0, -1, 1},  {0, 0, -1, -1}, {6, 0, 1, -1},
-        {6, 0, -1, 4},  // the wide last tile's centre (152) is nearest to the middle one (117)
-        {5, 0, 1, 6},   {2, 0, 1, 5},
-        {9, 1, 0, -1},  // not on the page
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(TileNavigationTarget(rects, c.from, c.dx, c.dy), c.expected)
-            << c.from << " by " << c.dx << "," << c.dy;
-    }
-    // Equal distance: the leftmost wins.
-    EXPECT_EQ(TileNavigationTarget({{50, 0, 20, 20}, {30, 30, 20, 20}, {70, 30, 20, 20}}, 0, 0, 1),
-              1);
 }
 
 TEST(MainLogic, ScrollingKeepsTheTileInsideTheMargin) {

@@ -1,23 +1,25 @@
-// The square, owner-drawn card of one app on a category page: file icon, name (with a star when
-// pinned), the hotkey as a badge on large tiles, a warning mark for a missing target and a drop
-// bar while another tile is dragged over it. It turns input into requests to its owner and
-// decides nothing itself.
+// One app's tile on a page of tiles: its file icon, its name (with a star when pinned), the hotkey
+// as a badge on large tiles, a warning mark for a missing target and a drop bar while another tile
+// is dragged over it. The page (TileCanvas) keeps every tile's state, draws each visible tile with
+// these functions and turns input into the requests below; it decides nothing itself.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 
 #include <wx/bitmap.h>
-#include <wx/icon.h>
-#include <wx/panel.h>
+#include <wx/font.h>
+#include <wx/gdicmn.h>
+#include <wx/string.h>
 
 #include "store/app_entry.h"
+#include "ui/kit/dip.h"
 #include "ui/main/tile_metrics.h"
 
-class IconCache;
+class PaintText;
+class wxGCDC;
 
-class AppTile : public wxPanel {
-public:
+// The requests a tile hands to its owner.
+struct AppTile {
     // The steps of a tile drag; positions are screen coordinates. Empty ones are not called.
     struct DragHandlers {
         std::function<void(const AppEntry&, const wxPoint&)> begin;
@@ -26,51 +28,40 @@ public:
         std::function<void()> cancel;
     };
     using EntryCallback = std::function<void(const AppEntry&)>;
-    using NavigateCallback = std::function<void(AppTile*, int dx, int dy)>;
-
-    // size in DIP (clamped to 32..180); launchOnDoubleClick false: a single click launches. The
-    // icon comes from icons (which outlives the tile) at the first paint.
-    AppTile(wxWindow* parent, const AppEntry& entry, EntryCallback onLaunch, EntryCallback onContextMenu,
-            DragHandlers dragHandlers, int size, bool launchOnDoubleClick, bool targetMissing, IconCache& icons);
-    ~AppTile() override;
-
-    bool AcceptsFocus() const override { return true; }
-
-    void SetNavigateHandler(NavigateCallback handler);
-    // Repaints only when the indicator changes.
-    void SetDropIndicator(TileDropIndicator value);
-    // The missing-target mark and tooltip, for an answer that came after the tile was made.
-    void SetTargetMissing(bool missing);
-
-private:
-    void OnPaint(wxPaintEvent& event);
-    void OnEnterWindow(wxMouseEvent& event);
-    void OnLeaveWindow(wxMouseEvent& event);
-    void OnLeftDown(wxMouseEvent& event);
-    void OnMotion(wxMouseEvent& event);
-    void OnLeftUp(wxMouseEvent& event);
-    void OnLeftDClick(wxMouseEvent& event);
-    void OnCaptureLost(wxMouseCaptureLostEvent& event);
-    void OnRightUp(wxMouseEvent& event);
-    void OnKeyDown(wxKeyEvent& event);
-    void Launch();
-    void EndPress();
-    int Dip(int dip) const { return FromDIP(dip); }
-
-    AppEntry entry;
-    IconCache& icons;
-    wxBitmap iconBitmap;  // from icons, at the first paint
-    EntryCallback onLaunch;
-    EntryCallback onContextMenu;
-    NavigateCallback onNavigate;
-    DragHandlers dragHandlers;
-    bool hovered = false;
-    bool pressed = false;
-    bool dragging = false;
-    wxPoint pressPoint{0, 0};
-    TileDropIndicator dropIndicator = TileDropIndicator::None;
-    int tileSize;
-    bool launchOnDoubleClick;
-    bool targetMissing;
-    int64_t lastLaunch = 0;  // steady clock, nanoseconds
+    struct Callbacks {
+        EntryCallback onLaunch;       // an accepted activation: click, double click or Enter
+        EntryCallback onContextMenu;  // right button released on the tile; after the mouse event
+        DragHandlers drag;            // all empty where tiles cannot be dragged
+    };
 };
+
+// The fonts of the tiles of one size, made from the page's font once per size.
+struct AppTileFonts {
+    wxFont name;
+    wxFont badge;
+};
+AppTileFonts MakeAppTileFonts(const wxFont& base, int tileSize);
+
+// One tile's texts, shortened to its card and measured: made once per text and card width.
+struct AppTileText {
+    int cardWidth = -1;  // the width they were made for; -1 not yet
+    wxString name;
+    wxSize nameSize;
+    wxString badge;
+    wxSize badgeTextSize;
+    wxSize badgeSize;  // the padded badge; zero without one
+};
+// Fills texts for entry on a card, unless it already holds them for that card's width.
+void MeasureAppTileText(PaintText& text, const AppEntry& entry, int tileSize, const wxRect& card,
+                        const AppTileFonts& fonts, const DipFn& dip, AppTileText& texts);
+
+struct AppTileLook {
+    bool hovered = false;
+    bool focused = false;
+    bool missing = false;
+    TileDropIndicator drop = TileDropIndicator::None;
+};
+// Paints one tile into its cell (the page's background already under it); texts measured for
+// this cell's card.
+void DrawAppTile(wxGCDC& dc, PaintText& text, const wxRect& cell, int tileSize, const wxBitmap& icon,
+                 const AppTileFonts& fonts, const AppTileText& texts, const AppTileLook& look, const DipFn& dip);

@@ -1,21 +1,18 @@
-// AppsPanel: its controls, loading the categories and apps, rebuilding the pages of tiles from the
-// catalog, the search, the status line, the workspace's keys and moving the focus between tiles.
+// AppsPanel: its controls, loading the categories and apps, showing and filling the pages of tiles
+// from the catalog, the search, the status line and the workspace's keys.
 #include "ui/main/apps_panel.h"
 
 #include <algorithm>
-#include <iterator>
 #include <memory>
 #include <utility>
 
 #include <wx/filefn.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
-#include <wx/scrolwin.h>
 #include <wx/simplebook.h>
 #include <wx/sizer.h>
 #include <wx/srchctrl.h>
 #include <wx/stattext.h>
-#include <wx/wrapsizer.h>
 
 #include "core/wx_text.h"
 #include "store/app_repository.h"
@@ -23,20 +20,8 @@
 #include "ui/kit/search_box.h"
 #include "ui/kit/theme.h"
 #include "ui/main/app_drop_target.h"
-#include "ui/main/app_tile.h"
 #include "ui/main/category_tab_bar.h"
-#include "ui/main/main_frame_logic.h"
-
-namespace {
-
-bool IsInside(const wxWindow* window, const wxWindow* ancestor) {
-    for (; window; window = window->GetParent()) {
-        if (window == ancestor) return true;
-    }
-    return false;
-}
-
-}  // namespace
+#include "ui/main/tile_canvas.h"
 
 AppsPanel::AppsPanel(wxWindow* parent, AppRepository& appRepository, CategoryRepository& categoryRepository,
                      HotkeyManager& hotkeyManager, Host host, const Options& options)
@@ -73,6 +58,8 @@ void AppsPanel::BuildControls() {
     sizer->Add(tabBar, 0, wxEXPAND | wxTOP, FromDIP(6));
     categoryBook = new wxSimplebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
     categoryBook->SetBackgroundColour(ThemeBackground);
+    searchPage = CreatePage(false);
+    categoryBook->AddPage(searchPage, U("搜索结果"), false);
     sizer->Add(categoryBook, 1, wxEXPAND | wxTOP, FromDIP(8));
     statusText = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, "staticText");
     statusText->SetForegroundColour(ThemeTextMuted);
@@ -95,6 +82,7 @@ wxWindow* AppsPanel::Owner() const { return wxGetTopLevelParent(const_cast<AppsP
 void AppsPanel::SetTileOptions(int size, bool doubleClick) {
     tileSize = size;
     doubleClickLaunch = doubleClick;
+    ++appsGeneration;  // every page is filled again with the new tiles
 }
 
 void AppsPanel::RefreshHeights() {
@@ -126,28 +114,18 @@ bool AppsPanel::HandleKey(const wxKeyEvent& event) {
 }
 
 void AppsPanel::FocusFirstTile() {
-    wxWindow* page = categoryBook->GetCurrentPage();
-    if (!page) return;
-    AppTile* first = nullptr;
-    for (const auto& [tile, entry] : tileEntries) {
-        if (tile->GetParent() != page || !tile->IsShown()) continue;
-        const wxPoint p = tile->GetPosition();
-        if (!first) {
-            first = tile;
-            continue;
-        }
-        const wxPoint best = first->GetPosition();
-        if (p.y < best.y || (p.y == best.y && p.x < best.x)) first = tile;
-    }
-    if (!first) return;
-    first->SetFocus();
-    ScrollTileIntoView(first);
+    TileCanvas* page = CurrentPage();
+    if (page && page->TileCount() > 0) page->FocusTile(0);
 }
+
+TileCanvas* AppsPanel::CurrentPage() const { return dynamic_cast<TileCanvas*>(categoryBook->GetCurrentPage()); }
 
 void AppsPanel::OnTabSelected(int index) {
     if (rebuildingPages || catalog.Searching()) return;
     if (index < 0 || index >= static_cast<int>(catalog.Categories().size())) return;
+    if (index >= static_cast<int>(categoryPages.size())) return;
     catalog.SelectCategory(catalog.Categories()[index].id);
+    FillCategoryPage(static_cast<size_t>(index));
     categoryBook->SetSelection(index);
     UpdateStatus();
 }
@@ -163,6 +141,11 @@ void AppsPanel::LoadCategories() {
 }
 
 void AppsPanel::LoadApps() {
+    // The pages point into the list about to be replaced; they hold nothing until refilled (a
+    // failure's message box runs a loop that may paint them).
+    for (TileCanvas* page : categoryPages) page->ClearTiles();
+    if (searchPage) searchPage->ClearTiles();
+    ++appsGeneration;
     icons.Clear();  // a reload may follow changes made to the targets outside the program
     if (const Status loaded = catalog.LoadApps(appRepository); !loaded) {
         wxMessageBox(U("读取应用列表失败：\n") + U(loaded.ErrorText()), U("错误"), wxOK | wxICON_ERROR, Owner());
@@ -173,26 +156,28 @@ void AppsPanel::LoadApps() {
 void AppsPanel::RebuildPages() {
     const bool focusWasInSearch = searchBox->HasFocusInside();
     if (dragging) CancelTileDrag();
-    // A tile that holds the mouse (pressed, or being dragged) must let go before it is destroyed.
-    if (wxWindow* captured = wxWindow::GetCapture(); captured && IsInside(captured, categoryBook)) {
-        captured->ReleaseMouse();
-    }
 
-    tileEntries.clear();
     categoryBook->Freeze();
     rebuildingPages = true;
-    categoryBook->DeleteAllPages();
     const size_t selection = catalog.BuildPages(searchCtrl->GetValue());
     const std::vector<wxString> labels = catalog.PageLabels();
-    const wxString emptyText = catalog.EmptyPageText();
-    const auto& pages = catalog.PageApps();
-    for (size_t i = 0; i < pages.size(); ++i) {
-        categoryBook->AddPage(CreateCategoryPage(pages[i], emptyText), labels[i], false);
+    if (!catalog.Searching()) SyncCategoryPages();
+    for (size_t i = 0; i < categoryPages.size() && !catalog.Searching(); ++i) {
+        categoryBook->SetPageText(i, labels[i]);
     }
     tabBar->SetTabs(labels);
-    if (selection < categoryBook->GetPageCount()) {
-        tabBar->SetSelection(static_cast<int>(selection));
-        categoryBook->ChangeSelection(selection);
+    if (catalog.Searching()) {
+        searchPage->SetEmptyText(catalog.EmptyPageText());
+        searchPage->SetTiles(catalog.PageApps()[0], tileSize, doubleClickLaunch);
+        tabBar->SetSelection(0);
+        categoryBook->ChangeSelection(categoryBook->GetPageCount() - 1);
+    } else {
+        searchPage->ClearTiles();
+        if (selection < categoryPages.size()) {
+            FillCategoryPage(selection);
+            tabBar->SetSelection(static_cast<int>(selection));
+            categoryBook->ChangeSelection(selection);
+        }
     }
     categoryBook->Thaw();
     rebuildingPages = false;
@@ -205,122 +190,55 @@ void AppsPanel::RebuildPages() {
     UpdateStatus();
 }
 
-namespace {
-
-// The tiles' wrap sizer: rows from left to right, and the last tile of every row, the last row's
-// too, widened to the row's end. The toolkit's own "extend the last item" leaves a gap at some
-// widths and skips the last row.
-class TileRowSizer : public wxWrapSizer {
-public:
-    TileRowSizer() : wxWrapSizer(wxHORIZONTAL, wxWRAPSIZER_DEFAULT_FLAGS & ~wxEXTEND_LAST_ON_EACH_LINE) {}
-
-    // The toolkit's minimum is as wide as the rows laid out last, so a scrolled page that narrows
-    // would keep its old width and cut off the rows' ends; the widest tile is the real minimum.
-    wxSize CalcMin() override {
-        wxSize min = wxWrapSizer::CalcMin();
-        min.x = 0;
-        for (const wxSizerItem* item : GetChildren())
-            if (item->IsShown()) min.x = std::max(min.x, item->GetMinSizeWithBorder().x);
-        return min;
+TileCanvas* AppsPanel::CreatePage(bool draggable) {
+    AppTile::Callbacks callbacks;
+    callbacks.onLaunch = [this](const AppEntry& e) { LaunchEntry(e); };
+    callbacks.onContextMenu = [this](const AppEntry& e) { ShowTileMenu(e); };
+    if (draggable) {  // search results cannot be dragged
+        callbacks.drag.begin = [this](const AppEntry& e, const wxPoint& p) { BeginTileDrag(e, p); };
+        callbacks.drag.move = [this](const AppEntry&, const wxPoint& p) {
+            if (dragging) UpdateTileDrag(p);
+        };
+        callbacks.drag.drop = [this](const AppEntry& e, const wxPoint& p) { EndTileDrag(e, p); };
+        callbacks.drag.cancel = [this] { CancelTileDrag(); };
     }
-
-    void RepositionChildren(const wxSize& minSize) override {
-        wxWrapSizer::RepositionChildren(minSize);
-        const int rowEnd = GetPosition().x + GetSize().x;
-        const wxSizerItemList& items = GetChildren();
-        for (auto it = items.begin(); it != items.end(); ++it) {
-            wxSizerItem* item = *it;
-            wxWindow* window = item->GetWindow();
-            if (window == nullptr || !item->IsShown()) continue;
-            auto next = std::next(it);
-            while (next != items.end() && !(*next)->IsShown()) ++next;
-            const bool lastOfRow = next == items.end() || (*next)->GetPosition().y != item->GetPosition().y;
-            if (!lastOfRow) continue;
-            const wxRect rect = window->GetRect();
-            const int width = rowEnd - item->GetBorder() - rect.x;
-            if (width > rect.width) window->SetSize(rect.x, rect.y, width, rect.height);
-        }
-    }
-};
-
-}  // namespace
-
-wxWindow* AppsPanel::CreateCategoryPage(const AppPage& list, const wxString& emptyText) {
-    auto* page = new wxScrolledWindow(categoryBook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL, "panel");
-    page->SetBackgroundColour(ThemeBackground);
-    page->SetScrollRate(0, FromDIP(8));
-    auto* sizer = new TileRowSizer;
-    for (const AppEntry* listed : list) {
-        const AppEntry& entry = *listed;
-        AppTile::DragHandlers drag;  // search results cannot be dragged
-        if (!catalog.Searching()) {
-            drag.begin = [this](const AppEntry& e, const wxPoint& p) { BeginTileDrag(e, p); };
-            drag.move = [this](const AppEntry&, const wxPoint& p) {
-                if (dragging) UpdateTileDrag(p);
-            };
-            drag.drop = [this](const AppEntry& e, const wxPoint& p) { EndTileDrag(e, p); };
-            drag.cancel = [this] { CancelTileDrag(); };
-        }
-        auto* tile = new AppTile(
-            page, entry, [this](const AppEntry& e) { LaunchEntry(e); }, [this](const AppEntry& e) { ShowTileMenu(e); },
-            std::move(drag), tileSize, doubleClickLaunch, catalog.TargetMissing(entry.id), icons);
-        tile->SetNavigateHandler([this](AppTile* t, int dx, int dy) { NavigateTiles(t, dx, dy); });
-        tile->SetDropTarget(new AppDropTarget(this));
-        tileEntries.emplace(tile, entry);
-        sizer->Add(tile, 0, wxALL, FromDIP(4));
-    }
-    if (list.empty()) {
-        auto* text = new wxStaticText(page, wxID_ANY, emptyText, wxDefaultPosition, wxDefaultSize, 0, "staticText");
-        text->SetForegroundColour(ThemeTextMuted);
-        sizer->Add(text, 0, wxALL, FromDIP(16));
-    }
-    page->SetDropTarget(new AppDropTarget(this));
-    page->SetSizer(sizer);
-    page->Layout();
-    page->FitInside();
+    auto* page = new TileCanvas(categoryBook, std::move(callbacks), icons);
+    page->SetMissingTest([this](const AppEntry& e) { return catalog.TargetMissing(e.id); });
+    page->SetDropTarget(new AppDropTarget(this));  // one per page: files dropped on it are added
     return page;
+}
+
+void AppsPanel::SyncCategoryPages() {
+    std::vector<int64_t> ids;
+    for (const Category& c : catalog.Categories()) ids.push_back(c.id);
+    if (ids == pageCategoryIds) return;
+    // Pages are cheap until filled: the category list changed, so all of them are made again.
+    // The results page is taken out meanwhile, so that the book only ever adds at its end.
+    categoryBook->RemovePage(categoryBook->FindPage(searchPage));
+    categoryBook->DeleteAllPages();
+    categoryPages.clear();
+    for (size_t i = 0; i < ids.size(); ++i) {
+        TileCanvas* page = CreatePage(true);
+        page->SetEmptyText(catalog.EmptyPageText());
+        categoryBook->AddPage(page, wxString(), false);
+        categoryPages.push_back(page);
+    }
+    categoryBook->AddPage(searchPage, U("搜索结果"), false);
+    pageCategoryIds = std::move(ids);
+    pageFilledAt.assign(categoryPages.size(), 0);
+}
+
+void AppsPanel::FillCategoryPage(size_t index) {
+    if (catalog.Searching() || index >= categoryPages.size() || index >= catalog.PageApps().size()) return;
+    if (pageFilledAt[index] == appsGeneration) return;
+    categoryPages[index]->SetTiles(catalog.PageApps()[index], tileSize, doubleClickLaunch);
+    pageFilledAt[index] = appsGeneration;
 }
 
 void AppsPanel::UpdateStatus() {
     // Only while this workspace is the one shown; the book hides the others.
     if (!IsShown()) return;
-    SetStatusLine(catalog.StatusText(categoryBook->GetSelection()));
-}
-
-void AppsPanel::NavigateTiles(AppTile* tile, int dx, int dy) {
-    if (!tile || !tile->GetParent()) return;
-    const wxWindow* page = tile->GetParent();
-    std::vector<AppTile*> tiles;
-    for (const auto& [t, entry] : tileEntries) {
-        if (t->GetParent() == page && t->IsShown()) tiles.push_back(t);
-    }
-    std::sort(tiles.begin(), tiles.end(), [](const AppTile* a, const AppTile* b) {
-        const wxPoint pa = a->GetPosition(), pb = b->GetPosition();
-        return pa.y != pb.y ? pa.y < pb.y : pa.x < pb.x;
-    });
-    const auto found = std::find(tiles.begin(), tiles.end(), tile);
-    if (found == tiles.end()) return;
-    std::vector<wxRect> rects;
-    for (const AppTile* t : tiles) rects.push_back(t->GetRect());
-    const int target = TileNavigationTarget(rects, static_cast<int>(found - tiles.begin()), dx, dy);
-    if (target < 0 || tiles[target] == tile) return;
-    tiles[target]->SetFocus();
-    ScrollTileIntoView(tiles[target]);
-}
-
-void AppsPanel::ScrollTileIntoView(AppTile* tile) {
-    if (!tile) return;
-    auto* page = dynamic_cast<wxScrolledWindow*>(tile->GetParent());
-    if (!page) return;
-    int unitX = 0, unitY = 0;
-    page->GetScrollPixelsPerUnit(&unitX, &unitY);
-    int viewX = 0, viewY = 0;
-    page->GetViewStart(&viewX, &viewY);
-    // Positions of children are relative to the visible part; the content offset is meant here.
-    const wxPoint top = page->CalcUnscrolledPosition(tile->GetPosition());
-    const std::optional<int> step =
-        ScrollStepToShow(top.y, tile->GetSize().y, viewY * unitY, page->GetClientSize().y, unitY, FromDIP(8));
-    if (step) page->Scroll(-1, *step);
+    SetStatusLine(catalog.StatusText(catalog.Searching() ? 0 : categoryBook->GetSelection()));
 }
 
 void AppsPanel::OnSearchChanged(wxCommandEvent&) { RebuildPages(); }

@@ -1,5 +1,6 @@
 // The apps workspace of the main window: the search row, the category tabs, one page of tiles per
-// category (or one page of search results) and the status line. It launches and relocates apps,
+// category (each filled when it is first shown, and again only when the apps changed), one page of
+// search results and the status line. It launches and relocates apps,
 // runs the tile, app and category menus and their editing, rearranges apps by tile drags and adds
 // dropped files. What it shows lives in its AppCatalog; the window only draws and forwards.
 //
@@ -11,7 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 #include <wx/arrstr.h>
 #include <wx/panel.h>
@@ -27,7 +28,7 @@ class CategoryRepository;
 class HotkeyManager;
 class SearchBox;
 class CategoryTabBar;
-class AppTile;
+class TileCanvas;
 class wxMenu;
 class wxSearchCtrl;
 class wxSimplebook;
@@ -60,6 +61,8 @@ public:
 
     void LoadCategories();
     void LoadApps();
+    // Shows the pages for the search field's text: the results page while it holds a query, else
+    // the category pages, filled again only where the apps or the tile options changed.
     void RebuildPages();
     // The search box and the tab bar measure their height again (at the first show).
     void RefreshHeights();
@@ -69,8 +72,6 @@ public:
     void SetStatusLine(const wxString& text);
     void UpdateStatus();
 
-    void NavigateTiles(AppTile* tile, int dx, int dy);
-    void ScrollTileIntoView(AppTile* tile);
     void OnSearchChanged(wxCommandEvent& event);
     void OnSearchEnter(wxCommandEvent& event);
 
@@ -96,10 +97,16 @@ public:
     void QueueDroppedFiles(const wxArrayString& paths);
 
 private:
-    friend struct AppsPanelProbe;  // tests look at the controls, the tiles and the drag state
+    friend struct AppsPanelProbe;  // tests look at the controls, the pages and the drag state
 
     void BuildControls();
-    wxWindow* CreateCategoryPage(const AppPage& list, const wxString& emptyText);
+    TileCanvas* CreatePage(bool draggable);
+    // One page per category, in tab order, before the results page; made again when the
+    // categories changed.
+    void SyncCategoryPages();
+    // Gives category page index its tiles unless it has them for the apps loaded now.
+    void FillCategoryPage(size_t index);
+    TileCanvas* CurrentPage() const;
     void OnTabSelected(int index);
     void FocusFirstTile();
     // The main window, the parent of every box and dialog of this workspace.
@@ -137,14 +144,18 @@ private:
     Host host;
     AppCatalog catalog;
     IconCache icons;  // the tiles' icons; emptied by LoadApps
-    std::unordered_map<AppTile*, AppEntry> tileEntries;
+    std::vector<TileCanvas*> categoryPages;  // the book's first pages, one per category
+    std::vector<int64_t> pageCategoryIds;     // the category of each
+    std::vector<uint64_t> pageFilledAt;       // the apps generation each was filled at; 0 never
+    TileCanvas* searchPage = nullptr;         // the book's last page
+    uint64_t appsGeneration = 1;              // changes with every load and tile option change
     wxSearchCtrl* searchCtrl = nullptr;
     SearchBox* searchBox = nullptr;
     CategoryTabBar* tabBar = nullptr;
     wxSimplebook* categoryBook = nullptr;
     wxStaticText* statusText = nullptr;
     AppEntry dragEntry;
-    AppTile* dropIndicatorTile = nullptr;
+    int dropTile = -1;  // the tile of the shown page with the drop bar
     int dropTabIndex = -1;
     int64_t dropCategoryId = 0;
     bool dropAfter = false;

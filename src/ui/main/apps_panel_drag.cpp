@@ -1,15 +1,14 @@
-// AppsPanel: rearranging apps by dragging their tiles. The tile reports the drag; here the point
+// AppsPanel: rearranging apps by dragging their tiles. The page reports the drag; here the point
 // under the pointer becomes a drop target (a tab, a side of a tile of the shown page, or the page
 // itself), the indicators follow it, and a drop moves the app in the store.
 #include <optional>
-#include <vector>
 
 #include <wx/msgdlg.h>
 #include <wx/simplebook.h>
 
 #include "core/wx_text.h"
 #include "store/app_repository.h"
-#include "ui/main/app_tile.h"
+#include "ui/main/tile_canvas.h"
 #include "ui/main/apps_panel.h"
 #include "ui/main/category_tab_bar.h"
 #include "ui/main/tile_drop_target.h"
@@ -26,41 +25,30 @@ void AppsPanel::BeginTileDrag(const AppEntry& entry, const wxPoint& screenPoint)
 
 void AppsPanel::UpdateTileDrag(const wxPoint& screenPoint) {
     const int tabHit = tabBar ? tabBar->HitTestScreen(screenPoint) : -1;
-    // Only tiles that lie on the shown page take part; the others are hidden with their page.
-    wxWindow* page = categoryBook ? categoryBook->GetCurrentPage() : nullptr;
-    // Runs on every mouse motion of a drag, on the GUI thread only: the buffers are kept between
-    // calls so that the scan allocates nothing once they have grown to the page's size.
-    static std::vector<TileDropCandidate> candidates;
-    static std::vector<AppTile*> candidateTiles;
-    candidates.clear();
-    candidateTiles.clear();
+    // Only the shown page takes part; the others are hidden. Its grid finds the tile at once.
+    TileCanvas* page = CurrentPage();
+    TileDropHit hit;
     std::optional<wxRect> pageRect;
     if (tabHit == -1 && page) {
-        for (const auto& [tile, entry] : tileEntries) {
-            if (tile->GetParent() != page || !tile->IsShown()) continue;
-            candidates.push_back({wxRect(tile->GetScreenPosition(), tile->GetSize()), entry.category_id});
-            candidateTiles.push_back(tile);
-        }
+        const TileDropSlot slot = page->DropSlotAtScreen(screenPoint);
+        if (slot.index >= 0) hit = {slot.index, slot.after, page->TileEntry(slot.index).category_id};
         pageRect = page->GetScreenRect();
     }
-    const TileDropTarget target = FindTileDropTarget(screenPoint, tabHit, catalog.Categories(), candidates, pageRect,
+    const TileDropTarget target = FindTileDropTarget(screenPoint, tabHit, catalog.Categories(), hit, pageRect,
                                                      catalog.SelectedCategoryId());
-    AppTile* tile = target.tile >= 0 ? candidateTiles[static_cast<size_t>(target.tile)] : nullptr;
-
-    if (dropIndicatorTile && dropIndicatorTile != tile) dropIndicatorTile->SetDropIndicator(TileDropIndicator::None);
     if (tabBar) tabBar->SetDropHighlight(target.tabIndex);
     dropTabIndex = target.tabIndex;
     dropCategoryId = target.categoryId;
-    dropIndicatorTile = tile;
+    dropTile = target.tile;
     dropAfter = target.after;
-    if (tile) tile->SetDropIndicator(target.after ? TileDropIndicator::After : TileDropIndicator::Before);
+    if (page) page->SetDropIndicator(dropTile, dropAfter ? TileDropIndicator::After : TileDropIndicator::Before);
 }
 
 void AppsPanel::EndTileDrag(const AppEntry&, const wxPoint& screenPoint) {
     if (!dragging) return;
     UpdateTileDrag(screenPoint);
     const AppEntry dragged = dragEntry;
-    AppTile* const tile = dropIndicatorTile;
+    const int tile = dropTile;
     const int64_t categoryId = dropCategoryId;
     const bool after = dropAfter;
     ResetDragState();
@@ -70,10 +58,8 @@ void AppsPanel::EndTileDrag(const AppEntry&, const wxPoint& screenPoint) {
         UpdateStatus();
         return;
     }
-    int64_t anchorId = 0;
-    if (tile) {
-        if (const auto found = tileEntries.find(tile); found != tileEntries.end()) anchorId = found->second.id;
-    }
+    TileCanvas* page = CurrentPage();
+    const int64_t anchorId = page && tile >= 0 && tile < page->TileCount() ? page->TileEntry(tile).id : 0;
     if (anchorId == dragged.id) {
         UpdateStatus();
         return;
@@ -85,16 +71,15 @@ void AppsPanel::EndTileDrag(const AppEntry&, const wxPoint& screenPoint) {
     }
     if (catalog.SelectedCategoryId() != 0 && categoryId != catalog.SelectedCategoryId()) {
         // The app left the shown category: its tile goes at once, before the queued reload.
-        for (const auto& [t, entry] : tileEntries) {
-            if (entry.id != dragged.id || !t->IsShown()) continue;
-            t->Hide();
+        for (int i = 0; page && i < page->TileCount(); ++i) {
+            if (page->TileEntry(i).id != dragged.id) continue;
+            page->RemoveTile(i);
             break;
         }
-        if (wxWindow* page = categoryBook ? categoryBook->GetCurrentPage() : nullptr) page->Layout();
     }
     wxString categoryName = U("分类");
     if (const Category* c = catalog.FindCategory(categoryId)) categoryName = U(c->name);
-    // The reload destroys the tiles, the dropped one among them, whose mouse handler is still running.
+    // The reload refills the page whose mouse handler is still running.
     CallAfter([this, name = U(dragged.name), categoryName, from = dragged.category_id, to = categoryId] {
         CompleteTileDrag(name, categoryName, from, to);
     });
@@ -118,8 +103,8 @@ void AppsPanel::CancelTileDrag() {
 }
 
 void AppsPanel::ResetDragState() {
-    if (dropIndicatorTile) dropIndicatorTile->SetDropIndicator(TileDropIndicator::None);
-    dropIndicatorTile = nullptr;
+    if (TileCanvas* page = categoryBook ? CurrentPage() : nullptr) page->SetDropIndicator(-1, TileDropIndicator::None);
+    dropTile = -1;
     if (tabBar) tabBar->SetDropHighlight(-1);
     dropTabIndex = -1;
     dropCategoryId = 0;

@@ -18,11 +18,11 @@
 #include "ui/main/app_batch_dialog.h"
 #include "ui/main/app_catalog.h"
 #include "ui/main/app_dialog.h"
-#include "ui/main/app_tile.h"
 #include "ui/main/category_tab_bar.h"
 #include "ui/main/apps_panel.h"
 #include "ui/main/containing_folder.h"
 #include "ui/main/prompt_category_name.h"
+#include "ui/main/tile_canvas.h"
 
 namespace {
 
@@ -158,10 +158,9 @@ void AppsPanel::RunTileMenuCommand(int id, const AppEntry& entry) {
 void AppsPanel::ShowTileMenu(const AppEntry& entry) {
     const AppEntry copy = entry;  // the menu's loop may run a reload that drops the caller's entry
     const std::unique_ptr<wxMenu> menu = BuildTileMenu(copy);
-    AppTile* tile = nullptr;  // the entry's tile on the page on screen, which opened the menu
-    for (const auto& [shown, shownEntry] : tileEntries)
-        if (shownEntry.id == copy.id && shown->IsShownOnScreen()) tile = shown;
-    RunTileMenuCommand(PopupMenuFrom(tile, this, *menu), copy);
+    TileCanvas* page = CurrentPage();  // the page on screen, whose tile opened the menu
+    if (page && !page->IsShownOnScreen()) page = nullptr;
+    RunTileMenuCommand(PopupMenuFrom(page, this, *menu), copy);
 }
 
 std::unique_ptr<wxMenu> AppsPanel::BuildAppMenu() const {

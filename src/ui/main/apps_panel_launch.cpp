@@ -74,7 +74,7 @@ void AppsPanel::RelocateApp(const AppEntry& entry) {
         return;
     }
     icons.Forget(old);
-    // The reload destroys every tile, and this mostly runs inside a tile's activation handler:
+    // The reload refills every page, and this mostly runs inside a tile's activation handler:
     // reload and relaunch once that handler has returned.
     CallAfter([this, updated] {
         LoadApps();

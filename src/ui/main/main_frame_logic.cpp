@@ -1,8 +1,6 @@
 #include "ui/main/main_frame_logic.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
 
 #include <wx/control.h>
 #include <wx/filefn.h>
@@ -61,36 +59,6 @@ std::optional<wxRect> PlaceStoredRect(const wxRect& stored, const std::vector<wx
 wxSize DefaultFrameSize(const wxSize& clientArea, const wxSize& preferred, int margin) {
     return wxSize(std::min(preferred.x, clientArea.x - margin),
                   std::min(preferred.y, clientArea.y - margin));
-}
-
-int TileNavigationTarget(const std::vector<wxRect>& rects, int from, int dx, int dy) {
-    const int count = static_cast<int>(rects.size());
-    if (from < 0 || from >= count) return -1;
-    if (dy == 0) {
-        const int target = from + dx;
-        return target >= 0 && target < count ? target : -1;
-    }
-    // Rows: a tile joins the current row when its y equals that of the row's first tile.
-    std::vector<std::vector<int>> rows;
-    int fromRow = 0;
-    for (int i = 0; i < count; ++i) {
-        if (rows.empty() || rects[i].y != rects[rows.back().front()].y) rows.emplace_back();
-        rows.back().push_back(i);
-        if (i == from) fromRow = static_cast<int>(rows.size()) - 1;
-    }
-    const int targetRow = fromRow + dy;
-    if (targetRow < 0 || targetRow >= static_cast<int>(rows.size())) return -1;
-    const int centre = rects[from].x + rects[from].width / 2;
-    int best = -1;
-    int bestDistance = INT_MAX;
-    for (int i : rows[targetRow]) {
-        const int distance = std::abs(rects[i].x + rects[i].width / 2 - centre);
-        if (distance < bestDistance) {  // strict: on a tie the leftmost (earlier) tile stays
-            best = i;
-            bestDistance = distance;
-        }
-    }
-    return best;
 }
 
 std::optional<int> ScrollStepToShow(int top, int height, int viewTop, int clientHeight, int unit,

@@ -40,11 +40,6 @@ wxSize DefaultFrameSize(const wxSize& clientArea, const wxSize& preferred, int m
 
 // --- tiles ----------------------------------------------------------------------------------------
 
-// rects: the shown tiles of a page sorted by y, then x. The index of the tile that the step
-// (dx, dy) from tile `from` reaches, or -1 when there is none. Up and Down go to the row above or
-// below, to the tile whose centre is nearest (the leftmost on a tie); Left and Right walk the
-// sorted list, wrapping between rows.
-int TileNavigationTarget(const std::vector<wxRect>& rects, int from, int dx, int dy);
 // The vertical scroll position (in steps) that brings a tile at content offset top with the given
 // height at least margin pixels inside the view, or nothing when it already is.
 std::optional<int> ScrollStepToShow(int top, int height, int viewTop, int clientHeight, int unit,

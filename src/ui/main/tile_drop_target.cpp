@@ -1,13 +1,7 @@
 #include "ui/main/tile_drop_target.h"
 
-namespace {
-bool Inside(const wxRect& r, const wxPoint& p) {
-    return p.x >= r.x && p.y >= r.y && p.x < r.x + r.width && p.y < r.y + r.height;
-}
-}  // namespace
-
 TileDropTarget FindTileDropTarget(const wxPoint& screenPos, int tabHit, const std::vector<Category>& categories,
-                                  const std::vector<TileDropCandidate>& tiles, const std::optional<wxRect>& pageRect,
+                                  const TileDropHit& tileHit, const std::optional<wxRect>& pageRect,
                                   int64_t currentCategoryId) {
     TileDropTarget target;
     if (tabHit != -1) {
@@ -18,14 +12,12 @@ TileDropTarget FindTileDropTarget(const wxPoint& screenPos, int tabHit, const st
         }
         return target;
     }
-    for (size_t i = 0; i < tiles.size(); ++i) {
-        const wxRect& r = tiles[i].screenRect;
-        if (!Inside(r, screenPos)) continue;
-        target.categoryId = tiles[i].categoryId;
-        target.tile = static_cast<int>(i);
-        target.after = screenPos.x > r.x + r.width / 2;
+    if (tileHit.tile >= 0) {
+        target.categoryId = tileHit.categoryId;
+        target.tile = tileHit.tile;
+        target.after = tileHit.after;
         return target;
     }
-    if (currentCategoryId != 0 && pageRect && Inside(*pageRect, screenPos)) target.categoryId = currentCategoryId;
+    if (currentCategoryId != 0 && pageRect && pageRect->Contains(screenPos)) target.categoryId = currentCategoryId;
     return target;
 }

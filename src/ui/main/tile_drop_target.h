@@ -11,21 +11,23 @@
 
 #include "store/category.h"
 
-struct TileDropCandidate {
-    wxRect screenRect;
-    int64_t categoryId = 0;
+// The tile of the shown page under the pointer, as the page's own hit test found it.
+struct TileDropHit {
+    int tile = -1;           // index on the page, -1 none
+    bool after = false;      // the pointer is right of that tile's middle
+    int64_t categoryId = 0;  // that tile's category
 };
 
 struct TileDropTarget {
     int tabIndex = -1;       // highlighted tab, -1 none
     int64_t categoryId = 0;  // where the app would go; 0 when a drop now does nothing
-    int tile = -1;           // index into the candidates of the tile showing the drop bar, -1 none
+    int tile = -1;           // index on the page of the tile showing the drop bar, -1 none
     bool after = false;      // the app goes after that tile
 };
 
 // tabHit: the tab bar's hit test at the point (-1 for none, or when there is no tab bar).
-// tiles: the tiles shown on the selected page, in the order they are tried. pageRect: the
-// selected page's screen rectangle, when there is a selected page.
+// tileHit: the shown page's tile at the point. pageRect: the selected page's screen rectangle,
+// when there is a selected page.
 TileDropTarget FindTileDropTarget(const wxPoint& screenPos, int tabHit, const std::vector<Category>& categories,
-                                  const std::vector<TileDropCandidate>& tiles, const std::optional<wxRect>& pageRect,
+                                  const TileDropHit& tileHit, const std::optional<wxRect>& pageRect,
                                   int64_t currentCategoryId);

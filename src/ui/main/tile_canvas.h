@@ -1,0 +1,112 @@
+// A page of app tiles as one owner-drawn, vertically scrolled window: it lays the tiles out with
+// the grid of tile_grid, paints only the rows in view, keeps each tile's hover, press, focus and
+// drop-bar state itself, hit-tests the pointer, moves its focused tile with the arrow keys and is
+// one focus stop (Tab leaves it). Input becomes the requests of AppTile::Callbacks; the page
+// decides nothing itself. On Windows it shows its tiles to screen readers as one child each.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include <wx/scrolwin.h>
+
+#include "store/app_entry.h"
+#include "ui/main/app_tile.h"
+#include "ui/main/icon_cache.h"
+#include "ui/main/tile_grid.h"
+
+class TileCanvas : public wxScrolledCanvas {
+public:
+    using MissingTest = std::function<bool(const AppEntry&)>;
+
+    // A tile's icon comes from icons (which outlives the page) when it is first painted.
+    TileCanvas(wxWindow* parent, AppTile::Callbacks callbacks, IconCache& icons);
+    ~TileCanvas() override;
+
+    // Replaces the tiles; the entries must outlive them (until the next SetTiles or ClearTiles).
+    // size in DIP (clamped to 32..180); launchOnDoubleClick false: a single click launches. The
+    // focused tile stays on the same entry when it is still there.
+    void SetTiles(std::vector<const AppEntry*> entries, int size, bool launchOnDoubleClick);
+    void ClearTiles();
+    // Drawn where a page without tiles would show them.
+    void SetEmptyText(const wxString& text);
+    const wxString& EmptyText() const { return emptyText; }
+    // Asked on every paint and tooltip, so a mark that changes shows with the next repaint.
+    void SetMissingTest(MissingTest test);
+
+    int TileCount() const { return static_cast<int>(tiles.size()); }
+    const AppEntry& TileEntry(int index) const { return *tiles[static_cast<size_t>(index)].entry; }
+    int TileSize() const { return tileSize; }
+    // The tile's rectangle in client coordinates (scrolled), empty for none.
+    wxRect TileRect(int index) const;
+    int HitTest(const wxPoint& clientPoint) const;
+    // The tile under a screen point and the side of its middle the point is on.
+    TileDropSlot DropSlotAtScreen(const wxPoint& screenPoint) const;
+    // The drop bar on one tile (index -1: on none); repaints only what changed.
+    void SetDropIndicator(int index, TileDropIndicator indicator);
+    int DropIndicatorTile() const { return dropIndex; }
+    // The tile that has the focus while the page has it; -1 without tiles.
+    int FocusedTile() const { return tiles.empty() ? -1 : focusIndex; }
+    int HoveredTile() const { return hoverIndex; }
+    // Gives the page the keyboard focus on that tile and scrolls it into view.
+    void FocusTile(int index);
+    void ScrollTileIntoView(int index);
+    // Takes a tile off the page at once (the app moved elsewhere; the reload follows).
+    void RemoveTile(int index);
+    // The tiles the view shows, in part or whole.
+    TileRange VisibleTiles() const;
+    const TileGrid& Grid() const { return grid; }
+
+    bool AcceptsFocus() const override { return !tiles.empty(); }
+
+private:
+    struct Tile {
+        const AppEntry* entry = nullptr;
+        wxBitmap icon;     // from the cache when first painted
+        AppTileText text;  // measured when first painted
+        int64_t lastLaunch = 0;
+    };
+
+    void Relayout();
+    void MakeFonts();
+    int ViewTop() const;
+    void RefreshTile(int index);
+    void SetHover(int index);
+    void EndPress();
+    void Launch(int index);
+    bool Missing(int index) const;
+    wxString TileTooltipText(int index) const;
+
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnLeftDClick(wxMouseEvent& event);
+    void OnLeaveWindow(wxMouseEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    void OnRightUp(wxMouseEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+
+    friend class TileCanvasAccessible;
+
+    AppTile::Callbacks callbacks;
+    IconCache& icons;
+    MissingTest missingTest;
+    std::vector<Tile> tiles;
+    TileGrid grid;
+    AppTileFonts fonts;
+    wxString emptyText;
+    int tileSize = 64;
+    bool launchOnDoubleClick = true;
+    int hoverIndex = -1;
+    int focusIndex = 0;
+    int pressedIndex = -1;
+    bool dragging = false;
+    AppEntry dragEntry;  // the dragged tile's entry, a copy: a reload may replace the tiles
+    wxPoint pressPoint{0, 0};
+    int dropIndex = -1;
+    TileDropIndicator dropIndicator = TileDropIndicator::None;
+    bool handCursor = false;
+};

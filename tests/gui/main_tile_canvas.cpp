@@ -1,0 +1,372 @@
+// TileCanvas: a page of tiles driven with real events. Launching by click, double click and
+// Enter, the drag steps, arrow keys and Tab, the context menu, tooltips, how each tile paints its
+// states, that only what is in view is painted, and what screen readers are shown.
+#include <gtest/gtest.h>
+
+#include <wx/access.h>
+#include <wx/button.h>
+
+#include <string>
+#include <vector>
+
+#include "fake_platform/fake_file_icon.h"
+#include "kit_fixture.h"
+#include "ui/main/icon_cache.h"
+#include "ui/main/tile_canvas.h"
+#include "ui/main/tile_metrics.h"
+
+namespace {
+
+using kittest::SendKey;
+using kittest::SendMouse;
+
+class KitTileCanvas : public kittest::KitFrame {
+protected:
+    void SetUp() override {
+        KitFrame::SetUp();
+        fake_platform::FileIcons().Reset();
+        entries.reserve(100);  // the pages point into it
+        entry.id = 7;
+        entry.name = "Editor";
+        entry.target = "/opt/editor/bin/editor";
+        entry.hotkey = {3, 'E'};
+    }
+    void TearDown() override {
+        fake_platform::FileIcons().Reset();
+        KitFrame::TearDown();
+    }
+
+    // A page of count tiles made from entry (ids 7, 8, ...), just wide enough for one tile unless
+    // a size is given.
+    TileCanvas* Make(int size = 64, bool doubleClick = false, bool missing = false, bool withDrag = true,
+                     int count = 1, wxSize pageSize = wxDefaultSize) {
+        AppTile::Callbacks callbacks;
+        callbacks.onLaunch = [this](const AppEntry& e) { launches.push_back(e.id); };
+        callbacks.onContextMenu = [this](const AppEntry& e) { menus.push_back(e.id); };
+        if (withDrag) {
+            callbacks.drag.begin = [this](const AppEntry& e, const wxPoint&) { steps.push_back("begin " + e.name); };
+            callbacks.drag.move = [this](const AppEntry&, const wxPoint& p) {
+                steps.push_back("move " + std::to_string(p.x));
+            };
+            callbacks.drag.drop = [this](const AppEntry&, const wxPoint&) { steps.push_back("drop"); };
+            callbacks.drag.cancel = [this] { steps.push_back("cancel"); };
+        }
+        auto* canvas = new TileCanvas(host, callbacks, icons);
+        canvas->SetMissingTest([missing](const AppEntry&) { return missing; });
+        std::vector<const AppEntry*> page;
+        for (int i = 0; i < count; ++i) {
+            AppEntry e = entry;
+            e.id = entry.id + i;
+            if (i > 0) e.target += std::to_string(i);
+            entries.push_back(e);
+            page.push_back(&entries.back());
+        }
+        const int side = host->FromDIP(ClampTileSize(size)) + 2 * host->FromDIP(4);
+        Place(canvas, pageSize == wxDefaultSize ? wxSize(side, side) : pageSize);
+        canvas->SetTiles(page, size, doubleClick);
+        return canvas;
+    }
+    // A client point inside tile index, offset from its top-left corner.
+    static wxPoint At(const TileCanvas* canvas, int index, wxPoint offset) {
+        return canvas->TileRect(index).GetPosition() + offset;
+    }
+    // A mouse event at a client point; motions carry the held left button.
+    void Mouse(TileCanvas* canvas, wxEventType type, wxPoint p, bool left = false) { SendMouse(canvas, type, p, left); }
+
+    AppEntry entry;
+    std::vector<AppEntry> entries;
+    IconCache icons;
+    std::vector<int64_t> launches;
+    std::vector<int64_t> menus;
+    std::vector<std::string> steps;
+};
+
+TEST_F(KitTileCanvas, SizeIsClampedAndOnlyTheTilesInViewAskForTheirIcons) {
+    EXPECT_EQ(Make(20)->TileRect(0).GetSize(), wxSize(32, 32));
+    TileCanvas* large = Make(500);
+    EXPECT_EQ(large->TileRect(0).GetSize(), wxSize(180, 180));
+    EXPECT_TRUE(fake_platform::FileIcons().shellIconPaths.empty());  // nothing painted yet
+    guitest::CaptureClient(large);
+    ASSERT_FALSE(fake_platform::FileIcons().shellIconPaths.empty());
+    EXPECT_EQ(fake_platform::FileIcons().shellIconPaths.back(), entry.target);
+    EXPECT_TRUE(large->AcceptsFocus());
+
+    // 40 tiles of 64 DIP on a page two tiles wide and three rows high: the first rows' icons only.
+    fake_platform::FileIcons().Reset();
+    TileCanvas* many = Make(64, false, false, true, 40, host->FromDIP(wxSize(150, 220)));
+    guitest::CaptureClient(many);
+    const TileRange shown = many->VisibleTiles();
+    EXPECT_EQ(shown.first, 0);
+    EXPECT_LT(shown.end, 10);
+    const auto& asked = fake_platform::FileIcons().shellIconPaths;
+    EXPECT_GE(asked.size(), 4u);  // the first two rows at least
+    EXPECT_LE(asked.size(), static_cast<size_t>(shown.end));
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), entry.target + "39"), 0);
+
+    // Scrolled to the end, the last tiles are painted and ask too.
+    many->ScrollTileIntoView(39);
+    guitest::CaptureClient(many);
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), entry.target + "39"), 1);
+    EXPECT_GT(many->VisibleTiles().first, 0);
+
+    TileCanvas* empty = Make(64, false, false, true, 0);
+    EXPECT_FALSE(empty->AcceptsFocus());
+}
+
+TEST_F(KitTileCanvas, SingleClickLaunchesOnReleaseOfAPressOnTheSameTile) {
+    TileCanvas* canvas = Make(64, false, false, true, 2, host->FromDIP(wxSize(160, 80)));
+    kittest::Click(canvas, At(canvas, 0, {30, 30}), At(canvas, 0, {32, 31}));
+    EXPECT_EQ(launches, std::vector<int64_t>{7});
+    EXPECT_FALSE(canvas->HasCapture());
+
+    // A release without a press (the press began elsewhere), or over another tile, launches nothing.
+    Mouse(canvas, wxEVT_LEFT_UP, At(canvas, 1, {30, 30}));
+    kittest::Click(canvas, At(canvas, 0, {30, 30}), At(canvas, 1, {30, 30}));
+    EXPECT_EQ(launches.size(), 1u);
+
+    // The double-click event is passed on in single-click mode.
+    wxMouseEvent dclick(wxEVT_LEFT_DCLICK);
+    dclick.SetPosition(At(canvas, 1, {30, 30}));
+    canvas->HandleWindowEvent(dclick);
+    EXPECT_TRUE(dclick.GetSkipped());
+}
+
+TEST_F(KitTileCanvas, ActivationsOfOneTileWithinHalfASecondCountOnce) {
+    TileCanvas* canvas = Make(64, false, false, true, 2, host->FromDIP(wxSize(160, 80)));
+    kittest::Click(canvas, At(canvas, 0, {30, 30}), At(canvas, 0, {30, 30}));
+    kittest::Click(canvas, At(canvas, 0, {30, 30}), At(canvas, 0, {30, 30}));  // the second release of a double click
+    EXPECT_FALSE(SendKey(canvas, wxEVT_KEY_DOWN, WXK_RETURN));                  // the clicked tile has the focus
+    EXPECT_EQ(launches, std::vector<int64_t>{7});
+    // Another tile has its own half second; the keypad's Enter launches too.
+    EXPECT_FALSE(SendKey(canvas, wxEVT_KEY_DOWN, WXK_RIGHT));
+    EXPECT_FALSE(SendKey(canvas, wxEVT_KEY_DOWN, WXK_NUMPAD_ENTER));
+    EXPECT_EQ(launches, (std::vector<int64_t>{7, 8}));
+}
+
+TEST_F(KitTileCanvas, DoubleClickModeLaunchesOnlyOnADoubleClickOnATile) {
+    TileCanvas* canvas = Make(64, true);
+    kittest::Click(canvas, {30, 30}, {30, 30});
+    EXPECT_TRUE(launches.empty());
+    Mouse(canvas, wxEVT_LEFT_DOWN, {30, 30}, true);
+    Mouse(canvas, wxEVT_LEFT_DCLICK, {200, 30}, true);  // outside
+    EXPECT_TRUE(launches.empty());
+    EXPECT_FALSE(canvas->HasCapture());
+    Mouse(canvas, wxEVT_LEFT_DCLICK, {30, 30}, true);
+    EXPECT_EQ(launches.size(), 1u);
+    Mouse(canvas, wxEVT_LEFT_UP, {30, 30});
+    EXPECT_EQ(launches.size(), 1u);
+}
+
+TEST_F(KitTileCanvas, DragStartsAtFivePixelsAndNeverLaunches) {
+    TileCanvas* canvas = Make();
+    // 4 pixels in both axes is still a click.
+    Mouse(canvas, wxEVT_LEFT_DOWN, {20, 20}, true);
+    Mouse(canvas, wxEVT_MOTION, {24, 24}, true);
+    Mouse(canvas, wxEVT_LEFT_UP, {24, 24});
+    EXPECT_TRUE(steps.empty());
+    EXPECT_EQ(launches.size(), 1u);
+
+    TileCanvas* second = Make();
+    Mouse(second, wxEVT_LEFT_DOWN, {20, 20}, true);
+    Mouse(second, wxEVT_MOTION, {25, 20}, true);
+    const int screenX = second->ClientToScreen(wxPoint(25, 20)).x;
+    EXPECT_EQ(steps, (std::vector<std::string>{"begin Editor", "move " + std::to_string(screenX)}));
+    Mouse(second, wxEVT_MOTION, {60, 20}, true);
+    EXPECT_EQ(steps.size(), 3u);
+    Mouse(second, wxEVT_LEFT_UP, {30, 20});  // back over the tile, single-click mode: still no launch
+    EXPECT_EQ(steps.back(), "drop");
+    EXPECT_EQ(launches.size(), 1u);
+    EXPECT_FALSE(second->HasCapture());
+}
+
+TEST_F(KitTileCanvas, ADragWithoutHandlersStillSuppressesTheLaunch) {
+    TileCanvas* canvas = Make(64, false, false, false);
+    Mouse(canvas, wxEVT_LEFT_DOWN, {20, 20}, true);
+    Mouse(canvas, wxEVT_MOTION, {20, 30}, true);
+    Mouse(canvas, wxEVT_LEFT_UP, {20, 20});
+    EXPECT_TRUE(launches.empty());
+}
+
+TEST_F(KitTileCanvas, LosingTheCaptureCancelsADragOnce) {
+    TileCanvas* canvas = Make();
+    Mouse(canvas, wxEVT_LEFT_DOWN, {20, 20}, true);
+    kittest::LoseCapture(canvas);  // no drag yet: nothing to cancel
+    EXPECT_TRUE(steps.empty());
+
+    Mouse(canvas, wxEVT_LEFT_DOWN, {20, 20}, true);
+    Mouse(canvas, wxEVT_MOTION, {40, 20}, true);
+    kittest::LoseCapture(canvas);
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "cancel"), 1);
+    Mouse(canvas, wxEVT_LEFT_UP, {20, 20});  // the release after that neither drops nor launches
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "drop"), 0);
+    EXPECT_TRUE(launches.empty());
+}
+
+TEST_F(KitTileCanvas, ArrowsMoveTheFocusAlongTheGridAndTabLeavesThePage) {
+    // Seven tiles, three to a row.
+    const int pitch = host->FromDIP(64) + 2 * host->FromDIP(4);
+    TileCanvas* canvas = Make(64, false, false, true, 7, wxSize(3 * pitch + 10, 3 * pitch));
+    auto* after = new wxButton(host, wxID_ANY, "after", wxPoint(20, 3 * pitch + 40));
+    ASSERT_EQ(canvas->Grid().columns, 3);
+    canvas->FocusTile(0);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return canvas->HasFocus(); }));
+    const struct {
+        int key, expected;
+    } steps[] = {{WXK_RIGHT, 1}, {WXK_DOWN, 4}, {WXK_DOWN, 6}, {WXK_DOWN, 6}, {WXK_UP, 4},
+                 {WXK_LEFT, 3},  {WXK_LEFT, 2}, {WXK_UP, 2},   {WXK_RIGHT, 3}};
+    for (const auto& s : steps) {
+        EXPECT_FALSE(SendKey(canvas, wxEVT_KEY_DOWN, s.key));  // consumed, also where nothing moves
+        EXPECT_EQ(canvas->FocusedTile(), s.expected) << s.key;
+    }
+    EXPECT_TRUE(SendKey(canvas, wxEVT_KEY_DOWN, 'A'));
+
+    // The page is one stop: Tab goes on to the next control.
+    SendKey(canvas, wxEVT_KEY_DOWN, WXK_TAB);
+    EXPECT_TRUE(guitest::PumpUntil([&] { return after->HasFocus(); }));
+    EXPECT_EQ(canvas->FocusedTile(), 3);  // kept for the way back
+}
+
+TEST_F(KitTileCanvas, ContextMenuComesAfterTheMouseEventForTheTileUnderThePointer) {
+    TileCanvas* canvas = Make(64, false, false, true, 2, host->FromDIP(wxSize(160, 80)));
+    Mouse(canvas, wxEVT_RIGHT_UP, At(canvas, 1, {30, 30}));
+    Mouse(canvas, wxEVT_RIGHT_UP, {canvas->GetClientSize().x - 1, 1});  // between tiles: nothing
+    EXPECT_TRUE(menus.empty());
+    ASSERT_TRUE(guitest::PumpUntil([&] { return !menus.empty(); }));
+    guitest::PumpQueued(*canvas);
+    EXPECT_EQ(menus, std::vector<int64_t>{8});
+}
+
+TEST_F(KitTileCanvas, TheTooltipAndCursorFollowTheTileUnderThePointer) {
+    TileCanvas* canvas = Make(64, false, true, true, 2, host->FromDIP(wxSize(160, 80)));
+    Mouse(canvas, wxEVT_MOTION, At(canvas, 1, {30, 30}));
+    EXPECT_EQ(canvas->HoveredTile(), 1);
+    EXPECT_EQ(canvas->GetToolTipText(), TileTooltip(canvas->TileEntry(1), true));
+    Mouse(canvas, wxEVT_MOTION, {canvas->GetClientSize().x - 1, 1});
+    EXPECT_EQ(canvas->HoveredTile(), -1);
+    EXPECT_TRUE(canvas->GetToolTipText().empty());
+    Mouse(canvas, wxEVT_MOTION, At(canvas, 0, {30, 30}));
+    Mouse(canvas, wxEVT_LEAVE_WINDOW, {-5, -5});
+    EXPECT_EQ(canvas->HoveredTile(), -1);
+}
+
+TEST_F(KitTileCanvas, CardColoursFollowHoverAndFocus) {
+    TileCanvas* canvas = Make(64);
+    // Card 3..60 inside the tile; the outline is probed in a band, the fill well inside, left of
+    // the icon.
+    const wxPoint o = canvas->TileRect(0).GetPosition();
+    const wxRect leftEdge(o.x + 2, o.y + 30, 4, 1);
+    wxImage shot = guitest::CaptureClient(canvas);
+    EXPECT_PIXEL(shot, o.x + 8, o.y + 30, ThemeSurface);
+    EXPECT_GT(guitest::CountPixelsNear(shot, leftEdge, ThemeBorder), 0);
+    EXPECT_PIXEL(shot, o.x, o.y, ThemeBackground);
+
+    Mouse(canvas, wxEVT_MOTION, o + wxPoint(30, 30));
+    shot = guitest::CaptureClient(canvas);
+    EXPECT_PIXEL(shot, o.x + 8, o.y + 30, ThemeSurfaceAlt);
+    EXPECT_EQ(guitest::CountPixelsNear(shot, leftEdge, ThemeAccent), 1);  // 1 pixel wide
+    Mouse(canvas, wxEVT_LEAVE_WINDOW, {90, 30});
+
+    canvas->SetFocus();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return canvas->HasFocus(); }));
+    shot = guitest::CaptureClient(canvas);
+    EXPECT_PIXEL(shot, o.x + 8, o.y + 30, ThemeSurfaceAlt);
+    EXPECT_EQ(guitest::CountPixelsNear(shot, leftEdge, ThemeAccent), 2);  // 2 DIP wide when focused
+}
+
+TEST_F(KitTileCanvas, MissingMarkAndDropBars) {
+    TileCanvas* canvas = Make(64, false, true);
+    const DipFn dip = [](int d) { return d; };
+    const wxPoint o = canvas->TileRect(0).GetPosition();
+    wxRect card = TileCardRect(wxSize(64, 64), dip);
+    card.Offset(o);
+    const TileMissingMark mark = ComputeTileMissingMark(card, 64, dip);
+    kittest::PaintCounter paints(canvas);
+    wxImage shot = guitest::CaptureClient(canvas);
+    EXPECT_PIXEL(shot, mark.centre.x - mark.radius / 2 - 1, mark.centre.y, wxColour(194, 65, 12));
+    EXPECT_PIXEL(shot, mark.centre.x, mark.centre.y - 1, *wxWHITE);  // the exclamation mark's stroke
+
+    const int mid = card.y + card.height / 2;
+    for (TileDropIndicator indicator : {TileDropIndicator::Before, TileDropIndicator::After}) {
+        SCOPED_TRACE(static_cast<int>(indicator));
+        canvas->SetDropIndicator(0, indicator);
+        shot = guitest::CaptureClient(canvas);
+        const int x = TileDropBarX(card, indicator, dip);
+        EXPECT_PIXEL(shot, x, mid, ThemeAccent);
+        // On the bar's column, clear of the outline.
+        const int inner = indicator == TileDropIndicator::Before ? x + 1 : x - 1;
+        EXPECT_PIXEL(shot, inner, mid, ThemeAccent);
+        EXPECT_PIXEL(shot, inner, card.y + 7, ThemeSurface);  // the bar starts 10 DIP in
+    }
+    paints.Repaints();
+    canvas->SetDropIndicator(0, TileDropIndicator::After);  // unchanged: no repaint
+    EXPECT_EQ(paints.Repaints(), 0);
+    canvas->SetDropIndicator(-1, TileDropIndicator::After);  // on no tile: none
+    EXPECT_GT(paints.Repaints(), 0);
+    EXPECT_EQ(canvas->DropIndicatorTile(), -1);
+    shot = guitest::CaptureClient(canvas);
+    EXPECT_PIXEL(shot, TileDropBarX(card, TileDropIndicator::After, dip) - 1, mid, ThemeSurface);
+}
+
+TEST_F(KitTileCanvas, TheHotkeyBadgeAppearsOnLargeTilesOnly) {
+    // The badge is the only soft-accent area of a tile: look for it along the middle column.
+    auto hasBadge = [this](int size) {
+        TileCanvas* canvas = Make(size);
+        const wxImage shot = guitest::CaptureClient(canvas);
+        const wxRect tile = canvas->TileRect(0);
+        const int mid = tile.x + tile.width / 2;
+        return guitest::CountPixelsNear(shot, wxRect(mid - 6, tile.y, 12, tile.height), ThemeAccentSoft, 2) > 0;
+    };
+    EXPECT_FALSE(hasBadge(80));
+    EXPECT_TRUE(hasBadge(100));
+    entry.hotkey = {};
+    EXPECT_FALSE(hasBadge(100));
+}
+
+TEST_F(KitTileCanvas, APageWithoutTilesShowsItsText) {
+    TileCanvas* canvas = Make(64, false, false, true, 0, wxSize(300, 80));
+    canvas->SetEmptyText("nothing here");
+    const wxImage shot = guitest::CaptureClient(canvas);
+    EXPECT_GT(guitest::CountPixelsNear(shot, wxRect(0, 0, 300, 60), ThemeTextMuted, 40), 0);
+    EXPECT_EQ(canvas->HitTest({20, 20}), -1);
+}
+
+#if wxUSE_ACCESSIBILITY
+TEST_F(KitTileCanvas, ScreenReadersSeeOneNamedItemPerTile) {
+    entry.pinned = true;
+    TileCanvas* canvas = Make(64, false, false, true, 3, host->FromDIP(wxSize(240, 80)));
+    wxAccessible* access = canvas->GetAccessible();
+    ASSERT_NE(access, nullptr);
+    int count = 0;
+    ASSERT_EQ(access->GetChildCount(&count), wxACC_OK);
+    EXPECT_EQ(count, 3);
+    wxString name;
+    ASSERT_EQ(access->GetName(2, &name), wxACC_OK);
+    EXPECT_EQ(name, TileNameText(canvas->TileEntry(1)));
+    wxAccRole role = wxROLE_NONE;
+    ASSERT_EQ(access->GetRole(2, &role), wxACC_OK);
+    EXPECT_EQ(role, wxROLE_SYSTEM_LISTITEM);
+    ASSERT_EQ(access->GetRole(wxACC_SELF, &role), wxACC_OK);
+    EXPECT_EQ(role, wxROLE_SYSTEM_LIST);
+    EXPECT_EQ(access->GetName(4, &name), wxACC_INVALID_ARG);
+
+    wxRect where;
+    ASSERT_EQ(access->GetLocation(where, 3), wxACC_OK);
+    EXPECT_EQ(where, wxRect(canvas->ClientToScreen(canvas->TileRect(2).GetPosition()), canvas->TileRect(2).GetSize()));
+    int child = -1;
+    wxAccessible* object = nullptr;
+    ASSERT_EQ(access->HitTest(where.GetPosition() + wxPoint(5, 5), &child, &object), wxACC_OK);
+    EXPECT_EQ(child, 3);
+
+    canvas->FocusTile(1);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return canvas->HasFocus(); }));
+    ASSERT_EQ(access->GetFocus(&child, &object), wxACC_OK);
+    EXPECT_EQ(child, 2);
+    long state = 0;
+    ASSERT_EQ(access->GetState(2, &state), wxACC_OK);
+    EXPECT_TRUE(state & wxACC_STATE_SYSTEM_FOCUSED);
+    ASSERT_EQ(access->DoDefaultAction(2), wxACC_OK);
+    EXPECT_EQ(launches, std::vector<int64_t>{8});
+}
+#endif
+
+}  // namespace
