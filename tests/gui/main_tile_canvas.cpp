@@ -98,9 +98,11 @@ TEST_F(KitTileCanvas, SizeIsClampedAndOnlyTheTilesInViewAskForTheirIcons) {
     const TileRange shown = many->VisibleTiles();
     EXPECT_EQ(shown.first, 0);
     EXPECT_LT(shown.end, 10);
+    size_t inView = 0;  // tiles of which some part lies inside the page's client area
+    for (int i = shown.first; i < shown.end; ++i) inView += many->TileRect(i).Intersects(wxRect(many->GetClientSize()));
     const auto& asked = fake_platform::FileIcons().shellIconPaths;
-    EXPECT_GE(asked.size(), 4u);  // the first two rows at least
-    EXPECT_LE(asked.size(), static_cast<size_t>(shown.end));
+    EXPECT_GE(inView, 3u);
+    EXPECT_EQ(asked.size(), inView);
     EXPECT_EQ(std::count(asked.begin(), asked.end(), entry.target + "39"), 0);
 
     // Scrolled to the end, the last tiles are painted and ask too.

@@ -303,15 +303,20 @@ void TileCanvas::SetHover(int index) {
     RefreshTile(hoverIndex);
     hoverIndex = index;
     RefreshTile(hoverIndex);
-    if (index >= 0) {
-        SetToolTip(TileTooltipText(index));
-    } else {
-        UnsetToolTip();
-    }
+    UpdateTooltip();
     const bool hand = index >= 0;
     if (hand != handCursor && !dragging) {
         handCursor = hand;
         SetCursor(hand ? wxCursor(wxCURSOR_HAND) : wxNullCursor);
+    }
+}
+
+void TileCanvas::UpdateTooltip() {
+    // None while a tile is dragged: it would follow the pointer across the page.
+    if (hoverIndex >= 0 && !dragging) {
+        SetToolTip(TileTooltipText(hoverIndex));
+    } else {
+        UnsetToolTip();
     }
 }
 
@@ -352,9 +357,10 @@ void TileCanvas::OnLeftDown(wxMouseEvent& event) {
 }
 
 void TileCanvas::OnMotion(wxMouseEvent& event) {
+    // Not passed on once the hover changed: the cursor and tooltip changes send events of their
+    // own to the page (on Windows), and a skipped event would then be looked up again.
     if (pressedIndex < 0 || !event.LeftIsDown()) {
         if (pressedIndex < 0) SetHover(HitTest(event.GetPosition()));
-        event.Skip();
         return;
     }
     const wxPoint p = ClientToScreen(event.GetPosition());
@@ -365,11 +371,15 @@ void TileCanvas::OnMotion(wxMouseEvent& event) {
         }
         dragging = true;
         dragEntry = TileEntry(pressedIndex);
+        UpdateTooltip();
         SetCursor(wxCursor(wxCURSOR_SIZING));
         if (callbacks.drag.begin) callbacks.drag.begin(dragEntry, p);
     }
     // A copy each time: the owner may replace the tiles (and end this drag) from the call.
     if (dragging && callbacks.drag.move) callbacks.drag.move(AppEntry(dragEntry), p);
+    // GTK holds back the last motion of a burst until the next frame; asking for one (the
+    // dragged tile's) lets the drop bar follow the pointer to where it stops.
+    if (dragging) RefreshTile(pressedIndex);
 }
 
 void TileCanvas::OnLeftUp(wxMouseEvent& event) {
@@ -379,6 +389,7 @@ void TileCanvas::OnLeftUp(wxMouseEvent& event) {
     const AppEntry dragged = dragEntry;
     EndPress();
     SetHover(HitTest(event.GetPosition()));
+    if (wasDragging) UpdateTooltip();
     if (wasDragging) {
         if (callbacks.drag.drop) callbacks.drag.drop(dragged, ClientToScreen(event.GetPosition()));
         return;
@@ -398,14 +409,14 @@ void TileCanvas::OnLeftDClick(wxMouseEvent& event) {
     Launch(HitTest(event.GetPosition()));
 }
 
-void TileCanvas::OnLeaveWindow(wxMouseEvent& event) {
+void TileCanvas::OnLeaveWindow(wxMouseEvent&) {
     if (pressedIndex < 0) SetHover(-1);
-    event.Skip();
 }
 
 void TileCanvas::OnCaptureLost(wxMouseCaptureLostEvent&) {
     const bool wasDragging = dragging;
     EndPress();
+    UpdateTooltip();
     if (wasDragging && callbacks.drag.cancel) callbacks.drag.cancel();
     Refresh();
 }

@@ -73,6 +73,7 @@ private:
     int ViewTop() const;
     void RefreshTile(int index);
     void SetHover(int index);
+    void UpdateTooltip();
     void EndPress();
     void Launch(int index);
     bool Missing(int index) const;
