@@ -38,8 +38,8 @@ protected:
 
     // A page of count tiles made from entry (ids 7, 8, ...), just wide enough for one tile unless
     // a size is given.
-    TileCanvas* Make(int size = 64, bool doubleClick = false, bool missing = false, bool withDrag = true,
-                     int count = 1, wxSize pageSize = wxDefaultSize) {
+    TileCanvas* Make(int size = 64, bool doubleClick = false, bool missing = false, bool withDrag = true, int count = 1,
+                     wxSize pageSize = wxDefaultSize) {
         AppTile::Callbacks callbacks;
         callbacks.onLaunch = [this](const AppEntry& e) { launches.push_back(e.id); };
         callbacks.onContextMenu = [this](const AppEntry& e) { menus.push_back(e.id); };
@@ -137,7 +137,7 @@ TEST_F(KitTileCanvas, ActivationsOfOneTileWithinHalfASecondCountOnce) {
     TileCanvas* canvas = Make(64, false, false, true, 2, host->FromDIP(wxSize(160, 80)));
     kittest::Click(canvas, At(canvas, 0, {30, 30}), At(canvas, 0, {30, 30}));
     kittest::Click(canvas, At(canvas, 0, {30, 30}), At(canvas, 0, {30, 30}));  // the second release of a double click
-    EXPECT_FALSE(SendKey(canvas, wxEVT_KEY_DOWN, WXK_RETURN));                  // the clicked tile has the focus
+    EXPECT_FALSE(SendKey(canvas, wxEVT_KEY_DOWN, WXK_RETURN));                 // the clicked tile has the focus
     EXPECT_EQ(launches, std::vector<int64_t>{7});
     // Another tile has its own half second; the keypad's Enter launches too.
     EXPECT_FALSE(SendKey(canvas, wxEVT_KEY_DOWN, WXK_RIGHT));

@@ -4,6 +4,7 @@
 #include <wx/app.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcgraph.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <chrono>
@@ -142,6 +143,14 @@ TileCanvas::TileCanvas(wxWindow* parent, AppTile::Callbacks callbacks_, IconCach
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &TileCanvas::OnCaptureLost, this);
     Bind(wxEVT_RIGHT_UP, &TileCanvas::OnRightUp, this);
     Bind(wxEVT_KEY_DOWN, &TileCanvas::OnKeyDown, this);
+    // The wheel moves the tiles under a pointer that stays put: the hover follows once scrolled.
+    Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& event) {
+        event.Skip();
+        CallAfter([this] {
+            const wxPoint p = ScreenToClient(wxGetMousePosition());
+            if (pressedIndex < 0) SetHover(wxRect(GetClientSize()).Contains(p) ? HitTest(p) : -1);
+        });
+    });
     auto focusChanged = [this](wxFocusEvent& event) {
         RefreshTile(FocusedTile());
 #if wxUSE_ACCESSIBILITY

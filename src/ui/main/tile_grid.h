@@ -10,9 +10,9 @@ struct TileGrid {
     int count = 0;    // tiles on the page
     int columns = 1;  // tiles per full row, at least 1
     int rows = 0;
-    int side = 0;     // edge of a tile in pixels
-    int border = 0;   // space around every tile in pixels
-    int width = 0;    // the page's client width the rows end at
+    int side = 0;    // edge of a tile in pixels
+    int border = 0;  // space around every tile in pixels
+    int width = 0;   // the page's client width the rows end at
 };
 
 // count tiles of side pixels with border pixels around each, wrapped at width.
