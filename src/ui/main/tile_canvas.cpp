@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <unordered_map>
 #include <utility>
 
 #include "core/wx_text.h"
@@ -183,22 +184,30 @@ void TileCanvas::SetTiles(std::vector<const AppEntry*> entries, int size, bool l
     const int64_t focusedId = FocusedTile() >= 0 ? TileEntry(FocusedTile()).id : 0;
     if (HasCapture()) ReleaseMouse();
     EndPress();
+    // An entry that stays (the next keystroke of a search, mostly) keeps its icon and measured
+    // texts, unless the tiles change size.
+    const int clamped = ClampTileSize(size);
+    std::unordered_map<const AppEntry*, Tile> kept;
+    if (clamped == tileSize) {
+        for (Tile& tile : tiles) kept.emplace(tile.entry, std::move(tile));
+    } else {
+        tileSize = clamped;
+        MakeFonts();
+    }
     tiles.clear();
     tiles.reserve(entries.size());
     focusIndex = 0;
     for (const AppEntry* entry : entries) {
         if (entry->id == focusedId && focusedId != 0) focusIndex = static_cast<int>(tiles.size());
-        tiles.push_back(Tile{entry});
+        const auto found = kept.find(entry);
+        tiles.push_back(found != kept.end() ? std::move(found->second) : Tile{entry});
     }
     hoverIndex = -1;
     dropIndex = -1;
     dropIndicator = TileDropIndicator::None;
     launchOnDoubleClick = launchOnDoubleClick_;
-    if (const int clamped = ClampTileSize(size); clamped != tileSize) {
-        tileSize = clamped;
-        MakeFonts();
-    }
     UnsetToolTip();
+    Scroll(0, 0);  // new tiles are shown from the first row, as a new page would be
     Relayout();
 }
 

@@ -24,9 +24,10 @@ public:
     TileCanvas(wxWindow* parent, AppTile::Callbacks callbacks, IconCache& icons);
     ~TileCanvas() override;
 
-    // Replaces the tiles; the entries must outlive them (until the next SetTiles or ClearTiles).
-    // size in DIP (clamped to 32..180); launchOnDoubleClick false: a single click launches. The
-    // focused tile stays on the same entry when it is still there.
+    // Replaces the tiles; the entries must outlive them (until the next SetTiles or ClearTiles),
+    // and an entry given again must be unchanged. size in DIP (clamped to 32..180);
+    // launchOnDoubleClick false: a single click launches. The focused tile stays on the same
+    // entry when it is still there.
     void SetTiles(std::vector<const AppEntry*> entries, int size, bool launchOnDoubleClick);
     void ClearTiles();
     // Drawn where a page without tiles would show them.
