@@ -216,7 +216,7 @@ private:
         // One page per tile, just large enough for it.
         auto add = [&](const AppEntry& e, int size, bool missing = false) {
             entries_.push_back(e);
-            auto* page = new TileCanvas(page_, AppTile::Callbacks{}, icons_);
+            auto* page = new TileCanvas(page_, AppTile::Callbacks{}, icons_, texts_);
             page->SetMissingTest([missing](const AppEntry&) { return missing; });
             const int side = FromDIP(size) + 2 * FromDIP(4);
             page->SetMinSize(wxSize(side, side));
@@ -286,6 +286,7 @@ public:
 private:
     wxScrolledWindow* page_ = nullptr;
     IconCache icons_;
+    AppTileTextCache texts_;
     std::deque<AppEntry> entries_;  // the tiles point into it
     wxBoxSizer* column_ = nullptr;
 };

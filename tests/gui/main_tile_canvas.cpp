@@ -51,7 +51,7 @@ protected:
             callbacks.drag.drop = [this](const AppEntry&, const wxPoint&) { steps.push_back("drop"); };
             callbacks.drag.cancel = [this] { steps.push_back("cancel"); };
         }
-        auto* canvas = new TileCanvas(host, callbacks, icons);
+        auto* canvas = new TileCanvas(host, callbacks, icons, texts);
         canvas->SetMissingTest([missing](const AppEntry&) { return missing; });
         std::vector<const AppEntry*> page;
         for (int i = 0; i < count; ++i) {
@@ -76,6 +76,7 @@ protected:
     AppEntry entry;
     std::vector<AppEntry> entries;
     IconCache icons;
+    AppTileTextCache texts;
     std::vector<int64_t> launches;
     std::vector<int64_t> menus;
     std::vector<std::string> steps;

@@ -46,6 +46,13 @@ void MeasureAppTileText(PaintText& text, const AppEntry& entry, int tileSize, co
     texts.badgeSize = wxSize(texts.badgeTextSize.x + pad, texts.badgeTextSize.y + 2 * dip(4));
 }
 
+const AppTileText& AppTileTextCache::Texts(PaintText& text, const AppEntry& entry, int tileSize, const wxRect& card,
+                                           const AppTileFonts& fonts, const DipFn& dip) {
+    AppTileText& texts = this->texts[Key{&entry, tileSize, card.width, dip(100)}];
+    MeasureAppTileText(text, entry, tileSize, card, fonts, dip, texts);
+    return texts;
+}
+
 void DrawAppTile(wxGCDC& dc, PaintText& text, const wxRect& cell, int tileSize, const wxBitmap& icon,
                  const AppTileFonts& fonts, const AppTileText& texts, const AppTileLook& look, const DipFn& dip) {
     wxRect card = TileCardRect(cell.GetSize(), dip);

@@ -4,7 +4,9 @@
 // these functions and turns input into the requests below; it decides nothing itself.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <unordered_map>
 
 #include <wx/bitmap.h>
 #include <wx/font.h>
@@ -54,6 +56,33 @@ struct AppTileText {
 // Fills texts for entry on a card, unless it already holds them for that card's width.
 void MeasureAppTileText(PaintText& text, const AppEntry& entry, int tileSize, const wxRect& card,
                         const AppTileFonts& fonts, const DipFn& dip, AppTileText& texts);
+
+// The measured texts of the tiles, shared by the pages that show the same entries: each made once
+// per entry, tile size, card width and scale. An entry must not change while it is cached here.
+class AppTileTextCache {
+public:
+    const AppTileText& Texts(PaintText& text, const AppEntry& entry, int tileSize, const wxRect& card,
+                             const AppTileFonts& fonts, const DipFn& dip);
+    void Clear() { texts.clear(); }
+    size_t Count() const { return texts.size(); }
+
+private:
+    struct Key {
+        const AppEntry* entry;
+        int tileSize, cardWidth, scale;
+        bool operator==(const Key& o) const {
+            return entry == o.entry && tileSize == o.tileSize && cardWidth == o.cardWidth && scale == o.scale;
+        }
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            size_t h = std::hash<const AppEntry*>()(k.entry);
+            for (int v : {k.tileSize, k.cardWidth, k.scale}) h = h * 1000003u ^ std::hash<int>()(v);
+            return h;
+        }
+    };
+    std::unordered_map<Key, AppTileText, KeyHash> texts;
+};
 
 struct AppTileLook {
     bool hovered = false;

@@ -146,7 +146,8 @@ void AppsPanel::LoadApps() {
     for (TileCanvas* page : categoryPages) page->ClearTiles();
     if (searchPage) searchPage->ClearTiles();
     ++appsGeneration;
-    icons.Clear();  // a reload may follow changes made to the targets outside the program
+    icons.Clear();      // a reload may follow changes made to the targets outside the program
+    tileTexts.Clear();  // they belong to the entries about to be replaced
     if (const Status loaded = catalog.LoadApps(appRepository); !loaded) {
         wxMessageBox(U("读取应用列表失败：\n") + U(loaded.ErrorText()), U("错误"), wxOK | wxICON_ERROR, Owner());
     }
@@ -202,7 +203,7 @@ TileCanvas* AppsPanel::CreatePage(bool draggable) {
         callbacks.drag.drop = [this](const AppEntry& e, const wxPoint& p) { EndTileDrag(e, p); };
         callbacks.drag.cancel = [this] { CancelTileDrag(); };
     }
-    auto* page = new TileCanvas(categoryBook, std::move(callbacks), icons);
+    auto* page = new TileCanvas(categoryBook, std::move(callbacks), icons, tileTexts);
     page->SetMissingTest([this](const AppEntry& e) { return catalog.TargetMissing(e.id); });
     page->SetDropTarget(new AppDropTarget(this));  // one per page: files dropped on it are added
     return page;

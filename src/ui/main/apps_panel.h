@@ -21,6 +21,7 @@
 #include "core/hotkey.h"
 #include "store/app_entry.h"
 #include "ui/main/app_catalog.h"
+#include "ui/main/app_tile.h"
 #include "ui/main/icon_cache.h"
 
 class AppRepository;
@@ -143,7 +144,8 @@ private:
     HotkeyManager& hotkeyManager;
     Host host;
     AppCatalog catalog;
-    IconCache icons;  // the tiles' icons; emptied by LoadApps
+    IconCache icons;             // the tiles' icons; emptied by LoadApps
+    AppTileTextCache tileTexts;  // the tiles' measured names and badges; emptied by LoadApps
     std::vector<TileCanvas*> categoryPages;  // the book's first pages, one per category
     std::vector<int64_t> pageCategoryIds;     // the category of each
     std::vector<uint64_t> pageFilledAt;       // the apps generation each was filled at; 0 never

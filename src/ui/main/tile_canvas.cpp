@@ -120,11 +120,12 @@ private:
 };
 #endif
 
-TileCanvas::TileCanvas(wxWindow* parent, AppTile::Callbacks callbacks_, IconCache& icons)
+TileCanvas::TileCanvas(wxWindow* parent, AppTile::Callbacks callbacks_, IconCache& icons, AppTileTextCache& texts)
     : wxScrolledCanvas(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                        wxVSCROLL | wxWANTS_CHARS | wxNO_BORDER | wxFULL_REPAINT_ON_RESIZE, "panel"),
       callbacks(std::move(callbacks_)),
-      icons(icons) {
+      icons(icons),
+      texts(texts) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetBackgroundColour(ThemeBackground);
     SetScrollRate(0, FromDIP(8));
@@ -166,7 +167,7 @@ TileCanvas::TileCanvas(wxWindow* parent, AppTile::Callbacks callbacks_, IconCach
     Bind(wxEVT_DPI_CHANGED, [this](wxDPIChangedEvent& event) {
         SetScrollRate(0, FromDIP(8));
         MakeFonts();
-        for (Tile& tile : tiles) tile = Tile{tile.entry, wxBitmap(), AppTileText(), tile.lastLaunch};
+        for (Tile& tile : tiles) tile.icon = wxBitmap();
         Relayout();
         event.Skip();
     });
@@ -184,8 +185,8 @@ void TileCanvas::SetTiles(std::vector<const AppEntry*> entries, int size, bool l
     const int64_t focusedId = FocusedTile() >= 0 ? TileEntry(FocusedTile()).id : 0;
     if (HasCapture()) ReleaseMouse();
     EndPress();
-    // An entry that stays (the next keystroke of a search, mostly) keeps its icon and measured
-    // texts, unless the tiles change size.
+    // An entry that stays (the next keystroke of a search, mostly) keeps its icon, unless the
+    // tiles change size.
     const int clamped = ClampTileSize(size);
     std::unordered_map<const AppEntry*, Tile> kept;
     if (clamped == tileSize) {
@@ -307,8 +308,6 @@ void TileCanvas::RemoveTile(int index) {
     shift(dropIndex);
     if (dropIndex < 0) dropIndicator = TileDropIndicator::None;
     if (focusIndex > index || focusIndex >= TileCount()) focusIndex = std::max(0, focusIndex - 1);
-    // The texts were measured for the old cells; the last tile of a row may now be wider.
-    for (Tile& tile : tiles) tile.text.cardWidth = -1;
     Relayout();
 }
 
@@ -353,10 +352,7 @@ void TileCanvas::Launch(int index) {
 }
 
 void TileCanvas::OnSize(wxSizeEvent& event) {
-    if (GetClientSize().x != grid.width) {
-        for (Tile& tile : tiles) tile.text.cardWidth = -1;
-        Relayout();
-    }
+    if (GetClientSize().x != grid.width) Relayout();
     event.Skip();  // the scrolled window adjusts its scroll bar
 }
 
@@ -492,12 +488,12 @@ void TileCanvas::OnPaint(wxPaintEvent&) {
         Tile& tile = tiles[static_cast<size_t>(i)];
         wxRect card = TileCardRect(cell.GetSize(), dip);
         if (!tile.icon.IsOk()) tile.icon = icons.Icon(U(tile.entry->target), TileIconSize(tileSize, dip));
-        MeasureAppTileText(text, *tile.entry, tileSize, card, fonts, dip, tile.text);
+        const AppTileText& measured = texts.Texts(text, *tile.entry, tileSize, card, fonts, dip);
         AppTileLook look;
         look.hovered = i == hoverIndex;
         look.focused = focused && i == focusIndex;
         look.missing = Missing(i);
         look.drop = i == dropIndex ? dropIndicator : TileDropIndicator::None;
-        DrawAppTile(dc, text, cell, tileSize, tile.icon, fonts, tile.text, look, dip);
+        DrawAppTile(dc, text, cell, tileSize, tile.icon, fonts, measured, look, dip);
     }
 }

@@ -20,12 +20,13 @@ class TileCanvas : public wxScrolledCanvas {
 public:
     using MissingTest = std::function<bool(const AppEntry&)>;
 
-    // A tile's icon comes from icons (which outlives the page) when it is first painted.
-    TileCanvas(wxWindow* parent, AppTile::Callbacks callbacks, IconCache& icons);
+    // A tile's icon comes from icons when it is first painted, its measured texts from texts;
+    // both outlive the page.
+    TileCanvas(wxWindow* parent, AppTile::Callbacks callbacks, IconCache& icons, AppTileTextCache& texts);
     ~TileCanvas() override;
 
-    // Replaces the tiles; the entries must outlive them (until the next SetTiles or ClearTiles),
-    // and an entry given again must be unchanged. size in DIP (clamped to 32..180);
+    // Replaces the tiles; the entries must outlive them (until the next SetTiles or ClearTiles)
+    // and stay unchanged. size in DIP (clamped to 32..180);
     // launchOnDoubleClick false: a single click launches. The focused tile stays on the same
     // entry when it is still there.
     void SetTiles(std::vector<const AppEntry*> entries, int size, bool launchOnDoubleClick);
@@ -64,8 +65,7 @@ public:
 private:
     struct Tile {
         const AppEntry* entry = nullptr;
-        wxBitmap icon;     // from the cache when first painted
-        AppTileText text;  // measured when first painted
+        wxBitmap icon;  // from the cache when first painted
         int64_t lastLaunch = 0;
     };
 
@@ -95,6 +95,7 @@ private:
 
     AppTile::Callbacks callbacks;
     IconCache& icons;
+    AppTileTextCache& texts;
     MissingTest missingTest;
     std::vector<Tile> tiles;
     TileGrid grid;
