@@ -2,7 +2,9 @@
 // tab selection; moving between tiles and keeping the focused one in view.
 #include <wx/scrolwin.h>
 
+#include "held_file_check.h"
 #include "main_frame_fixture.h"
+#include "ui/main/tile_metrics.h"
 
 TEST_F(MainFrameTest, PagesTabsAndTilesFollowTheStore) {
     const int64_t tools = AddCategory("Tools & More");
@@ -14,6 +16,7 @@ TEST_F(MainFrameTest, PagesTabsAndTilesFollowTheStore) {
     settings.Set("last_category_id", std::to_string(tools));
 
     MainFrame& f = Open();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return MainFrameProbe::TargetMissing(f, gone); }));
     const auto& pages = MainFrameProbe::PageApps(f);
     ASSERT_EQ(pages.size(), 3u);
     EXPECT_EQ(MainFrameProbe::CategoryBook(f)->GetPageCount(), 3u);
@@ -149,4 +152,31 @@ TEST_F(MainFrameTest, TheLastTileOfEachRowReachesTheRowsEnd) {
         }
         EXPECT_GT(rows, 2);
     }
+}
+
+TEST_F(MainFrameTest, TheAppsShowBeforeTheirTargetsAreCheckedAndTheMarkFollows) {
+    const int64_t here = AddApp("Here", MakeFile("here.exe"));
+    const int64_t gone = AddApp("Gone", "/nowhere/gone.exe");
+    HeldFileCheck held({MakeFile("here.exe")});
+    SetTargetExistsForTesting(held.Check());
+    MainFrame& f = Open();
+    SetTargetExistsForTesting(nullptr);
+
+    // Up and showing both tiles while the check is still held.
+    EXPECT_TRUE(f.IsShown());
+    ASSERT_TRUE(guitest::PumpUntil([&] { return held.Asked() == 1; }));
+    ASSERT_EQ(MainFrameProbe::Tiles(f).size(), 2u);
+    auto tooltipOf = [&](int64_t id) {
+        for (const auto& [tile, entry] : MainFrameProbe::Tiles(f))
+            if (entry.id == id) return std::make_pair(tile->GetToolTipText(), TileTooltip(entry, true));
+        return std::make_pair(wxString(), wxString());
+    };
+    EXPECT_FALSE(MainFrameProbe::TargetMissing(f, gone));
+    EXPECT_NE(tooltipOf(gone).first, tooltipOf(gone).second);
+
+    held.Release();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return MainFrameProbe::TargetMissing(f, gone); }));
+    EXPECT_EQ(tooltipOf(gone).first, tooltipOf(gone).second) << "the tile shows the mark";
+    EXPECT_FALSE(MainFrameProbe::TargetMissing(f, here));
+    EXPECT_NE(tooltipOf(here).first, tooltipOf(here).second);
 }

@@ -21,6 +21,7 @@
 #include "store/app_entry.h"
 #include "ui/main/app_catalog.h"
 #include "ui/main/icon_cache.h"
+#include "ui/main/target_check.h"
 
 class AppRepository;
 class CategoryRepository;
@@ -101,6 +102,8 @@ private:
     void BuildControls();
     wxWindow* CreateCategoryPage(const AppPage& list, const wxString& emptyText);
     void OnTabSelected(int index);
+    // The tiles' missing-target marks, once the check of the last load has answered.
+    void ShowMissingMarks();
     void FocusFirstTile();
     // The main window, the parent of every box and dialog of this workspace.
     wxWindow* Owner() const;
@@ -137,6 +140,7 @@ private:
     Host host;
     AppCatalog catalog;
     IconCache icons;  // the tiles' icons; emptied by LoadApps
+    TargetChecker targetChecker;
     std::unordered_map<AppTile*, AppEntry> tileEntries;
     wxSearchCtrl* searchCtrl = nullptr;
     SearchBox* searchBox = nullptr;
