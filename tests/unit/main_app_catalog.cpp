@@ -182,4 +182,7 @@ TEST_F(AppCatalogTest, LaunchesCountInTheCacheAndRankTheFrequentApps) {
     EXPECT_EQ(catalog.FindApp(beta)->last_used_at, "2024-05-02 08:00:01");
     EXPECT_EQ(Names(catalog.FrequentApps(8)), (std::vector<std::string>{"Beta", "Alpha"}));
     EXPECT_EQ(Names(catalog.FrequentApps(1)), std::vector<std::string>{"Beta"});
+    EXPECT_EQ(Names(catalog.SearchApps("a")), (std::vector<std::string>{"Beta", "Alpha"}));
+    for (int i = 0; i < 3; ++i) catalog.NoteLaunch(alpha, "2024-05-03 09:00:00");
+    EXPECT_EQ(Names(catalog.SearchApps("a")), (std::vector<std::string>{"Alpha", "Beta"})) << "ranked anew";
 }

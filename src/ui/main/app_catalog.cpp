@@ -43,6 +43,7 @@ Status AppCatalog::LoadApps(AppRepository& repository) {
         status = Status::Error(listed.ErrorText());
     }
     pageApps.clear();  // they pointed into the list just replaced
+    rankedValid = false;
     ++loadNumber;
     missingTargetIds.clear();
     for (const AppEntry& e : apps) {
@@ -78,7 +79,13 @@ const AppEntry* AppCatalog::FindApp(int64_t id) const {
 
 AppPage AppCatalog::AppsOfCategory(int64_t categoryId) const { return CategoryAppEntries(apps, categoryId); }
 
-AppPage AppCatalog::SearchApps(const wxString& query) const { return SearchAppEntries(apps, query); }
+AppPage AppCatalog::SearchApps(const wxString& query) const {
+    if (!rankedValid) {
+        rankedApps = RankAppEntries(apps);
+        rankedValid = true;
+    }
+    return FilterRankedEntries(rankedApps, query);
+}
 
 std::vector<AppEntry> AppCatalog::FrequentApps(size_t limit) const { return FrequentAppEntries(apps, limit); }
 
@@ -130,4 +137,5 @@ void AppCatalog::NoteLaunch(int64_t appId, const std::string& when) {
     if (cached == apps.end()) return;
     ++cached->use_count;
     cached->last_used_at = when;
+    rankedValid = false;  // the next search ranks anew; a page shown keeps its order
 }

@@ -76,6 +76,10 @@ private:
     std::vector<AppEntry> apps;
     std::unordered_set<int64_t> missingTargetIds;
     std::vector<AppPage> pageApps;
+    // Every app in rank order, made at the first search after a load or a launch: a search then
+    // only filters it.
+    mutable AppPage rankedApps;
+    mutable bool rankedValid = false;
     int64_t selectedCategoryId = 0;
     uint64_t loadNumber = 0;
     bool searching = false;
