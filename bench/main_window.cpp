@@ -464,7 +464,7 @@ bool PaintedWindowShown(Display* display, pid_t pid, const std::string& title, u
 }
 
 struct PaintedRun {
-    double seconds = -1;  // from spawning the process until its window showed painted
+    double seconds = -1;    // from spawning the process until its window showed painted
     double residentMB = 0;  // its resident memory a second later, when asked for
 };
 
@@ -584,7 +584,8 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-            Figure& f = figures[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)];
+            Figure& f =
+                figures[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)];
             f.ms = run.GetAdjustedRealTime() * 1000 / benchmark::GetTimeUnitMultiplier(run.time_unit);
             for (const auto& [name, counter] : run.counters) f.counters[name] = counter.value;
         }
@@ -603,10 +604,10 @@ private:
 void PrintTargets(const FigureReporter& r) {
     const FigureReporter::Figure* bare = r.Find("BM_StartupBareFrame");
     const FigureReporter::Figure* bareMemory = r.Find("BM_MemoryBareFrame");
-    std::printf("\nTargets (the yardstick: a bare toolkit frame measured in this run: start-up %s, %s resident)\n",
-                bare ? (std::to_string(static_cast<int>(bare->ms + 0.5)) + " ms").c_str() : "-",
-                bareMemory ? (std::to_string(static_cast<int>(bareMemory->counters.at("rss_MB") + 0.5)) + " MB").c_str()
-                           : "-");
+    std::printf(
+        "\nTargets (the yardstick: a bare toolkit frame measured in this run: start-up %s, %s resident)\n",
+        bare ? (std::to_string(static_cast<int>(bare->ms + 0.5)) + " ms").c_str() : "-",
+        bareMemory ? (std::to_string(static_cast<int>(bareMemory->counters.at("rss_MB") + 0.5)) + " MB").c_str() : "-");
     auto line = [](const char* what, const FigureReporter::Figure* f, double value, const char* unit, double limit,
                    const std::string& target) {
         if (!f) {
@@ -649,8 +650,8 @@ void PrintTargets(const FigureReporter& r) {
     line("own wake-ups in 60 s, hidden, no rules (timers+calls)", hidden,
          hidden ? hidden->counters.at("own_wakeups") : 0, "", 0, "0");
     const FigureReporter::Figure* pointer = r.Find("BM_PointerAcrossPage/2000");
-    line("pointer across a page of 2,000 tiles, % of a core", pointer,
-         pointer ? pointer->counters.at("core_pct") : 0, "%", 5, "<= 5 %");
+    line("pointer across a page of 2,000 tiles, % of a core", pointer, pointer ? pointer->counters.at("core_pct") : 0,
+         "%", 5, "<= 5 %");
     const FigureReporter::Figure* cold = r.Find("BM_IconCache/cold/500");
     const FigureReporter::Figure* warm = r.Find("BM_IconCache/warm/500");
     if (cold && warm) {

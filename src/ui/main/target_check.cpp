@@ -45,8 +45,7 @@ struct TargetChecker::Mailbox {
 
 TargetChecker::TargetChecker() : TargetChecker(TestExists() ? TestExists() : TargetExistsFn(TargetExists)) {}
 
-TargetChecker::TargetChecker(TargetExistsFn exists)
-    : exists(std::move(exists)), mailbox(std::make_shared<Mailbox>()) {
+TargetChecker::TargetChecker(TargetExistsFn exists) : exists(std::move(exists)), mailbox(std::make_shared<Mailbox>()) {
     mailbox->receiver = this;
 }
 
