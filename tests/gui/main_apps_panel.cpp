@@ -2,7 +2,9 @@
 // tab selection; moving between tiles and keeping the focused one in view.
 #include <wx/scrolwin.h>
 
+#include "fake_platform/fake_file_icon.h"
 #include "held_file_check.h"
+#include "window_capture.h"
 #include "main_frame_fixture.h"
 #include "ui/main/tile_metrics.h"
 
@@ -72,6 +74,26 @@ TEST_F(MainFrameTest, SearchShowsOneRankedPageAndClearingItReturns) {
     EXPECT_EQ(MainFrameProbe::CategoryBook(f)->GetPageCount(), 2u);
     EXPECT_EQ(MainFrameProbe::CategoryBook(f)->GetSelection(), 1);
     EXPECT_EQ(MainFrameProbe::Category(f), tools);
+}
+
+TEST_F(MainFrameTest, TileIconsAreLookedUpOnceUntilTheAppsAreLoadedAgain) {
+    AddApp("Alpha", MakeFile("alpha.exe"));
+    AddApp("Beta", MakeFile("beta.exe"));
+    fake_platform::FileIcons().Reset();
+    MainFrame& f = Open();
+    const auto lookupsAfterPainting = [&] {
+        for (AppTile* tile : MainFrameProbe::ShownTiles(f)) guitest::CaptureClient(tile);
+        return fake_platform::FileIcons().shellIconPaths.size();
+    };
+    EXPECT_EQ(lookupsAfterPainting(), 2u);
+    MainFrameProbe::Search(f)->SetValue("a");  // both again, on new tiles
+    ASSERT_EQ(MainFrameProbe::ShownTiles(f).size(), 2u);
+    EXPECT_EQ(lookupsAfterPainting(), 2u);
+    MainFrameProbe::Search(f)->SetValue("");
+    EXPECT_EQ(lookupsAfterPainting(), 2u);
+    f.AppsWorkspace().LoadApps();
+    EXPECT_EQ(lookupsAfterPainting(), 4u);
+    fake_platform::FileIcons().Reset();
 }
 
 TEST_F(MainFrameTest, EnterInTheSearchFieldLaunchesTheFirstTile) {
