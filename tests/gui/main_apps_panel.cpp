@@ -4,9 +4,9 @@
 
 #include "fake_platform/fake_file_icon.h"
 #include "held_file_check.h"
-#include "window_capture.h"
 #include "main_frame_fixture.h"
 #include "ui/main/tile_metrics.h"
+#include "window_capture.h"
 
 TEST_F(MainFrameTest, PagesTabsAndTilesFollowTheStore) {
     const int64_t tools = AddCategory("Tools & More");
