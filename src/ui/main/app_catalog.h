@@ -26,6 +26,11 @@ using AppPage = std::vector<const AppEntry*>;
 
 class AppCatalog {
 public:
+    AppCatalog() = default;
+    // The pages and the ranking point into the apps: a copy would point into the original's.
+    AppCatalog(const AppCatalog&) = delete;
+    AppCatalog& operator=(const AppCatalog&) = delete;
+
     // Reads the categories; a failure (its text returned) or an empty list leaves the default
     // category alone. A selected category that is no longer there is dropped (0 = none).
     Status LoadCategories(CategoryRepository& categories);
