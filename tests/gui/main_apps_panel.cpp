@@ -1,7 +1,12 @@
 // The app pages: one per category, filled from the catalog when first shown; the search page; the
-// status line; the tab selection; moving between tiles and keeping the focused one in view.
+// status line; the tab selection; moving between tiles and keeping the focused one in view; the
+// icons looked up once; the missing-target marks that follow the check.
+#include "fake_platform/fake_file_icon.h"
+#include "held_file_check.h"
 #include "kit_fixture.h"
 #include "main_frame_fixture.h"
+#include "ui/main/tile_metrics.h"
+#include "window_capture.h"
 
 TEST_F(MainFrameTest, PagesTabsAndTilesFollowTheStore) {
     const int64_t tools = AddCategory("Tools & More");
@@ -13,6 +18,7 @@ TEST_F(MainFrameTest, PagesTabsAndTilesFollowTheStore) {
     settings.Set("last_category_id", std::to_string(tools));
 
     MainFrame& f = Open();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return MainFrameProbe::TargetMissing(f, gone); }));
     const auto& pages = MainFrameProbe::PageApps(f);
     ASSERT_EQ(pages.size(), 3u);
     const std::vector<TileCanvas*>& canvases = AppsPanelProbe::CategoryPages(f.AppsWorkspace());
@@ -86,6 +92,26 @@ TEST_F(MainFrameTest, SearchShowsOneRankedPageAndClearingItReturnsWithoutRefilli
     EXPECT_EQ(MainFrameProbe::ShownPage(f), toolsPage);
     EXPECT_EQ(toolsPage->DropIndicatorTile(), -1);
     EXPECT_EQ(toolsPage->TileCount(), 2);
+}
+
+TEST_F(MainFrameTest, TileIconsAreLookedUpOnceUntilTheAppsAreLoadedAgain) {
+    AddApp("Alpha", MakeFile("alpha.exe"));
+    AddApp("Beta", MakeFile("beta.exe"));
+    fake_platform::FileIcons().Reset();
+    MainFrame& f = Open();
+    const auto lookupsAfterPainting = [&] {
+        guitest::CaptureClient(MainFrameProbe::ShownPage(f));
+        return fake_platform::FileIcons().shellIconPaths.size();
+    };
+    EXPECT_EQ(lookupsAfterPainting(), 2u);
+    MainFrameProbe::Search(f)->SetValue("a");  // both again, on the results page
+    ASSERT_EQ(MainFrameProbe::ShownTiles(f).size(), 2u);
+    EXPECT_EQ(lookupsAfterPainting(), 2u);
+    MainFrameProbe::Search(f)->SetValue("");
+    EXPECT_EQ(lookupsAfterPainting(), 2u);
+    f.AppsWorkspace().LoadApps();
+    EXPECT_EQ(lookupsAfterPainting(), 4u);
+    fake_platform::FileIcons().Reset();
 }
 
 TEST_F(MainFrameTest, EnterInTheSearchFieldLaunchesTheFirstTile) {
@@ -166,4 +192,42 @@ TEST_F(MainFrameTest, TheLastTileOfEachRowReachesTheRowsEnd) {
         }
         EXPECT_GT(rows, 2);
     }
+}
+
+TEST_F(MainFrameTest, TheAppsShowBeforeTheirTargetsAreCheckedAndTheMarkFollows) {
+    const int64_t here = AddApp("Here", MakeFile("here.exe"));
+    const int64_t gone = AddApp("Gone", "/nowhere/gone.exe");
+    HeldFileCheck held({MakeFile("here.exe")});
+    SetTargetExistsForTesting(held.Check());
+    MainFrame& f = Open();
+    SetTargetExistsForTesting(nullptr);
+
+    // Up and showing both tiles while the check is still held.
+    EXPECT_TRUE(f.IsShown());
+    ASSERT_TRUE(guitest::PumpUntil([&] { return held.Asked() == 1; }));
+    TileCanvas* page = MainFrameProbe::ShownPage(f);
+    ASSERT_EQ(page->TileCount(), 2);
+    auto indexOf = [&](int64_t id) { return page->TileEntry(0).id == id ? 0 : 1; };
+    auto tooltipOf = [&](int64_t id) {
+        return std::make_pair(page->TileTooltipText(indexOf(id)), TileTooltip(page->TileEntry(indexOf(id)), true));
+    };
+    EXPECT_FALSE(MainFrameProbe::TargetMissing(f, gone));
+    EXPECT_NE(tooltipOf(gone).first, tooltipOf(gone).second);
+    // The pointer rests on the tile whose answer comes.
+    const wxRect goneRect = page->TileRect(indexOf(gone));
+    kittest::SendMouse(page, wxEVT_MOTION, goneRect.GetPosition() + wxPoint(goneRect.width / 2, goneRect.height / 2));
+    EXPECT_EQ(page->GetToolTipText(), tooltipOf(gone).first);
+
+    held.Release();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return MainFrameProbe::TargetMissing(f, gone); }));
+    EXPECT_EQ(tooltipOf(gone).first, tooltipOf(gone).second) << "the tile shows the mark";
+    EXPECT_EQ(page->GetToolTipText(), tooltipOf(gone).second);
+    EXPECT_FALSE(MainFrameProbe::TargetMissing(f, here));
+    EXPECT_NE(tooltipOf(here).first, tooltipOf(here).second);
+    // And the mark is drawn.
+    const DipFn dip = [&](int d) { return page->FromDIP(d); };
+    wxRect card = TileCardRect(goneRect.GetSize(), dip);
+    card.Offset(goneRect.GetPosition());
+    const TileMissingMark mark = ComputeTileMissingMark(card, MainFrameProbe::TileSize(f), dip);
+    EXPECT_PIXEL(guitest::CaptureClient(page), mark.centre.x - mark.radius / 2 - 1, mark.centre.y, wxColour(194, 65, 12));
 }

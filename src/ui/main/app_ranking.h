@@ -25,6 +25,13 @@ wxString NormalizeSearchQuery(const wxString& text);
 // point into apps.
 std::vector<const AppEntry*> SearchAppEntries(const std::vector<AppEntry>& apps, const wxString& query);
 
+// Every entry in rank order (CompareAppsByRank, ties in the order of apps), pointing into apps.
+std::vector<const AppEntry*> RankAppEntries(const std::vector<AppEntry>& apps);
+
+// The entries of ranked (in rank order, as RankAppEntries gives them) that match the query as in
+// SearchAppEntries, in that order: the same results without sorting them on every search.
+std::vector<const AppEntry*> FilterRankedEntries(const std::vector<const AppEntry*>& ranked, const wxString& query);
+
 // Entries launched at least once, pinned first, then by use count and last use (no name step),
 // cut to at most limit entries.
 std::vector<AppEntry> FrequentAppEntries(const std::vector<AppEntry>& apps, size_t limit);

@@ -152,6 +152,15 @@ void AppsPanel::LoadApps() {
         wxMessageBox(U("读取应用列表失败：\n") + U(loaded.ErrorText()), U("错误"), wxOK | wxICON_ERROR, Owner());
     }
     RebuildPages();
+    // The pages are up before the targets are looked at; the marks follow the answer.
+    targetChecker.Start(catalog.TargetsToCheck(), [this, load = catalog.LoadNumber()](std::unordered_set<int64_t> ids) {
+        if (catalog.SetMissingTargets(load, std::move(ids))) ShowMissingMarks();
+    });
+}
+
+void AppsPanel::ShowMissingMarks() {
+    for (TileCanvas* page : categoryPages) page->MissingMarksChanged();
+    searchPage->MissingMarksChanged();
 }
 
 void AppsPanel::RebuildPages() {

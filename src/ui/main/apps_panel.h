@@ -23,6 +23,7 @@
 #include "ui/main/app_catalog.h"
 #include "ui/main/app_tile.h"
 #include "ui/main/icon_cache.h"
+#include "ui/main/target_check.h"
 
 class AppRepository;
 class CategoryRepository;
@@ -109,6 +110,8 @@ private:
     void FillCategoryPage(size_t index);
     TileCanvas* CurrentPage() const;
     void OnTabSelected(int index);
+    // The tiles' missing-target marks, once the check of the last load has answered.
+    void ShowMissingMarks();
     void FocusFirstTile();
     // The main window, the parent of every box and dialog of this workspace.
     wxWindow* Owner() const;
@@ -146,6 +149,7 @@ private:
     AppCatalog catalog;
     IconCache icons;             // the tiles' icons; emptied by LoadApps
     AppTileTextCache tileTexts;  // the tiles' measured names and badges; emptied by LoadApps
+    TargetChecker targetChecker;
     std::vector<TileCanvas*> categoryPages;  // the book's first pages, one per category
     std::vector<int64_t> pageCategoryIds;     // the category of each
     std::vector<uint64_t> pageFilledAt;       // the apps generation each was filled at; 0 never

@@ -224,6 +224,11 @@ void TileCanvas::SetMissingTest(MissingTest test) {
     Refresh();
 }
 
+void TileCanvas::MissingMarksChanged() {
+    UpdateTooltip();
+    Refresh();
+}
+
 void TileCanvas::Relayout() {
     const wxSize client = GetClientSize();
     grid = LayoutTileGrid(TileCount(), FromDIP(tileSize), FromDIP(4), client.x);

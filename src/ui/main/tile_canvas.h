@@ -34,8 +34,10 @@ public:
     // Drawn where a page without tiles would show them.
     void SetEmptyText(const wxString& text);
     const wxString& EmptyText() const { return emptyText; }
-    // Asked on every paint and tooltip, so a mark that changes shows with the next repaint.
+    // Asked on every paint and tooltip.
     void SetMissingTest(MissingTest test);
+    // The test's answers changed: the marks and the tooltip show them.
+    void MissingMarksChanged();
 
     int TileCount() const { return static_cast<int>(tiles.size()); }
     const AppEntry& TileEntry(int index) const { return *tiles[static_cast<size_t>(index)].entry; }
@@ -51,6 +53,8 @@ public:
     // The tile that has the focus while the page has it; -1 without tiles.
     int FocusedTile() const { return tiles.empty() ? -1 : focusIndex; }
     int HoveredTile() const { return hoverIndex; }
+    // The tooltip the tile shows while the pointer is over it.
+    wxString TileTooltipText(int index) const;
     // Gives the page the keyboard focus on that tile and scrolls it into view.
     void FocusTile(int index);
     void ScrollTileIntoView(int index);
@@ -78,7 +82,6 @@ private:
     void EndPress();
     void Launch(int index);
     bool Missing(int index) const;
-    wxString TileTooltipText(int index) const;
 
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
