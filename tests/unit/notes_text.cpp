@@ -49,6 +49,27 @@ TEST(NotesText, RowTitleAndMeta) {
     }
 }
 
+// A row draws only the start of the preview: cut after whole characters, trimmed as the whole
+// content would be, white space inside kept.
+TEST(NotesText, PreviewCutAfterCharacters) {
+    struct Case {
+        const char* content;
+        size_t maxChars;
+        const char* preview;
+    };
+    const Case cases[] = {
+        {"  第一行\r\n第二行  ", 4, "第一行 "},
+        {"  第一行\r\n第二行  ", 100, "第一行  第二行"},
+        {"\v\f\t abc \n", 3, "abc"},
+        {"ab   \n\t ", 4, "ab"},
+        {"ab   c", 4, "ab  "},
+        {"\n\n", 1, ""},
+        {"é€😀x", 3, "é€😀"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(NotePreview(c.content, c.maxChars), U(c.preview)) << c.content;
+    EXPECT_EQ(NoteRowMeta(MakeNote("t", "正文很长", "tag"), 2), U("更新 2026-12-19 08:30:00  ·  #tag  ·  正文"));
+}
+
 TEST(NotesText, FilterMatchesTitleContentOrTagsIgnoringAsciiCase) {
     const std::vector<Note> notes = {MakeNote("Weekly REPORT", "", ""), MakeNote("购物", "牛奶 Milk", ""),
                                      MakeNote("plain", "", "工作, 项目"), MakeNote("其他", "", "")};

@@ -63,5 +63,8 @@ void NoteListBox::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
     dc.SetFont(metaFont_);
     dc.SetTextForeground(ThemeTextMuted);
     const int metaWidth = std::max(dip(20), rect.width - dip(36));
-    dc.DrawText(wxControl::Ellipsize(NoteRowMeta(note), dc, wxELLIPSIZE_END, metaWidth), x0, rect.y + dip(42));
+    // No character is narrower than a pixel, so a preview cut at one character per pixel of the
+    // width still overflows and ends in the same ellipsis as the whole content would.
+    const wxString meta = NoteRowMeta(note, static_cast<size_t>(metaWidth) + 1);
+    dc.DrawText(wxControl::Ellipsize(meta, dc, wxELLIPSIZE_END, metaWidth), x0, rect.y + dip(42));
 }

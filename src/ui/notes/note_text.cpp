@@ -20,44 +20,65 @@ wxString NoteRowTitle(const Note& note) {
     return note.pinned ? U("★ ") + title : title;
 }
 
-wxString NotePreview(const std::string& content) {
-    wxString preview = OneLine(U(content));
-    preview.Trim(true).Trim(false);
-    return preview;
+wxString NotePreview(const std::string& content, size_t maxChars) {
+    // The white space that wxString::Trim removes; all of it is ASCII, so the UTF-8 is trimmed
+    // and cut before it is converted.
+    const auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    size_t begin = 0;
+    size_t end = content.size();
+    while (begin < end && isSpace(content[begin])) ++begin;
+    while (end > begin && isSpace(content[end - 1])) --end;
+    size_t cut = begin;
+    for (size_t chars = 0; cut < end && chars < maxChars; ++chars) {
+        ++cut;
+        while (cut < end && (static_cast<unsigned char>(content[cut]) & 0xC0) == 0x80) ++cut;
+    }
+    return OneLine(U(content.substr(begin, cut - begin)));
 }
 
-wxString NoteRowMeta(const Note& note) {
+wxString NoteRowMeta(const Note& note, size_t maxPreviewChars) {
     wxString meta = U("更新 ") + U(note.updated_at);
     if (!note.tags.empty()) meta += U("  ·  #") + U(note.tags);
-    const wxString preview = NotePreview(note.content);
+    const wxString preview = NotePreview(note.content, maxPreviewChars);
     if (!preview.empty()) meta += U("  ·  ") + preview;
     return meta;
 }
 
-wxString LowerText(const wxString& text) {
+std::wstring LowerText(const wxString& text) {
     std::wstring units = text.ToStdWstring();
-    for (wchar_t& c : units) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-    return wxString(units);
+    for (wchar_t& c : units) {
+        // ASCII without the library call: a note can hold a megabyte of it.
+        if (c < 0x80) {
+            if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c + (L'a' - L'A'));
+        } else {
+            c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+        }
+    }
+    return units;
+}
+
+NoteSearchText MakeSearchText(const Note& note) {
+    return {LowerText(U(note.title)), LowerText(U(note.content)), LowerText(U(note.tags))};
 }
 
 std::vector<NoteSearchText> MakeSearchTexts(const std::vector<Note>& notes) {
     std::vector<NoteSearchText> texts;
     texts.reserve(notes.size());
-    for (const Note& note : notes)
-        texts.push_back({LowerText(U(note.title)), LowerText(U(note.content)), LowerText(U(note.tags))});
+    for (const Note& note : notes) texts.push_back(MakeSearchText(note));
     return texts;
 }
 
 std::vector<Note> FilterNotes(const std::vector<Note>& notes, const std::vector<NoteSearchText>& texts,
                               const wxString& searchText) {
-    wxString query = LowerText(searchText);
-    query.Trim(true).Trim(false);
+    wxString trimmed = searchText;
+    trimmed.Trim(true).Trim(false);  // lower-casing neither makes nor removes white space
+    const std::wstring query = LowerText(trimmed);
     if (query.empty()) return notes;
+    const auto has = [&](const std::wstring& text) { return text.find(query) != std::wstring::npos; };
     std::vector<Note> matches;
     for (size_t i = 0; i < notes.size() && i < texts.size(); ++i) {
         const NoteSearchText& text = texts[i];
-        if (text.title.Contains(query) || text.content.Contains(query) || text.tags.Contains(query))
-            matches.push_back(notes[i]);
+        if (has(text.title) || has(text.content) || has(text.tags)) matches.push_back(notes[i]);
     }
     return matches;
 }
