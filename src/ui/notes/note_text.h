@@ -20,14 +20,16 @@ wxString NotePreview(const std::string& content, size_t maxChars = SIZE_MAX);
 // "更新 " and the update time, then the tags and the preview when there are any.
 wxString NoteRowMeta(const Note& note, size_t maxPreviewChars = SIZE_MAX);
 
-// Each unit through the C runtime's wide lower-case mapping; no locale-aware folding.
-std::wstring LowerText(const wxString& text);
+// The UTF-8 text with each unit of the toolkit's string (UTF-16 on Windows, a code point
+// elsewhere) through the C runtime's wide lower-case mapping; no locale-aware folding. Stays
+// UTF-8, so that a search scans a quarter of the bytes.
+std::string LowerText(const std::string& text);
 // The lower-cased texts a search looks in, made once when the notes are loaded so that a
 // keystroke doesn't convert and lower-case every note again.
 struct NoteSearchText {
-    std::wstring title;
-    std::wstring content;
-    std::wstring tags;
+    std::string title;
+    std::string content;
+    std::string tags;
 };
 NoteSearchText MakeSearchText(const Note& note);
 std::vector<NoteSearchText> MakeSearchTexts(const std::vector<Note>& notes);
