@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/bitmap.h>
 #include <wx/checkbox.h>
+#include <wx/control.h>
+#include <wx/dcmemory.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
@@ -27,6 +30,7 @@
 #include "ui/kit/card_button.h"
 #include "ui/notes/note_dialogs.h"
 #include "ui/notes/note_list_box.h"
+#include "ui/notes/note_text.h"
 #include "ui/notes/version_list_box.h"
 #include "ui/notes/notes_panel.h"
 
@@ -108,6 +112,27 @@ protected:
     wxFrame* frame = nullptr;
     NotesPanel* page = nullptr;
 };
+
+// A row measures only the start of a long preview; what it draws must be what the whole content
+// gives, in the list's own meta font and at widths from narrow to wide.
+TEST(NoteListRows, FittedMetaEqualsTheWholeContentEllipsized) {
+    const std::string contents[] = {std::string(5000, 'x'), std::string(3000, 'i') + "tail",
+                                    "a" + std::string(2000, ' ') + "b", "多行\n正文" + std::string(900, ' ') + "尾",
+                                    std::string(600, '.') + std::string(600, 'W'), "short", ""};
+    wxBitmap bitmap(16, 16);
+    wxMemoryDC dc(bitmap);
+    dc.SetFont(MakeRowFonts(*wxNORMAL_FONT).meta);
+    Note note;
+    note.updated_at = "2026-12-19 08:30:00";
+    note.tags = "工作";
+    for (const std::string& content : contents) {
+        note.content = content;
+        for (int width : {20, 90, 240, 700, 1600}) {
+            EXPECT_EQ(FittedRowMeta(note, dc, width), wxControl::Ellipsize(NoteRowMeta(note), dc, wxELLIPSIZE_END, width))
+                << content.substr(0, 20) << " at " << width;
+        }
+    }
+}
 
 TEST_F(NotesPanelTest, OpensCollapsedOnABlankNewNote) {
     Add("Alpha", "a");

@@ -51,7 +51,7 @@ TEST(NotesText, RowTitleAndMeta) {
 }
 
 // A row draws only the start of the preview: cut after whole characters, trimmed as the whole
-// content would be, white space inside kept.
+// content would be, white space inside kept and never last.
 TEST(NotesText, PreviewCutAfterCharacters) {
     struct Case {
         const char* content;
@@ -59,11 +59,12 @@ TEST(NotesText, PreviewCutAfterCharacters) {
         const char* preview;
     };
     const Case cases[] = {
-        {"  第一行\r\n第二行  ", 4, "第一行 "},
+        {"  第一行\r\n第二行  ", 3, "第一行"},
+        {"  第一行\r\n第二行  ", 4, "第一行  第"},
         {"  第一行\r\n第二行  ", 100, "第一行  第二行"},
         {"\v\f\t abc \n", 3, "abc"},
         {"ab   \n\t ", 4, "ab"},
-        {"ab   c", 4, "ab  "},
+        {"ab   cd", 4, "ab   c"},
         {"\n\n", 1, ""},
         {"é€😀x", 3, "é€😀"},
     };

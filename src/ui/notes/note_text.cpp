@@ -28,11 +28,16 @@ wxString NotePreview(const std::string& content, size_t maxChars) {
     size_t end = content.size();
     while (begin < end && isSpace(content[begin])) ++begin;
     while (end > begin && isSpace(content[end - 1])) --end;
+    const auto nextChar = [&](size_t at) {
+        ++at;
+        while (at < end && (static_cast<unsigned char>(content[at]) & 0xC0) == 0x80) ++at;
+        return at;
+    };
     size_t cut = begin;
-    for (size_t chars = 0; cut < end && chars < maxChars; ++chars) {
-        ++cut;
-        while (cut < end && (static_cast<unsigned char>(content[cut]) & 0xC0) == 0x80) ++cut;
-    }
+    for (size_t chars = 0; cut < end && chars < maxChars; ++chars) cut = nextChar(cut);
+    // A cut part ends in a character other than white space: the toolkit measures white space at
+    // the end of a text differently from the same white space inside it.
+    while (cut < end && isSpace(content[cut - 1])) cut = nextChar(cut);
     return OneLine(U(content.substr(begin, cut - begin)));
 }
 

@@ -14,8 +14,9 @@
 wxString OneLine(const wxString& text);
 // The title of a list row: the title on one line, "无标题" when empty, "★ " first when pinned.
 wxString NoteRowTitle(const Note& note);
-// The content on one line, trimmed at both ends; only its first maxChars characters when it has
-// more (a row shows a short part of it, and a note can hold megabytes).
+// The content on one line, trimmed at both ends; when it has more than maxChars characters,
+// only those and the white space after them up to the next other character (a row shows a
+// short part of it, and a note can hold megabytes).
 wxString NotePreview(const std::string& content, size_t maxChars = SIZE_MAX);
 // "更新 " and the update time, then the tags and the preview when there are any.
 wxString NoteRowMeta(const Note& note, size_t maxPreviewChars = SIZE_MAX);
