@@ -1,6 +1,8 @@
 // The notes page's speed over 2,000 notes of 2 KB each: opening the page with its list shown and
-// repainted; one search keystroke with the list repainted; and saving a 1 MB note with a new
-// version. Needs an X display (scripts/bench runs it under Xvfb).
+// painted; one search keystroke that filters, until the list has repainted; and saving a 1 MB
+// note among them with a new version, until the list has repainted (save_call_ms: the save
+// alone). Each checks that the list painted rows. Needs an X display (scripts/bench runs it
+// under Xvfb).
 //
 //   bench_notes [--benchmark_filter=...]
 #include <chrono>
@@ -222,15 +224,19 @@ void BM_SaveOneMegabyteNote(benchmark::State& state) {
     int n = 0;
     const int firstVersion = page->Current().version;
     ListPaint paint;
+    std::chrono::duration<double, std::milli> inSave{0};
     for (auto _ : state) {
         state.PauseTiming();
         page->ContentField()->SetValue(U(base + std::to_string(n++)));
         Settle(20);
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         page->SaveNote();
+        inSave += std::chrono::steady_clock::now() - start;
         paint = WaitUntilListPainted(page->List());
     }
     if (page->Current().version != firstVersion + n) state.SkipWithError("a save made no new version");
+    state.counters["save_call_ms"] = n > 0 ? inSave.count() / n : 0;  // without the repaint
     state.counters["note_bytes"] = static_cast<double>(page->Current().content.size());
     state.counters["rows_painted"] = paint.rows;
     frame->Destroy();
