@@ -130,6 +130,26 @@ void Settle(int ms) {
     }
 }
 
+// Runs the toolkit's events until it has nothing left to do (at most two seconds): a text
+// control lays a megabyte out in idle time after it was filled, which a user's save would not
+// wait for either.
+void SettleIdle() {
+    wxGUIEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    for (int quiet = 0; quiet < 3 && std::chrono::steady_clock::now() < deadline;) {
+        if (loop.Pending()) {
+            loop.Dispatch();
+            quiet = 0;
+        } else if (loop.ProcessIdle()) {
+            quiet = 0;
+        } else {
+            ++quiet;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+}
+
 // A frame of the main window's usual size, shown and mapped before the page comes.
 wxFrame* NewFrame() {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "notes", wxDefaultPosition, wxSize(1000, 640));
@@ -228,7 +248,7 @@ void BM_SaveOneMegabyteNote(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         page->ContentField()->SetValue(U(base + std::to_string(n++)));
-        Settle(20);
+        SettleIdle();
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         page->SaveNote();
