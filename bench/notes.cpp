@@ -1,6 +1,8 @@
 // The notes page's speed over 2,000 notes of 2 KB each: opening the page with its list shown and
-// repainted; one search keystroke with the list repainted; and saving a 1 MB note with a new
-// version. Needs an X display (scripts/bench runs it under Xvfb).
+// painted; one search keystroke that filters, until the list has repainted; and saving a 1 MB
+// note among them with a new version, until the list has repainted (save_call_ms: the save
+// alone). Each checks that the list painted rows. Needs an X display (scripts/bench runs it
+// under Xvfb).
 //
 //   bench_notes [--benchmark_filter=...]
 #include <chrono>
@@ -15,6 +17,7 @@
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/init.h>
+#include <wx/region.h>
 #include <wx/sizer.h>
 #include <wx/srchctrl.h>
 #include <wx/textctrl.h>
@@ -27,7 +30,11 @@
 
 namespace {
 
-// A database in a temporary folder with count notes of about 2 KB each.
+const char* const kWords[] = {"会议", "report", "计划", "Alpha", "总结", "budget", "项目", "notes"};
+
+// A database in a temporary folder with count notes of about 2 KB each. Note i has the word
+// kWords[i % 8] in its title and content and kWords[(i * 3) % 8] as its tag, so a word finds about
+// a quarter of the notes; its number is in its title and content.
 class NotesDatabase {
 public:
     explicit NotesDatabase(int count) {
@@ -38,14 +45,20 @@ public:
             std::fprintf(stderr, "cannot create the database: %s\n", error.c_str());
             std::exit(1);
         }
-        const char* const words[] = {"会议", "report", "计划", "Alpha", "总结", "budget", "项目", "notes"};
-        db.Exec("BEGIN;", error);
+        // Each save is its own transaction; the filling need not wait for the disk.
+        db.Exec("PRAGMA synchronous = OFF;", error);
         for (int i = 0; i < count; ++i) {
+            const std::string word = kWords[i % 8];
             std::string content;
-            while (content.size() < 2048) content += std::string(words[(i + content.size()) % 8]) + " 第" + std::to_string(i) + "行\n";
-            notes.Create(std::string(words[i % 8]) + " " + std::to_string(i), content, words[(i * 3) % 8], i % 50 == 0);
+            while (content.size() < 2048)
+                content += word + " 第" + std::to_string(i) + "条，今天的内容写在这一行里 lorem ipsum dolor sit amet\n";
+            Result<Note> note = notes.Create(word + " " + std::to_string(i), content, kWords[(i * 3) % 8], i % 50 == 0);
+            if (!note) {
+                std::fprintf(stderr, "cannot add a note: %s\n", note.ErrorText().c_str());
+                std::exit(1);
+            }
         }
-        db.Exec("COMMIT;", error);
+        db.Exec("PRAGMA synchronous = FULL;", error);
     }
     ~NotesDatabase() {
         db.Close();
@@ -59,85 +72,193 @@ private:
     wxString dir_;
 };
 
-// Repaints the window now. The paint event of the list box did not arrive under the benchmark's
-// bare Xvfb (no window manager), so this takes the synchronous repaint rather than waiting for it.
-void WaitUntilPainted(wxWindow* window) {
-    window->Refresh();
-    window->Update();
-    wxTheApp->ProcessPendingEvents();
+// What the list's last paint drew: the rows that meet the painted area and that area's height.
+struct ListPaint {
+    bool painted = false;
+    int rows = 0;
+    int height = 0;
+};
+
+ListPaint g_paint;
+
+void WatchListPaint(wxPaintEvent& event) {
+    auto* list = static_cast<NoteListBox*>(event.GetEventObject());
+    const wxRect area = list->GetUpdateRegion().GetBox();
+    int rows = 0;
+    for (size_t n = list->GetVisibleRowsBegin(); n < list->GetVisibleRowsEnd(); ++n) {
+        if (list->GetItemRect(n).Intersects(area)) ++rows;
+    }
+    g_paint = {true, rows, area.height};
+    event.Skip();  // the list paints itself as usual
 }
 
+// Runs the list's pending repaint now, or the toolkit's events until it comes (at most two
+// seconds). Asks for no repaint itself: what was timed must have asked for it.
+ListPaint WaitUntilListPainted(NoteListBox* list) {
+    g_paint = {};
+    list->Bind(wxEVT_PAINT, &WatchListPaint);
+    list->Update();
+    if (!g_paint.painted) {
+        wxGUIEventLoop loop;
+        wxEventLoopActivator active(&loop);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (!g_paint.painted && std::chrono::steady_clock::now() < deadline) {
+            if (loop.Pending()) {
+                loop.Dispatch();
+            } else {
+                loop.ProcessIdle();
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            }
+        }
+    }
+    list->Unbind(wxEVT_PAINT, &WatchListPaint);
+    return g_paint;
+}
+
+// Runs the toolkit's events for a while, so that the window is mapped and settled.
+void Settle(int ms) {
+    wxGUIEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until) {
+        if (loop.Pending()) {
+            loop.Dispatch();
+        } else {
+            loop.ProcessIdle();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    }
+}
+
+// Runs the toolkit's events until it has nothing left to do (at most two seconds): a text
+// control lays a megabyte out in idle time after it was filled, which a user's save would not
+// wait for either.
+void SettleIdle() {
+    wxGUIEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    for (int quiet = 0; quiet < 3 && std::chrono::steady_clock::now() < deadline;) {
+        if (loop.Pending()) {
+            loop.Dispatch();
+            quiet = 0;
+        } else if (loop.ProcessIdle()) {
+            quiet = 0;
+        } else {
+            ++quiet;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+}
+
+// A frame of the main window's usual size, shown and mapped before the page comes.
 wxFrame* NewFrame() {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "notes", wxDefaultPosition, wxSize(1000, 640));
     frame->SetSizer(new wxBoxSizer(wxVERTICAL));
     frame->Show();
-    // Mapped and sized before the page comes.
-    for (int i = 0; i < 50 && !frame->IsShownOnScreen(); ++i) {
-        wxTheApp->Yield(true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    Settle(200);
     return frame;
 }
 
+// The page as the main window opens it, with its list expanded (it starts collapsed).
 NotesPanel* OpenPage(wxFrame* frame, NoteRepository& notes) {
     auto* page = new NotesPanel(frame, notes);
     frame->GetSizer()->Add(page, 1, wxEXPAND);
     frame->Layout();
-    page->SetSize(frame->GetClientSize());
-    page->Layout();
     page->ToggleList();
     return page;
+}
+
+// Reports a list that painted no rows as the benchmark's error; true when it painted some.
+bool CheckPainted(benchmark::State& state, const ListPaint& paint) {
+    if (paint.rows > 0) return true;
+    state.SkipWithError("the note list painted no rows");
+    return false;
 }
 
 void BM_OpenPageUntilPainted(benchmark::State& state) {
     NotesDatabase data(2000);
     wxFrame* frame = NewFrame();
+    ListPaint paint;
     for (auto _ : state) {
         NotesPanel* page = OpenPage(frame, data.notes);
-        WaitUntilPainted(page->List());
+        paint = WaitUntilListPainted(page->List());
         state.PauseTiming();
+        const bool ok = CheckPainted(state, paint);
         page->Destroy();
         wxTheApp->ProcessIdle();
         state.ResumeTiming();
+        if (!ok) break;
     }
+    state.counters["rows_painted"] = paint.rows;
+    state.counters["painted_px"] = paint.height;
     frame->Destroy();
     wxTheApp->ProcessIdle();
 }
-BENCHMARK(BM_OpenPageUntilPainted)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_OpenPageUntilPainted)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-void BM_SearchKeystrokeUntilRepainted(benchmark::State& state) {
+// One more character typed into the search field (from before to after), until the list has
+// repainted with the notes that match.
+void BM_SearchKeystrokeUntilRepainted(benchmark::State& state, const char* before, const char* after) {
     NotesDatabase data(2000);
     wxFrame* frame = NewFrame();
     NotesPanel* page = OpenPage(frame, data.notes);
-    WaitUntilPainted(page->List());
-    const wxString queries[] = {"r", "re", "rep", U("会"), U("会议"), ""};
-    size_t i = 0;
+    WaitUntilListPainted(page->List());
+    wxSearchCtrl* search = page->SearchField();
+    ListPaint paint;
     for (auto _ : state) {
-        page->SearchField()->SetValue(queries[i++ % 6]);
-        WaitUntilPainted(page->List());
+        state.PauseTiming();
+        search->SetValue(U(before));
+        WaitUntilListPainted(page->List());
+        state.ResumeTiming();
+        search->SetValue(U(after));  // the text event filters and refreshes the list
+        paint = WaitUntilListPainted(page->List());
+        state.PauseTiming();
+        const bool ok = CheckPainted(state, paint);
+        state.ResumeTiming();
+        if (!ok) break;
     }
-    state.counters["list_px"] = page->List()->GetClientSize().y;  // a list of no height paints nothing
+    state.counters["matches"] = static_cast<double>(page->List()->GetItemCount());
+    state.counters["rows_painted"] = paint.rows;
+    state.counters["painted_px"] = paint.height;
     frame->Destroy();
     wxTheApp->ProcessIdle();
 }
-BENCHMARK(BM_SearchKeystrokeUntilRepainted)->Unit(benchmark::kMillisecond);
+// A number finds 11 notes; a word a quarter of them; the first character of a query too.
+BENCHMARK_CAPTURE(BM_SearchKeystrokeUntilRepainted, number, "12", "123")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchKeystrokeUntilRepainted, word, "repor", "report")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchKeystrokeUntilRepainted, first_character, "", "会")->Unit(benchmark::kMillisecond);
 
+// Saving a note of 1 MB that was edited, among the 2,000 notes with the list shown, until the list
+// has repainted.
 void BM_SaveOneMegabyteNote(benchmark::State& state) {
-    NotesDatabase data(1);
+    NotesDatabase data(2000);
     wxFrame* frame = NewFrame();
     NotesPanel* page = OpenPage(frame, data.notes);
+    page->NewNote();
     page->TitleField()->SetValue("big");
     page->SaveNote();
+    WaitUntilListPainted(page->List());
     // About 1 MB of ordinary lines (one line of 1 MB takes the text control itself minutes to lay out).
     std::string base;
     while (base.size() < 1024 * 1024 - 100) base += std::string(99, 'x') + "\n";
     int n = 0;
+    const int firstVersion = page->Current().version;
+    ListPaint paint;
+    std::chrono::duration<double, std::milli> inSave{0};
     for (auto _ : state) {
         state.PauseTiming();
         page->ContentField()->SetValue(U(base + std::to_string(n++)));
+        SettleIdle();
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         page->SaveNote();
+        inSave += std::chrono::steady_clock::now() - start;
+        paint = WaitUntilListPainted(page->List());
     }
+    if (page->Current().version != firstVersion + n) state.SkipWithError("a save made no new version");
+    state.counters["save_call_ms"] = n > 0 ? inSave.count() / n : 0;  // without the repaint
+    state.counters["note_bytes"] = static_cast<double>(page->Current().content.size());
+    state.counters["rows_painted"] = paint.rows;
     frame->Destroy();
     wxTheApp->ProcessIdle();
 }

@@ -53,6 +53,13 @@ Result<std::vector<Note>> NoteRepository::ListActive() const {
         database_, NOTE_COLUMNS "WHERE deleted_at IS NULL ORDER BY pinned DESC, updated_at DESC, id DESC;", ReadNote);
 }
 
+bool NoteRepository::ListedBefore(const Note& a, const Note& b) {
+    if (a.pinned != b.pinned) return a.pinned;
+    // The times compare as the query compares them: byte by byte.
+    if (const int time = a.updated_at.compare(b.updated_at); time != 0) return time > 0;
+    return a.id > b.id;
+}
+
 Result<std::vector<Note>> NoteRepository::ListTrash() const {
     return store_sql::Query<Note>(database_, NOTE_COLUMNS "WHERE deleted_at IS NOT NULL ORDER BY deleted_at DESC, id DESC;",
                                   ReadNote);

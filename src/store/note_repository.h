@@ -20,6 +20,8 @@ public:
     Result<Note> Get(int64_t id) const;
     // Not in the trash: pinned first, then the latest saved, then the larger id.
     Result<std::vector<Note>> ListActive() const;
+    // Whether a comes before b in that order.
+    static bool ListedBefore(const Note& a, const Note& b);
     // In the trash, the latest deleted first.
     Result<std::vector<Note>> ListTrash() const;
     // The note's versions, newest first; empty for an unknown note.

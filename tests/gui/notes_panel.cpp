@@ -1,12 +1,16 @@
 // The notes page on a real temporary database: the unsaved-changes prompt on every way of leaving
 // a note, saving and versions, history restore, the trash dialog and the export to real files.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/bitmap.h>
 #include <wx/checkbox.h>
+#include <wx/control.h>
+#include <wx/dcmemory.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
@@ -26,6 +30,7 @@
 #include "ui/kit/card_button.h"
 #include "ui/notes/note_dialogs.h"
 #include "ui/notes/note_list_box.h"
+#include "ui/notes/note_text.h"
 #include "ui/notes/version_list_box.h"
 #include "ui/notes/notes_panel.h"
 
@@ -107,6 +112,27 @@ protected:
     wxFrame* frame = nullptr;
     NotesPanel* page = nullptr;
 };
+
+// A row measures only the start of a long preview; what it draws must be what the whole content
+// gives, in the list's own meta font and at widths from narrow to wide.
+TEST(NoteListRows, FittedMetaEqualsTheWholeContentEllipsized) {
+    const std::string contents[] = {std::string(5000, 'x'), std::string(3000, 'i') + "tail",
+                                    "a" + std::string(2000, ' ') + "b", "多行\n正文" + std::string(900, ' ') + "尾",
+                                    std::string(600, '.') + std::string(600, 'W'), "short", ""};
+    wxBitmap bitmap(16, 16);
+    wxMemoryDC dc(bitmap);
+    dc.SetFont(MakeRowFonts(*wxNORMAL_FONT).meta);
+    Note note;
+    note.updated_at = "2026-12-19 08:30:00";
+    note.tags = "工作";
+    for (const std::string& content : contents) {
+        note.content = content;
+        for (int width : {20, 90, 240, 700, 1600}) {
+            EXPECT_EQ(FittedRowMeta(note, dc, width), wxControl::Ellipsize(NoteRowMeta(note), dc, wxELLIPSIZE_END, width))
+                << content.substr(0, 20) << " at " << width;
+        }
+    }
+}
 
 TEST_F(NotesPanelTest, OpensCollapsedOnABlankNewNote) {
     Add("Alpha", "a");
@@ -240,6 +266,56 @@ TEST_F(NotesPanelTest, SavesMakeVersionsOnlyWhenSomethingChanged) {
     EXPECT_TRUE(p.SaveNote());
     EXPECT_EQ(p.StatusText(), U("已保存为版本 v2"));
     EXPECT_EQ(notes.ListVersions(id).Value().size(), 2u);
+}
+
+// A save puts the note where listing the store again would, through the search filter, and leaves
+// the content field's text and caret as they were.
+TEST_F(NotesPanelTest, SavePlacesTheNoteAsTheStoreListsIt) {
+    const int64_t pinned = Add("Pinned", "p");
+    const int64_t alpha = Add("Alpha", "a");
+    const int64_t beta = Add("Beta", "b", "alpha");
+    const int64_t gamma = Add("Gamma", "alpha here");
+    notes.Update(pinned, "Pinned", "p", "", true);
+    t.Exec("UPDATE notes SET updated_at = '2024-01-01 10:00:00';");
+    NotesPanel& p = Open();
+    p.ToggleList();
+    const auto rowIds = [&] {
+        std::vector<int64_t> ids;
+        for (const Note& n : p.List()->Notes()) ids.push_back(n.id);
+        return ids;
+    };
+    const auto storedIds = [&](const std::vector<int64_t>& keep) {
+        std::vector<int64_t> ids;
+        for (const Note& n : notes.ListActive().Value()) {
+            if (std::find(keep.begin(), keep.end(), n.id) != keep.end()) ids.push_back(n.id);
+        }
+        return ids;
+    };
+    EXPECT_EQ(rowIds(), (std::vector<int64_t>{pinned, gamma, beta, alpha}));
+
+    ClickRow(beta);
+    p.ContentField()->SetValue("b\nsecond line");
+    p.ContentField()->SetInsertionPoint(3);
+    ASSERT_TRUE(p.SaveNote());
+    EXPECT_EQ(rowIds(), storedIds({pinned, alpha, beta, gamma}));
+    EXPECT_EQ(rowIds()[1], beta);
+    EXPECT_EQ(p.List()->Notes()[1].version, 2);
+    EXPECT_EQ(p.List()->GetSelection(), 1);
+    EXPECT_EQ(p.ContentField()->GetValue(), "b\nsecond line");
+    EXPECT_EQ(p.ContentField()->GetInsertionPoint(), 3);
+
+    p.SearchField()->SetValue("alpha");
+    SearchEnter("alpha");
+    ASSERT_EQ(p.CurrentId(), beta);
+    p.PinnedBox()->SetValue(true);
+    wxCommandEvent check(wxEVT_CHECKBOX, p.PinnedBox()->GetId());
+    check.SetEventObject(p.PinnedBox());
+    p.PinnedBox()->ProcessWindowEvent(check);
+    ASSERT_TRUE(p.SaveNote());
+    EXPECT_EQ(rowIds(), storedIds({alpha, beta, gamma}));
+    EXPECT_EQ(rowIds().front(), beta);
+    EXPECT_EQ(p.CountText(), U("3 / 4 条"));
+    EXPECT_EQ(p.StatusText(), U("已保存为版本 v3"));
 }
 
 TEST_F(NotesPanelTest, HistoryRestoreWritesTheVersionBackAsANewOne) {

@@ -137,8 +137,15 @@ TEST_F(NoteRepository, ListOrders) {
            "UPDATE notes SET updated_at = '2024-01-08 10:00:00' WHERE id = " + std::to_string(recent.id) + ";"
            "UPDATE notes SET updated_at = '2024-01-08 09:00:00' WHERE id IN (" + std::to_string(sameSecondLow.id) +
            ", " + std::to_string(sameSecondHigh.id) + ");");
-    EXPECT_EQ(Titles(notes.ListActive()), (std::vector<std::string>{"old pinned", "recent", "same second, higher id",
-                                                                    "same second, lower id"}));
+    const Result<std::vector<Note>> active = notes.ListActive();
+    EXPECT_EQ(Titles(active), (std::vector<std::string>{"old pinned", "recent", "same second, higher id",
+                                                        "same second, lower id"}));
+    // The comparison that places a saved note without listing again gives the same order.
+    const std::vector<Note>& listed = active.Value();
+    for (size_t a = 0; a < listed.size(); ++a) {
+        for (size_t b = 0; b < listed.size(); ++b)
+            EXPECT_EQ(::NoteRepository::ListedBefore(listed[a], listed[b]), a < b) << a << " before " << b;
+    }
 
     t.Exec("UPDATE notes SET deleted_at = '2024-02-01 00:00:00' WHERE id = " + std::to_string(oldPinned.id) + ";"
            "UPDATE notes SET deleted_at = '2024-03-01 00:00:00' WHERE id = " + std::to_string(recent.id) + ";"

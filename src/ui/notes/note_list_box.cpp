@@ -22,6 +22,19 @@ RowFonts MakeRowFonts(const wxFont& base) {
     return fonts;
 }
 
+// Measures only a part of the preview: a preview cut that still overflows ends in the same
+// ellipsis as the whole content would. Most characters are several pixels wide, so a cut at one
+// per 4 pixels mostly does; when it fits, the cut at one per pixel, which no character is
+// narrower than, always does.
+wxString FittedRowMeta(const Note& note, wxDC& dc, int width) {
+    const size_t shortCut = static_cast<size_t>(width) / 4 + 1;
+    const wxString meta = NoteRowMeta(note, shortCut);
+    wxString fitted = wxControl::Ellipsize(meta, dc, wxELLIPSIZE_END, width);
+    if (fitted == meta && note.content.size() > shortCut)
+        fitted = wxControl::Ellipsize(NoteRowMeta(note, static_cast<size_t>(width) + 1), dc, wxELLIPSIZE_END, width);
+    return fitted;
+}
+
 NoteListBox::NoteListBox(wxWindow* parent) : RowListBox(parent) {
     const RowFonts fonts = MakeRowFonts(GetFont());
     titleFont_ = fonts.title;
@@ -63,5 +76,5 @@ void NoteListBox::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
     dc.SetFont(metaFont_);
     dc.SetTextForeground(ThemeTextMuted);
     const int metaWidth = std::max(dip(20), rect.width - dip(36));
-    dc.DrawText(wxControl::Ellipsize(NoteRowMeta(note), dc, wxELLIPSIZE_END, metaWidth), x0, rect.y + dip(42));
+    dc.DrawText(FittedRowMeta(note, dc, metaWidth), x0, rect.y + dip(42));
 }

@@ -5,9 +5,12 @@
 #include <vector>
 
 #include <wx/font.h>
+#include <wx/string.h>
 
 #include "store/note.h"
 #include "ui/kit/row_list_box.h"
+
+class wxDC;
 
 class NoteListBox : public RowListBox {
 public:
@@ -28,6 +31,10 @@ private:
     wxFont metaFont_;
     wxFont badgeFont_;
 };
+
+// The meta line of a row shortened to width in dc's font with the toolkit's end ellipsis, as for
+// the whole content, without measuring all of a long one.
+wxString FittedRowMeta(const Note& note, wxDC& dc, int width);
 
 // The fonts of a row list: one point larger and bold; one point smaller, not below 8; that bold.
 struct RowFonts {

@@ -20,44 +20,126 @@ wxString NoteRowTitle(const Note& note) {
     return note.pinned ? U("★ ") + title : title;
 }
 
-wxString NotePreview(const std::string& content) {
-    wxString preview = OneLine(U(content));
-    preview.Trim(true).Trim(false);
-    return preview;
+wxString NotePreview(const std::string& content, size_t maxChars) {
+    // The white space that wxString::Trim removes; all of it is ASCII, so the UTF-8 is trimmed
+    // and cut before it is converted.
+    const auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    size_t begin = 0;
+    size_t end = content.size();
+    while (begin < end && isSpace(content[begin])) ++begin;
+    while (end > begin && isSpace(content[end - 1])) --end;
+    const auto nextChar = [&](size_t at) {
+        ++at;
+        while (at < end && (static_cast<unsigned char>(content[at]) & 0xC0) == 0x80) ++at;
+        return at;
+    };
+    size_t cut = begin;
+    for (size_t chars = 0; cut < end && chars < maxChars; ++chars) cut = nextChar(cut);
+    // A cut part ends in a character other than white space: the toolkit measures white space at
+    // the end of a text differently from the same white space inside it.
+    while (cut < end && isSpace(content[cut - 1])) cut = nextChar(cut);
+    return OneLine(U(content.substr(begin, cut - begin)));
 }
 
-wxString NoteRowMeta(const Note& note) {
+wxString NoteRowMeta(const Note& note, size_t maxPreviewChars) {
     wxString meta = U("更新 ") + U(note.updated_at);
     if (!note.tags.empty()) meta += U("  ·  #") + U(note.tags);
-    const wxString preview = NotePreview(note.content);
+    const wxString preview = NotePreview(note.content, maxPreviewChars);
     if (!preview.empty()) meta += U("  ·  ") + preview;
     return meta;
 }
 
-wxString LowerText(const wxString& text) {
-    std::wstring units = text.ToStdWstring();
+namespace {
+
+// Appends the code point in UTF-8.
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+// A code point past 16 bits is a surrogate pair where wchar_t has 16 bits, and the mapping
+// leaves surrogates as they are.
+char32_t LowerCodePoint(char32_t cp) {
+    if (sizeof(wchar_t) == 2 && cp >= 0x10000) return cp;
+    return static_cast<char32_t>(std::towlower(static_cast<wint_t>(cp)));
+}
+
+// The slow way, through the toolkit's string unit by unit.
+std::string LowerThroughToolkit(const std::string& text) {
+    std::wstring units = U(text).ToStdWstring();
     for (wchar_t& c : units) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-    return wxString(units);
+    return wxString(units).utf8_string();
+}
+
+}  // namespace
+
+std::string LowerText(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    const size_t n = text.size();
+    for (size_t i = 0; i < n;) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            // ASCII without the library call: a note can hold a megabyte of it.
+            out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : static_cast<char>(c));
+            ++i;
+            continue;
+        }
+        const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+        char32_t cp = c & (0x7F >> length);
+        bool valid = c >= 0xC2 && c <= 0xF4 && i + length <= n;
+        for (size_t k = 1; valid && k < length; ++k) {
+            const auto d = static_cast<unsigned char>(text[i + k]);
+            valid = (d & 0xC0) == 0x80;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8; what the
+        // toolkit makes of such a text is left to it.
+        if (!valid || (length == 3 && cp < 0x800) || (length == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return LowerThroughToolkit(text);
+        AppendUtf8(out, LowerCodePoint(cp));
+        i += length;
+    }
+    return out;
+}
+
+NoteSearchText MakeSearchText(const Note& note) {
+    return {LowerText(note.title), LowerText(note.content), LowerText(note.tags)};
 }
 
 std::vector<NoteSearchText> MakeSearchTexts(const std::vector<Note>& notes) {
     std::vector<NoteSearchText> texts;
     texts.reserve(notes.size());
-    for (const Note& note : notes)
-        texts.push_back({LowerText(U(note.title)), LowerText(U(note.content)), LowerText(U(note.tags))});
+    for (const Note& note : notes) texts.push_back(MakeSearchText(note));
     return texts;
 }
 
 std::vector<Note> FilterNotes(const std::vector<Note>& notes, const std::vector<NoteSearchText>& texts,
                               const wxString& searchText) {
-    wxString query = LowerText(searchText);
-    query.Trim(true).Trim(false);
+    wxString trimmed = searchText;
+    trimmed.Trim(true).Trim(false);  // lower-casing neither makes nor removes white space
+    const std::string query = LowerText(trimmed.utf8_string());
     if (query.empty()) return notes;
+    // UTF-8 sequences cannot start inside one another, so bytes match where characters match.
+    const auto has = [&](const std::string& text) { return text.find(query) != std::string::npos; };
     std::vector<Note> matches;
     for (size_t i = 0; i < notes.size() && i < texts.size(); ++i) {
         const NoteSearchText& text = texts[i];
-        if (text.title.Contains(query) || text.content.Contains(query) || text.tags.Contains(query))
-            matches.push_back(notes[i]);
+        if (has(text.title) || has(text.content) || has(text.tags)) matches.push_back(notes[i]);
     }
     return matches;
 }

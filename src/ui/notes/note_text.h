@@ -2,6 +2,7 @@
 // the search filter, the proposed export name and the exported file's text.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,20 +14,25 @@
 wxString OneLine(const wxString& text);
 // The title of a list row: the title on one line, "无标题" when empty, "★ " first when pinned.
 wxString NoteRowTitle(const Note& note);
-// The content on one line, trimmed at both ends.
-wxString NotePreview(const std::string& content);
+// The content on one line, trimmed at both ends; when it has more than maxChars characters,
+// only those and the white space after them up to the next other character (a row shows a
+// short part of it, and a note can hold megabytes).
+wxString NotePreview(const std::string& content, size_t maxChars = SIZE_MAX);
 // "更新 " and the update time, then the tags and the preview when there are any.
-wxString NoteRowMeta(const Note& note);
+wxString NoteRowMeta(const Note& note, size_t maxPreviewChars = SIZE_MAX);
 
-// Each unit through the C runtime's wide lower-case mapping; no locale-aware folding.
-wxString LowerText(const wxString& text);
+// The UTF-8 text with each unit of the toolkit's string (UTF-16 on Windows, a code point
+// elsewhere) through the C runtime's wide lower-case mapping; no locale-aware folding. Stays
+// UTF-8, so that a search scans a quarter of the bytes.
+std::string LowerText(const std::string& text);
 // The lower-cased texts a search looks in, made once when the notes are loaded so that a
 // keystroke doesn't convert and lower-case every note again.
 struct NoteSearchText {
-    wxString title;
-    wxString content;
-    wxString tags;
+    std::string title;
+    std::string content;
+    std::string tags;
 };
+NoteSearchText MakeSearchText(const Note& note);
 std::vector<NoteSearchText> MakeSearchTexts(const std::vector<Note>& notes);
 
 // The notes whose title, content or tags contain the search text (lower-cased, then trimmed), in

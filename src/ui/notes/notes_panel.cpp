@@ -377,6 +377,21 @@ void NotesPanel::LoadNotes(int64_t selectId) {
     ShowNote(note);
 }
 
+void NotesPanel::ShowSavedNote(const Note& note, bool contentShown) {
+    // Only this note changed, so it moves to its place in the repository's order with its search
+    // text made again, and the other notes are neither read nor lower-cased again.
+    auto at = std::find_if(allNotes.begin(), allNotes.end(), [&](const Note& n) { return n.id == note.id; });
+    if (at != allNotes.end()) {
+        searchTexts.erase(searchTexts.begin() + (at - allNotes.begin()));
+        allNotes.erase(at);
+    }
+    at = std::lower_bound(allNotes.begin(), allNotes.end(), note, NoteRepository::ListedBefore);
+    searchTexts.insert(searchTexts.begin() + (at - allNotes.begin()), MakeSearchText(note));
+    allNotes.insert(at, note);
+    RefreshList(note.id);
+    ShowNote(note, contentShown);
+}
+
 void NotesPanel::OnNoteSelected() {
     if (suppressEvents) return;
     const int row = listBox->GetSelection();

@@ -67,6 +67,8 @@ private:
     wxWindow* BuildEditorPage(wxWindow* parent);
 
     void LoadNotes(int64_t selectId);
+    // After a save of note: it takes its place in allNotes, the list is refreshed and the note shown.
+    void ShowSavedNote(const Note& note, bool contentShown);
     void RefreshList(int64_t selectId);
     void ApplyFilter();
     int IndexOfNote(int64_t id) const;
@@ -81,10 +83,13 @@ private:
     void SetStatus(const wxString& text, bool accent);
 
     void MarkDirty();
-    void ShowNote(const Note& note);
+    // contentShown: the content field holds the note's content already; it is not filled again
+    // and keeps its caret and scroll position.
+    void ShowNote(const Note& note, bool contentShown = false);
     void ClearEditor();
-    // The title, content, tags and pin fields from note, without change events.
-    void FillFields(const Note& note);
+    // The title, content, tags and pin fields from note, without change events; the content
+    // field only when it does not show the note's content already.
+    void FillFields(const Note& note, bool contentShown = false);
     void SetEditorEnabled(bool fields, bool storedNote);
     bool MaybeSaveChanges();
 

@@ -36,9 +36,9 @@ void NotesPanel::MarkDirty() {
     SetStatus(U("有未保存的修改 · Ctrl+S 保存"), true);
 }
 
-void NotesPanel::FillFields(const Note& note) {
+void NotesPanel::FillFields(const Note& note, bool contentShown) {
     titleField->ChangeValue(U(note.title));
-    contentField->ChangeValue(U(note.content));
+    if (!contentShown) contentField->ChangeValue(U(note.content));
     tagsField->ChangeValue(U(note.tags));
     pinnedBox->SetValue(note.pinned);
 }
@@ -53,11 +53,11 @@ void NotesPanel::SetEditorEnabled(bool fields, bool storedNote) {
     deleteButton->Enable(storedNote);
 }
 
-void NotesPanel::ShowNote(const Note& note) {
+void NotesPanel::ShowNote(const Note& note, bool contentShown) {
     suppressEvents = true;
     current = note;
     currentId = note.id;
-    FillFields(note);
+    FillFields(note, contentShown);
     SetEditorEnabled(true, true);
     versionPill->SetText(wxString::Format("v%d", note.version));
     metaLine->SetLabelText(wxString::Format(U("创建 %s　·　更新 %s"), U(note.created_at), U(note.updated_at)));
@@ -66,6 +66,7 @@ void NotesPanel::ShowNote(const Note& note) {
     suppressEvents = false;
     dirty = false;
     SetStatus(wxString::Format(U("当前版本 v%d"), note.version), false);
+    if (contentShown) return;
     contentField->SetInsertionPoint(0);
     contentField->ShowPosition(0);
 }
@@ -130,10 +131,13 @@ bool NotesPanel::SaveNote() {
     }
     current = saved.Value();
     currentId = current.id;
+    // The field is filled again only when the stored text differs from what it shows; else it
+    // keeps the caret and the scroll position, and a large note is not laid out again.
+    const bool contentShown = current.content == content;
     const long caret = contentField->GetInsertionPoint();
     const int version = current.version;
-    LoadNotes(currentId);
-    contentField->SetInsertionPoint(std::min(caret, contentField->GetLastPosition()));
+    ShowSavedNote(current, contentShown);
+    if (!contentShown) contentField->SetInsertionPoint(std::min(caret, contentField->GetLastPosition()));
     SetStatus(wxString::Format(U("已保存为版本 v%d"), version), true);
     return true;
 }
@@ -166,7 +170,7 @@ void NotesPanel::ShowHistory() {
         ShowError(this, "恢复历史版本失败：\n", restored.ErrorText());
         return;
     }
-    LoadNotes(currentId);
+    ShowSavedNote(restored.Value(), false);
     SetStatus(wxString::Format(U("已恢复版本 v%d 并保存为新版本。"), version.version), true);
 }
 
