@@ -14,17 +14,11 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
-#include "core/paths.h"
-#include "store/app_repository.h"
-#include "store/automation_repository.h"
-#include "store/category_repository.h"
-#include "store/database.h"
-#include "store/note_repository.h"
-#include "store/settings_repository.h"
 #include "ui/main/apps_panel.h"
 #include "ui/main/main_frame.h"
 #include "ui/main/tray_icon.h"
 #include "helper_main.h"
+#include "showcase_stores.h"
 
 namespace {
 
@@ -37,22 +31,14 @@ AppEntry Sample(const char* name, const wxString& target, int64_t category, bool
     return e;
 }
 
-class ShowcaseApp : public wxApp {
+class ShowcaseApp : public wxApp, ShowcaseStores {
 public:
     bool OnInit() override {
         ShowcaseArgs args;
         if (!ReadShowcaseArgs(argv.GetArguments(), args)) return false;
         const wxString& kind = args.kind;
         const long quitAfter = args.quitAfter;
-        folder = MakeScratchFolder("edit-showcase");
-        SetAppDirectoryForTesting(folder);
-        std::string error;
-        if (!db.Open((folder + "/launcher.db").utf8_string(), error)) return false;
-        categories = std::make_unique<CategoryRepository>(db);
-        apps = std::make_unique<AppRepository>(db);
-        notes = std::make_unique<NoteRepository>(db);
-        automations = std::make_unique<AutomationRepository>(db);
-        settings = std::make_unique<SettingsRepository>(db);
+        if (!OpenStores("edit-showcase")) return false;
         for (const char* file : {"/code.exe", "/git-bash.exe", "/cmd.exe"}) wxFFile(folder + file, "w").Write("x");
         const int64_t tools = categories->Add("开发工具 & 脚本").Value();
         categories->Add("办公");
@@ -83,13 +69,7 @@ public:
     }
 
     int OnExit() override {
-        settings.reset();
-        automations.reset();
-        notes.reset();
-        apps.reset();
-        categories.reset();
-        db.Close();
-        wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+        CloseStores();
         return wxApp::OnExit();
     }
 
@@ -114,14 +94,7 @@ private:
         frame->PopupMenu(menu.get());
     }
 
-    wxString folder;
     std::unique_ptr<TrayIcon> tray;
-    Database db;
-    std::unique_ptr<CategoryRepository> categories;
-    std::unique_ptr<AppRepository> apps;
-    std::unique_ptr<NoteRepository> notes;
-    std::unique_ptr<AutomationRepository> automations;
-    std::unique_ptr<SettingsRepository> settings;
     MainFrame* frame = nullptr;
     wxTimer start;
     wxTimer quit;

@@ -12,34 +12,20 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
-#include "core/paths.h"
-#include "store/app_repository.h"
-#include "store/automation_repository.h"
-#include "store/category_repository.h"
-#include "store/database.h"
-#include "store/note_repository.h"
-#include "store/settings_repository.h"
 #include "ui/main/main_frame.h"
 #include "ui/notes/notes_panel.h"
 #include "helper_main.h"
+#include "showcase_stores.h"
 
 namespace {
 
-class ShowcaseApp : public wxApp {
+class ShowcaseApp : public wxApp, ShowcaseStores {
 public:
     bool OnInit() override {
         ShowcaseArgs args;
         if (!ReadShowcaseArgs(argv.GetArguments(), args)) return false;
         const wxString kind = args.kind;
-        folder = MakeScratchFolder("notes-showcase");
-        SetAppDirectoryForTesting(folder);
-        std::string error;
-        if (!db.Open((folder + "/launcher.db").utf8_string(), error)) return false;
-        categories = std::make_unique<CategoryRepository>(db);
-        apps = std::make_unique<AppRepository>(db);
-        notes = std::make_unique<NoteRepository>(db);
-        automations = std::make_unique<AutomationRepository>(db);
-        settings = std::make_unique<SettingsRepository>(db);
+        if (!OpenStores("notes-showcase")) return false;
         if (kind != "empty") {
             const int64_t plan = notes->Create("周报：第 51 周", "本周完成：\n- 记事本页面\n- 自动化规则", "工作, 周报", false)
                                      .Value()
@@ -80,13 +66,7 @@ public:
     }
 
     int OnExit() override {
-        settings.reset();
-        automations.reset();
-        notes.reset();
-        apps.reset();
-        categories.reset();
-        db.Close();
-        wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+        CloseStores();
         return wxApp::OnExit();
     }
 
@@ -116,13 +96,6 @@ private:
         }
     }
 
-    wxString folder;
-    Database db;
-    std::unique_ptr<CategoryRepository> categories;
-    std::unique_ptr<AppRepository> apps;
-    std::unique_ptr<NoteRepository> notes;
-    std::unique_ptr<AutomationRepository> automations;
-    std::unique_ptr<SettingsRepository> settings;
     MainFrame* frame = nullptr;
     wxTimer start;
     wxTimer quit;

@@ -20,16 +20,10 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
-#include "core/paths.h"
-#include "store/app_repository.h"
-#include "store/automation_repository.h"
-#include "store/category_repository.h"
-#include "store/database.h"
-#include "store/note_repository.h"
-#include "store/settings_repository.h"
 #include "ui/main/apps_panel.h"
 #include "ui/main/main_frame.h"
 #include "helper_main.h"
+#include "showcase_stores.h"
 
 // The workspace's book of pages, for finding where the tiles are drawn.
 struct AppsPanelProbe {
@@ -42,7 +36,7 @@ const char* const kNames[] = {"记事本", "计算器", "Visual Studio Code", "�
                               "A very long application name indeed", "浏览器", "Tom & Jerry", "资源管理器",
                               "Git Bash", "音乐播放器"};
 
-class ShowcaseApp : public wxApp {
+class ShowcaseApp : public wxApp, ShowcaseStores {
 public:
     bool OnInit() override {
         ShowcaseArgs args;
@@ -56,15 +50,7 @@ public:
         }
         tileSize = static_cast<int>(size);
         wxInitAllImageHandlers();
-        folder = MakeScratchFolder("tiles-showcase");
-        SetAppDirectoryForTesting(folder);
-        std::string error;
-        if (!db.Open((folder + "/launcher.db").utf8_string(), error)) return false;
-        categories = std::make_unique<CategoryRepository>(db);
-        apps = std::make_unique<AppRepository>(db);
-        notes = std::make_unique<NoteRepository>(db);
-        automations = std::make_unique<AutomationRepository>(db);
-        settings = std::make_unique<SettingsRepository>(db);
+        if (!OpenStores("tiles-showcase")) return false;
         const int64_t common = categories->Add("常用").Value();
         categories->Add("开发工具");
         for (int i = 0; i < 150; ++i) {
@@ -92,13 +78,7 @@ public:
     }
 
     int OnExit() override {
-        settings.reset();
-        automations.reset();
-        notes.reset();
-        apps.reset();
-        categories.reset();
-        db.Close();
-        wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+        CloseStores();
         return wxApp::OnExit();
     }
 
@@ -163,13 +143,6 @@ private:
     wxString kind;
     wxString shot;
     int tileSize = 64;
-    wxString folder;
-    Database db;
-    std::unique_ptr<CategoryRepository> categories;
-    std::unique_ptr<AppRepository> apps;
-    std::unique_ptr<NoteRepository> notes;
-    std::unique_ptr<AutomationRepository> automations;
-    std::unique_ptr<SettingsRepository> settings;
     MainFrame* frame = nullptr;
     wxTimer start;
     wxTimer snap;
