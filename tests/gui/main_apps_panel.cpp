@@ -213,9 +213,15 @@ TEST_F(MainFrameTest, TheAppsShowBeforeTheirTargetsAreCheckedAndTheMarkFollows) 
     };
     EXPECT_FALSE(MainFrameProbe::TargetMissing(f, gone));
     EXPECT_NE(tooltipOf(gone).first, tooltipOf(gone).second);
-    // The pointer rests on the tile whose answer comes.
+    // The pointer rests on the tile whose answer comes (the real one: the display's own pointer
+    // would take a made-up hover away again).
     const wxRect goneRect = page->TileRect(indexOf(gone));
-    kittest::SendMouse(page, wxEVT_MOTION, goneRect.GetPosition() + wxPoint(goneRect.width / 2, goneRect.height / 2));
+    f.Raise();
+    guitest::RealMouse mouse;
+    // From below the tiles, so the pointer moves even where it already was.
+    ASSERT_TRUE(mouse.MoveTo(page->ClientToScreen(wxPoint(goneRect.x + 5, page->GetClientSize().y - 5))));
+    ASSERT_TRUE(mouse.MoveTo(page->ClientToScreen(goneRect.GetPosition() + wxPoint(goneRect.width / 2, goneRect.height / 2))));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return page->HoveredTile() == indexOf(gone); }));
     EXPECT_EQ(page->GetToolTipText(), tooltipOf(gone).first);
 
     held.Release();
