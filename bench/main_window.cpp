@@ -1,7 +1,7 @@
 // The main window's speed, with 100, 500 and 2,000 apps in 10 categories (and 10,000 for the
 // search alone): one search with its ranking over the app cache; the icon cache's lookups of real
 // files' icons, cold and warm; loading the apps into the pages until the window has painted; one
-// search keystroke until the repaint; the pointer moving across a page of 2,000 tiles (CPU share
+// search keystroke after the window was idle until the repaint (wall and CPU time); the pointer moving across a page of 2,000 tiles (CPU share
 // of one core); the hidden window's own wake-ups in a minute; the start of the program until its
 // window has painted (500 apps) and its resident memory (2,000 apps), next to a bare toolkit frame
 // process started the same way in the same run. The end of the run lists each figure beside its
@@ -247,31 +247,6 @@ void BM_LoadAppsUntilPainted(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadAppsUntilPainted)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 
-// One more letter typed into the search field, until the window has repainted.
-void BM_SearchKeystroke(benchmark::State& state, const char* before, const char* after) {
-    ShownWindow window(static_cast<int>(state.range(0)));
-    wxSearchCtrl* search = nullptr;
-    for (wxWindow* w = wxWindow::FindFocus(); w && !search; w = w->GetParent()) {
-        search = dynamic_cast<wxSearchCtrl*>(w);
-    }
-    if (!search) {
-        state.SkipWithError("no search field has the focus");
-        return;
-    }
-    for (auto _ : state) {
-        state.PauseTiming();
-        search->SetValue(before);
-        WaitUntilPainted(window.frame);
-        state.ResumeTiming();
-        search->SetValue(after);  // the text event rebuilds the pages
-        WaitUntilPainted(window.frame);
-    }
-}
-BENCHMARK_CAPTURE(BM_SearchKeystroke, selective, "edi", "edit")
-    ->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SearchKeystroke, first_letter, "", "e")
-    ->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
-
 // The icons of count real files (targets of a ProgramFolder) at the tiles' 48 pixels: every one
 // loaded through the shell lookup (cold), or every one a hit of a filled cache (warm).
 void BM_IconCache(benchmark::State& state, bool warm) {
@@ -309,6 +284,64 @@ double ProcessCpuSeconds() {
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
+
+// --- a search keystroke ------------------------------------------------------------------------
+
+// The frames the process painted since g_paintFrames was set to 0, counted by the bench's
+// application object while g_countingPaints is set: paint events less than 3 ms apart belong to
+// one frame (the toolkit paints every window of a frame in one pass).
+bool g_countingPaints = false;
+long g_paintFrames = 0;
+std::chrono::steady_clock::time_point g_lastPaint;
+
+void NotePaintEvent() {
+    const auto now = std::chrono::steady_clock::now();
+    if (g_paintFrames == 0 || now - g_lastPaint > std::chrono::milliseconds(3)) ++g_paintFrames;
+    g_lastPaint = now;
+}
+
+// One more letter typed into the search field, as a typing user meets it: the window has been
+// idle for 100 ms (keys come far more than a frame apart, so the frame clock is not mid-frame),
+// then the letter until the window has repainted. The time is the wall time until repainted;
+// cpu_ms is the process's CPU time in it; frames is how many frames the process painted from the
+// letter until 100 ms later (1 when a keystroke costs one repaint).
+void BM_SearchKeystroke(benchmark::State& state, const char* before, const char* after) {
+    ShownWindow window(static_cast<int>(state.range(0)));
+    wxSearchCtrl* search = nullptr;
+    for (wxWindow* w = wxWindow::FindFocus(); w && !search; w = w->GetParent()) {
+        search = dynamic_cast<wxSearchCtrl*>(w);
+    }
+    if (!search) {
+        state.SkipWithError("no search field has the focus");
+        return;
+    }
+    const auto idle = std::chrono::milliseconds(100);
+    double cpu = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        search->SetValue(before);
+        WaitUntilPainted(window.frame);
+        RunEventsUntil(std::chrono::steady_clock::now() + idle);
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ProcessCpuSeconds();
+        g_paintFrames = 0;
+        g_countingPaints = true;
+        search->SetValue(after);  // the text event refills the results page
+        WaitUntilPainted(window.frame);
+        cpu += ProcessCpuSeconds() - cpuStart;
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        RunEventsUntil(std::chrono::steady_clock::now() + idle);
+        g_countingPaints = false;
+        frames += g_paintFrames;
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["cpu_ms"] = cpu * 1000 / n;
+    state.counters["frames"] = static_cast<double>(frames) / n;
+}
+BENCHMARK_CAPTURE(BM_SearchKeystroke, selective, "edi", "edit")
+    ->Arg(100)->Arg(500)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchKeystroke, first_letter, "", "e")
+    ->Arg(100)->Arg(500)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The pointer swept row by row across the shown page, here the one category of count apps, at a
 // mouse's 125 moves a second; the figure is the process's CPU time over the wall time, in percent
@@ -633,10 +666,17 @@ void PrintTargets(const FigureReporter& r) {
     }
     ms("loading 500 apps into pages until painted", "BM_LoadAppsUntilPainted/500", 30);
     ms("loading 2,000 apps into pages until painted", "BM_LoadAppsUntilPainted/2000", 60);
-    ms("search keystroke until repainted, 500 apps", "BM_SearchKeystroke/selective/500", 8);
-    ms("search keystroke until repainted, 2,000 apps", "BM_SearchKeystroke/selective/2000", 16);
-    ms("first letter until repainted, 500 apps", "BM_SearchKeystroke/first_letter/500", 8);
-    ms("first letter until repainted, 2,000 apps", "BM_SearchKeystroke/first_letter/2000", 16);
+    std::printf("  %s\n", "(a keystroke: typed after 100 ms idle, wall time until repainted; then its CPU time and frames)");
+    auto keystroke = [&](const char* what, const char* name, double limit) {
+        ms(what, name, limit);
+        if (const FigureReporter::Figure* f = r.Find(name)) {
+            std::printf("  %-52s %9.2f ms CPU, %.1f frames\n", "", f->counters.at("cpu_ms"), f->counters.at("frames"));
+        }
+    };
+    keystroke("search keystroke until repainted, 500 apps", "BM_SearchKeystroke/selective/500", 8);
+    keystroke("search keystroke until repainted, 2,000 apps", "BM_SearchKeystroke/selective/2000", 16);
+    keystroke("first letter until repainted, 500 apps", "BM_SearchKeystroke/first_letter/500", 8);
+    keystroke("first letter until repainted, 2,000 apps", "BM_SearchKeystroke/first_letter/2000", 16);
     ms("broad search over 10,000 apps", "BM_Search/broad/10000", 1);
     if (const FigureReporter::Figure* m = r.Find("BM_MemoryZendrik/2000"); bareMemory) {
         const double limit = bareMemory->counters.at("rss_MB") + 15;
@@ -665,6 +705,7 @@ bool g_bareFrame = false;
 class BenchApp : public wxApp {
 public:
     int FilterEvent(wxEvent& event) override {
+        if (g_countingPaints && event.GetEventType() == wxEVT_PAINT) NotePaintEvent();
         if (g_counting) {
             if (event.GetEventType() == wxEVT_TIMER) ++g_timerEvents;
             else if (event.GetEventType() == wxEVT_ASYNC_METHOD_CALL) ++g_queuedCalls;
