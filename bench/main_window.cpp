@@ -3,7 +3,7 @@
 // files' icons, cold and warm; loading the apps into the pages until the window has painted; one
 // search keystroke after the window was idle until the repaint (wall and CPU time); the pointer moving across a page of 2,000 tiles (CPU share
 // of one core); the hidden window's own wake-ups in a minute; the start of the program until its
-// window has painted (500 apps) and its resident memory (2,000 apps), next to a bare toolkit frame
+// window has painted (500 apps) and its resident memory (2,000 apps, and none), next to a bare toolkit frame
 // process started the same way in the same run. The end of the run lists each figure beside its
 // target and the yardstick. Needs an X display (scripts/bench runs it under Xvfb).
 //
@@ -601,7 +601,7 @@ void BM_MemoryZendrik(benchmark::State& state) {
     }
     state.counters["rss_MB"] = total / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_MemoryZendrik)->Arg(2000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryZendrik)->Arg(0)->Arg(2000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // --- the figures beside their targets -------------------------------------------------------------
 
@@ -683,6 +683,11 @@ void PrintTargets(const FigureReporter& r) {
         char target[64];
         std::snprintf(target, sizeof target, "<= bare + 15 = %.0f MB", limit);
         line("resident memory, 2,000 apps", m, m ? m->counters.at("rss_MB") : 0, "MB", limit, target);
+        // The window without apps apart: what the tiles and their entries add is the difference.
+        if (const FigureReporter::Figure* empty = r.Find("BM_MemoryZendrik/0"); empty && m) {
+            std::printf("  %-52s %9.2f MB, so %.2f MB for the 2,000 apps\n", "  (the window with no apps)",
+                        empty->counters.at("rss_MB"), m->counters.at("rss_MB") - empty->counters.at("rss_MB"));
+        }
     } else {
         line("resident memory, 2,000 apps", nullptr, 0, "MB", 0, "<= bare + 15 MB");
     }
