@@ -1,11 +1,12 @@
 // The main window's speed, with 100, 500 and 2,000 apps in 10 categories (and 10,000 for the
 // search alone): one search with its ranking over the app cache; the icon cache's lookups of real
 // files' icons, cold and warm; loading the apps into the pages until the window has painted; one
-// search keystroke after the window was idle until the repaint (wall and CPU time); the pointer moving across a page of 2,000 tiles (CPU share
-// of one core); the hidden window's own wake-ups in a minute; the start of the program until its
-// window has painted (500 apps) and its resident memory (2,000 apps, and none), next to a bare toolkit frame
-// process started the same way in the same run. The end of the run lists each figure beside its
-// target and the yardstick. Needs an X display (scripts/bench runs it under Xvfb).
+// search keystroke after the window was idle, until the repaint (wall and CPU time); the pointer
+// moving across a page of 2,000 tiles (CPU share of one core); the hidden window's own wake-ups in
+// a minute; the start of the program until its window has painted (500 apps) and its resident
+// memory (2,000 apps, and none), next to a bare toolkit frame process started the same way in the
+// same run. The end of the run lists each figure beside its target and the yardstick. Needs an X
+// display (scripts/bench runs it under Xvfb).
 //
 //   bench_main_window [--benchmark_filter=...]
 //   bench_main_window --bare-frame      (the yardstick process: one empty frame, as the program's)
@@ -666,7 +667,8 @@ void PrintTargets(const FigureReporter& r) {
     }
     ms("loading 500 apps into pages until painted", "BM_LoadAppsUntilPainted/500", 30);
     ms("loading 2,000 apps into pages until painted", "BM_LoadAppsUntilPainted/2000", 60);
-    std::printf("  %s\n", "(a keystroke: typed after 100 ms idle, wall time until repainted; then its CPU time and frames)");
+    std::printf("  %s\n", "(a keystroke: typed after 100 ms idle; the wall time until repainted, below it the CPU");
+    std::printf("  %s\n", " time in that and the frames painted for it)");
     auto keystroke = [&](const char* what, const char* name, double limit) {
         ms(what, name, limit);
         if (const FigureReporter::Figure* f = r.Find(name)) {
