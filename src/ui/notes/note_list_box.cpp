@@ -10,18 +10,6 @@
 #include "ui/notes/note_geometry.h"
 #include "ui/notes/note_text.h"
 
-RowFonts MakeRowFonts(const wxFont& base) {
-    RowFonts fonts;
-    fonts.title = base;
-    fonts.title.SetPointSize(base.GetPointSize() + 1);
-    fonts.title.SetWeight(wxFONTWEIGHT_BOLD);
-    fonts.meta = base;
-    fonts.meta.SetPointSize(std::max(8, base.GetPointSize() - 1));
-    fonts.badge = fonts.meta;
-    fonts.badge.SetWeight(wxFONTWEIGHT_BOLD);
-    return fonts;
-}
-
 NoteListBox::NoteListBox(wxWindow* parent) : RowListBox(parent) {
     const RowFonts fonts = MakeRowFonts(GetFont());
     titleFont_ = fonts.title;

@@ -28,9 +28,3 @@ private:
     wxFont metaFont_;
     wxFont badgeFont_;
 };
-
-// The fonts of a row list: one point larger and bold; one point smaller, not below 8; that bold.
-struct RowFonts {
-    wxFont title, meta, badge;
-};
-RowFonts MakeRowFonts(const wxFont& base);
