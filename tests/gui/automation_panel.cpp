@@ -6,9 +6,11 @@
 #include <vector>
 
 #include <wx/choice.h>
+#include <wx/textctrl.h>
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
 
+#include "automation/registry.h"
 #include "automation/rule_file.h"
 #include "core/whole_file.h"
 #include "main_frame_fixture.h"
@@ -127,6 +129,68 @@ private:
     int answer;
 };
 
+// Every window below top, depth first in creation order.
+std::vector<wxWindow*> Descendants(wxWindow* top) {
+    std::vector<wxWindow*> all;
+    for (wxWindow* child : top->GetChildren()) {
+        all.push_back(child);
+        for (wxWindow* below : Descendants(child)) all.push_back(below);
+    }
+    return all;
+}
+
+// The choice among the dialog's that offers item.
+wxChoice* ChoiceWith(wxWindow* dialog, const wxString& item) {
+    for (wxWindow* w : Descendants(dialog)) {
+        if (auto* choice = dynamic_cast<wxChoice*>(w); choice && choice->FindString(item, true) != wxNOT_FOUND) {
+            return choice;
+        }
+    }
+    return nullptr;
+}
+
+// Once the page shows the rule editor modally: sets the name (unless null), picks the program-start
+// trigger and the show-window action, and saves; or cancels.
+void AnswerEditor(const char* name, bool save) {
+    wxTheApp->CallAfter([name, save] {
+        AutomationRuleDialog* dialog = nullptr;
+        for (wxWindow* w : wxTopLevelWindows) {
+            if (auto* d = dynamic_cast<AutomationRuleDialog*>(w); d && d->IsModal()) dialog = d;
+        }
+        if (!dialog) {
+            ADD_FAILURE() << "no rule editor shown";
+            return;
+        }
+        if (!save) {
+            dialog->EndModal(wxID_CANCEL);
+            return;
+        }
+        if (name) {
+            for (wxWindow* w : Descendants(dialog)) {
+                if (auto* field = dynamic_cast<wxTextCtrl*>(w)) {
+                    field->SetValue(U(name));  // the first field is the name
+                    break;
+                }
+            }
+        }
+        const AutomationRegistry& registry = AutomationRegistry::Instance();
+        const auto pick = [&](const std::string& item) {
+            wxChoice* choice = ChoiceWith(dialog, U(item));
+            ASSERT_NE(choice, nullptr) << item;
+            P::Choose(choice, choice->FindString(U(item), true));
+        };
+        pick(registry.FindTrigger("startup")->name);
+        pick(registry.FindAction("show_main")->DisplayName());
+        if (::testing::Test::HasFailure()) {  // never leave the loop running
+            dialog->EndModal(wxID_CANCEL);
+            return;
+        }
+        wxCommandEvent save(wxEVT_BUTTON, wxID_OK);
+        save.SetEventObject(dialog->FindWindow(wxID_OK));
+        dialog->FindWindow(wxID_OK)->ProcessWindowEvent(save);
+    });
+}
+
 class AutomationPanelTest : public MainFrameTest {
 protected:
     int64_t AddRule(const AutomationRule& rule) {
@@ -158,6 +222,39 @@ TEST_F(AutomationPanelTest, EmptyPageInTheMainWindow) {
     EXPECT_EQ(wxWindow::FindFocus(), P::List(p));
     // An export without rules says so and opens no file dialog.
     wxTEST_DIALOG(P::Export(p), Box(wxOK));
+}
+
+TEST_F(AutomationPanelTest, NewAndEditThroughTheRuleEditor) {
+    AddRule(MakeRule("Existing", true));
+    AutomationPanel& p = OpenPage();
+    {
+        AnswerEditor(nullptr, false);
+        P::New(p);
+    }
+    EXPECT_EQ(Stored().size(), 1u);
+
+    AnswerEditor("  早上打开  ", true);
+    P::New(p);
+    std::vector<AutomationRule> stored = Stored();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored.back().name, "早上打开");
+    EXPECT_EQ(stored.back().trigger_type, "startup");
+    EXPECT_EQ(stored.back().action_type, "show_main");
+    EXPECT_TRUE(stored.back().enabled);
+    EXPECT_EQ(P::Selected(p), stored.back().id);
+    EXPECT_EQ(P::Status(p), U("共 2 条规则，2 条已启用。"));
+
+    // Editing keeps the id and the selection; a double click opens the editor too.
+    const int64_t id = stored.back().id;
+    AnswerEditor("改过", true);
+    wxCommandEvent twice(wxEVT_LISTBOX_DCLICK, P::List(p)->GetId());
+    twice.SetEventObject(P::List(p));
+    twice.SetInt(1);
+    P::List(p)->ProcessWindowEvent(twice);
+    EXPECT_EQ(automations.Get(id).Value().name, "改过");
+    EXPECT_EQ(Stored().size(), 2u);
+    EXPECT_EQ(P::Selected(p), id);
+    EXPECT_EQ(Names(P::Shown(p)), (std::vector<std::string>{"Existing", "改过"}));
 }
 
 TEST_F(AutomationPanelTest, SearchFiltersAndGroupsKeepTheSelectionById) {
