@@ -191,6 +191,28 @@ void AnswerEditor(const char* name, bool save) {
     });
 }
 
+// The batch dialog answered without being shown: its buttons clicked by their texts, then closed.
+class ClickInBatch : public wxExpectModalBase<AutomationBatchDialog, ClickInBatch> {
+public:
+    explicit ClickInBatch(std::vector<const char*> labels) : labels(std::move(labels)) {}
+
+protected:
+    int OnInvoked(AutomationBatchDialog* dialog) const override {
+        for (const char* label : labels) {
+            CardButton* found = nullptr;
+            for (wxWindow* w : Descendants(dialog)) {
+                if (auto* button = dynamic_cast<CardButton*>(w); button && button->Text() == U(label)) found = button;
+            }
+            EXPECT_NE(found, nullptr) << label;
+            if (found) P::Click(found);
+        }
+        return wxID_CLOSE;
+    }
+
+private:
+    std::vector<const char*> labels;
+};
+
 class AutomationPanelTest : public MainFrameTest {
 protected:
     int64_t AddRule(const AutomationRule& rule) {
@@ -386,6 +408,26 @@ TEST_F(AutomationPanelTest, RunNowRunsDisabledRulesAndAsksBeforeDangerousOnes) {
     ASSERT_EQ(automations.ListHistory(power, 0).Value().size(), 1u);
     EXPECT_EQ(P::Shown(p)[1].last_status, "error");
     EXPECT_EQ(P::Status(p), U("共 2 条规则，0 条已启用。"));
+}
+
+TEST_F(AutomationPanelTest, HistoryAndBatchFromThePage) {
+    AddRule(MakeRule("A", true));
+    AutomationRule broken = MakeRule("无路径", false, "", "run_program");  // no program: left inactive
+    AddRule(broken);
+    AutomationPanel& p = OpenPage();
+    {
+        wxTEST_DIALOG(P::History(p), wxExpectDismissableModal<AutomationHistoryDialog>(wxID_CLOSE));
+    }
+    {
+        wxTEST_DIALOG(P::Batch(p), ClickInBatch({}));  // nothing changed: nothing reloaded or shown
+    }
+    EXPECT_EQ(P::Status(p), U("共 2 条规则，1 条已启用。"));
+    // Enabling both: the engine was reloaded inside the dialog; its warning comes once, after it.
+    {
+        wxTEST_DIALOG(P::Batch(p), ClickInBatch({"全选", "启用"}), Box(wxOK));
+    }
+    EXPECT_EQ(P::Status(p), U("共 2 条规则，2 条已启用。"));
+    EXPECT_FALSE(Engine().TriggerRule(Stored().back().id).Ok());  // inactive
 }
 
 TEST_F(AutomationPanelTest, PauseFromThePageAndFromTheTray) {
