@@ -6,19 +6,10 @@
 #include <string>
 
 #include <wx/app.h>
-#include <wx/dialog.h>
-#include <wx/filename.h>
 #include <wx/timer.h>
 
-#include "core/paths.h"
-#include "store/app_repository.h"
-#include "store/automation_repository.h"
-#include "store/category_repository.h"
-#include "store/database.h"
-#include "store/note_repository.h"
-#include "store/settings_repository.h"
 #include "ui/main/main_frame.h"
-#include "helper_main.h"
+#include "showcase_store.h"
 
 namespace {
 
@@ -67,26 +58,17 @@ public:
         ShowcaseArgs args;
         if (!ReadShowcaseArgs(argv.GetArguments(), args)) return false;
         const wxString kind = args.kind;
-        folder = MakeScratchFolder("automation-showcase");
-        SetAppDirectoryForTesting(folder);
-        std::string error;
-        if (!db.Open((folder + "/launcher.db").utf8_string(), error)) return false;
-        categories = std::make_unique<CategoryRepository>(db);
-        apps = std::make_unique<AppRepository>(db);
-        notes = std::make_unique<NoteRepository>(db);
-        automations = std::make_unique<AutomationRepository>(db);
-        settings = std::make_unique<SettingsRepository>(db);
-        if (kind != "empty") AddRules(*automations);
-        settings->Set("last_workspace", "automation");
-        frame = new MainFrame(*apps, *categories, *notes, *automations, *settings, db, false);
-        frame->SetSize(frame->FromDIP(wxSize(1000, 700)));
+        if (!store.Open("automation-showcase")) return false;
+        if (kind != "empty") AddRules(*store.automations);
+        store.settings->Set("last_workspace", "automation");
+        frame = store.NewFrame();
+        frame->SetSize(frame->FromDIP(wxSize(1100, 1000)));  // every card in view
         frame->Centre();
         frame->Show();
         frame->SwitchWorkspace(MainFrame::Automation, true);
         if (args.quitAfter > 0) {
             quit.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-                for (wxWindow* w : wxTopLevelWindows)
-                    if (auto* dlg = dynamic_cast<wxDialog*>(w); dlg && dlg->IsModal()) dlg->EndModal(wxID_CANCEL);
+                EndShownModals();
                 CallAfter([this] { frame->ExitApp(); });
             });
             quit.StartOnce(static_cast<int>(args.quitAfter));
@@ -95,24 +77,12 @@ public:
     }
 
     int OnExit() override {
-        settings.reset();
-        automations.reset();
-        notes.reset();
-        apps.reset();
-        categories.reset();
-        db.Close();
-        wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+        store.Close();
         return wxApp::OnExit();
     }
 
 private:
-    wxString folder;
-    Database db;
-    std::unique_ptr<CategoryRepository> categories;
-    std::unique_ptr<AppRepository> apps;
-    std::unique_ptr<NoteRepository> notes;
-    std::unique_ptr<AutomationRepository> automations;
-    std::unique_ptr<SettingsRepository> settings;
+    ShowcaseStore store;
     MainFrame* frame = nullptr;
     wxTimer quit;
 };

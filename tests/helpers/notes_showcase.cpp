@@ -6,22 +6,13 @@
 #include <string>
 
 #include <wx/app.h>
-#include <wx/dialog.h>
-#include <wx/filename.h>
 #include <wx/srchctrl.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
-#include "core/paths.h"
-#include "store/app_repository.h"
-#include "store/automation_repository.h"
-#include "store/category_repository.h"
-#include "store/database.h"
-#include "store/note_repository.h"
-#include "store/settings_repository.h"
 #include "ui/main/main_frame.h"
 #include "ui/notes/notes_panel.h"
-#include "helper_main.h"
+#include "showcase_store.h"
 
 namespace {
 
@@ -31,33 +22,25 @@ public:
         ShowcaseArgs args;
         if (!ReadShowcaseArgs(argv.GetArguments(), args)) return false;
         const wxString kind = args.kind;
-        folder = MakeScratchFolder("notes-showcase");
-        SetAppDirectoryForTesting(folder);
-        std::string error;
-        if (!db.Open((folder + "/launcher.db").utf8_string(), error)) return false;
-        categories = std::make_unique<CategoryRepository>(db);
-        apps = std::make_unique<AppRepository>(db);
-        notes = std::make_unique<NoteRepository>(db);
-        automations = std::make_unique<AutomationRepository>(db);
-        settings = std::make_unique<SettingsRepository>(db);
+        if (!store.Open("notes-showcase")) return false;
         if (kind != "empty") {
-            const int64_t plan = notes->Create("周报：第 51 周", "本周完成：\n- 记事本页面\n- 自动化规则", "工作, 周报", false)
+            const int64_t plan = store.notes->Create("周报：第 51 周", "本周完成：\n- 记事本页面\n- 自动化规则", "工作, 周报", false)
                                      .Value()
                                      .id;
-            notes->Update(plan, "周报：第 51 周", "本周完成：\n- 记事本页面\n- 自动化规则\n- 设置对话框", "工作, 周报",
+            store.notes->Update(plan, "周报：第 51 周", "本周完成：\n- 记事本页面\n- 自动化规则\n- 设置对话框", "工作, 周报",
                           false);
-            notes->Create("购物清单", "牛奶\t鸡蛋\r\n面包", "生活", false);
-            notes->Create("A rather long title for a note that will not fit into the list row at all, "
+            store.notes->Create("购物清单", "牛奶\t鸡蛋\r\n面包", "生活", false);
+            store.notes->Create("A rather long title for a note that will not fit into the list row at all, "
                           "so it must end in an ellipsis",
                           "Plain ASCII content.", "", false);
-            notes->Create("常用命令", "git status\ngit log --oneline", "开发, git", true);
-            const int64_t old = notes->Create("旧的会议记录", "已过期", "会议", false).Value().id;
-            notes->MoveToTrash(old);
-            const int64_t older = notes->Create("", "没有标题的草稿", "", false).Value().id;
-            notes->MoveToTrash(older);
+            store.notes->Create("常用命令", "git status\ngit log --oneline", "开发, git", true);
+            const int64_t old = store.notes->Create("旧的会议记录", "已过期", "会议", false).Value().id;
+            store.notes->MoveToTrash(old);
+            const int64_t older = store.notes->Create("", "没有标题的草稿", "", false).Value().id;
+            store.notes->MoveToTrash(older);
         }
-        settings->Set("last_workspace", "notes");
-        frame = new MainFrame(*apps, *categories, *notes, *automations, *settings, db, false);
+        store.settings->Set("last_workspace", "notes");
+        frame = store.NewFrame();
         frame->SetSize(frame->FromDIP(wxSize(1000, 640)));
         frame->Centre();
         frame->Show();
@@ -66,8 +49,7 @@ public:
         start.StartOnce(600);
         if (args.quitAfter > 0) {
             quit.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-                for (wxWindow* w : wxTopLevelWindows)
-                    if (auto* dlg = dynamic_cast<wxDialog*>(w); dlg && dlg->IsModal()) dlg->EndModal(wxID_CANCEL);
+                EndShownModals();
                 CallAfter([this] {
                     // Unsaved edits would ask before the exit; the scratch database may keep them.
                     if (NotesPanel* page = frame->NotesWorkspace(); page && page->IsDirty()) page->SaveNote();
@@ -80,13 +62,7 @@ public:
     }
 
     int OnExit() override {
-        settings.reset();
-        automations.reset();
-        notes.reset();
-        apps.reset();
-        categories.reset();
-        db.Close();
-        wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+        store.Close();
         return wxApp::OnExit();
     }
 
@@ -116,13 +92,7 @@ private:
         }
     }
 
-    wxString folder;
-    Database db;
-    std::unique_ptr<CategoryRepository> categories;
-    std::unique_ptr<AppRepository> apps;
-    std::unique_ptr<NoteRepository> notes;
-    std::unique_ptr<AutomationRepository> automations;
-    std::unique_ptr<SettingsRepository> settings;
+    ShowcaseStore store;
     MainFrame* frame = nullptr;
     wxTimer start;
     wxTimer quit;
