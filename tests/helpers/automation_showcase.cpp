@@ -1,13 +1,16 @@
 // Opens the main window on the automation page, with rules of every trigger kind or with none,
 // for looking at it (and taking screenshots) on each build. Not shipped.
 //
-//   automation_showcase rules|empty [--quit-after=MS]
+//   automation_showcase rules|bottom|empty [--quit-after=MS]
+//
+// "bottom" shows the end of the list with its last card selected.
 #include <memory>
 #include <string>
 
 #include <wx/app.h>
 #include <wx/timer.h>
 
+#include "ui/automation/rule_list_box.h"
 #include "ui/main/main_frame.h"
 #include "showcase_store.h"
 
@@ -52,6 +55,14 @@ void AddRules(AutomationRepository& rules) {
              false, "", "startup", {}, "open_notes", {}));
 }
 
+void ScrollToEnd(wxWindow* window) {
+    if (auto* list = dynamic_cast<AutomationListBox*>(window)) {
+        list->SetSelection(static_cast<int>(list->GetItemCount()) - 1);
+        return;
+    }
+    for (wxWindow* child : window->GetChildren()) ScrollToEnd(child);
+}
+
 class ShowcaseApp : public wxApp {
 public:
     bool OnInit() override {
@@ -62,10 +73,9 @@ public:
         if (kind != "empty") AddRules(*store.automations);
         store.settings->Set("last_workspace", "automation");
         frame = store.NewFrame();
-        frame->SetSize(frame->FromDIP(wxSize(1100, 1000)));  // every card in view
-        frame->Centre();
         frame->Show();
         frame->SwitchWorkspace(MainFrame::Automation, true);
+        if (kind == "bottom") CallAfter([this] { ScrollToEnd(frame); });
         if (args.quitAfter > 0) {
             quit.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
                 EndShownModals();
