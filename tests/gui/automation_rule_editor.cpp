@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
@@ -15,6 +17,7 @@
 #include "automation/registry.h"
 #include "core/wx_text.h"
 #include "fake_platform/fake_other_windows.h"
+#include "temp_dir.h"
 #include "ui/automation/advanced_dialog.h"
 #include "ui/automation/config_panel.h"
 #include "ui/automation/rule_editor_dialog.h"
@@ -22,6 +25,7 @@
 
 using appdlg::Click;
 using appdlg::ExpectBox;
+using appdlg::ExpectDir;
 using appdlg::RunModal;
 using appdlg::SeenBox;
 
@@ -31,6 +35,7 @@ struct ConfigPanelProbe {
     static wxCheckBox* Check(const AutomationConfigPanel& p, size_t row) { return p.rows_[row].check; }
     static HotkeyCtrl* HotkeyField(const AutomationConfigPanel& p, size_t row) { return p.rows_[row].hotkey; }
     static void Refresh(AutomationConfigPanel& p, size_t row) { p.OnRefreshWindows(row); }
+    static void Browse(AutomationConfigPanel& p, size_t row) { p.OnBrowse(row); }
 };
 
 struct RuleEditorProbe {
@@ -52,7 +57,9 @@ struct RuleEditorProbe {
     static void ChooseTrigger(AutomationRuleDialog& d, const std::string& id) {
         Choose(d.triggerChoice_, TriggerIndex(id));
     }
-    static void ChooseAction(AutomationRuleDialog& d, const std::string& id) { Choose(d.actionChoice_, ActionIndex(id)); }
+    static void ChooseAction(AutomationRuleDialog& d, const std::string& id) {
+        Choose(d.actionChoice_, ActionIndex(id));
+    }
     static int TriggerSelection(const AutomationRuleDialog& d) { return d.triggerChoice_->GetSelection(); }
     static int ActionSelection(const AutomationRuleDialog& d) { return d.actionChoice_->GetSelection(); }
 
@@ -124,7 +131,8 @@ AutomationRule StoredRule() {
     return rule;
 }
 
-ConfigField MakeField(ConfigFieldKind kind, const std::string& key, const std::string& def = "", bool required = false) {
+ConfigField MakeField(ConfigFieldKind kind, const std::string& key, const std::string& def = "",
+                      bool required = false) {
     ConfigField f;
     f.key = key;
     f.label = key;
@@ -212,15 +220,21 @@ TEST(AutomationRuleEditor, SaveChecksInOrderAndStoresTheTrimmedInput) {
         wxString message, caption;
     };
     const Step steps[] = {
-        {"blank name", [](AutomationRuleDialog& d) { P::Name(d)->SetValue("   "); }, U("请输入规则名称。"), U("自动化")},
+        {"blank name", [](AutomationRuleDialog& d) { P::Name(d)->SetValue("   "); }, U("请输入规则名称。"),
+         U("自动化")},
         {"no hotkey", [](AutomationRuleDialog& d) { P::Name(d)->SetValue(U("  早安  ")); },
          wxString::Format(U("请填写「%s」。"), U("快捷键")), U("触发器配置无效")},
         {"taken hotkey",
-         [](AutomationRuleDialog& d) { F::HotkeyField(*P::TriggerForm(d), 0)->SetHotkey({3, 'J'}); },
+         [](AutomationRuleDialog& d) {
+             F::HotkeyField(*P::TriggerForm(d), 0)->SetHotkey({3, 'J'});
+         },
          U("该快捷键已被占用。"), U("触发器配置无效")},
         {"no program",
-         [](AutomationRuleDialog& d) { F::HotkeyField(*P::TriggerForm(d), 0)->SetHotkey({3, 'K'}); },
-         wxString::Format(U("请填写「%s」。"), U(AutomationRegistry::Instance().FindAction("run_program")->Fields()[0].label)),
+         [](AutomationRuleDialog& d) {
+             F::HotkeyField(*P::TriggerForm(d), 0)->SetHotkey({3, 'K'});
+         },
+         wxString::Format(U("请填写「%s」。"),
+                          U(AutomationRegistry::Instance().FindAction("run_program")->Fields()[0].label)),
          U("动作配置无效")},
     };
     AutomationRuleDialog dlg(nullptr, nullptr, conflict, {});
@@ -279,7 +293,11 @@ TEST(AutomationRuleEditor, TestRunsTheActionWithTheFormsValues) {
         // A dangerous action asks first; "no" runs and shows nothing more.
         P::ChooseAction(dlg, "power");
         SeenBox asked;
-        wxTEST_DIALOG(P::Test(dlg), ExpectBox(wxID_NO, U("此动作可能产生不可逆影响（例如关机、休眠、清空回收站或执行命令）。\n\n确定要立即测试吗？"), U("测试危险动作"), &asked));
+        wxTEST_DIALOG(
+            P::Test(dlg),
+            ExpectBox(wxID_NO,
+                      U("此动作可能产生不可逆影响（例如关机、休眠、清空回收站或执行命令）。\n\n确定要立即测试吗？"),
+                      U("测试危险动作"), &asked));
         EXPECT_TRUE(asked.style & wxNO_DEFAULT);
     });
     EXPECT_TRUE(dlg.GetRule().action_config.empty());  // nothing stored by a test
@@ -307,10 +325,8 @@ TEST(AutomationRuleEditor, AdvancedOptionsReplaceTheWorkingRuleOnlyAfterOk) {
             for (wxWindow* w : wxTopLevelWindows)
                 if (auto* advanced = dynamic_cast<AutomationAdvancedDialog*>(w)) {
                     AdvancedDialogProbe::Network(*advanced)->SetValue(true);
-                    if (confirm)
-                        AdvancedDialogProbe::Ok(*advanced);
-                    else
-                        advanced->EndModal(wxID_CANCEL);
+                    if (confirm) AdvancedDialogProbe::Ok(*advanced);
+                    else advanced->EndModal(wxID_CANCEL);
                 }
         });
     };
@@ -425,5 +441,35 @@ TEST(AutomationConfigPanel, ValuesAndTheWindowPicker) {
     lost->SetSelection(2);
     F::Check(panel, 1)->SetValue(false);
     EXPECT_TRUE(panel.Validate(message));
-    EXPECT_EQ(panel.GetValues(), (ConfigMap{{"text", "x"}, {"check", "0"}, {"choice", "a"}, {"window", "502"}, {"kept", "502"}}));
+    EXPECT_EQ(panel.GetValues(),
+              (ConfigMap{{"text", "x"}, {"check", "0"}, {"choice", "a"}, {"window", "502"}, {"kept", "502"}}));
+}
+
+namespace {
+// The file picker, cancelled: checks that its first filter really matches every file.
+class CancelFile : public wxExpectModalBase<wxFileDialog, CancelFile> {
+protected:
+    int OnInvoked(wxFileDialog* dlg) const override {
+        EXPECT_EQ(dlg->GetWildcard().BeforeFirst('|', nullptr),
+                  U("所有文件 (*.*)|*.*|程序 (*.exe;*.lnk)|*.exe;*.lnk").BeforeFirst('|'));
+        EXPECT_EQ(dlg->GetWildcard().AfterFirst('|').BeforeFirst('|'), wxALL_FILES_PATTERN);
+        EXPECT_EQ(dlg->GetFilterIndex(), 0);
+        return wxID_CANCEL;
+    }
+};
+}  // namespace
+
+TEST(AutomationConfigPanel, BrowseReplacesThePathOnlyWhenConfirmed) {
+    using K = ConfigFieldKind;
+    TempDir dir;
+    wxFileName::Mkdir(dir.File("sub"), wxS_DIR_DEFAULT);
+    Host host;
+    AutomationConfigPanel panel(host.frame, {MakeField(K::File, "file"), MakeField(K::Folder, "folder")},
+                                {{"file", "typed.exe"}, {"folder", dir.File("sub").utf8_string()}});
+    wxTEST_DIALOG(F::Browse(panel, 0), CancelFile());
+    EXPECT_EQ(F::Text(panel, 0)->GetValue(), "typed.exe");
+    wxTEST_DIALOG(F::Browse(panel, 1), ExpectDir(dir.Path(), wxID_CANCEL));
+    EXPECT_EQ(F::Text(panel, 1)->GetValue(), dir.File("sub"));
+    wxTEST_DIALOG(F::Browse(panel, 1), ExpectDir(dir.Path()));
+    EXPECT_EQ(F::Text(panel, 1)->GetValue(), dir.Path());
 }

@@ -160,9 +160,9 @@ TEST(AutomationEditorLogic, TimeWindow) {
         bool valid;
     };
     const Case cases[] = {
-        {"", true},        {"   ", true},     {"09:30", true},  {"23:59", true},  {"00:00", true},
-        {" 08:30 ", true}, {"24:00", false},  {"12:60", false}, {"9:30", false},  {"+8:30", false},
-        {"-1:30", false},  {"09: 5", false},  {"0a:30", false}, {"09.30", false}, {"09:300", false},
+        {"", true},        {"   ", true},    {"09:30", true},  {"23:59", true},  {"00:00", true},
+        {" 08:30 ", true}, {"24:00", false}, {"12:60", false}, {"9:30", false},  {"+8:30", false},
+        {"-1:30", false},  {"09: 5", false}, {"0a:30", false}, {"09.30", false}, {"09:300", false},
     };
     for (const Case& c : cases) EXPECT_EQ(IsValidClockTime(c.text), c.valid) << c.text;
 
