@@ -10,25 +10,10 @@
 #include <wx/textctrl.h>
 
 #include "core/wx_text.h"
+#include "ui/automation/editor_controls.h"
 #include "ui/automation/rule_editor_logic.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/theme.h"
-
-namespace {
-
-wxStaticText* MutedText(wxWindow* parent, const wxString& text) {
-    auto* label = new wxStaticText(parent, wxID_ANY, text);
-    label->SetForegroundColour(ThemeTextMuted);
-    return label;
-}
-
-wxString Trimmed(const wxTextCtrl* field) {
-    wxString text = field->GetValue();
-    text.Trim(true).Trim(false);
-    return text;
-}
-
-}  // namespace
 
 AutomationAdvancedDialog::AutomationAdvancedDialog(wxWindow* parent, const AutomationRule& rule)
     : wxDialog(parent, wxID_ANY, U("高级执行选项"), wxDefaultPosition, wxDefaultSize,
@@ -114,8 +99,8 @@ AutomationAdvancedDialog::AutomationAdvancedDialog(wxWindow* parent, const Autom
 AutomationAdvancedDialog::~AutomationAdvancedDialog() = default;
 
 void AutomationAdvancedDialog::OnOk() {
-    const wxString start = Trimmed(startTime_);
-    const wxString end = Trimmed(endTime_);
+    const wxString start = TrimmedValue(startTime_);
+    const wxString end = TrimmedValue(endTime_);
     const wxString problem = TimeWindowError(start.utf8_string(), end.utf8_string());
     if (!problem.empty()) {
         wxMessageBox(problem, U("时间段无效"), wxOK | wxICON_WARNING, this);

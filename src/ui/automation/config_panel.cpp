@@ -13,19 +13,10 @@
 #include "core/wx_text.h"
 #include "platform/other_windows.h"
 #include "ui/automation/config_form_logic.h"
+#include "ui/automation/editor_controls.h"
 #include "ui/kit/card_button.h"
 #include "ui/kit/hotkey_ctrl.h"
 #include "ui/kit/theme.h"
-
-namespace {
-
-wxString TrimmedText(const wxString& text) {
-    wxString t = text;
-    t.Trim(true).Trim(false);
-    return t;
-}
-
-}  // namespace
 
 void RefreshWindowChoice(wxChoice* choice, std::vector<ConfigOption>& options, const std::string& keep) {
     choice->Clear();
@@ -141,7 +132,7 @@ bool AutomationConfigPanel::RowValue(const FieldControl& row, std::string* value
         const Hotkey hotkey = row.hotkey->GetHotkey();
         *value = hotkey.key != 0 ? FormatHotkeyConfig(hotkey) : "";
     } else if (row.text) {
-        *value = TrimmedText(row.text->GetValue()).utf8_string();
+        *value = TrimmedValue(row.text).utf8_string();
     } else {
         return false;
     }

@@ -17,24 +17,13 @@
 #include "core/wx_text.h"
 #include "ui/automation/advanced_dialog.h"
 #include "ui/automation/config_panel.h"
+#include "ui/automation/editor_controls.h"
 #include "ui/automation/rule_editor_logic.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/theme.h"
 #include "ui/main/dialog_chrome.h"
 
 namespace {
-
-wxStaticText* MutedText(wxWindow* parent, const wxString& text) {
-    auto* label = new wxStaticText(parent, wxID_ANY, text);
-    label->SetForegroundColour(ThemeTextMuted);
-    return label;
-}
-
-wxString Trimmed(const wxTextCtrl* field) {
-    wxString text = field->GetValue();
-    text.Trim(true).Trim(false);
-    return text;
-}
 
 ConfigMap ValuesOf(const AutomationConfigPanel* form) { return form ? form->GetValues() : ConfigMap(); }
 
@@ -284,7 +273,7 @@ void AutomationRuleDialog::OnTestAction() {
 }
 
 void AutomationRuleDialog::OnSave() {
-    const wxString name = Trimmed(nameField_);
+    const wxString name = TrimmedValue(nameField_);
     if (name.empty()) {
         wxMessageBox(U("请输入规则名称。"), U("自动化"), wxOK | wxICON_WARNING, this);
         nameField_->SetFocus();
@@ -300,7 +289,7 @@ void AutomationRuleDialog::OnSave() {
         return;
     }
     rule_.name = name.utf8_string();
-    rule_.group_name = Trimmed(groupField_).utf8_string();
+    rule_.group_name = TrimmedValue(groupField_).utf8_string();
     rule_.enabled = enabledBox_->GetValue();
     rule_.cooldown_seconds = cooldownSpin_->GetValue();
     if (const TriggerDescriptor* trigger = SelectedTrigger()) rule_.trigger_type = trigger->id;
