@@ -13,17 +13,18 @@
 #include <wx/timer.h>
 
 #include "core/wx_text.h"
+#include "helper_main.h"
 #include "ui/automation/advanced_dialog.h"
 #include "ui/automation/config_panel.h"
 #include "ui/automation/rule_editor_dialog.h"
-#include "helper_main.h"
 
 struct RuleEditorProbe {
     // Chooses the picker's first window, as a user would.
     static void PickFirstWindow(AutomationRuleDialog& d) {
         if (!d.actionForm_) return;
         for (wxWindow* child : d.actionForm_->GetChildren())
-            if (auto* choice = dynamic_cast<wxChoice*>(child); choice && choice->GetCount() > 1) choice->SetSelection(1);
+            if (auto* choice = dynamic_cast<wxChoice*>(child); choice && choice->GetCount() > 1)
+                choice->SetSelection(1);
     }
 };
 

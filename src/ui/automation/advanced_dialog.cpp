@@ -10,28 +10,14 @@
 #include <wx/textctrl.h>
 
 #include "core/wx_text.h"
+#include "ui/automation/editor_controls.h"
 #include "ui/automation/rule_editor_logic.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/theme.h"
 
-namespace {
-
-wxStaticText* MutedText(wxWindow* parent, const wxString& text) {
-    auto* label = new wxStaticText(parent, wxID_ANY, text);
-    label->SetForegroundColour(ThemeTextMuted);
-    return label;
-}
-
-wxString Trimmed(const wxTextCtrl* field) {
-    wxString text = field->GetValue();
-    text.Trim(true).Trim(false);
-    return text;
-}
-
-}  // namespace
-
 AutomationAdvancedDialog::AutomationAdvancedDialog(wxWindow* parent, const AutomationRule& rule)
-    : wxDialog(parent, wxID_ANY, U("高级执行选项"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+    : wxDialog(parent, wxID_ANY, U("高级执行选项"), wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       rule_(rule) {
     ApplyAppIcons(this);
     SetBackgroundColour(ThemeSurface);
@@ -53,7 +39,8 @@ AutomationAdvancedDialog::AutomationAdvancedDialog(wxWindow* parent, const Autom
     retryInterval_ = addSpin("重试间隔（秒）", rule_.retry_interval_seconds, 1, 3600);
     startupDelay_ = addSpin("程序启动延迟（秒）", rule_.startup_delay_seconds, 0, 3600);
     retry->Add(grid, 0, wxEXPAND | wxALL, dip(8));
-    retry->Add(MutedText(retryBox, U("启动延迟只对“程序启动时”触发器生效；重试只作用于自动触发。")), 0, wxLEFT | wxRIGHT | wxBOTTOM, dip(8));
+    retry->Add(MutedText(retryBox, U("启动延迟只对“程序启动时”触发器生效；重试只作用于自动触发。")), 0,
+               wxLEFT | wxRIGHT | wxBOTTOM, dip(8));
     top->Add(retry, 0, wxEXPAND | wxALL, dip(14));
 
     auto* conditions = new wxStaticBoxSizer(wxVERTICAL, this, U("执行条件"));
@@ -81,7 +68,8 @@ AutomationAdvancedDialog::AutomationAdvancedDialog(wxWindow* parent, const Autom
     endTime_ = timeField(rule_.condition_end_time, "18:00");
     window->Add(endTime_, 0, wxALIGN_CENTER_VERTICAL);
     conditions->Add(window, 0, wxLEFT | wxRIGHT | wxBOTTOM, dip(8));
-    conditions->Add(MutedText(condBox, U("时间段使用 HH:MM，留空表示不限；结束时间早于开始时间时按跨午夜处理。")), 0, wxLEFT | wxRIGHT | wxBOTTOM, dip(8));
+    conditions->Add(MutedText(condBox, U("时间段使用 HH:MM，留空表示不限；结束时间早于开始时间时按跨午夜处理。")), 0,
+                    wxLEFT | wxRIGHT | wxBOTTOM, dip(8));
     top->Add(conditions, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, dip(14));
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
@@ -93,16 +81,26 @@ AutomationAdvancedDialog::AutomationAdvancedDialog(wxWindow* parent, const Autom
     SetSizer(top);
     SetMinSize(wxSize(dip(520), -1));
     Fit();
+    // Where the window manager's frame is measured only once the dialog is up (X11), the fitted
+    // size may have counted none and left the buttons cut off: fit again then.
+    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+        event.Skip();
+        if (event.IsShown())
+            CallAfter([this] {
+                if (GetClientSize().y < GetSizer()->GetMinSize().y) Fit();
+            });
+    });
     CentreOnParent();
     SetEscapeId(wxID_CANCEL);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
 }
 
 AutomationAdvancedDialog::~AutomationAdvancedDialog() = default;
 
 void AutomationAdvancedDialog::OnOk() {
-    const wxString start = Trimmed(startTime_);
-    const wxString end = Trimmed(endTime_);
+    const wxString start = TrimmedValue(startTime_);
+    const wxString end = TrimmedValue(endTime_);
     const wxString problem = TimeWindowError(start.utf8_string(), end.utf8_string());
     if (!problem.empty()) {
         wxMessageBox(problem, U("时间段无效"), wxOK | wxICON_WARNING, this);

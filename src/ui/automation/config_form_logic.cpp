@@ -35,24 +35,24 @@ wxString CheckFieldValue(const ConfigField& field, const std::string& value, con
     if (field.required && empty)
         return WithLabel(field.kind == K::Window ? "请选择「%s」。" : "请填写「%s」。", field.label);
     switch (field.kind) {
-    case K::Number:
-        if (!value.empty() && !IsWholeNumberText(value)) return WithLabel("「%s」必须是数字。", field.label);
-        break;
-    case K::Time:
-        // The same form the engine and the rule file read, so a saved time is always one they accept.
-        if (!value.empty() && !IsClockTimeOrEmpty(value)) return WithLabel("「%s」格式应为 HH:MM（例如 09:30）。", field.label);
-        break;
-    case K::Hotkey:
-        if (hotkey.key == 0) return WithLabel("请设置「%s」。", field.label);
-        return ValidateHotkey(hotkey);
-    case K::File:
-        if (!value.empty() && !wxFileName::FileExists(U(value))) return WithLabel("文件不存在：%s", value);
-        break;
-    case K::Folder:
-        if (!value.empty() && !wxFileName::DirExists(U(value))) return WithLabel("目录不存在：%s", value);
-        break;
-    default:
-        break;
+        case K::Number:
+            if (!value.empty() && !IsWholeNumberText(value)) return WithLabel("「%s」必须是数字。", field.label);
+            break;
+        case K::Time:
+            // The same form the engine and the rule file read, so a saved time is always one they accept.
+            if (!value.empty() && !IsClockTimeOrEmpty(value))
+                return WithLabel("「%s」格式应为 HH:MM（例如 09:30）。", field.label);
+            break;
+        case K::Hotkey:
+            if (hotkey.key == 0) return WithLabel("请设置「%s」。", field.label);
+            return ValidateHotkey(hotkey);
+        case K::File:
+            if (!value.empty() && !wxFileName::FileExists(U(value))) return WithLabel("文件不存在：%s", value);
+            break;
+        case K::Folder:
+            if (!value.empty() && !wxFileName::DirExists(U(value))) return WithLabel("目录不存在：%s", value);
+            break;
+        default: break;
     }
     return {};
 }

@@ -13,19 +13,10 @@
 #include "core/wx_text.h"
 #include "platform/other_windows.h"
 #include "ui/automation/config_form_logic.h"
+#include "ui/automation/editor_controls.h"
 #include "ui/kit/card_button.h"
 #include "ui/kit/hotkey_ctrl.h"
 #include "ui/kit/theme.h"
-
-namespace {
-
-wxString TrimmedText(const wxString& text) {
-    wxString t = text;
-    t.Trim(true).Trim(false);
-    return t;
-}
-
-}  // namespace
 
 void RefreshWindowChoice(wxChoice* choice, std::vector<ConfigOption>& options, const std::string& keep) {
     choice->Clear();
@@ -53,74 +44,75 @@ AutomationConfigPanel::AutomationConfigPanel(wxWindow* parent, const std::vector
         const std::string initial = GetConfigString(values, field.key, field.default_value);
         const wxString hint = U(field.hint);
         switch (field.kind) {
-        case K::Text:
-        case K::Number:
-        case K::Time:
-            row.text = new wxTextCtrl(this, wxID_ANY, U(initial));
-            if (!hint.empty()) row.text->SetHint(hint);
-            row.text->SetToolTip(hint);
-            grid->Add(row.text, 1, wxEXPAND);
-            break;
-        case K::MultilineText:
-            row.text = new wxTextCtrl(this, wxID_ANY, U(initial), wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE);
-            row.text->SetMinSize(wxSize(-1, FromDIP(90)));
-            row.text->SetToolTip(hint);
-            grid->Add(row.text, 1, wxEXPAND);
-            break;
-        case K::File:
-        case K::Folder: {
-            auto* line = new wxBoxSizer(wxHORIZONTAL);
-            row.text = new wxTextCtrl(this, wxID_ANY, U(initial));
-            row.text->SetToolTip(hint);
-            line->Add(row.text, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(6));
-            auto* browse = new wxButton(this, wxID_ANY, U(field.kind == K::File ? "浏览..." : "选择..."));
-            browse->Bind(wxEVT_BUTTON, [this, index](wxCommandEvent&) { OnBrowse(index); });
-            line->Add(browse, 0);
-            grid->Add(line, 1, wxEXPAND);
-            break;
-        }
-        case K::Choice: {
-            row.choice = new wxChoice(this, wxID_ANY);
-            int selected = field.options.empty() ? -1 : 0;
-            for (size_t i = 0; i < field.options.size(); ++i) {
-                row.choice->Append(U(field.options[i].label));
-                if (field.options[i].value == initial) selected = static_cast<int>(i);
+            case K::Text:
+            case K::Number:
+            case K::Time:
+                row.text = new wxTextCtrl(this, wxID_ANY, U(initial));
+                if (!hint.empty()) row.text->SetHint(hint);
+                row.text->SetToolTip(hint);
+                grid->Add(row.text, 1, wxEXPAND);
+                break;
+            case K::MultilineText:
+                row.text = new wxTextCtrl(this, wxID_ANY, U(initial), wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE);
+                row.text->SetMinSize(wxSize(-1, FromDIP(90)));
+                row.text->SetToolTip(hint);
+                grid->Add(row.text, 1, wxEXPAND);
+                break;
+            case K::File:
+            case K::Folder: {
+                auto* line = new wxBoxSizer(wxHORIZONTAL);
+                row.text = new wxTextCtrl(this, wxID_ANY, U(initial));
+                row.text->SetToolTip(hint);
+                line->Add(row.text, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(6));
+                auto* browse = new wxButton(this, wxID_ANY, U(field.kind == K::File ? "浏览..." : "选择..."));
+                browse->Bind(wxEVT_BUTTON, [this, index](wxCommandEvent&) { OnBrowse(index); });
+                line->Add(browse, 0);
+                grid->Add(line, 1, wxEXPAND);
+                break;
             }
-            if (selected >= 0) row.choice->SetSelection(selected);
-            row.choice->SetToolTip(hint);
-            grid->Add(row.choice, 1, wxEXPAND);
-            break;
-        }
-        case K::Window: {
-            auto* line = new wxBoxSizer(wxHORIZONTAL);
-            row.choice = new wxChoice(this, wxID_ANY);
-            row.choice->SetToolTip(hint);
-            // Centred rather than stretched to the button's height, which a native choice draws badly.
-            line->Add(row.choice, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(6));
-            auto* refresh = new CardButton(this, wxID_ANY, wxString(), ButtonVariant::Secondary, ButtonSize::Small,
-                                           ButtonGlyph::Refresh);
-            refresh->SetToolTip(U("刷新窗口列表"));
-            refresh->Bind(wxEVT_BUTTON, [this, index](wxCommandEvent&) { OnRefreshWindows(index); });
-            line->Add(refresh, 0, wxALIGN_CENTER_VERTICAL);
-            RefreshWindowChoice(row.choice, row.field.options, initial);
-            grid->Add(line, 1, wxEXPAND);
-            break;
-        }
-        case K::Checkbox:
-            row.check = new wxCheckBox(this, wxID_ANY, wxString());
-            row.check->SetValue(GetConfigBool(values, field.key, field.default_value == "1"));
-            grid->Add(row.check, 0, wxALIGN_CENTER_VERTICAL);
-            break;
-        case K::Hotkey:
-            row.hotkey = new HotkeyCtrl(this, wxID_ANY, wxDefaultSize);
-            if (const std::optional<Hotkey> parsed = ParseHotkeyConfig(initial)) row.hotkey->SetHotkey(*parsed);
-            row.hotkey->SetToolTip(hint);
-            grid->Add(row.hotkey, 1, wxEXPAND);
-            break;
-        default:
-            // A kind this program does not know: its row keeps the label and nothing else.
-            grid->AddSpacer(0);
-            break;
+            case K::Choice: {
+                row.choice = new wxChoice(this, wxID_ANY);
+                int selected = field.options.empty() ? -1 : 0;
+                for (size_t i = 0; i < field.options.size(); ++i) {
+                    row.choice->Append(U(field.options[i].label));
+                    if (field.options[i].value == initial) selected = static_cast<int>(i);
+                }
+                if (selected >= 0) row.choice->SetSelection(selected);
+                row.choice->SetToolTip(hint);
+                grid->Add(row.choice, 1, wxEXPAND);
+                break;
+            }
+            case K::Window: {
+                auto* line = new wxBoxSizer(wxHORIZONTAL);
+                row.choice = new wxChoice(this, wxID_ANY);
+                row.choice->SetToolTip(hint);
+                // Centred rather than stretched to the button's height, which a native choice draws badly.
+                line->Add(row.choice, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(6));
+                auto* refresh = new CardButton(this, wxID_ANY, wxString(), ButtonVariant::Secondary, ButtonSize::Small,
+                                               ButtonGlyph::Refresh);
+                refresh->SetToolTip(U("刷新窗口列表"));
+                refresh->Bind(wxEVT_BUTTON, [this, index](wxCommandEvent&) { OnRefreshWindows(index); });
+                line->Add(refresh, 0, wxALIGN_CENTER_VERTICAL);
+                RefreshWindowChoice(row.choice, row.field.options, initial);
+                grid->Add(line, 1, wxEXPAND);
+                break;
+            }
+            case K::Checkbox:
+                row.check = new wxCheckBox(this, wxID_ANY, wxString());
+                row.check->SetValue(GetConfigBool(values, field.key, field.default_value == "1"));
+                row.check->SetToolTip(hint);
+                grid->Add(row.check, 0, wxALIGN_CENTER_VERTICAL);
+                break;
+            case K::Hotkey:
+                row.hotkey = new HotkeyCtrl(this, wxID_ANY, wxDefaultSize);
+                if (const std::optional<Hotkey> parsed = ParseHotkeyConfig(initial)) row.hotkey->SetHotkey(*parsed);
+                row.hotkey->SetToolTip(hint);
+                grid->Add(row.hotkey, 1, wxEXPAND);
+                break;
+            default:
+                // A kind this program does not know: its row keeps the label and nothing else.
+                grid->AddSpacer(0);
+                break;
         }
         rows_.push_back(std::move(row));
     }
@@ -140,7 +132,7 @@ bool AutomationConfigPanel::RowValue(const FieldControl& row, std::string* value
         const Hotkey hotkey = row.hotkey->GetHotkey();
         *value = hotkey.key != 0 ? FormatHotkeyConfig(hotkey) : "";
     } else if (row.text) {
-        *value = TrimmedText(row.text->GetValue()).utf8_string();
+        *value = TrimmedValue(row.text).utf8_string();
     } else {
         return false;
     }
@@ -176,7 +168,9 @@ void AutomationConfigPanel::OnBrowse(size_t index) {
     wxString chosen;
     if (row.field.kind == ConfigFieldKind::File) {
         const wxString folder = current.empty() ? wxString() : wxFileName(current).GetPath(wxPATH_GET_VOLUME);
-        wxFileDialog dialog(this, U("选择文件"), folder, wxString(), U("所有文件 (*.*)|*.*|程序 (*.exe;*.lnk)|*.exe;*.lnk"), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        // "*" rather than "*.*" off Windows, where the latter would hide every file without a dot.
+        const wxString wildcard = U("所有文件 (*.*)|") + wxALL_FILES_PATTERN + U("|程序 (*.exe;*.lnk)|*.exe;*.lnk");
+        wxFileDialog dialog(this, U("选择文件"), folder, wxString(), wildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         if (dialog.ShowModal() != wxID_OK) return;
         chosen = dialog.GetPath();
     } else {

@@ -17,24 +17,13 @@
 #include "core/wx_text.h"
 #include "ui/automation/advanced_dialog.h"
 #include "ui/automation/config_panel.h"
+#include "ui/automation/editor_controls.h"
 #include "ui/automation/rule_editor_logic.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/theme.h"
 #include "ui/main/dialog_chrome.h"
 
 namespace {
-
-wxStaticText* MutedText(wxWindow* parent, const wxString& text) {
-    auto* label = new wxStaticText(parent, wxID_ANY, text);
-    label->SetForegroundColour(ThemeTextMuted);
-    return label;
-}
-
-wxString Trimmed(const wxTextCtrl* field) {
-    wxString text = field->GetValue();
-    text.Trim(true).Trim(false);
-    return text;
-}
 
 ConfigMap ValuesOf(const AutomationConfigPanel* form) { return form ? form->GetValues() : ConfigMap(); }
 
@@ -108,7 +97,8 @@ void AutomationRuleDialog::BuildUi() {
     second->Add(cooldownSpin_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, dip(12));
     auto* advanced = new wxButton(this, wxID_ANY, U("高级选项..."));
     second->Add(advanced, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, dip(12));
-    second->Add(MutedText(this, U("0 表示不限制；只作用于自动触发，手动立即执行不受影响。")), 1, wxALIGN_CENTER_VERTICAL);
+    second->Add(MutedText(this, U("0 表示不限制；只作用于自动触发，手动立即执行不受影响。")), 1,
+                wxALIGN_CENTER_VERTICAL);
     top->Add(second, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, dip(16));
 
     auto* columns = new wxBoxSizer(wxHORIZONTAL);
@@ -133,7 +123,8 @@ void AutomationRuleDialog::BuildUi() {
 
     summaryLabel_ = MutedText(this, wxString());
     top->Add(summaryLabel_, 0, wxEXPAND | wxTOP | wxLEFT | wxRIGHT, dip(16));
-    top->Add(MutedText(this, U("一条规则只包含一个触发器和一个动作；保存后立即生效。")), 0, wxTOP | wxLEFT | wxRIGHT, dip(16));
+    top->Add(MutedText(this, U("一条规则只包含一个触发器和一个动作；保存后立即生效。")), 0, wxTOP | wxLEFT | wxRIGHT,
+             dip(16));
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer();
@@ -163,7 +154,8 @@ void AutomationRuleDialog::BuildUi() {
     actionChoice_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnActionChanged(); });
     advanced->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnAdvanced(); });
     test->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnTestAction(); });
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSave(); }, wxID_OK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnSave(); }, wxID_OK);
     SetEscapeId(wxID_CANCEL);
 }
 
@@ -272,17 +264,16 @@ void AutomationRuleDialog::OnTestAction() {
     if (!action) return;
     const ConfigMap values = ValuesOf(actionForm_);
     if (action->IsDangerous() &&
-        wxMessageBox(U("此动作可能产生不可逆影响（例如关机、休眠、清空回收站或执行命令）。\n\n确定要立即测试吗？"), U("测试危险动作"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, this) != wxYES)
+        wxMessageBox(U("此动作可能产生不可逆影响（例如关机、休眠、清空回收站或执行命令）。\n\n确定要立即测试吗？"),
+                     U("测试危险动作"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, this) != wxYES)
         return;
     const Status ran = action->ExecuteWithContext(values, context_);
-    if (ran)
-        wxMessageBox(U("动作执行成功。"), U("测试动作"), wxOK | wxICON_INFORMATION, this);
-    else
-        wxMessageBox(U("动作执行失败：\n") + U(ran.ErrorText()), U("错误"), wxOK | wxICON_ERROR, this);
+    if (ran) wxMessageBox(U("动作执行成功。"), U("测试动作"), wxOK | wxICON_INFORMATION, this);
+    else wxMessageBox(U("动作执行失败：\n") + U(ran.ErrorText()), U("错误"), wxOK | wxICON_ERROR, this);
 }
 
 void AutomationRuleDialog::OnSave() {
-    const wxString name = Trimmed(nameField_);
+    const wxString name = TrimmedValue(nameField_);
     if (name.empty()) {
         wxMessageBox(U("请输入规则名称。"), U("自动化"), wxOK | wxICON_WARNING, this);
         nameField_->SetFocus();
@@ -298,7 +289,7 @@ void AutomationRuleDialog::OnSave() {
         return;
     }
     rule_.name = name.utf8_string();
-    rule_.group_name = Trimmed(groupField_).utf8_string();
+    rule_.group_name = TrimmedValue(groupField_).utf8_string();
     rule_.enabled = enabledBox_->GetValue();
     rule_.cooldown_seconds = cooldownSpin_->GetValue();
     if (const TriggerDescriptor* trigger = SelectedTrigger()) rule_.trigger_type = trigger->id;
