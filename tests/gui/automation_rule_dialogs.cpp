@@ -56,7 +56,7 @@ public:
 
 protected:
     int OnInvoked(wxMessageDialog* dlg) const override {
-        EXPECT_EQ(dlg->GetMessage(), text);
+        EXPECT_EQ(dlg->GetMessage().utf8_string(), text.utf8_string());
         return Box::OnInvoked(dlg);
     }
 
@@ -329,7 +329,7 @@ TEST_F(RuleDialogsTest, BatchExportWritesTheTickedRulesOrReportsTheFailure) {
     ASSERT_TRUE(wxFileName::Mkdir(dir.File("folder.json")));
     for (const Case& c : cases) {
         {
-            wxTEST_DIALOG(Press(&dialog, 5), SaveAs(c.path), BoxSaying(U(c.message) + c.path, wxOK));
+            wxTEST_DIALOG(Press(&dialog, 5), SaveAs(c.path), BoxSaying(U(c.message) + wxFileName(c.path).GetFullPath(), wxOK));
         }
         EXPECT_EQ(Probe::Status(dialog), U("已导出 2 条规则。")) << c.name;  // unchanged
     }
