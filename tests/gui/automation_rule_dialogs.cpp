@@ -56,12 +56,28 @@ public:
 
 protected:
     int OnInvoked(wxMessageDialog* dlg) const override {
-        EXPECT_EQ(dlg->GetMessage(), text);
+        EXPECT_EQ(dlg->GetMessage().utf8_string(), text.utf8_string());
         return Box::OnInvoked(dlg);
     }
 
 private:
     wxString text;
+};
+
+// An error box whose text starts with prefix (the store's own message follows it).
+class BoxStarting : public Box {
+public:
+    explicit BoxStarting(wxString prefix) : Box(wxOK), prefix(std::move(prefix)) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dlg) const override {
+        EXPECT_TRUE(dlg->GetMessage().StartsWith(prefix)) << dlg->GetMessage().utf8_string();
+        EXPECT_EQ(dlg->GetCaption(), U("错误"));
+        return Box::OnInvoked(dlg);
+    }
+
+private:
+    wxString prefix;
 };
 
 // The batch export's file chooser: checks what it proposes, then answers with path.
@@ -231,6 +247,17 @@ TEST_F(RuleDialogsTest, HistoryListsRunsNewestFirstCopiesAndClears) {
     EXPECT_EQ(Probe::List(all)->GetItemCount(), 2);
     Press(&dialog, 0);  // 刷新
     EXPECT_EQ(Probe::List(dialog)->GetItemCount(), 1);
+
+    // A history that can't be read or cleared: the error is shown and the rows stay as they were.
+    t.Exec("DROP TABLE automation_run_history;");
+    {
+        wxTEST_DIALOG(Press(&dialog, 0), BoxStarting(U("读取执行历史失败：\n")));
+    }
+    {
+        wxTEST_DIALOG(Press(&dialog, 2), Box(wxYES), BoxStarting(U("清空执行历史失败：\n")));
+    }
+    EXPECT_EQ(Probe::List(dialog)->GetItemCount(), 1);
+    EXPECT_EQ(Probe::Status(dialog), U("共 1 条记录，最多保留最近 100 条。"));
 }
 
 TEST_F(RuleDialogsTest, BatchEnableDisableAndDeleteReloadTheEngineAtOnce) {
@@ -297,6 +324,29 @@ TEST_F(RuleDialogsTest, BatchEnableDisableAndDeleteReloadTheEngineAtOnce) {
     EXPECT_EQ(dialog.EngineWarnings().size(), 1u);  // the last reload's: the kept rule without a hotkey
 }
 
+TEST_F(RuleDialogsTest, BatchCountsOnlyTheCallsThatSucceeded) {
+    const int64_t a = Add(HotkeyRule("早安", 65));
+    const int64_t b = Add(HotkeyRule("晚安", 66));
+    StartEngine();
+    AutomationBatchDialog dialog(frame, rules, EngineReload());
+    Tick(dialog, {0, 1});
+    // Another window deleted one of the ticked rules meanwhile.
+    t.Exec("DELETE FROM automation_rules WHERE id = " + std::to_string(b));
+    Press(&dialog, 3);  // 禁用
+    EXPECT_EQ(Probe::Status(dialog), U("已禁用 1 条规则。"));
+    EXPECT_EQ(Probe::List(dialog)->GetCount(), 1u);
+    EXPECT_EQ(engineReloads, 1);
+
+    // Nothing changed: no reload of the engine, and no changes for the page to pick up.
+    AutomationBatchDialog unchanged(frame, rules, EngineReload());
+    Tick(unchanged, {0});
+    t.Exec("DELETE FROM automation_rules WHERE id = " + std::to_string(a));
+    Press(&unchanged, 2);  // 启用
+    EXPECT_EQ(Probe::Status(unchanged), U("已启用 0 条规则。"));
+    EXPECT_FALSE(unchanged.HasChanges());
+    EXPECT_EQ(engineReloads, 1);
+}
+
 TEST_F(RuleDialogsTest, BatchExportWritesTheTickedRulesOrReportsTheFailure) {
     Add(HotkeyRule("早安", 65, "日常"));
     Add(HotkeyRule("晚安", 66));
@@ -329,7 +379,7 @@ TEST_F(RuleDialogsTest, BatchExportWritesTheTickedRulesOrReportsTheFailure) {
     ASSERT_TRUE(wxFileName::Mkdir(dir.File("folder.json")));
     for (const Case& c : cases) {
         {
-            wxTEST_DIALOG(Press(&dialog, 5), SaveAs(c.path), BoxSaying(U(c.message) + c.path, wxOK));
+            wxTEST_DIALOG(Press(&dialog, 5), SaveAs(c.path), BoxSaying(U(c.message) + wxFileName(c.path).GetFullPath(), wxOK));
         }
         EXPECT_EQ(Probe::Status(dialog), U("已导出 2 条规则。")) << c.name;  // unchanged
     }

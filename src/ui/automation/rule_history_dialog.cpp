@@ -12,6 +12,7 @@
 #include "ui/automation/rule_dialog_frame.h"
 #include "ui/automation/rule_dialog_text.h"
 #include "ui/kit/card_button.h"
+#include "ui/notes/note_text.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ AutomationHistoryDialog::AutomationHistoryDialog(wxWindow* parent, AutomationRep
       ruleId(ruleId),
       ruleName(ruleName) {
     const wxString subtitle =
-        ruleName.empty() ? U("规则的全部执行记录") : wxString::Format(U("规则「%s」的最近执行记录"), ruleName);
+        ruleName.empty() ? U("规则的全部执行记录") : wxString::Format(U("规则「%s」的最近执行记录"), OneLine(ruleName));
     RuleDialogFrame frame(this, U("执行历史"), subtitle);
     list = frame.AddReportList({{"时间", 150}, {"状态", 70}, {"动作", 120}, {"详情", 360}});
     wxBoxSizer* row = frame.AddRow(true);
