@@ -106,6 +106,22 @@ std::vector<std::string> Names(const std::vector<AutomationRule>& rules) {
     return names;
 }
 
+// A message box whose text starts with the given one, answered with answer (wxID_OK, ...).
+class Says : public wxExpectModalBase<wxMessageDialog, Says> {
+public:
+    explicit Says(const wxString& text, int answer = wxID_OK) : text(text), answer(answer) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* box) const override {
+        EXPECT_TRUE(box->GetMessage().StartsWith(text)) << box->GetMessage() << "\nexpected: " << text;
+        return answer;
+    }
+
+private:
+    wxString text;
+    int answer;
+};
+
 // The import preview answered without being shown: the policy row chosen, then the given button.
 class AnswerPreview : public wxExpectModalBase<AutomationImportDialog, AnswerPreview> {
 public:
@@ -468,12 +484,13 @@ TEST_F(AutomationPanelTest, ExportWritesEveryRuleAndReportsFailures) {
     P::Search(p, "");
     const wxString status = P::Status(p);
     {
-        wxTEST_DIALOG(P::Export(p), wxExpectModal<wxFileDialog>(dir.File("missing/rules.json")), Box(wxOK));
+        const wxString missing = dir.File("missing/rules.json");
+        wxTEST_DIALOG(P::Export(p), wxExpectModal<wxFileDialog>(missing), Says(U("无法创建导出文件：\n") + missing));
     }
 #ifndef __WINDOWS__
     // A full disk: created, but the write stops short.
     {
-        wxTEST_DIALOG(P::Export(p), wxExpectModal<wxFileDialog>("/dev/full"), Box(wxOK));
+        wxTEST_DIALOG(P::Export(p), wxExpectModal<wxFileDialog>("/dev/full"), Says(U("写入导出文件失败：\n/dev/full")));
     }
 #endif
     EXPECT_EQ(P::Status(p), status);
@@ -488,15 +505,22 @@ TEST_F(AutomationPanelTest, ImportRefusesBadFilesAndStoresUnderEachPolicy) {
         return dir.File(name);
     };
     const wxString status = P::Status(p);
-    for (const wxString& bad : {file("empty.json", ""), file("big.json", std::string(8388609, ' ')),
-                                file("broken.json", "{\"rules\": ["), dir.File("missing.json")}) {
-        SCOPED_TRACE(bad.utf8_string());
-        wxTEST_DIALOG(P::Import(p), wxExpectModal<wxFileDialog>(bad), Box(wxOK));
-    }
-    // Exactly at the limit the file is read; its text is then refused as no rule file.
-    {
-        wxTEST_DIALOG(P::Import(p), wxExpectModal<wxFileDialog>(file("limit.json", std::string(8388608, ' '))),
-                      Box(wxOK));
+    struct Bad {
+        wxString path;
+        wxString message;
+    };
+    const std::vector<Bad> refused = {
+        {file("empty.json", ""), U("导入文件为空或超过 8 MB。")},
+        {file("big.json", std::string(8388609, ' ')), U("导入文件为空或超过 8 MB。")},
+        // Exactly at the limit the file is read; its text is then refused as no rule file.
+        {file("limit.json", std::string(8388608, ' ')), U("导入文件格式无效：\nJSON 解析失败：")},
+        {file("broken.json", "{\"rules\": ["), U("导入文件格式无效：\nJSON 解析失败：")},
+        {file("none.json", "{\"rules\": []}"), U("导入文件格式无效：\n文件中没有可导入的规则。")},
+        {dir.File("missing.json"), U("无法打开导入文件：\n") + dir.File("missing.json")},
+    };
+    for (const Bad& bad : refused) {
+        SCOPED_TRACE(bad.path.utf8_string());
+        wxTEST_DIALOG(P::Import(p), wxExpectModal<wxFileDialog>(bad.path), Says(bad.message));
     }
     EXPECT_EQ(Stored().size(), 1u);
     EXPECT_EQ(P::Status(p), status);

@@ -15,7 +15,9 @@
 namespace {
 
 constexpr size_t kMaxImportBytes = 8388608;
-const char* const kRuleFileFilter = "JSON 文件 (*.json)|*.json|所有文件 (*.*)|*.*";
+
+// "All files" in this platform's pattern: "*.*" would hide the files without a dot off Windows.
+wxString RuleFileFilter() { return U("JSON 文件 (*.json)|*.json|所有文件 (*.*)|") + wxALL_FILES_PATTERN; }
 
 // Folder and name, which every toolkit port keeps also for a dialog answered without showing.
 wxString ChosenPath(const wxFileDialog& dialog) {
@@ -34,7 +36,7 @@ void AutomationPanel::OnExport() {
         return;
     }
     wxFileDialog dialog(this, U("导出自动化规则"), wxString(), DefaultRuleExportName(wxDateTime::Now()),
-                        U(kRuleFileFilter), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+                        RuleFileFilter(), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK) return;
     const wxString path = ChosenPath(dialog);
     if (const Status written = WriteWholeFile(path, ExportRulesJson(allRules)); !written) {
@@ -46,7 +48,7 @@ void AutomationPanel::OnExport() {
 }
 
 void AutomationPanel::OnImport() {
-    wxFileDialog dialog(this, U("导入自动化规则"), wxString(), wxString(), U(kRuleFileFilter),
+    wxFileDialog dialog(this, U("导入自动化规则"), wxString(), wxString(), RuleFileFilter(),
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return;
     const wxString path = ChosenPath(dialog);
