@@ -6,9 +6,9 @@
 #include <vector>
 
 #include <wx/choice.h>
-#include <wx/textctrl.h>
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
+#include <wx/textctrl.h>
 
 #include "automation/registry.h"
 #include "automation/rule_file.h"
@@ -379,13 +379,9 @@ TEST_F(AutomationPanelTest, DuplicateToggleAndDeleteStoreAndKeepTheirMessages) {
     EXPECT_EQ(Stored().size(), 4u);
     EXPECT_EQ(P::Selected(p), first);
 
-    {
-        wxTEST_DIALOG(P::Delete(p), Box(wxNO));
-    }
+    { wxTEST_DIALOG(P::Delete(p), Box(wxNO)); }
     EXPECT_EQ(Stored().size(), 4u);
-    {
-        wxTEST_DIALOG(P::Delete(p), Box(wxYES));
-    }
+    { wxTEST_DIALOG(P::Delete(p), Box(wxYES)); }
     EXPECT_EQ(Names(Stored()), (std::vector<std::string>{"Beta", "Alpha 副本", "Alpha 副本"}));
     EXPECT_EQ(Names(P::Shown(p)), (std::vector<std::string>{"Beta", "Alpha 副本"}));
     EXPECT_EQ(P::SelectedRow(p), 0);
@@ -413,14 +409,10 @@ TEST_F(AutomationPanelTest, RunNowRunsDisabledRulesAndAsksBeforeDangerousOnes) {
     EXPECT_EQ(P::Shown(p)[0].last_status, "success");
 
     P::SelectRow(p, 1);
-    {
-        wxTEST_DIALOG(P::RunNow(p), Box(wxNO));
-    }
+    { wxTEST_DIALOG(P::RunNow(p), Box(wxNO)); }
     EXPECT_TRUE(automations.ListHistory(power, 0).Value().empty());
     // The test build refuses to power off: the failure is shown, recorded and drawn on the card.
-    {
-        wxTEST_DIALOG(P::RunNow(p), Box(wxYES), Box(wxOK));
-    }
+    { wxTEST_DIALOG(P::RunNow(p), Box(wxYES), Box(wxOK)); }
     ASSERT_EQ(automations.ListHistory(power, 0).Value().size(), 1u);
     EXPECT_EQ(P::Shown(p)[1].last_status, "error");
     EXPECT_EQ(P::Status(p), U("共 2 条规则，0 条已启用。"));
@@ -431,17 +423,13 @@ TEST_F(AutomationPanelTest, HistoryAndBatchFromThePage) {
     AutomationRule broken = MakeRule("无路径", false, "", "run_program");  // no program: left inactive
     AddRule(broken);
     AutomationPanel& p = OpenPage();
-    {
-        wxTEST_DIALOG(P::History(p), wxExpectDismissableModal<AutomationHistoryDialog>(wxID_CLOSE));
-    }
+    { wxTEST_DIALOG(P::History(p), wxExpectDismissableModal<AutomationHistoryDialog>(wxID_CLOSE)); }
     {
         wxTEST_DIALOG(P::Batch(p), ClickInBatch({}));  // nothing changed: nothing reloaded or shown
     }
     EXPECT_EQ(P::Status(p), U("共 2 条规则，1 条已启用。"));
     // Enabling both: the engine was reloaded inside the dialog; its warning comes once, after it.
-    {
-        wxTEST_DIALOG(P::Batch(p), ClickInBatch({"全选", "启用"}), Box(wxOK));
-    }
+    { wxTEST_DIALOG(P::Batch(p), ClickInBatch({"全选", "启用"}), Box(wxOK)); }
     EXPECT_EQ(P::Status(p), U("共 2 条规则，2 条已启用。"));
     EXPECT_FALSE(Engine().TriggerRule(Stored().back().id).Ok());  // inactive
 }
@@ -489,9 +477,7 @@ TEST_F(AutomationPanelTest, ExportWritesEveryRuleAndReportsFailures) {
     }
 #ifndef __WINDOWS__
     // A full disk: created, but the write stops short.
-    {
-        wxTEST_DIALOG(P::Export(p), wxExpectModal<wxFileDialog>("/dev/full"), Says(U("写入导出文件失败：\n/dev/full")));
-    }
+    { wxTEST_DIALOG(P::Export(p), wxExpectModal<wxFileDialog>("/dev/full"), Says(U("写入导出文件失败：\n/dev/full"))); }
 #endif
     EXPECT_EQ(P::Status(p), status);
 }
@@ -527,15 +513,11 @@ TEST_F(AutomationPanelTest, ImportRefusesBadFilesAndStoresUnderEachPolicy) {
 
     std::vector<AutomationRule> rules = {MakeRule("MAIL", true, "", "open_notes"), MakeRule("新规则", true)};
     const wxString path = file("rules.json", ExportRulesJson(rules));
-    {
-        wxTEST_DIALOG(P::Import(p), wxExpectModal<wxFileDialog>(path), AnswerPreview(0, wxID_CANCEL));
-    }
+    { wxTEST_DIALOG(P::Import(p), wxExpectModal<wxFileDialog>(path), AnswerPreview(0, wxID_CANCEL)); }
     EXPECT_EQ(Stored().size(), 1u);
     EXPECT_EQ(P::Status(p), status);
 
-    {
-        wxTEST_DIALOG(P::Import(p), wxExpectModal<wxFileDialog>(path), AnswerPreview(0, wxID_OK));
-    }
+    { wxTEST_DIALOG(P::Import(p), wxExpectModal<wxFileDialog>(path), AnswerPreview(0, wxID_OK)); }
     EXPECT_EQ(Names(Stored()), (std::vector<std::string>{"Mail", "新规则"}));
     EXPECT_FALSE(Stored().back().enabled);
     EXPECT_EQ(P::Selected(p), Stored().back().id);
@@ -544,16 +526,12 @@ TEST_F(AutomationPanelTest, ImportRefusesBadFilesAndStoresUnderEachPolicy) {
     PumpEngine();
     EXPECT_EQ(P::Status(p), skipped);
 
-    {
-        wxTEST_DIALOG(P::Import(p), wxExpectModal<wxFileDialog>(path), AnswerPreview(1, wxID_OK));
-    }
+    { wxTEST_DIALOG(P::Import(p), wxExpectModal<wxFileDialog>(path), AnswerPreview(1, wxID_OK)); }
     PumpEngine();
     EXPECT_EQ(Names(Stored()), (std::vector<std::string>{"Mail", "新规则", "MAIL (导入)", "新规则 (导入)"}));
     EXPECT_EQ(P::Status(p), U("已导入 2 条规则，覆盖 0 条，跳过 0 条（全部为停用状态）。"));
 
-    {
-        wxTEST_DIALOG(P::Import(p), wxExpectModal<wxFileDialog>(path), AnswerPreview(2, wxID_OK));
-    }
+    { wxTEST_DIALOG(P::Import(p), wxExpectModal<wxFileDialog>(path), AnswerPreview(2, wxID_OK)); }
     const AutomationRule overwritten = automations.Get(mail).Value();
     EXPECT_EQ(overwritten.name, "MAIL");
     EXPECT_FALSE(overwritten.enabled);

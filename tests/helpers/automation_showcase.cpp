@@ -10,9 +10,9 @@
 #include <wx/app.h>
 #include <wx/timer.h>
 
+#include "showcase_store.h"
 #include "ui/automation/rule_list_box.h"
 #include "ui/main/main_frame.h"
-#include "showcase_store.h"
 
 namespace {
 
@@ -51,8 +51,8 @@ void AddRules(AutomationRepository& rules) {
     add(Rule("锁屏时静音", true, "", "system_event", {{"event", "lock"}}, "set_volume", {{"action", "mute"}}));
     add(Rule("空闲后锁定屏幕", true, "安全", "idle", {{"event", "idle"}, {"idle_minutes", "15"}}, "lock_screen", {}));
     add(Rule("剪贴板变化时朗读", false, "", "clipboard", {}, "speak_text", {}));
-    add(Rule("A rule whose name is far too long to fit beside its badge, so that it has to end in an ellipsis",
-             false, "", "startup", {}, "open_notes", {}));
+    add(Rule("A rule whose name is far too long to fit beside its badge, so that it has to end in an ellipsis", false,
+             "", "startup", {}, "open_notes", {}));
 }
 
 void ScrollToEnd(wxWindow* window) {

@@ -58,15 +58,14 @@ TEST(AutomationRuleListText, CardTexts) {
     const std::vector<Case> cases = {
         {"an empty name", unnamed, "未命名规则", "触发器：快捷键 Ctrl+Alt+Space　→　打开 https://example.com", "", "",
          false, false},
-        {"a group and a success", grouped, "早上",
-         "[工作] 触发器：快捷键 Ctrl+Alt+Space　→　打开 https://example.com", "上次执行成功 · 2026-12-19 08:00:00", "",
-         false, false},
+        {"a group and a success", grouped, "早上", "[工作] 触发器：快捷键 Ctrl+Alt+Space　→　打开 https://example.com",
+         "上次执行成功 · 2026-12-19 08:00:00", "", false, false},
         {"a failure and a next run", failed, "失败", "触发器：快捷键 Ctrl+Alt+Space　→　打开 https://example.com",
          "上次执行失败 · 2026-12-19 08:00:00 · 找不到 程序", "下次执行 · 2026-12-19 09:00:00", true, true},
         {"a failure without time or error", failedNoTime, "x", nullptr, "上次执行失败", "", true, false},
         {"any other status is a success", otherStatus, "y", nullptr, "上次执行成功", "", false, false},
-        {"a next run only", nextOnly, "定时", "触发器：每 30 分钟　→　打开 https://example.com", "", "下次执行 · 已暂停",
-         false, false},
+        {"a next run only", nextOnly, "定时", "触发器：每 30 分钟　→　打开 https://example.com", "",
+         "下次执行 · 已暂停", false, false},
         {"line breaks and tabs drawn as spaces", multiLine, "第一行  第二行 尾",
          "触发器：快捷键 Ctrl+Alt+Space　→　运行命令 echo a echo b", "", "", false, false},
     };
@@ -120,7 +119,7 @@ TEST(AutomationRuleListText, SearchAndFilters) {
 }
 
 TEST(AutomationRuleListText, GroupsAreDistinctAndSorted) {
-    const std::vector<AutomationRule> rules = {Rule("a", true, "b"), Rule("b", true, ""), Rule("c", true, "B"),
+    const std::vector<AutomationRule> rules = {Rule("a", true, "b"), Rule("b", true, ""),     Rule("c", true, "B"),
                                                Rule("d", true, "b"), Rule("e", true, "工作"), Rule("f", true, "a")};
     EXPECT_EQ(CollectGroups(rules), (std::vector<wxString>{"B", "a", "b", U("工作")}));
     EXPECT_TRUE(CollectGroups({Rule("x")}).empty());

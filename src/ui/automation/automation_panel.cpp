@@ -7,8 +7,8 @@
 
 #include <wx/choice.h>
 #include <wx/msgdlg.h>
-#include <wx/sizer.h>
 #include <wx/simplebook.h>
+#include <wx/sizer.h>
 #include <wx/srchctrl.h>
 #include <wx/stattext.h>
 
@@ -381,8 +381,9 @@ void AutomationPanel::OnRunNow() {
     const int64_t id = selected->id;
     const IActionPlugin* action = AutomationRegistry::Instance().FindAction(selected->action_type);
     if (action && action->IsDangerous() &&
-        wxMessageBox(U("此规则包含可能产生不可逆影响的动作（例如关机、休眠、清空回收站或执行命令）。\n\n确定立即执行吗？"),
-                     U("立即执行"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, this) != wxYES) {
+        wxMessageBox(
+            U("此规则包含可能产生不可逆影响的动作（例如关机、休眠、清空回收站或执行命令）。\n\n确定立即执行吗？"),
+            U("立即执行"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, this) != wxYES) {
         return;
     }
     // The list is reloaded either way, so that the card shows the recorded run.

@@ -18,9 +18,7 @@ std::string RenamedCopy(const std::string& name, const std::set<wxString>& used)
     return std::string(candidate.utf8_str());
 }
 
-wxString Failure(const std::string& name, const std::string& error) {
-    return U("「") + U(name) + U("」：") + U(error);
-}
+wxString Failure(const std::string& name, const std::string& error) { return U("「") + U(name) + U("」：") + U(error); }
 
 }  // namespace
 
@@ -55,9 +53,7 @@ RuleImportOutcome ImportRules(std::vector<AutomationRule> imported, const std::v
             continue;
         }
         switch (policy) {
-            case ImportConflictPolicy::SkipSameName:
-                ++outcome.skipped;
-                break;
+            case ImportConflictPolicy::SkipSameName: ++outcome.skipped; break;
             case ImportConflictPolicy::OverwriteSameName: {
                 rule.id = conflict->second;
                 if (const Status updated = store.update(rule); !updated) {

@@ -84,5 +84,6 @@ wxString RuleListStatusText(size_t all, size_t visible, size_t enabled, bool pau
 }
 
 wxString RuleListEmptyText(size_t all) {
-    return all == 0 ? U("还没有自动化规则\n点击右上角「新建规则」开始") : U("没有匹配的规则\n尝试调整搜索关键词或筛选条件");
+    return all == 0 ? U("还没有自动化规则\n点击右上角「新建规则」开始")
+                    : U("没有匹配的规则\n尝试调整搜索关键词或筛选条件");
 }
