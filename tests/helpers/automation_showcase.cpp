@@ -10,9 +10,9 @@
 #include <wx/app.h>
 #include <wx/timer.h>
 
-#include "showcase_store.h"
 #include "ui/automation/rule_list_box.h"
 #include "ui/main/main_frame.h"
+#include "showcase_store.h"
 
 namespace {
 

@@ -36,7 +36,8 @@ public:
         const wxString& kind = args.kind;
         const long quitAfter = args.quitAfter;
         if (!store.Open("edit-showcase")) return false;
-        for (const char* file : {"/code.exe", "/git-bash.exe", "/cmd.exe"}) wxFFile(store.folder + file, "w").Write("x");
+        for (const char* file : {"/code.exe", "/git-bash.exe", "/cmd.exe"})
+            wxFFile(store.folder + file, "w").Write("x");
         const int64_t tools = store.categories->Add("开发工具 & 脚本").Value();
         store.categories->Add("办公");
         store.apps->Add(Sample("Visual Studio Code", store.folder + "/code.exe", tools, true));

@@ -24,15 +24,17 @@ public:
         const wxString kind = args.kind;
         if (!store.Open("notes-showcase")) return false;
         if (kind != "empty") {
-            const int64_t plan = store.notes->Create("周报：第 51 周", "本周完成：\n- 记事本页面\n- 自动化规则", "工作, 周报", false)
-                                     .Value()
-                                     .id;
-            store.notes->Update(plan, "周报：第 51 周", "本周完成：\n- 记事本页面\n- 自动化规则\n- 设置对话框", "工作, 周报",
-                          false);
+            const int64_t plan =
+                store.notes->Create("周报：第 51 周", "本周完成：\n- 记事本页面\n- 自动化规则", "工作, 周报", false)
+                    .Value()
+                    .id;
+            store.notes->Update(plan, "周报：第 51 周", "本周完成：\n- 记事本页面\n- 自动化规则\n- 设置对话框",
+                                "工作, 周报", false);
             store.notes->Create("购物清单", "牛奶\t鸡蛋\r\n面包", "生活", false);
-            store.notes->Create("A rather long title for a note that will not fit into the list row at all, "
-                          "so it must end in an ellipsis",
-                          "Plain ASCII content.", "", false);
+            store.notes->Create(
+                "A rather long title for a note that will not fit into the list row at all, "
+                "so it must end in an ellipsis",
+                "Plain ASCII content.", "", false);
             store.notes->Create("常用命令", "git status\ngit log --oneline", "开发, git", true);
             const int64_t old = store.notes->Create("旧的会议记录", "已过期", "会议", false).Value().id;
             store.notes->MoveToTrash(old);

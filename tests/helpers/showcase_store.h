@@ -10,7 +10,6 @@
 #include <wx/toplevel.h>
 
 #include "core/paths.h"
-#include "helper_main.h"
 #include "store/app_repository.h"
 #include "store/automation_repository.h"
 #include "store/category_repository.h"
@@ -18,6 +17,7 @@
 #include "store/note_repository.h"
 #include "store/settings_repository.h"
 #include "ui/main/main_frame.h"
+#include "helper_main.h"
 
 class ShowcaseStore {
 public:
