@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <wx/choice.h>
+#include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
 #include <wx/textctrl.h>
@@ -473,7 +474,8 @@ TEST_F(AutomationPanelTest, ExportWritesEveryRuleAndReportsFailures) {
     const wxString status = P::Status(p);
     {
         const wxString missing = dir.File("missing/rules.json");
-        wxTEST_DIALOG(P::Export(p), wxExpectModal<wxFileDialog>(missing), Says(U("无法创建导出文件：\n") + missing));
+        wxTEST_DIALOG(P::Export(p), wxExpectModal<wxFileDialog>(missing),
+                      Says(U("无法创建导出文件：\n") + wxFileName(missing).GetFullPath()));
     }
 #ifndef __WINDOWS__
     // A full disk: created, but the write stops short.
