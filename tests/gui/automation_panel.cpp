@@ -436,16 +436,24 @@ TEST_F(AutomationPanelTest, HistoryAndBatchFromThePage) {
 }
 
 TEST_F(AutomationPanelTest, PauseFromThePageAndFromTheTray) {
-    AddRule(MakeRule("A", true));
+    AutomationRule every = MakeRule("A", true);
+    every.trigger_type = "schedule";
+    every.trigger_config = {{"mode", "interval"}, {"interval_minutes", "30"}};
+    AddRule(every);
     AutomationPanel& p = OpenPage();
+    EXPECT_FALSE(P::Shown(p)[0].next_run_text.empty());
     P::Pause(p);
     EXPECT_TRUE(Engine().IsPaused());
     EXPECT_EQ(P::PauseText(p), U("恢复自动化"));
     EXPECT_EQ(P::Status(p), U("共 1 条规则，1 条已启用。　自动化已暂停。"));
+    PumpEngine();  // the deferred reload brings the engine's next-run text
+    EXPECT_EQ(P::Shown(p)[0].next_run_text, "已暂停");
     P::Pause(p);
     EXPECT_FALSE(Engine().IsPaused());
     EXPECT_EQ(P::PauseText(p), U("暂停自动化"));
     EXPECT_EQ(P::Status(p), U("共 1 条规则，1 条已启用。"));
+    PumpEngine();
+    EXPECT_NE(P::Shown(p)[0].next_run_text, "已暂停");
 
     std::unique_ptr<wxMenu> menu(MainFrameProbe::Tray(*frame)->CreatePopupMenu());
     wxCommandEvent pause(wxEVT_MENU, TrayIcon::kPauseAutomationItem);
