@@ -34,9 +34,7 @@ AutomationConfigPanel::AutomationConfigPanel(wxWindow* parent, const std::vector
     auto* grid = new wxFlexGridSizer(2, FromDIP(6), FromDIP(8));
     grid->AddGrowableCol(1, 1);
     for (const ConfigField& field : fields) {
-        auto* label = new wxStaticText(this, wxID_ANY, U(field.label));
-        label->SetForegroundColour(ThemeTextMuted);
-        grid->Add(label, 0, wxALIGN_CENTER_VERTICAL);
+        grid->Add(MutedText(this, U(field.label)), 0, wxALIGN_CENTER_VERTICAL);
 
         FieldControl row;
         row.field = field;
