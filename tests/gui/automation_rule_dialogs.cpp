@@ -179,13 +179,12 @@ protected:
     TestDatabase t;
     AutomationRepository rules{t.Db()};
     std::vector<std::pair<int, Hotkey>> registered;
-    HotkeyManager hotkeys{HotkeyRegistrar{[this](int id, int modifiers, int key) {
-                                              registered.push_back({id, Hotkey{modifiers, key}});
-                                              return true;
-                                          },
-                                          [this](int id) {
-                                              std::erase_if(registered, [id](const auto& r) { return r.first == id; });
-                                          }}};
+    HotkeyManager hotkeys{
+        HotkeyRegistrar{[this](int id, int modifiers, int key) {
+                            registered.push_back({id, Hotkey{modifiers, key}});
+                            return true;
+                        },
+                        [this](int id) { std::erase_if(registered, [id](const auto& r) { return r.first == id; }); }}};
     ActionContext context;
     std::unique_ptr<AutomationEngine> engine;
     int engineReloads = 0;
@@ -226,15 +225,12 @@ TEST_F(RuleDialogsTest, HistoryListsRunsNewestFirstCopiesAndClears) {
     wxTextDataObject copied;
     EXPECT_TRUE(wxTheClipboard->GetData(copied));
     wxTheClipboard->Close();
-    EXPECT_EQ(copied.GetText(), U("时间：") + list->GetItemText(0, 0) + U("\n状态：失败\n动作：gone_action\n详情：找不到程序\n第二行"));
+    EXPECT_EQ(copied.GetText(),
+              U("时间：") + list->GetItemText(0, 0) + U("\n状态：失败\n动作：gone_action\n详情：找不到程序\n第二行"));
 
-    {
-        wxTEST_DIALOG(Press(&dialog, 2), BoxSaying(U("确定清空这条规则的全部执行历史吗？\n\n此操作不可撤销。"), wxNO));
-    }
+    { wxTEST_DIALOG(Press(&dialog, 2), BoxSaying(U("确定清空这条规则的全部执行历史吗？\n\n此操作不可撤销。"), wxNO)); }
     EXPECT_EQ(list->GetItemCount(), 3);
-    {
-        wxTEST_DIALOG(Press(&dialog, 2), Box(wxYES));
-    }
+    { wxTEST_DIALOG(Press(&dialog, 2), Box(wxYES)); }
     EXPECT_EQ(list->GetItemCount(), 0);
     EXPECT_EQ(Probe::Status(dialog), U("暂无执行记录。"));
     EXPECT_FALSE(Button(&dialog, 1)->IsEnabled());
@@ -250,12 +246,8 @@ TEST_F(RuleDialogsTest, HistoryListsRunsNewestFirstCopiesAndClears) {
 
     // A history that can't be read or cleared: the error is shown and the rows stay as they were.
     t.Exec("DROP TABLE automation_run_history;");
-    {
-        wxTEST_DIALOG(Press(&dialog, 0), BoxStarting(U("读取执行历史失败：\n")));
-    }
-    {
-        wxTEST_DIALOG(Press(&dialog, 2), Box(wxYES), BoxStarting(U("清空执行历史失败：\n")));
-    }
+    { wxTEST_DIALOG(Press(&dialog, 0), BoxStarting(U("读取执行历史失败：\n"))); }
+    { wxTEST_DIALOG(Press(&dialog, 2), Box(wxYES), BoxStarting(U("清空执行历史失败：\n"))); }
     EXPECT_EQ(Probe::List(dialog)->GetItemCount(), 1);
     EXPECT_EQ(Probe::Status(dialog), U("共 1 条记录，最多保留最近 100 条。"));
 }
@@ -305,15 +297,14 @@ TEST_F(RuleDialogsTest, BatchEnableDisableAndDeleteReloadTheEngineAtOnce) {
     Tick(dialog, {});
     EXPECT_EQ(dialog.CheckedRuleIds(), (std::vector<int64_t>{b, c, d}));
     {
-        wxTEST_DIALOG(Press(&dialog, 4), BoxSaying(U("确定删除选中的 3 条规则吗？\n\n执行历史和规则配置会一起删除。"), wxNO));
+        wxTEST_DIALOG(Press(&dialog, 4),
+                      BoxSaying(U("确定删除选中的 3 条规则吗？\n\n执行历史和规则配置会一起删除。"), wxNO));
     }
     EXPECT_EQ(list->GetCount(), 4u);
     EXPECT_EQ(engineReloads, 2);
     Probe::List(dialog)->Check(3, false);
     Tick(dialog, {});
-    {
-        wxTEST_DIALOG(Press(&dialog, 4), Box(wxYES));
-    }
+    { wxTEST_DIALOG(Press(&dialog, 4), Box(wxYES)); }
     EXPECT_EQ(Probe::Status(dialog), U("已删除 2 条规则。"));
     EXPECT_EQ(engineReloads, 3);
     EXPECT_FALSE(Registered(c));
@@ -356,9 +347,7 @@ TEST_F(RuleDialogsTest, BatchExportWritesTheTickedRulesOrReportsTheFailure) {
     Tick(dialog, {0, 2});
     const wxString path = dir.File("selected.json");
     WriteText(path, "an older, longer file that the export replaces completely");
-    {
-        wxTEST_DIALOG(Press(&dialog, 5), SaveAs(path));
-    }
+    { wxTEST_DIALOG(Press(&dialog, 5), SaveAs(path)); }
     EXPECT_EQ(Probe::Status(dialog), U("已导出 2 条规则。"));
     Result<std::vector<AutomationRule>> back = ImportRulesJson(ReadText(path));
     ASSERT_TRUE(back.Ok()) << back.ErrorText();
@@ -379,7 +368,8 @@ TEST_F(RuleDialogsTest, BatchExportWritesTheTickedRulesOrReportsTheFailure) {
     ASSERT_TRUE(wxFileName::Mkdir(dir.File("folder.json")));
     for (const Case& c : cases) {
         {
-            wxTEST_DIALOG(Press(&dialog, 5), SaveAs(c.path), BoxSaying(U(c.message) + wxFileName(c.path).GetFullPath(), wxOK));
+            wxTEST_DIALOG(Press(&dialog, 5), SaveAs(c.path),
+                          BoxSaying(U(c.message) + wxFileName(c.path).GetFullPath(), wxOK));
         }
         EXPECT_EQ(Probe::Status(dialog), U("已导出 2 条规则。")) << c.name;  // unchanged
     }

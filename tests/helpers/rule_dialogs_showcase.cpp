@@ -9,19 +9,19 @@
 
 #include <wx/app.h>
 #include <wx/checklst.h>
-#include <wx/listctrl.h>
 #include <wx/dialog.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
+#include <wx/listctrl.h>
 #include <wx/timer.h>
 
 #include "core/paths.h"
+#include "helper_main.h"
 #include "store/automation_repository.h"
 #include "store/database.h"
 #include "ui/automation/rule_batch_dialog.h"
 #include "ui/automation/rule_history_dialog.h"
 #include "ui/automation/rule_import_dialog.h"
-#include "helper_main.h"
 
 namespace {
 

@@ -30,7 +30,9 @@ TEST(RuleDialogText, RunStatusActionAndDetail) {
     const struct {
         const char* id;
         const char* expected;
-    } actions[] = {{"show_notification", "显示通知"}, {"run_command", "运行命令"}, {"gone_action", "gone_action"},
+    } actions[] = {{"show_notification", "显示通知"},
+                   {"run_command", "运行命令"},
+                   {"gone_action", "gone_action"},
                    {"", "未知动作"}};
     for (const auto& c : actions) EXPECT_EQ(ActionDisplayName(c.id), U(c.expected)) << c.id;
 
@@ -72,8 +74,14 @@ TEST(RuleDialogText, ImportPreviewMarksConflictsDangerAndOverwrites) {
     dangerous.trigger_type = "startup";
     dangerous.trigger_config = {};
     const std::vector<AutomationRule> imported = {
-        Rule("MORNING"), Rule("备份"),  Rule("备份 "), Rule("空格"),   Rule(""),
-        dangerous,       Rule("新的\n规则", "组\n一"), Rule("新的\n规则"),
+        Rule("MORNING"),
+        Rule("备份"),
+        Rule("备份 "),
+        Rule("空格"),
+        Rule(""),
+        dangerous,
+        Rule("新的\n规则", "组\n一"),
+        Rule("新的\n规则"),
     };
     const struct {
         const char* name;

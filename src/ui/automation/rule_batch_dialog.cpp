@@ -26,8 +26,8 @@ AutomationBatchDialog::AutomationBatchDialog(wxWindow* parent, AutomationReposit
       repository(repository),
       reloadEngine(std::move(reloadEngine)) {
     RuleDialogFrame frame(this, U("批量管理"), U("勾选规则后批量启用、禁用、删除或导出。"));
-    list = new wxCheckListBox(frame.Card(), wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, static_cast<const wxString*>(nullptr),
-                              wxLB_SINGLE | wxBORDER_NONE);
+    list = new wxCheckListBox(frame.Card(), wxID_ANY, wxDefaultPosition, wxDefaultSize, 0,
+                              static_cast<const wxString*>(nullptr), wxLB_SINGLE | wxBORDER_NONE);
     frame.AddMain(list);
     wxBoxSizer* row = frame.AddRow(true);
     status = frame.AddStatus(row, true);

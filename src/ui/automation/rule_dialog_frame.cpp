@@ -13,8 +13,7 @@
 #include "ui/kit/theme.h"
 #include "ui/main/dialog_chrome.h"
 
-RuleDialogFrame::RuleDialogFrame(wxDialog* dialog, const wxString& title, const wxString& subtitle)
-    : dialog(dialog) {
+RuleDialogFrame::RuleDialogFrame(wxDialog* dialog, const wxString& title, const wxString& subtitle) : dialog(dialog) {
     ApplyAppIcons(dialog);
     dialog->SetBackgroundColour(ThemeBackground);
     header = CreateDialogHeader(dialog, title, subtitle);
@@ -30,8 +29,8 @@ void RuleDialogFrame::AddMain(wxWindow* control) {
 }
 
 wxListCtrl* RuleDialogFrame::AddReportList(std::initializer_list<std::pair<const char*, int>> columns) {
-    auto* list = new wxListCtrl(card, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_NONE);
+    auto* list =
+        new wxListCtrl(card, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_NONE);
     for (const auto& [title, width] : columns) list->AppendColumn(U(title), wxLIST_FORMAT_LEFT, card->FromDIP(width));
     AddMain(list);
     return list;

@@ -31,11 +31,11 @@ wxString RuleNameKey(const std::string& name);
 enum class ImportConflictPolicy { SkipSameName = 0, RenameToCopy = 1, OverwriteSameName = 2 };
 
 struct ImportPreviewRow {
-    wxString name;     // "未命名规则" for an empty name
+    wxString name;  // "未命名规则" for an empty name
     wxString group;
     wxString trigger;
-    wxString action;   // "[危险] " first for an action that can do harm
-    wxString status;   // "新建", "同名冲突", or "将覆盖" when the policy overwrites
+    wxString action;  // "[危险] " first for an action that can do harm
+    wxString status;  // "新建", "同名冲突", or "将覆盖" when the policy overwrites
     bool conflict = false;
     bool dangerous = false;
 };

@@ -69,9 +69,9 @@ void AutomationHistoryDialog::Reload() {
         list->SetItem(index, 3, RunDetailText(record.error));
         if (record.status != "success") list->SetItemTextColour(index, kErrorRed);
     }
-    status->SetLabelText(records.empty()
-                             ? U("暂无执行记录。")
-                             : wxString::Format(U("共 %d 条记录，最多保留最近 100 条。"), static_cast<int>(records.size())));
+    status->SetLabelText(
+        records.empty() ? U("暂无执行记录。")
+                        : wxString::Format(U("共 %d 条记录，最多保留最近 100 条。"), static_cast<int>(records.size())));
     UpdateButtons();
 }
 
