@@ -29,6 +29,7 @@
 #include "ui/kit/theme.h"
 #include "ui/main/app_tile.h"
 #include "ui/main/category_tab_bar.h"
+#include "ui/main/icon_cache.h"
 #include "ui/main/nav_button.h"
 
 namespace {
@@ -212,7 +213,7 @@ private:
         wxBoxSizer* row = Row("AppTile: 40, 64, 64 hover, 64 focus, 80 with hotkey, 100 pinned with badge, drop bars, 120 missing, 180");
         AppTile* focused = nullptr;
         auto add = [&](const AppEntry& e, int size, bool missing = false) {
-            auto* tile = new AppTile(page_, e, nullptr, nullptr, {}, size, true, missing);
+            auto* tile = new AppTile(page_, e, nullptr, nullptr, {}, size, true, missing, icons_);
             row->Add(tile, 0, wxRIGHT | wxALIGN_BOTTOM, 6);
             return tile;
         };
@@ -272,6 +273,7 @@ public:
 
 private:
     wxScrolledWindow* page_ = nullptr;
+    IconCache icons_;
     wxBoxSizer* column_ = nullptr;
 };
 

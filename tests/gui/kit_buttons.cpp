@@ -97,7 +97,11 @@ TEST_F(KitCardButton, LosingTheCaptureDropsThePress) {
     CardButton* button = Make(ButtonVariant::Secondary);
     SendMouse(button, wxEVT_LEFT_DOWN, {10, 10}, true);
     kittest::LoseCapture(button);
-    EXPECT_PIXEL(guitest::CaptureClient(button), kFillX, kFillY, ThemeSurface);
+    // Released: the plain fill, or the hover fill when wine's own pointer, which follows the real
+    // one with nothing to wait for, still lies over the button; never the pressed one.
+    const wxColour fill = guitest::PixelAt(guitest::CaptureClient(button), kFillX, kFillY);
+    EXPECT_TRUE(guitest::ColourNear(fill, ThemeSurface) || guitest::ColourNear(fill, ThemeHover))
+        << guitest::ColourText(fill);
     SendMouse(button, wxEVT_LEFT_UP, {60, 20});
     EXPECT_TRUE(clicks.empty());
 }

@@ -8,6 +8,7 @@
 #include "fake_platform/fake_file_icon.h"
 #include "kit_fixture.h"
 #include "ui/main/app_tile.h"
+#include "ui/main/icon_cache.h"
 #include "ui/main/tile_metrics.h"
 
 namespace {
@@ -40,7 +41,7 @@ protected:
         }
         auto* tile = new AppTile(
             host, entry, [this](const AppEntry& e) { launches.push_back(e.id); },
-            [this](const AppEntry& e) { menus.push_back(e.id); }, drag, size, doubleClick, missing);
+            [this](const AppEntry& e) { menus.push_back(e.id); }, drag, size, doubleClick, missing, icons);
         const int side = tile->GetMinSize().x;
         return Place(tile, wxSize(side, side));
     }
@@ -48,14 +49,18 @@ protected:
     void Mouse(AppTile* tile, wxEventType type, wxPoint p, bool left = false) { SendMouse(tile, type, p, left); }
 
     AppEntry entry;
+    IconCache icons;
     std::vector<int64_t> launches;
     std::vector<int64_t> menus;
     std::vector<std::string> steps;
 };
 
-TEST_F(KitAppTile, SizeIsClampedAndTheIconComesFromTheTarget) {
+TEST_F(KitAppTile, SizeIsClampedAndTheIconComesFromTheTargetAtTheFirstPaint) {
     EXPECT_EQ(Make(20)->GetMinSize(), wxSize(32, 32));
-    EXPECT_EQ(Make(500)->GetMinSize(), wxSize(180, 180));
+    AppTile* tile = Make(500);
+    EXPECT_EQ(tile->GetMinSize(), wxSize(180, 180));
+    EXPECT_TRUE(fake_platform::FileIcons().shellIconPaths.empty());
+    guitest::CaptureClient(tile);
     ASSERT_FALSE(fake_platform::FileIcons().shellIconPaths.empty());
     EXPECT_EQ(fake_platform::FileIcons().shellIconPaths.back(), entry.target);
     EXPECT_TRUE(Make()->AcceptsFocus());

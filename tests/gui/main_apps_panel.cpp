@@ -2,7 +2,11 @@
 // tab selection; moving between tiles and keeping the focused one in view.
 #include <wx/scrolwin.h>
 
+#include "fake_platform/fake_file_icon.h"
+#include "held_file_check.h"
 #include "main_frame_fixture.h"
+#include "ui/main/tile_metrics.h"
+#include "window_capture.h"
 
 TEST_F(MainFrameTest, PagesTabsAndTilesFollowTheStore) {
     const int64_t tools = AddCategory("Tools & More");
@@ -14,6 +18,7 @@ TEST_F(MainFrameTest, PagesTabsAndTilesFollowTheStore) {
     settings.Set("last_category_id", std::to_string(tools));
 
     MainFrame& f = Open();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return MainFrameProbe::TargetMissing(f, gone); }));
     const auto& pages = MainFrameProbe::PageApps(f);
     ASSERT_EQ(pages.size(), 3u);
     EXPECT_EQ(MainFrameProbe::CategoryBook(f)->GetPageCount(), 3u);
@@ -25,7 +30,7 @@ TEST_F(MainFrameTest, PagesTabsAndTilesFollowTheStore) {
     for (const auto& [tile, entry] : MainFrameProbe::Tiles(f)) {
         const int page = MainFrameProbe::CategoryBook(f)->FindPage(tile->GetParent());
         ASSERT_GE(page, 0);
-        EXPECT_EQ(entry.category_id, pages[page].front().category_id);
+        EXPECT_EQ(entry.category_id, pages[page].front()->category_id);
     }
     // "&" in a category name shows as it is.
     EXPECT_EQ(MainFrameProbe::Status(f),
@@ -71,6 +76,26 @@ TEST_F(MainFrameTest, SearchShowsOneRankedPageAndClearingItReturns) {
     EXPECT_EQ(MainFrameProbe::Category(f), tools);
 }
 
+TEST_F(MainFrameTest, TileIconsAreLookedUpOnceUntilTheAppsAreLoadedAgain) {
+    AddApp("Alpha", MakeFile("alpha.exe"));
+    AddApp("Beta", MakeFile("beta.exe"));
+    fake_platform::FileIcons().Reset();
+    MainFrame& f = Open();
+    const auto lookupsAfterPainting = [&] {
+        for (AppTile* tile : MainFrameProbe::ShownTiles(f)) guitest::CaptureClient(tile);
+        return fake_platform::FileIcons().shellIconPaths.size();
+    };
+    EXPECT_EQ(lookupsAfterPainting(), 2u);
+    MainFrameProbe::Search(f)->SetValue("a");  // both again, on new tiles
+    ASSERT_EQ(MainFrameProbe::ShownTiles(f).size(), 2u);
+    EXPECT_EQ(lookupsAfterPainting(), 2u);
+    MainFrameProbe::Search(f)->SetValue("");
+    EXPECT_EQ(lookupsAfterPainting(), 2u);
+    f.AppsWorkspace().LoadApps();
+    EXPECT_EQ(lookupsAfterPainting(), 4u);
+    fake_platform::FileIcons().Reset();
+}
+
 TEST_F(MainFrameTest, EnterInTheSearchFieldLaunchesTheFirstTile) {
     const std::string alpha = MakeFile("alpha.exe");
     AddApp("Alpha", alpha);
@@ -86,7 +111,7 @@ TEST_F(MainFrameTest, EnterInTheSearchFieldLaunchesTheFirstTile) {
     MainFrameProbe::Search(f)->SetValue("alp");
     MainFrameProbe::Search(f)->ProcessWindowEvent(enter);
     ASSERT_EQ(fake_platform::ShellRequests().size(), 1u);
-    EXPECT_EQ(fake_platform::ShellRequests()[0].file, MainFrameProbe::PageApps(f)[0].front().target);
+    EXPECT_EQ(fake_platform::ShellRequests()[0].file, MainFrameProbe::PageApps(f)[0].front()->target);
 }
 
 TEST_F(MainFrameTest, ArrowKeysMoveTheFocusAndTheTileStaysInView) {
@@ -149,4 +174,31 @@ TEST_F(MainFrameTest, TheLastTileOfEachRowReachesTheRowsEnd) {
         }
         EXPECT_GT(rows, 2);
     }
+}
+
+TEST_F(MainFrameTest, TheAppsShowBeforeTheirTargetsAreCheckedAndTheMarkFollows) {
+    const int64_t here = AddApp("Here", MakeFile("here.exe"));
+    const int64_t gone = AddApp("Gone", "/nowhere/gone.exe");
+    HeldFileCheck held({MakeFile("here.exe")});
+    SetTargetExistsForTesting(held.Check());
+    MainFrame& f = Open();
+    SetTargetExistsForTesting(nullptr);
+
+    // Up and showing both tiles while the check is still held.
+    EXPECT_TRUE(f.IsShown());
+    ASSERT_TRUE(guitest::PumpUntil([&] { return held.Asked() == 1; }));
+    ASSERT_EQ(MainFrameProbe::Tiles(f).size(), 2u);
+    auto tooltipOf = [&](int64_t id) {
+        for (const auto& [tile, entry] : MainFrameProbe::Tiles(f))
+            if (entry.id == id) return std::make_pair(tile->GetToolTipText(), TileTooltip(entry, true));
+        return std::make_pair(wxString(), wxString());
+    };
+    EXPECT_FALSE(MainFrameProbe::TargetMissing(f, gone));
+    EXPECT_NE(tooltipOf(gone).first, tooltipOf(gone).second);
+
+    held.Release();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return MainFrameProbe::TargetMissing(f, gone); }));
+    EXPECT_EQ(tooltipOf(gone).first, tooltipOf(gone).second) << "the tile shows the mark";
+    EXPECT_FALSE(MainFrameProbe::TargetMissing(f, here));
+    EXPECT_NE(tooltipOf(here).first, tooltipOf(here).second);
 }

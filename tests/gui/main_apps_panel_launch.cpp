@@ -122,7 +122,7 @@ TEST_F(MainFrameTest, MissingTargetIsRelocatedThenLaunched) {
     entry.working_dir = oldDir.utf8_string();
     const int64_t id = apps.Add(entry).Value();
     MainFrame& f = Open();
-    ASSERT_TRUE(MainFrameProbe::TargetMissing(f, id));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return MainFrameProbe::TargetMissing(f, id); }));
 
     // Cancelling the chooser changes nothing and says nothing.
     SeenChooser seen;

@@ -105,7 +105,7 @@ struct MainFrameProbe {
     static int64_t Category(const MainFrame& f) { return Catalog(f).SelectedCategoryId(); }
     static bool Searching(const MainFrame& f) { return Catalog(f).Searching(); }
     static const std::vector<AppEntry>& Apps(const MainFrame& f) { return Catalog(f).Apps(); }
-    static const std::vector<std::vector<AppEntry>>& PageApps(const MainFrame& f) { return Catalog(f).PageApps(); }
+    static const std::vector<AppPage>& PageApps(const MainFrame& f) { return Catalog(f).PageApps(); }
     static bool TargetMissing(const MainFrame& f, int64_t id) { return Catalog(f).TargetMissing(id); }
     static int TileSize(const MainFrame& f) { return f.AppsWorkspace().TileSize(); }
     static bool DoubleClick(const MainFrame& f) { return f.AppsWorkspace().DoubleClickLaunch(); }

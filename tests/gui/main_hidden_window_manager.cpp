@@ -123,7 +123,9 @@ TEST_F(AppDlgHiddenManager, ClickAndMenuRestoreOnlyAfterTheirEvent) {
 TEST_F(AppDlgHiddenManager, CheckForgetsClosedAndReshownWindowsWithoutTouchingThem) {
     Add(102, "closed later");
     Add(103, "stays hidden");
+    EXPECT_FALSE(manager->Checking()) << "nothing hidden, nothing to check";
     for (uint64_t h : {101, 102, 103}) ASSERT_TRUE(manager->HideWindow(h).Ok());
+    EXPECT_TRUE(manager->Checking());
     Window(101).visible = true;
     fake_platform::OtherWindows().windows.erase(102);
 
@@ -136,6 +138,14 @@ TEST_F(AppDlgHiddenManager, CheckForgetsClosedAndReshownWindowsWithoutTouchingTh
     manager->RestoreWindow(103);
     EXPECT_EQ(manager->HiddenCount(), 0u);
     EXPECT_TRUE(Shows().empty());
+    EXPECT_FALSE(manager->Checking()) << "the check stops with the last hidden window";
+
+    // Also when the check itself forgets the last one.
+    ASSERT_TRUE(manager->HideWindow(101).Ok());
+    EXPECT_TRUE(manager->Checking());
+    Window(101).visible = true;
+    EXPECT_TRUE(guitest::PumpUntil([&] { return !manager->Checking(); }));
+    EXPECT_EQ(manager->HiddenCount(), 0u);
 }
 
 TEST_F(AppDlgHiddenManager, EndOfTheManagerShowsEveryHiddenWindow) {

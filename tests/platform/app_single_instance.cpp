@@ -1,5 +1,7 @@
 // The single instance with two real processes: a copy of the program in a folder of its own (so
 // its data folder is a fresh one) is started twice, hidden or not.
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -231,21 +233,29 @@ TEST(AppPlacement, UnderAWindowManagerTheFirstStartIsCentredAndALaterOneGoesToTh
 
     ProgramCopy program;
     ASSERT_TRUE(program.Copied());
-    const auto geometry = [&] {  // the client area of the program's window, once it is placed
-        wxString text;
+    // The client area of the program's window once `placed` holds for it (or the last one seen
+    // after 30 s): the window manager may map the window at a place of its own before the
+    // program moves it, so the first reading can be an early one.
+    const auto geometry = [&](const std::function<bool(const wxRect&)>& placed) {
+        wxRect rect;
         guitest::PumpUntil([&] {
-            text = OutputOn(display, {"xdotool", "search", "--onlyvisible", "--class", "^zendrik$",
-                                      "getwindowgeometry", "--shell", "%@"});
-            return ShellValue(text, "X") > 0;
+            const wxString text = OutputOn(display, {"xdotool", "search", "--onlyvisible", "--class", "^zendrik$",
+                                                     "getwindowgeometry", "--shell", "%@"});
+            rect = wxRect(ShellValue(text, "X"), ShellValue(text, "Y"), ShellValue(text, "WIDTH"),
+                          ShellValue(text, "HEIGHT"));
+            return rect.x > 0 && placed(rect);
         }, 30000);
-        return wxRect(ShellValue(text, "X"), ShellValue(text, "Y"), ShellValue(text, "WIDTH"), ShellValue(text, "HEIGHT"));
+        return rect;
     };
 
     auto first = program.StartWith({"env", "DISPLAY=" + display}, false);
     ASSERT_TRUE(program.WaitUntilRunning(*first));
-    const wxRect centred = geometry();
     // The window with its frame is centred: the client area's centre is within a title bar's
     // height of the screen's.
+    const auto isCentred = [](const wxRect& r) {
+        return std::abs(r.x + r.width / 2 - 640) <= 10 && std::abs(r.y + r.height / 2 - 512) <= 40;
+    };
+    const wxRect centred = geometry(isCentred);
     EXPECT_NEAR(centred.x + centred.width / 2, 640, 10) << centred.x;
     EXPECT_NEAR(centred.y + centred.height / 2, 512, 40) << centred.y;
     wxProcess::Kill(static_cast<int>(first->Pid()), wxSIGTERM);
@@ -260,8 +270,10 @@ TEST(AppPlacement, UnderAWindowManagerTheFirstStartIsCentredAndALaterOneGoesToTh
     sqlite3_close(db);
     auto second = program.StartWith({"env", "DISPLAY=" + display}, false);
     ASSERT_TRUE(program.WaitUntilRunning(*second));
-    const wxRect stored = geometry();
     // The frame's outer rectangle is the stored one: the client area lies just inside it.
+    const wxRect stored = geometry([](const wxRect& r) {
+        return r.x >= 300 && r.x <= 310 && r.y >= 100 && r.y <= 150 && r.width > 780 && r.width <= 800;
+    });
     EXPECT_GE(stored.x, 300);
     EXPECT_LE(stored.x, 310);
     EXPECT_GE(stored.y, 100);

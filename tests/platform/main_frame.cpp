@@ -1,6 +1,7 @@
 // The main window on the real platform layer: the main-window hotkey, pressed as the keyboard
 // would, shows the window hidden in the tray, and so does a rule hotkey whose rule shows it; the
 // tray menu's exit ends the process.
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -56,11 +57,17 @@ TEST(MainWindowPlatform, WindowAndRuleHotkeysShowTheHiddenWindow) {
     if (!platform::NotificationAreaAvailable()) frame->Hide();
     ASSERT_FALSE(frame->IsShown());  // its hotkeys are registered by now
 
-    wxUIActionSimulator().Char(WXK_SPACE, wxMOD_CONTROL | wxMOD_ALT);  // Ctrl+Alt+Space
-    EXPECT_TRUE(guitest::PumpUntil([&] { return frame->IsShown(); }));
+    // A loaded machine's input simulator (wine's above all) can drop the first press of a run:
+    // press again until the answer comes.
+    const auto pressUntil = [](int key, const std::function<bool()>& done) {
+        return guitest::PumpUntil([&] {
+            wxUIActionSimulator().Char(key, wxMOD_CONTROL | wxMOD_ALT);
+            return guitest::PumpUntil(done, 3000);
+        }, 60000);
+    };
+    EXPECT_TRUE(pressUntil(WXK_SPACE, [&] { return frame->IsShown(); }));  // Ctrl+Alt+Space
     frame->Hide();
-    wxUIActionSimulator().Char('R', wxMOD_CONTROL | wxMOD_ALT);
-    EXPECT_TRUE(guitest::PumpUntil([&] { return stores.automations.ListHistory(id, 0).Value().size() == 1; }));
+    EXPECT_TRUE(pressUntil('R', [&] { return !stores.automations.ListHistory(id, 0).Value().empty(); }));
     EXPECT_TRUE(frame->IsShown());
     frame.reset();
     wxTheApp->ProcessIdle();

@@ -60,6 +60,12 @@ std::vector<std::string> Names(const std::vector<Record>& records) {
     for (const Record& r : records) names.push_back(r.name);
     return names;
 }
+template <typename Record>
+std::vector<std::string> Names(const std::vector<const Record*>& records) {
+    std::vector<std::string> names;
+    for (const Record* r : records) names.push_back(r->name);
+    return names;
+}
 
 // Sets the process's time zone (POSIX form, such as "CST-8") and restores it when destroyed.
 class ScopedTimeZone {

@@ -1,8 +1,11 @@
-// The apps model of the main window: loading, missing targets, the pages for a search text or for
-// the categories, the selected category, the status line and the use counts of launches.
+// The apps model of the main window: loading, missing targets (and the answers of their checks),
+// the pages for a search text or for the categories, the selected category, the status line and
+// the use counts of launches.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <wx/ffile.h>
@@ -30,6 +33,11 @@ protected:
         ASSERT_TRUE(catalog.LoadCategories(categories).Ok());
         ASSERT_TRUE(catalog.LoadApps(apps).Ok());
     }
+    // What the window's check finds for the last load.
+    std::unordered_set<int64_t> Check() const {
+        const std::atomic<bool> running{false};
+        return FindMissingTargets(catalog.TargetsToCheck(), TargetExists, running);
+    }
 
     TestDatabase db;
     AppRepository apps{db.Db()};
@@ -49,6 +57,8 @@ TEST_F(AppCatalogTest, PagesFollowTheCategoriesWithPinnedAppsFirst) {
     db.Exec("UPDATE apps SET pinned = 1 WHERE id = " + std::to_string(beta));
     catalog.SelectCategory(tools);
     Load();
+    EXPECT_FALSE(catalog.TargetMissing(gone)) << "not looked at by the load itself";
+    ASSERT_TRUE(catalog.SetMissingTargets(catalog.LoadNumber(), Check()));
 
     EXPECT_TRUE(catalog.TargetMissing(gone));
     EXPECT_FALSE(catalog.TargetMissing(beta));
@@ -89,6 +99,33 @@ TEST_F(AppCatalogTest, SearchKeepsTheSelectedCategoryForLater) {
     EXPECT_EQ(catalog.BuildPages("   "), 1u);  // blanks are no search
     EXPECT_FALSE(catalog.Searching());
     EXPECT_EQ(catalog.SelectedCategoryId(), tools);
+}
+
+TEST_F(AppCatalogTest, MarksLastUntilTheAnswerOfTheNewestLoadAndOnlyForTheSameTarget) {
+    const int64_t kept = AddApp("Kept", db.Dir().FileUtf8("gone/kept.exe"));
+    const int64_t moved = AddApp("Moved", db.Dir().FileUtf8("gone/moved.exe"));
+    const int64_t found = AddApp("Found", db.Dir().FileUtf8("gone/found.exe"));
+    Load();
+    const uint64_t first = catalog.LoadNumber();
+    ASSERT_TRUE(catalog.SetMissingTargets(first, Check()));
+    ASSERT_TRUE(catalog.TargetMissing(kept) && catalog.TargetMissing(moved) && catalog.TargetMissing(found));
+
+    // A reload keeps the marks of unchanged targets until its own answer; a changed target loses it.
+    db.Exec("UPDATE apps SET target = 'elsewhere.exe' WHERE id = " + std::to_string(moved));
+    Load();
+    EXPECT_TRUE(catalog.TargetMissing(kept));
+    EXPECT_FALSE(catalog.TargetMissing(moved));
+    EXPECT_TRUE(catalog.TargetMissing(found));
+
+    // An answer of the load before is dropped; the answer of this one replaces the marks.
+    EXPECT_FALSE(catalog.SetMissingTargets(first, {}));
+    EXPECT_TRUE(catalog.TargetMissing(kept));
+    db.Exec("UPDATE apps SET target = '" + MakeFile("found.exe") + "' WHERE id = " + std::to_string(found));
+    Load();
+    EXPECT_TRUE(catalog.SetMissingTargets(catalog.LoadNumber(), Check()));
+    EXPECT_TRUE(catalog.TargetMissing(kept));
+    EXPECT_TRUE(catalog.TargetMissing(moved));  // "elsewhere.exe" is not there either
+    EXPECT_FALSE(catalog.TargetMissing(found));
 }
 
 TEST_F(AppCatalogTest, SelectedCategoryFallsBackWhenItIsGone) {
@@ -145,4 +182,7 @@ TEST_F(AppCatalogTest, LaunchesCountInTheCacheAndRankTheFrequentApps) {
     EXPECT_EQ(catalog.FindApp(beta)->last_used_at, "2024-05-02 08:00:01");
     EXPECT_EQ(Names(catalog.FrequentApps(8)), (std::vector<std::string>{"Beta", "Alpha"}));
     EXPECT_EQ(Names(catalog.FrequentApps(1)), std::vector<std::string>{"Beta"});
+    EXPECT_EQ(Names(catalog.SearchApps("a")), (std::vector<std::string>{"Beta", "Alpha"}));
+    for (int i = 0; i < 3; ++i) catalog.NoteLaunch(alpha, "2024-05-03 09:00:00");
+    EXPECT_EQ(Names(catalog.SearchApps("a")), (std::vector<std::string>{"Alpha", "Beta"})) << "ranked anew";
 }

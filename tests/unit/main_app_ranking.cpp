@@ -84,18 +84,23 @@ TEST(MainRanking, SearchMatchesNameTargetOrCategoryAndRanks) {
         {"\xC3\x84", {}},  // a capital umlaut does not find the small one
         {"nothing", {}},
     };
+    const std::vector<const AppEntry*> ranked = RankAppEntries(apps);
     for (const Case& c : cases) {
-        EXPECT_EQ(Names(SearchAppEntries(apps, NormalizeSearchQuery(U(c.query)))), c.expected)
-            << c.query;
+        const wxString query = NormalizeSearchQuery(U(c.query));
+        EXPECT_EQ(Names(SearchAppEntries(apps, query)), c.expected) << c.query;
+        EXPECT_EQ(Names(FilterRankedEntries(ranked, query)), c.expected) << c.query << " (filtered from the ranking)";
     }
+    EXPECT_EQ(SearchAppEntries(apps, U("mail")), std::vector<const AppEntry*>{&apps[1]});  // no copies
     const wxString cjk = U("记事本");
     EXPECT_EQ(Names(SearchAppEntries(apps, cjk.Left(2))),
               std::vector<std::string>{cjk.utf8_string()});
 }
 
 TEST(MainRanking, SearchKeepsStoreOrderForTies) {
-    const std::vector<AppEntry> apps = {App("Same"), App("same"), App("SAME")};
+    const std::vector<AppEntry> apps = {App("Same"), App("same"), App("other"), App("SAME")};
     EXPECT_EQ(Names(SearchAppEntries(apps, U("same"))),
+              (std::vector<std::string>{"Same", "same", "SAME"}));
+    EXPECT_EQ(Names(FilterRankedEntries(RankAppEntries(apps), U("same"))),
               (std::vector<std::string>{"Same", "same", "SAME"}));
 }
 

@@ -1,9 +1,8 @@
 #include "ui/main/app_catalog.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
-
-#include <wx/filefn.h>
 
 #include "core/wx_text.h"
 #include "store/app_repository.h"
@@ -13,11 +12,6 @@
 namespace {
 
 Category FallbackCategory() { return Category{kDefaultCategoryId, kDefaultCategoryName, 0}; }
-
-bool TargetExists(const std::string& target) {
-    const wxString path = U(target);
-    return wxFileExists(path) || wxDirExists(path);
-}
 
 }  // namespace
 
@@ -36,6 +30,10 @@ Status AppCatalog::LoadCategories(CategoryRepository& repository) {
 }
 
 Status AppCatalog::LoadApps(AppRepository& repository) {
+    std::unordered_map<int64_t, std::string> markedTargets;
+    for (const int64_t id : missingTargetIds) {
+        if (const AppEntry* e = FindApp(id)) markedTargets.emplace(id, e->target);
+    }
     Result<std::vector<AppEntry>> listed = repository.List();
     Status status;
     if (listed) {
@@ -44,11 +42,28 @@ Status AppCatalog::LoadApps(AppRepository& repository) {
         apps.clear();
         status = Status::Error(listed.ErrorText());
     }
+    pageApps.clear();  // they pointed into the list just replaced
+    rankedValid = false;
+    ++loadNumber;
     missingTargetIds.clear();
     for (const AppEntry& e : apps) {
-        if (!e.target.empty() && !TargetExists(e.target)) missingTargetIds.insert(e.id);
+        const auto marked = markedTargets.find(e.id);
+        if (marked != markedTargets.end() && marked->second == e.target) missingTargetIds.insert(e.id);
     }
     return status;
+}
+
+std::vector<TargetToCheck> AppCatalog::TargetsToCheck() const {
+    std::vector<TargetToCheck> targets;
+    targets.reserve(apps.size());
+    for (const AppEntry& e : apps) targets.push_back({e.id, e.target});
+    return targets;
+}
+
+bool AppCatalog::SetMissingTargets(uint64_t load, std::unordered_set<int64_t> missingIds) {
+    if (load != loadNumber) return false;
+    missingTargetIds = std::move(missingIds);
+    return true;
 }
 
 const Category* AppCatalog::FindCategory(int64_t id) const {
@@ -62,11 +77,15 @@ const AppEntry* AppCatalog::FindApp(int64_t id) const {
     return found == apps.end() ? nullptr : &*found;
 }
 
-std::vector<AppEntry> AppCatalog::AppsOfCategory(int64_t categoryId) const {
-    return CategoryAppEntries(apps, categoryId);
-}
+AppPage AppCatalog::AppsOfCategory(int64_t categoryId) const { return CategoryAppEntries(apps, categoryId); }
 
-std::vector<AppEntry> AppCatalog::SearchApps(const wxString& query) const { return SearchAppEntries(apps, query); }
+AppPage AppCatalog::SearchApps(const wxString& query) const {
+    if (!rankedValid) {
+        rankedApps = RankAppEntries(apps);
+        rankedValid = true;
+    }
+    return FilterRankedEntries(rankedApps, query);
+}
 
 std::vector<AppEntry> AppCatalog::FrequentApps(size_t limit) const { return FrequentAppEntries(apps, limit); }
 
@@ -118,4 +137,5 @@ void AppCatalog::NoteLaunch(int64_t appId, const std::string& when) {
     if (cached == apps.end()) return;
     ++cached->use_count;
     cached->last_used_at = when;
+    rankedValid = false;  // the next search ranks anew; a page shown keeps its order
 }

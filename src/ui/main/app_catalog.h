@@ -15,18 +15,37 @@
 #include "core/result.h"
 #include "store/app_entry.h"
 #include "store/category.h"
+#include "ui/main/target_check.h"
 
 class AppRepository;
 class CategoryRepository;
 
+// The entries of one page, in page order: references into AppCatalog::Apps, valid until the next
+// LoadApps (which empties the pages).
+using AppPage = std::vector<const AppEntry*>;
+
 class AppCatalog {
 public:
+    AppCatalog() = default;
+    // The pages and the ranking point into the apps: a copy would point into the original's.
+    AppCatalog(const AppCatalog&) = delete;
+    AppCatalog& operator=(const AppCatalog&) = delete;
+
     // Reads the categories; a failure (its text returned) or an empty list leaves the default
     // category alone. A selected category that is no longer there is dropped (0 = none).
     Status LoadCategories(CategoryRepository& categories);
-    // Reads the apps (none after a failure, whose text is returned) and which targets are missing:
-    // neither an existing file nor an existing folder.
+    // Reads the apps (none after a failure, whose text is returned); the pages are emptied until
+    // BuildPages. Which targets are missing is not looked at here (that can take long): an app
+    // keeps its mark while its target stays the same, until SetMissingTargets gives the answer
+    // for this load.
     Status LoadApps(AppRepository& apps);
+    // Counts the loads, so that an answer can say which load it belongs to.
+    uint64_t LoadNumber() const { return loadNumber; }
+    // Every app's target, to look for away from the window.
+    std::vector<TargetToCheck> TargetsToCheck() const;
+    // Takes the ids whose target is missing (neither an existing file nor an existing folder) as
+    // found for the load given; false, and nothing changed, when a newer load came meanwhile.
+    bool SetMissingTargets(uint64_t load, std::unordered_set<int64_t> missingIds);
 
     const std::vector<Category>& Categories() const { return categories; }
     const std::vector<AppEntry>& Apps() const { return apps; }
@@ -37,8 +56,8 @@ public:
     int64_t SelectedCategoryId() const { return selectedCategoryId; }
     void SelectCategory(int64_t id) { selectedCategoryId = id; }
 
-    std::vector<AppEntry> AppsOfCategory(int64_t categoryId) const;
-    std::vector<AppEntry> SearchApps(const wxString& query) const;
+    AppPage AppsOfCategory(int64_t categoryId) const;
+    AppPage SearchApps(const wxString& query) const;
     std::vector<AppEntry> FrequentApps(size_t limit) const;
 
     // Fills the pages for the search field's text: blanks only give one page per category, in
@@ -47,7 +66,7 @@ public:
     // it comes back once the search is cleared. Returns the index of the page to show.
     size_t BuildPages(const wxString& searchText);
     bool Searching() const { return searching; }
-    const std::vector<std::vector<AppEntry>>& PageApps() const { return pageApps; }
+    const std::vector<AppPage>& PageApps() const { return pageApps; }
     // The pages' tab labels and the text a page without entries shows.
     std::vector<wxString> PageLabels() const;
     wxString EmptyPageText() const;
@@ -61,7 +80,12 @@ private:
     std::vector<Category> categories;
     std::vector<AppEntry> apps;
     std::unordered_set<int64_t> missingTargetIds;
-    std::vector<std::vector<AppEntry>> pageApps;
+    std::vector<AppPage> pageApps;
+    // Every app in rank order, made at the first search after a load or a launch: a search then
+    // only filters it.
+    mutable AppPage rankedApps;
+    mutable bool rankedValid = false;
     int64_t selectedCategoryId = 0;
+    uint64_t loadNumber = 0;
     bool searching = false;
 };

@@ -99,6 +99,17 @@ std::vector<AppEntry> CopyInOrder(const std::vector<AppEntry>& apps, const std::
     return out;
 }
 
+std::vector<const AppEntry*> PointersInOrder(const std::vector<AppEntry>& apps, const std::vector<RankKey>& keys) {
+    std::vector<const AppEntry*> out;
+    out.reserve(keys.size());
+    for (const RankKey& k : keys) out.push_back(&apps[k.index]);
+    return out;
+}
+
+bool Matches(const FoldedFinder& finder, const AppEntry& e) {
+    return finder.FoundIn(e.name) || finder.FoundIn(e.target) || finder.FoundIn(e.category_name);
+}
+
 }  // namespace
 
 bool CompareAppsByRank(const AppEntry& a, const AppEntry& b) {
@@ -116,19 +127,34 @@ wxString NormalizeSearchQuery(const wxString& text) {
     return folded;
 }
 
-std::vector<AppEntry> SearchAppEntries(const std::vector<AppEntry>& apps, const wxString& query) {
-    const std::string needle = query.utf8_string();
-    // Sort keys rather than whole entries, and copy only the results.
-    const FoldedFinder finder(needle);
+std::vector<const AppEntry*> SearchAppEntries(const std::vector<AppEntry>& apps, const wxString& query) {
+    const FoldedFinder finder(query.utf8_string());
+    // Sort keys rather than whole entries.
     std::vector<RankKey> hits;
     for (size_t i = 0; i < apps.size(); ++i) {
-        const AppEntry& e = apps[i];
-        if (finder.FoundIn(e.name) || finder.FoundIn(e.target) || finder.FoundIn(e.category_name)) {
-            hits.push_back(KeyOf(e, i));
-        }
+        if (Matches(finder, apps[i])) hits.push_back(KeyOf(apps[i], i));
     }
     std::stable_sort(hits.begin(), hits.end(), RanksBefore);
-    return CopyInOrder(apps, hits);
+    return PointersInOrder(apps, hits);
+}
+
+std::vector<const AppEntry*> RankAppEntries(const std::vector<AppEntry>& apps) {
+    std::vector<RankKey> keys;
+    keys.reserve(apps.size());
+    for (size_t i = 0; i < apps.size(); ++i) keys.push_back(KeyOf(apps[i], i));
+    std::stable_sort(keys.begin(), keys.end(), RanksBefore);
+    return PointersInOrder(apps, keys);
+}
+
+std::vector<const AppEntry*> FilterRankedEntries(const std::vector<const AppEntry*>& ranked, const wxString& query) {
+    // A stable sort keeps ties in store order, so any part of the ranked list is ranked the same
+    // way as the part sorted on its own would be.
+    const FoldedFinder finder(query.utf8_string());
+    std::vector<const AppEntry*> out;
+    for (const AppEntry* e : ranked) {
+        if (Matches(finder, *e)) out.push_back(e);
+    }
+    return out;
 }
 
 std::vector<AppEntry> FrequentAppEntries(const std::vector<AppEntry>& apps, size_t limit) {
@@ -142,11 +168,11 @@ std::vector<AppEntry> FrequentAppEntries(const std::vector<AppEntry>& apps, size
     return CopyInOrder(apps, used);
 }
 
-std::vector<AppEntry> CategoryAppEntries(const std::vector<AppEntry>& apps, int64_t categoryId) {
-    std::vector<AppEntry> out;
+std::vector<const AppEntry*> CategoryAppEntries(const std::vector<AppEntry>& apps, int64_t categoryId) {
+    std::vector<const AppEntry*> out;
     for (const AppEntry& e : apps) {
-        if (e.category_id == categoryId) out.push_back(e);
+        if (e.category_id == categoryId) out.push_back(&e);
     }
-    std::stable_partition(out.begin(), out.end(), [](const AppEntry& e) { return e.pinned; });
+    std::stable_partition(out.begin(), out.end(), [](const AppEntry* e) { return e->pinned; });
     return out;
 }

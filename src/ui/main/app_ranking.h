@@ -21,12 +21,21 @@ bool CompareAppsByRank(const AppEntry& a, const AppEntry& b);
 wxString NormalizeSearchQuery(const wxString& text);
 
 // Entries whose name, else target, else category name contains the query (already normalised),
-// as a plain substring; ranked with CompareAppsByRank, ties in the order of apps.
-std::vector<AppEntry> SearchAppEntries(const std::vector<AppEntry>& apps, const wxString& query);
+// as a plain substring; ranked with CompareAppsByRank, ties in the order of apps. The results
+// point into apps.
+std::vector<const AppEntry*> SearchAppEntries(const std::vector<AppEntry>& apps, const wxString& query);
+
+// Every entry in rank order (CompareAppsByRank, ties in the order of apps), pointing into apps.
+std::vector<const AppEntry*> RankAppEntries(const std::vector<AppEntry>& apps);
+
+// The entries of ranked (in rank order, as RankAppEntries gives them) that match the query as in
+// SearchAppEntries, in that order: the same results without sorting them on every search.
+std::vector<const AppEntry*> FilterRankedEntries(const std::vector<const AppEntry*>& ranked, const wxString& query);
 
 // Entries launched at least once, pinned first, then by use count and last use (no name step),
 // cut to at most limit entries.
 std::vector<AppEntry> FrequentAppEntries(const std::vector<AppEntry>& apps, size_t limit);
 
-// The entries of one category in the order of apps, pinned ones moved to the front (stable).
-std::vector<AppEntry> CategoryAppEntries(const std::vector<AppEntry>& apps, int64_t categoryId);
+// The entries of one category in the order of apps, pinned ones moved to the front (stable); they
+// point into apps.
+std::vector<const AppEntry*> CategoryAppEntries(const std::vector<AppEntry>& apps, int64_t categoryId);

@@ -4,17 +4,15 @@
 #include <wx/control.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcgraph.h>
-#include <wx/image.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <utility>
 
 #include "core/wx_text.h"
-#include "ui/kit/icons.h"
 #include "ui/kit/owner_drawn.h"
 #include "ui/kit/theme.h"
+#include "ui/main/icon_cache.h"
 
 namespace {
 
@@ -22,13 +20,6 @@ const wxColour kMissingMark(194, 65, 12);
 
 // User texts are drawn as they are: no "&" is taken for a mnemonic.
 constexpr int kEllipsizeFlags = wxELLIPSIZE_FLAGS_EXPAND_TABS;
-
-wxBitmap TransparentSquare(int size) {
-    wxImage image(size, size, true);
-    image.InitAlpha();
-    std::memset(image.GetAlpha(), 0, static_cast<size_t>(size) * size);
-    return wxBitmap(image);
-}
 
 int64_t SteadyNowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -38,22 +29,12 @@ int64_t SteadyNowNs() {
 
 }  // namespace
 
-wxBitmap ScaleIconBitmap(const wxIcon& icon, int size) {
-    wxBitmap bitmap;
-    if (icon.IsOk()) bitmap.CopyFromIcon(icon);
-    if (!bitmap.IsOk()) return bitmap;
-    if (bitmap.GetWidth() == size && bitmap.GetHeight() == size) return bitmap;
-    wxImage image = bitmap.ConvertToImage();
-    if (!image.IsOk()) return bitmap;
-    image.Rescale(size, size, wxIMAGE_QUALITY_HIGH);
-    return wxBitmap(image);
-}
-
-AppTile::AppTile(wxWindow* parent, const AppEntry& entry_, EntryCallback onLaunch_,
-                 EntryCallback onContextMenu_, DragHandlers dragHandlers_, int size,
-                 bool launchOnDoubleClick_, bool targetMissing_)
+AppTile::AppTile(wxWindow* parent, const AppEntry& entry_, EntryCallback onLaunch_, EntryCallback onContextMenu_,
+                 DragHandlers dragHandlers_, int size, bool launchOnDoubleClick_, bool targetMissing_,
+                 IconCache& icons_)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS | wxNO_BORDER, "panel"),
       entry(entry_),
+      icons(icons_),
       onLaunch(std::move(onLaunch_)),
       onContextMenu(std::move(onContextMenu_)),
       dragHandlers(std::move(dragHandlers_)),
@@ -62,13 +43,8 @@ AppTile::AppTile(wxWindow* parent, const AppEntry& entry_, EntryCallback onLaunc
       targetMissing(targetMissing_) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetCursor(wxCursor(wxCURSOR_HAND));
-    const DipFn dip = [this](int d) { return FromDIP(d); };
     const int side = FromDIP(tileSize);
     SetMinSize(wxSize(side, side));
-
-    const int iconSize = TileIconSize(tileSize, dip);
-    iconBitmap = ScaleIconBitmap(LoadFileIcon(U(entry.target)), iconSize);
-    if (!iconBitmap.IsOk()) iconBitmap = TransparentSquare(iconSize);
     SetToolTip(TileTooltip(entry, targetMissing));
 
     Bind(wxEVT_PAINT, &AppTile::OnPaint, this);
@@ -101,6 +77,13 @@ void AppTile::SetNavigateHandler(NavigateCallback handler) { onNavigate = std::m
 void AppTile::SetDropIndicator(TileDropIndicator value) {
     if (value == dropIndicator) return;
     dropIndicator = value;
+    Refresh();
+}
+
+void AppTile::SetTargetMissing(bool missing) {
+    if (missing == targetMissing) return;
+    targetMissing = missing;
+    SetToolTip(TileTooltip(entry, targetMissing));
     Refresh();
 }
 
@@ -254,6 +237,7 @@ void AppTile::OnPaint(wxPaintEvent&) {
         badge = wxSize(badgeTextSize.x + pad, badgeTextSize.y + 2 * FromDIP(4));
     }
 
+    if (!iconBitmap.IsOk()) iconBitmap = icons.Icon(U(entry.target), TileIconSize(tileSize, dip));
     const int iconSize = iconBitmap.GetWidth();
     const TileLayout layout = ComputeTileLayout(card, tileSize, iconSize, nameSize, badge, dip);
     dc.DrawBitmap(iconBitmap, layout.icon, true);

@@ -14,8 +14,7 @@
 #include "store/app_entry.h"
 #include "ui/main/tile_metrics.h"
 
-// The icon as a size by size bitmap, rescaled in high quality when it has another size.
-wxBitmap ScaleIconBitmap(const wxIcon& icon, int size);
+class IconCache;
 
 class AppTile : public wxPanel {
 public:
@@ -29,10 +28,10 @@ public:
     using EntryCallback = std::function<void(const AppEntry&)>;
     using NavigateCallback = std::function<void(AppTile*, int dx, int dy)>;
 
-    // size in DIP (clamped to 32..180); launchOnDoubleClick false: a single click launches.
-    AppTile(wxWindow* parent, const AppEntry& entry, EntryCallback onLaunch,
-            EntryCallback onContextMenu, DragHandlers dragHandlers, int size,
-            bool launchOnDoubleClick, bool targetMissing);
+    // size in DIP (clamped to 32..180); launchOnDoubleClick false: a single click launches. The
+    // icon comes from icons (which outlives the tile) at the first paint.
+    AppTile(wxWindow* parent, const AppEntry& entry, EntryCallback onLaunch, EntryCallback onContextMenu,
+            DragHandlers dragHandlers, int size, bool launchOnDoubleClick, bool targetMissing, IconCache& icons);
     ~AppTile() override;
 
     bool AcceptsFocus() const override { return true; }
@@ -40,6 +39,8 @@ public:
     void SetNavigateHandler(NavigateCallback handler);
     // Repaints only when the indicator changes.
     void SetDropIndicator(TileDropIndicator value);
+    // The missing-target mark and tooltip, for an answer that came after the tile was made.
+    void SetTargetMissing(bool missing);
 
 private:
     void OnPaint(wxPaintEvent& event);
@@ -57,7 +58,8 @@ private:
     int Dip(int dip) const { return FromDIP(dip); }
 
     AppEntry entry;
-    wxBitmap iconBitmap;
+    IconCache& icons;
+    wxBitmap iconBitmap;  // from icons, at the first paint
     EntryCallback onLaunch;
     EntryCallback onContextMenu;
     NavigateCallback onNavigate;

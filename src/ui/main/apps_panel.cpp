@@ -163,10 +163,19 @@ void AppsPanel::LoadCategories() {
 }
 
 void AppsPanel::LoadApps() {
+    icons.Clear();  // a reload may follow changes made to the targets outside the program
     if (const Status loaded = catalog.LoadApps(appRepository); !loaded) {
         wxMessageBox(U("读取应用列表失败：\n") + U(loaded.ErrorText()), U("错误"), wxOK | wxICON_ERROR, Owner());
     }
     RebuildPages();
+    // The pages are up before the targets are looked at; the marks follow the answer.
+    targetChecker.Start(catalog.TargetsToCheck(), [this, load = catalog.LoadNumber()](std::unordered_set<int64_t> ids) {
+        if (catalog.SetMissingTargets(load, std::move(ids))) ShowMissingMarks();
+    });
+}
+
+void AppsPanel::ShowMissingMarks() {
+    for (const auto& [tile, entry] : tileEntries) tile->SetTargetMissing(catalog.TargetMissing(entry.id));
 }
 
 void AppsPanel::RebuildPages() {
@@ -244,12 +253,13 @@ public:
 
 }  // namespace
 
-wxWindow* AppsPanel::CreateCategoryPage(const std::vector<AppEntry>& list, const wxString& emptyText) {
+wxWindow* AppsPanel::CreateCategoryPage(const AppPage& list, const wxString& emptyText) {
     auto* page = new wxScrolledWindow(categoryBook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL, "panel");
     page->SetBackgroundColour(ThemeBackground);
     page->SetScrollRate(0, FromDIP(8));
     auto* sizer = new TileRowSizer;
-    for (const AppEntry& entry : list) {
+    for (const AppEntry* listed : list) {
+        const AppEntry& entry = *listed;
         AppTile::DragHandlers drag;  // search results cannot be dragged
         if (!catalog.Searching()) {
             drag.begin = [this](const AppEntry& e, const wxPoint& p) { BeginTileDrag(e, p); };
@@ -261,7 +271,7 @@ wxWindow* AppsPanel::CreateCategoryPage(const std::vector<AppEntry>& list, const
         }
         auto* tile = new AppTile(
             page, entry, [this](const AppEntry& e) { LaunchEntry(e); }, [this](const AppEntry& e) { ShowTileMenu(e); },
-            std::move(drag), tileSize, doubleClickLaunch, catalog.TargetMissing(entry.id));
+            std::move(drag), tileSize, doubleClickLaunch, catalog.TargetMissing(entry.id), icons);
         tile->SetNavigateHandler([this](AppTile* t, int dx, int dy) { NavigateTiles(t, dx, dy); });
         tile->SetDropTarget(new AppDropTarget(this));
         tileEntries.emplace(tile, entry);
@@ -329,6 +339,6 @@ void AppsPanel::OnSearchEnter(wxCommandEvent&) {
     if (selection < 0 || selection >= static_cast<int>(pages.size())) return;
     if (pages[selection].empty()) return;
     // A copy: a chooser opened by the launch runs a nested loop, in which a queued reload may run.
-    const AppEntry first = pages[selection].front();
+    const AppEntry first = *pages[selection].front();
     LaunchEntry(first);
 }

@@ -20,6 +20,8 @@
 #include "core/hotkey.h"
 #include "store/app_entry.h"
 #include "ui/main/app_catalog.h"
+#include "ui/main/icon_cache.h"
+#include "ui/main/target_check.h"
 
 class AppRepository;
 class CategoryRepository;
@@ -98,8 +100,10 @@ private:
     friend struct AppsPanelProbe;  // tests look at the controls, the tiles and the drag state
 
     void BuildControls();
-    wxWindow* CreateCategoryPage(const std::vector<AppEntry>& list, const wxString& emptyText);
+    wxWindow* CreateCategoryPage(const AppPage& list, const wxString& emptyText);
     void OnTabSelected(int index);
+    // The tiles' missing-target marks, once the check of the last load has answered.
+    void ShowMissingMarks();
     void FocusFirstTile();
     // The main window, the parent of every box and dialog of this workspace.
     wxWindow* Owner() const;
@@ -135,6 +139,8 @@ private:
     HotkeyManager& hotkeyManager;
     Host host;
     AppCatalog catalog;
+    IconCache icons;  // the tiles' icons; emptied by LoadApps
+    TargetChecker targetChecker;
     std::unordered_map<AppTile*, AppEntry> tileEntries;
     wxSearchCtrl* searchCtrl = nullptr;
     SearchBox* searchBox = nullptr;

@@ -112,6 +112,7 @@ void AppsPanel::EditApp(const AppEntry& entry) {
         ErrorBox(Owner(), "保存修改失败：\n", saved.ErrorText());
         return;
     }
+    if (updated.target != entry.target) icons.Forget(U(entry.target));
     catalog.SelectCategory(updated.category_id);
     LoadApps();
 }

@@ -73,6 +73,7 @@ void AppsPanel::RelocateApp(const AppEntry& entry) {
         wxMessageBox(text, U("错误"), wxOK | wxICON_ERROR, Owner());
         return;
     }
+    icons.Forget(old);
     // The reload destroys every tile, and this mostly runs inside a tile's activation handler:
     // reload and relaunch once that handler has returned.
     CallAfter([this, updated] {

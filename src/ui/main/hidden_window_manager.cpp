@@ -73,7 +73,6 @@ void HiddenWindowTrayIconDeleter::operator()(HiddenWindowTrayIcon* icon) const {
 
 HiddenWindowManager::HiddenWindowManager(wxWindow* owner) : owner(owner), timer(this) {
     Bind(wxEVT_TIMER, &HiddenWindowManager::OnTimer, this);
-    timer.Start(kCheckIntervalMs);
 }
 
 HiddenWindowManager::~HiddenWindowManager() {
@@ -86,6 +85,7 @@ Status HiddenWindowManager::HideWindow(uint64_t hwnd) {
         // Already hidden by us: no second icon. A window shown meanwhile starts afresh.
         if (platform::WindowExists(hwnd) && !platform::WindowIsVisible(hwnd)) return {};
         windows.erase(it);
+        UpdateCheck();
     }
     if (hwnd == 0 || !platform::WindowExists(hwnd)) return Status::Error("所选窗口不存在或已关闭。");
     if (!platform::WindowIsVisible(hwnd)) return Status::Error("所选窗口当前不可见。");
@@ -100,6 +100,7 @@ Status HiddenWindowManager::HideWindow(uint64_t hwnd) {
     entry.wasMaximized = wasMaximized;
     entry.icon.reset(new HiddenWindowTrayIcon(this, hwnd, title, WindowIcon(hwnd)));
     windows.emplace(hwnd, std::move(entry));
+    UpdateCheck();
     return {};
 }
 
@@ -126,6 +127,7 @@ void HiddenWindowManager::RestoreWindow(uint64_t hwnd) {
         platform::ShowAndActivateWindow(hwnd, mode);
     }
     windows.erase(hwnd);
+    UpdateCheck();
 }
 
 void HiddenWindowManager::RestoreAll() {
@@ -162,6 +164,12 @@ void HiddenWindowManager::OnTimer(wxTimerEvent&) {
         else
             ++it;
     }
+    UpdateCheck();
+}
+
+void HiddenWindowManager::UpdateCheck() {
+    if (windows.empty()) timer.Stop();
+    else if (!timer.IsRunning()) timer.Start(kCheckIntervalMs);
 }
 
 wxString WindowTitle(uint64_t hwnd) { return U(platform::WindowTitle(hwnd)); }

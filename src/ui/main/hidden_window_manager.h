@@ -1,6 +1,7 @@
 // Hides other programs' top-level windows into the notification area: each hidden window gets a
 // tray icon of its own, with that window's icon and title, and a click on it (or its menu entry)
-// shows the window again. A timer forgets windows that were closed or shown by other means.
+// shows the window again. A timer, running only while some window is hidden, forgets windows that
+// were closed or shown by other means.
 #pragma once
 
 #include <cstdint>
@@ -52,9 +53,13 @@ public:
     // The tooltip of the window's tray icon, and the icon itself; empty or null when not hidden.
     wxString TooltipOf(uint64_t hwnd) const;
     wxTaskBarIcon* TrayIconOf(uint64_t hwnd) const;
+    // Whether the check for closed and reshown windows is due every two seconds.
+    bool Checking() const { return timer.IsRunning(); }
 
 private:
     void OnTimer(wxTimerEvent& event);
+    // Runs the check while windows are hidden and stops it with the last one.
+    void UpdateCheck();
 
     wxWindow* owner;
     wxTimer timer;

@@ -1,0 +1,37 @@
+// The tiles' file icons, each loaded once per target path and pixel size and kept as the bitmap
+// the tile draws: a shell icon lookup is slow (on Windows far slower than drawing), and a page
+// is painted, rebuilt and searched far more often than its apps' targets change.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <utility>
+
+#include <wx/bitmap.h>
+#include <wx/icon.h>
+#include <wx/string.h>
+
+// The icon as a size by size bitmap, rescaled in high quality when it has another size.
+wxBitmap ScaleIconBitmap(const wxIcon& icon, int size);
+
+class IconCache {
+public:
+    // Gives the icon of a target path; LoadFileIcon unless a test counts the loads.
+    using Loader = std::function<wxIcon(const wxString& path)>;
+
+    IconCache();
+    explicit IconCache(Loader loader);
+
+    // The target's icon as a size by size bitmap (size in pixels), loaded on the first ask; a
+    // transparent square when the loader gives nothing usable.
+    const wxBitmap& Icon(const wxString& target, int size);
+    // Drops the target's icons of every size, so the next ask loads it afresh.
+    void Forget(const wxString& target);
+    void Clear() { bitmaps.clear(); }
+    size_t Count() const { return bitmaps.size(); }
+
+private:
+    Loader loader;
+    std::map<std::pair<wxString, int>, wxBitmap> bitmaps;
+};
