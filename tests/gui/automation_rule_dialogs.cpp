@@ -88,7 +88,7 @@ public:
 protected:
     int OnInvoked(wxFileDialog* dlg) const override {
         EXPECT_EQ(dlg->GetMessage(), U("导出选中的自动化规则"));
-        EXPECT_EQ(dlg->GetWildcard(), U("JSON 文件 (*.json)|*.json|所有文件 (*.*)|*.*"));
+        EXPECT_EQ(dlg->GetWildcard(), U("JSON 文件 (*.json)|*.json|所有文件 (*.*)|") + wxALL_FILES_PATTERN);
         EXPECT_EQ(dlg->GetFilename(), wxDateTime::Now().Format("automation-rules-selected-%Y%m%d") + ".json");
         dlg->SetPath(path);
         return wxID_OK;

@@ -143,7 +143,7 @@ void AutomationBatchDialog::OnExport() {
     }
     const wxString defaultName = wxDateTime::Now().Format("automation-rules-selected-%Y%m%d") + ".json";
     wxFileDialog dialog(this, U("导出选中的自动化规则"), wxString(), defaultName,
-                        U("JSON 文件 (*.json)|*.json|所有文件 (*.*)|*.*"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+                        U("JSON 文件 (*.json)|*.json|所有文件 (*.*)|") + wxALL_FILES_PATTERN, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK) return;
     // Folder and name, which every toolkit port keeps also for a dialog answered without showing.
     const wxString path = wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath();
