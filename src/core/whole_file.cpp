@@ -1,6 +1,7 @@
 #include "core/whole_file.h"
 
 #include <wx/file.h>
+#include <wx/filefn.h>
 #include <wx/log.h>
 
 Status WriteWholeFile(const wxString& path, const std::string& bytes) {
@@ -18,4 +19,18 @@ Status WriteWholeFile(const wxString& path, const std::string& bytes) {
     }
     if (!file.Close()) return Status::Error("close");
     return {};
+}
+
+Result<std::string> ReadWholeFile(const wxString& path, size_t maxBytes) {
+    wxLogNull quiet;
+    wxFile file;
+    if (!wxFileExists(path) || !file.Open(path, wxFile::read)) return Result<std::string>::Error("open");
+    const wxFileOffset length = file.Length();
+    if (length <= 0 || static_cast<unsigned long long>(length) > maxBytes) {
+        return Result<std::string>::Error("size");
+    }
+    std::string bytes(static_cast<size_t>(length), '\0');
+    const ssize_t read = file.Read(bytes.data(), bytes.size());
+    if (read < 0 || static_cast<size_t>(read) != bytes.size()) return Result<std::string>::Error("read");
+    return bytes;
 }

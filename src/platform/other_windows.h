@@ -40,4 +40,19 @@ bool WindowIcon(uint64_t window, int sizeHint, WindowIconImage* out);
 // (wxWindow::GetHandle()); 0 when it has none yet.
 uint64_t NativeWindowHandle(void* toolkitHandle);
 
+// A top-level window of another program as a window picker lists it.
+struct WindowListEntry {
+    uint64_t handle = 0;
+    std::string label;  // the title, and the program's file name after it when known
+};
+
+// The title followed by "  —  " and the program's file name, or the title alone without one.
+inline std::string WindowListLabel(const std::string& title, const std::string& program) {
+    return program.empty() ? title : title + "  —  " + program;
+}
+
+// The visible, titled top-level windows of other programs that a user switches between (no tool
+// or owned windows, no desktop or taskbar), topmost first; empty where the system can't tell.
+std::vector<WindowListEntry> ListOtherTopLevelWindows();
+
 }  // namespace platform

@@ -7,18 +7,15 @@
 #include <string>
 
 #include <wx/app.h>
-#include <wx/dialog.h>
 #include <wx/ffile.h>
 #include <wx/menu.h>
-#include <wx/filename.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include "ui/main/apps_panel.h"
 #include "ui/main/main_frame.h"
 #include "ui/main/tray_icon.h"
-#include "helper_main.h"
-#include "showcase_stores.h"
+#include "showcase_store.h"
 
 namespace {
 
@@ -31,23 +28,24 @@ AppEntry Sample(const char* name, const wxString& target, int64_t category, bool
     return e;
 }
 
-class ShowcaseApp : public wxApp, ShowcaseStores {
+class ShowcaseApp : public wxApp {
 public:
     bool OnInit() override {
         ShowcaseArgs args;
         if (!ReadShowcaseArgs(argv.GetArguments(), args)) return false;
         const wxString& kind = args.kind;
         const long quitAfter = args.quitAfter;
-        if (!OpenStores("edit-showcase")) return false;
-        for (const char* file : {"/code.exe", "/git-bash.exe", "/cmd.exe"}) wxFFile(folder + file, "w").Write("x");
-        const int64_t tools = categories->Add("开发工具 & 脚本").Value();
-        categories->Add("办公");
-        apps->Add(Sample("Visual Studio Code", folder + "/code.exe", tools, true));
-        apps->Add(Sample("Git Bash", folder + "/git-bash.exe", tools, false));
-        apps->Add(Sample("命令提示符", folder + "/cmd.exe", tools, false));
-        settings->Set("last_category_id", std::to_string(tools));
+        if (!store.Open("edit-showcase")) return false;
+        for (const char* file : {"/code.exe", "/git-bash.exe", "/cmd.exe"})
+            wxFFile(store.folder + file, "w").Write("x");
+        const int64_t tools = store.categories->Add("开发工具 & 脚本").Value();
+        store.categories->Add("办公");
+        store.apps->Add(Sample("Visual Studio Code", store.folder + "/code.exe", tools, true));
+        store.apps->Add(Sample("Git Bash", store.folder + "/git-bash.exe", tools, false));
+        store.apps->Add(Sample("命令提示符", store.folder + "/cmd.exe", tools, false));
+        store.settings->Set("last_category_id", std::to_string(tools));
 
-        frame = new MainFrame(*apps, *categories, *notes, *automations, *settings, db, false);
+        frame = store.NewFrame();
         frame->SetSize(frame->FromDIP(wxSize(900, 600)));
         frame->Centre();
         start.Bind(wxEVT_TIMER, [this, kind](wxTimerEvent&) { Open(kind); });
@@ -55,8 +53,7 @@ public:
         if (quitAfter > 0) {
             quit.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
                 wxUIActionSimulator().Char(WXK_ESCAPE);  // closes an open menu
-                for (wxWindow* w : wxTopLevelWindows)
-                    if (auto* dlg = dynamic_cast<wxDialog*>(w); dlg && dlg->IsModal()) dlg->EndModal(wxID_CANCEL);
+                EndShownModals();
                 CallAfter([this] {
                     if (tray) tray->RemoveIcon();
                     tray.reset();
@@ -69,7 +66,7 @@ public:
     }
 
     int OnExit() override {
-        CloseStores();
+        store.Close();
         return wxApp::OnExit();
     }
 
@@ -78,7 +75,7 @@ private:
         // The tile and category menus open at the pointer: put it in the middle of the window.
         wxUIActionSimulator().MouseMove(frame->GetScreenRect().GetPosition() + frame->FromDIP(wxPoint(360, 200)));
         wxYield();
-        if (kind == "tile") frame->AppsWorkspace().ShowTileMenu(apps->List().Value().front());
+        if (kind == "tile") frame->AppsWorkspace().ShowTileMenu(store.apps->List().Value().front());
         else if (kind == "app") frame->ShowAppMenu();
         else if (kind == "category") frame->AppsWorkspace().ShowCategoryMenu();
         else if (kind == "addcategory") frame->AppsWorkspace().AddCategory();
@@ -94,6 +91,7 @@ private:
         frame->PopupMenu(menu.get());
     }
 
+    ShowcaseStore store;
     std::unique_ptr<TrayIcon> tray;
     MainFrame* frame = nullptr;
     wxTimer start;

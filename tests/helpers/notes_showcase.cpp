@@ -6,44 +6,43 @@
 #include <string>
 
 #include <wx/app.h>
-#include <wx/dialog.h>
-#include <wx/filename.h>
 #include <wx/srchctrl.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include "ui/main/main_frame.h"
 #include "ui/notes/notes_panel.h"
-#include "helper_main.h"
-#include "showcase_stores.h"
+#include "showcase_store.h"
 
 namespace {
 
-class ShowcaseApp : public wxApp, ShowcaseStores {
+class ShowcaseApp : public wxApp {
 public:
     bool OnInit() override {
         ShowcaseArgs args;
         if (!ReadShowcaseArgs(argv.GetArguments(), args)) return false;
         const wxString kind = args.kind;
-        if (!OpenStores("notes-showcase")) return false;
+        if (!store.Open("notes-showcase")) return false;
         if (kind != "empty") {
-            const int64_t plan = notes->Create("周报：第 51 周", "本周完成：\n- 记事本页面\n- 自动化规则", "工作, 周报", false)
-                                     .Value()
-                                     .id;
-            notes->Update(plan, "周报：第 51 周", "本周完成：\n- 记事本页面\n- 自动化规则\n- 设置对话框", "工作, 周报",
-                          false);
-            notes->Create("购物清单", "牛奶\t鸡蛋\r\n面包", "生活", false);
-            notes->Create("A rather long title for a note that will not fit into the list row at all, "
-                          "so it must end in an ellipsis",
-                          "Plain ASCII content.", "", false);
-            notes->Create("常用命令", "git status\ngit log --oneline", "开发, git", true);
-            const int64_t old = notes->Create("旧的会议记录", "已过期", "会议", false).Value().id;
-            notes->MoveToTrash(old);
-            const int64_t older = notes->Create("", "没有标题的草稿", "", false).Value().id;
-            notes->MoveToTrash(older);
+            const int64_t plan =
+                store.notes->Create("周报：第 51 周", "本周完成：\n- 记事本页面\n- 自动化规则", "工作, 周报", false)
+                    .Value()
+                    .id;
+            store.notes->Update(plan, "周报：第 51 周", "本周完成：\n- 记事本页面\n- 自动化规则\n- 设置对话框",
+                                "工作, 周报", false);
+            store.notes->Create("购物清单", "牛奶\t鸡蛋\r\n面包", "生活", false);
+            store.notes->Create(
+                "A rather long title for a note that will not fit into the list row at all, "
+                "so it must end in an ellipsis",
+                "Plain ASCII content.", "", false);
+            store.notes->Create("常用命令", "git status\ngit log --oneline", "开发, git", true);
+            const int64_t old = store.notes->Create("旧的会议记录", "已过期", "会议", false).Value().id;
+            store.notes->MoveToTrash(old);
+            const int64_t older = store.notes->Create("", "没有标题的草稿", "", false).Value().id;
+            store.notes->MoveToTrash(older);
         }
-        settings->Set("last_workspace", "notes");
-        frame = new MainFrame(*apps, *categories, *notes, *automations, *settings, db, false);
+        store.settings->Set("last_workspace", "notes");
+        frame = store.NewFrame();
         frame->SetSize(frame->FromDIP(wxSize(1000, 640)));
         frame->Centre();
         frame->Show();
@@ -52,8 +51,7 @@ public:
         start.StartOnce(600);
         if (args.quitAfter > 0) {
             quit.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-                for (wxWindow* w : wxTopLevelWindows)
-                    if (auto* dlg = dynamic_cast<wxDialog*>(w); dlg && dlg->IsModal()) dlg->EndModal(wxID_CANCEL);
+                EndShownModals();
                 CallAfter([this] {
                     // Unsaved edits would ask before the exit; the scratch database may keep them.
                     if (NotesPanel* page = frame->NotesWorkspace(); page && page->IsDirty()) page->SaveNote();
@@ -66,7 +64,7 @@ public:
     }
 
     int OnExit() override {
-        CloseStores();
+        store.Close();
         return wxApp::OnExit();
     }
 
@@ -96,6 +94,7 @@ private:
         }
     }
 
+    ShowcaseStore store;
     MainFrame* frame = nullptr;
     wxTimer start;
     wxTimer quit;

@@ -23,7 +23,7 @@
 #include "ui/main/apps_panel.h"
 #include "ui/main/main_frame.h"
 #include "helper_main.h"
-#include "showcase_stores.h"
+#include "showcase_store.h"
 
 // The workspace's book of pages, for finding where the tiles are drawn.
 struct AppsPanelProbe {
@@ -36,7 +36,7 @@ const char* const kNames[] = {"记事本", "计算器", "Visual Studio Code", "�
                               "A very long application name indeed", "浏览器", "Tom & Jerry", "资源管理器",
                               "Git Bash", "音乐播放器"};
 
-class ShowcaseApp : public wxApp, ShowcaseStores {
+class ShowcaseApp : public wxApp {
 public:
     bool OnInit() override {
         ShowcaseArgs args;
@@ -50,24 +50,24 @@ public:
         }
         tileSize = static_cast<int>(size);
         wxInitAllImageHandlers();
-        if (!OpenStores("tiles-showcase")) return false;
-        const int64_t common = categories->Add("常用").Value();
-        categories->Add("开发工具");
+        if (!store.Open("tiles-showcase")) return false;
+        const int64_t common = store.categories->Add("常用").Value();
+        store.categories->Add("开发工具");
         for (int i = 0; i < 150; ++i) {
             AppEntry e;
             e.name = std::string(kNames[i % 12]) + (i < 12 ? "" : " " + std::to_string(i));
-            const wxString file = wxFileName(folder, wxString::Format("app%d.txt", i)).GetFullPath();
+            const wxString file = wxFileName(store.folder, wxString::Format("app%d.txt", i)).GetFullPath();
             if (i % 11 != 5) wxFFile(file, "w").Write("x");  // every eleventh target is missing
             e.target = file.utf8_string();
             e.category_id = common;
             if (i % 4 == 1 && i < 52) e.hotkey = {3, static_cast<int>('A' + i / 4)};  // Ctrl+Alt+A to M
             e.pinned = i == 2 || i == 7;
-            apps->Add(e);
+            store.apps->Add(e);
         }
-        settings->Set("app_tile_size", std::to_string(tileSize));
-        settings->Set("last_category_id", std::to_string(common));
-        settings->Set("last_workspace", "apps");
-        frame = new MainFrame(*apps, *categories, *notes, *automations, *settings, db, false);
+        store.settings->Set("app_tile_size", std::to_string(tileSize));
+        store.settings->Set("last_category_id", std::to_string(common));
+        store.settings->Set("last_workspace", "apps");
+        frame = store.NewFrame();
         frame->SetSize(frame->FromDIP(wxSize(1000, 640)));
         frame->Move(0, 0);
         frame->Show();
@@ -78,7 +78,7 @@ public:
     }
 
     int OnExit() override {
-        CloseStores();
+        store.Close();
         return wxApp::OnExit();
     }
 
@@ -143,6 +143,7 @@ private:
     wxString kind;
     wxString shot;
     int tileSize = 64;
+    ShowcaseStore store;
     MainFrame* frame = nullptr;
     wxTimer start;
     wxTimer snap;

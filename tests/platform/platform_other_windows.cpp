@@ -221,3 +221,54 @@ TEST(AppDlgHiddenWindow, WindowIconReadsOnlyWhatThePropertyHolds) {
     frame->Destroy();
 }
 #endif
+
+namespace {
+
+// What a window manager publishes on the root window: the managed windows, bottom to top.
+// (Without one nobody else would, and the list would be empty.)
+void PublishClientListAsWindowManagersDo(const std::vector<uint64_t>& bottomToTop) {
+#ifndef _WIN32
+    Display* x = gdk_x11_get_default_xdisplay();
+    std::vector<long> ids(bottomToTop.begin(), bottomToTop.end());
+    XChangeProperty(x, DefaultRootWindow(x), XInternAtom(x, "_NET_CLIENT_LIST_STACKING", False), XA_WINDOW, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(ids.data()), static_cast<int>(ids.size()));
+    XSync(x, False);
+#endif
+}
+
+void ForgetClientList() {
+#ifndef _WIN32
+    Display* x = gdk_x11_get_default_xdisplay();
+    XDeleteProperty(x, DefaultRootWindow(x), XInternAtom(x, "_NET_CLIENT_LIST_STACKING", False));
+    XSync(x, False);
+#endif
+}
+
+}  // namespace
+
+TEST(AppDlgHiddenWindow, WindowListHasOtherProgramsWindowsButNotOurOwn) {
+    TargetWindow target(kTitle, false);
+    const uint64_t h = target.WaitForHandle();
+    ASSERT_NE(h, 0u);
+    Owner owner;
+    owner.frame->SetTitle("own window");
+    owner.frame->Show();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return platform::NativeWindowHandle(owner.frame->GetHandle()) != 0; }));
+    const uint64_t own = platform::NativeWindowHandle(owner.frame->GetHandle());
+    PublishClientListAsWindowManagersDo({h, own});
+
+    const std::vector<platform::WindowListEntry> listed = platform::ListOtherTopLevelWindows();
+    ForgetClientList();
+    bool foundTarget = false;
+    for (const platform::WindowListEntry& entry : listed) {
+        EXPECT_NE(entry.handle, own) << entry.label;
+        EXPECT_FALSE(entry.label.empty());
+        if (entry.handle == h) {
+            foundTarget = true;
+            // The title, then the program's file name.
+            EXPECT_EQ(entry.label.rfind(kTitle.utf8_string() + "  ", 0), 0u) << entry.label;
+            EXPECT_NE(entry.label.find("hidden_window_target"), std::string::npos) << entry.label;
+        }
+    }
+    EXPECT_TRUE(foundTarget);
+}

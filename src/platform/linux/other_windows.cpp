@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <unistd.h>
+
 #include <gdk/gdk.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
@@ -337,6 +339,78 @@ uint64_t NativeWindowHandle(void* toolkitHandle) {
     GdkWindow* gdkWindow = gtk_widget_get_window(static_cast<GtkWidget*>(toolkitHandle));
     if (!gdkWindow || !GDK_IS_X11_WINDOW(gdkWindow)) return 0;
     return static_cast<uint64_t>(GDK_WINDOW_XID(gdkWindow));
+}
+
+namespace {
+
+// The file name of the program a process runs; empty when the process can't be looked at.
+std::string ProgramFileName(unsigned long pid) {
+    const std::string link = "/proc/" + std::to_string(pid) + "/exe";
+    char path[4096];
+    const ssize_t n = readlink(link.c_str(), path, sizeof path - 1);
+    if (n <= 0) return {};
+    const std::string full(path, static_cast<size_t>(n));
+    const size_t slash = full.rfind('/');
+    return slash == std::string::npos ? full : full.substr(slash + 1);
+}
+
+// What the window manager says a window is for: desktops, docks, menus, tool palettes, splash
+// screens and notifications are not windows a user switches to.
+bool IsSwitchableType(const Target& t) {
+    Property p;
+    if (!ReadProperty(t, AtomOf(t, "_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, &p)) return true;
+    for (const char* name : {"_NET_WM_WINDOW_TYPE_DESKTOP", "_NET_WM_WINDOW_TYPE_DOCK", "_NET_WM_WINDOW_TYPE_TOOLBAR",
+                             "_NET_WM_WINDOW_TYPE_MENU", "_NET_WM_WINDOW_TYPE_UTILITY", "_NET_WM_WINDOW_TYPE_SPLASH",
+                             "_NET_WM_WINDOW_TYPE_NOTIFICATION"})
+        if (Contains(std::vector<Atom>(p.longs.begin(), p.longs.end()), AtomOf(t, name))) return false;
+    return true;
+}
+
+}  // namespace
+
+std::vector<WindowListEntry> ListOtherTopLevelWindows() {
+    std::vector<WindowListEntry> entries;
+    GdkDisplay* gdk = X11Display();
+    if (!gdk) return entries;
+    Display* x = GDK_DISPLAY_XDISPLAY(gdk);
+    Target root;
+    root.gdk = gdk;
+    root.x = x;
+    root.window = DefaultRootWindow(x);
+    // The stacking list runs bottom to top; the plain client list (oldest first) serves when a
+    // window manager keeps only that one.
+    Property list;
+    bool stacking = true;
+    {
+        ErrorTrap trap(gdk);
+        if (!ReadProperty(root, AtomOf(root, "_NET_CLIENT_LIST_STACKING"), XA_WINDOW, 4096, &list)) {
+            stacking = false;
+            ReadProperty(root, AtomOf(root, "_NET_CLIENT_LIST"), XA_WINDOW, 4096, &list);
+        }
+        if (trap.Failed()) return entries;
+    }
+    std::vector<unsigned long> windows = list.longs;
+    if (stacking) std::reverse(windows.begin(), windows.end());
+    const unsigned long ownPid = static_cast<unsigned long>(getpid());
+    for (unsigned long id : windows) {
+        const Target t = TargetOf(id);
+        if (!t) continue;
+        ErrorTrap trap(gdk);
+        XWindowAttributes attrs;
+        if (!Attributes(t, &attrs) || (attrs.map_state != IsViewable && WmState(t) != IconicState)) continue;
+        if (!IsSwitchableType(t)) continue;
+        if (Contains(NetWmState(t), AtomOf(t, "_NET_WM_STATE_SKIP_TASKBAR"))) continue;
+        Window owner = None;
+        if (XGetTransientForHint(t.x, t.window, &owner) && owner != None) continue;
+        Property pid;
+        const bool hasPid = ReadProperty(t, AtomOf(t, "_NET_WM_PID"), XA_CARDINAL, 1, &pid) && !pid.longs.empty();
+        if (hasPid && pid.longs[0] == ownPid) continue;
+        if (trap.Failed()) continue;
+        const std::string title = WindowTitle(id);
+        if (title.empty()) continue;
+        entries.push_back({id, WindowListLabel(title, hasPid ? ProgramFileName(pid.longs[0]) : std::string())});
+    }
+    return entries;
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 #include "platform/other_windows.h"
 
 #include <windows.h>
+#include <dwmapi.h>
 #include <shellapi.h>
 
 #include "platform/win32/wide_text.h"
@@ -134,6 +135,64 @@ bool WindowIcon(uint64_t window, int /*sizeHint*/, WindowIconImage* out) {
 
 uint64_t NativeWindowHandle(void* toolkitHandle) {
     return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(toolkitHandle));
+}
+
+namespace {
+
+// The file name of the window's program, with its extension; empty when it can't be read.
+std::string ProgramFileName(DWORD processId) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (!process) return {};
+    wchar_t path[260];
+    DWORD size = 260;
+    std::string name;
+    if (QueryFullProcessImageNameW(process, 0, path, &size)) {
+        std::wstring full(path, size);
+        const size_t slash = full.find_last_of(L"\\/");
+        name = win32::WideToUtf8(slash == std::wstring::npos ? full : full.substr(slash + 1));
+    }
+    CloseHandle(process);
+    return name;
+}
+
+// Takes the windows a user would switch to: visible, not a tool or non-activating window unless
+// it asks for a taskbar button, unowned, not cloaked, another program's, not the desktop or the
+// taskbar, and titled.
+BOOL CALLBACK EnumTopLevelWindowsProc(HWND hwnd, LPARAM param) {
+    auto* entries = reinterpret_cast<std::vector<WindowListEntry>*>(param);
+    if (!IsWindowVisible(hwnd)) return TRUE;
+    const LONG_PTR exStyle = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
+    const bool appWindow = (exStyle & WS_EX_APPWINDOW) != 0;
+    if ((exStyle & WS_EX_TOOLWINDOW) && !appWindow) return TRUE;
+    if ((exStyle & WS_EX_NOACTIVATE) && !appWindow) return TRUE;
+    if (GetWindow(hwnd, GW_OWNER) && !appWindow) return TRUE;
+    DWORD cloaked = 0;
+    if (SUCCEEDED(DwmGetWindowAttribute(hwnd, DWMWA_CLOAKED, &cloaked, sizeof cloaked)) && cloaked != 0) return TRUE;
+    DWORD processId = 0;
+    GetWindowThreadProcessId(hwnd, &processId);
+    if (processId == GetCurrentProcessId()) return TRUE;
+    wchar_t className[256];
+    const int classLength = GetClassNameW(hwnd, className, 256);
+    const std::wstring cls(className, classLength > 0 ? static_cast<size_t>(classLength) : 0);
+    if (cls == L"Progman" || cls == L"WorkerW" || cls == L"Shell_TrayWnd" || cls == L"Shell_SecondaryTrayWnd")
+        return TRUE;
+    const int titleLength = GetWindowTextLengthW(hwnd);
+    if (titleLength <= 0) return TRUE;
+    std::wstring title(static_cast<size_t>(titleLength) + 1, L'\0');
+    const int got = GetWindowTextW(hwnd, title.data(), titleLength + 1);
+    if (got <= 0) return TRUE;
+    title.resize(static_cast<size_t>(got));
+    entries->push_back({static_cast<uint64_t>(reinterpret_cast<uintptr_t>(hwnd)),
+                        WindowListLabel(win32::WideToUtf8(title), ProgramFileName(processId))});
+    return TRUE;
+}
+
+}  // namespace
+
+std::vector<WindowListEntry> ListOtherTopLevelWindows() {
+    std::vector<WindowListEntry> entries;
+    EnumWindows(EnumTopLevelWindowsProc, reinterpret_cast<LPARAM>(&entries));
+    return entries;
 }
 
 }  // namespace platform

@@ -17,6 +17,7 @@ public:
     bool Enable(bool enable = true) override;
     // Changes the shown label (the toolkit's own label setter does not).
     void SetText(const wxString& label);
+    const wxString& Text() const { return label_; }
 
 protected:
     // The minimum size is the best size (wxMSW would report a default item size).

@@ -1,9 +1,23 @@
 #include "ui/kit/row_list_box.h"
 
+#include <algorithm>
+
 #include <wx/dc.h>
 #include <wx/utils.h>
 
 #include "ui/kit/theme.h"
+
+RowFonts MakeRowFonts(const wxFont& base) {
+    RowFonts fonts;
+    fonts.title = base;
+    fonts.title.SetPointSize(base.GetPointSize() + 1);
+    fonts.title.SetWeight(wxFONTWEIGHT_BOLD);
+    fonts.meta = base;
+    fonts.meta.SetPointSize(std::max(8, base.GetPointSize() - 1));
+    fonts.badge = fonts.meta;
+    fonts.badge.SetWeight(wxFONTWEIGHT_BOLD);
+    return fonts;
+}
 
 wxRect RowHighlightRect(const wxRect& row, const DipFn& dip) {
     wxRect inner = row;

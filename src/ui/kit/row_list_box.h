@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include <wx/font.h>
 #include <wx/vlbox.h>
 
 #include "ui/kit/dip.h"
@@ -13,6 +14,12 @@
 wxRect RowHighlightRect(const wxRect& row, const DipFn& dip);
 // The selected row's accent bar inside that fill: 4 DIP in, 10 DIP from top and bottom, 3 DIP wide.
 wxRect RowAccentBarRect(const wxRect& highlight, const DipFn& dip);
+
+// The fonts of a row list: one point larger and bold; one point smaller, not below 8; that bold.
+struct RowFonts {
+    wxFont title, meta, badge;
+};
+RowFonts MakeRowFonts(const wxFont& base);
 
 class RowListBox : public wxVListBox {
 public:

@@ -34,6 +34,7 @@ class HotkeyManager;
 class TrayIcon;
 class HiddenWindowManager;
 class AutomationEngine;
+class AutomationPanel;
 class AppsPanel;
 class NavButton;
 class wxSimplebook;
@@ -106,6 +107,8 @@ public:
     AppsPanel& AppsWorkspace() const { return *appsPanel; }
     // The notes page, null until the notes workspace was first shown.
     NotesPanel* NotesWorkspace() const;
+    // The automation page, null until the automation workspace was first shown.
+    AutomationPanel* AutomationWorkspace() const;
 
 private:
     friend struct MainFrameProbe;  // tests look at the state below

@@ -10,13 +10,12 @@
 
 #include <wx/display.h>
 #include <wx/msgdlg.h>
-#include <wx/panel.h>
 #include <wx/simplebook.h>
 
 #include "core/autostart.h"
 #include "core/hotkey_manager.h"
 #include "core/wx_text.h"
-#include "ui/kit/theme.h"
+#include "ui/automation/automation_panel.h"
 #include "ui/main/apps_panel.h"
 #include "ui/main/main_frame_logic.h"
 #include "ui/main/nav_button.h"
@@ -24,18 +23,6 @@
 #include "ui/notes/notes_panel.h"
 #include "ui/settings/about_dialog.h"
 #include "ui/settings/settings_dialog.h"
-
-namespace {
-
-// The automation workspace shows an empty page until its own page exists.
-wxWindow* EmptyPage(wxWindow* book) {
-    auto* page =
-        new wxPanel(book, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "panel");
-    page->SetBackgroundColour(ThemeBackground);
-    return page;
-}
-
-}  // namespace
 
 std::vector<Workspace> MainFrame::MakeWorkspaces() {
     std::vector<Workspace> table(3);
@@ -77,12 +64,20 @@ std::vector<Workspace> MainFrame::MakeWorkspaces() {
     automation.label = "自动化";
     automation.navKind = NavButtonKind::Automation;
     automation.tooltip = "在主窗口中打开自动化规则";
-    automation.create = EmptyPage;
+    automation.create = [this](wxWindow* book) -> wxWindow* {
+        if (!engine) return nullptr;
+        return new AutomationPanel(book, automationRepository, *engine,
+                                   [this](const Hotkey& hotkey, int64_t ruleId) { return CheckRuleHotkey(hotkey, ruleId); });
+    };
+    automation.focus = [this] { AutomationWorkspace()->FocusRuleList(); };
     automation.usesEngine = true;
     return table;
 }
 
 NotesPanel* MainFrame::NotesWorkspace() const { return static_cast<NotesPanel*>(workspaces[Notes].page); }
+AutomationPanel* MainFrame::AutomationWorkspace() const {
+    return static_cast<AutomationPanel*>(workspaces[Automation].page);
+}
 
 bool MainFrame::EnsureWorkspacePage(Workspace& workspace) {
     if (workspace.page) return true;

@@ -10,18 +10,6 @@
 #include "ui/notes/note_geometry.h"
 #include "ui/notes/note_text.h"
 
-RowFonts MakeRowFonts(const wxFont& base) {
-    RowFonts fonts;
-    fonts.title = base;
-    fonts.title.SetPointSize(base.GetPointSize() + 1);
-    fonts.title.SetWeight(wxFONTWEIGHT_BOLD);
-    fonts.meta = base;
-    fonts.meta.SetPointSize(std::max(8, base.GetPointSize() - 1));
-    fonts.badge = fonts.meta;
-    fonts.badge.SetWeight(wxFONTWEIGHT_BOLD);
-    return fonts;
-}
-
 // Measures only a part of the preview: a preview cut that still overflows ends in the same
 // ellipsis as the whole content would. Most characters are several pixels wide, so a cut at one
 // per 4 pixels mostly does; when it fits, the cut at one per pixel, which no character is

@@ -36,8 +36,3 @@ private:
 // the whole content, without measuring all of a long one.
 wxString FittedRowMeta(const Note& note, wxDC& dc, int width);
 
-// The fonts of a row list: one point larger and bold; one point smaller, not below 8; that bold.
-struct RowFonts {
-    wxFont title, meta, badge;
-};
-RowFonts MakeRowFonts(const wxFont& base);

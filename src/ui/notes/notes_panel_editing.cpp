@@ -210,7 +210,7 @@ void NotesPanel::ExportNote() {
         return;
     }
     wxFileDialog dialog(this, U("导出记事"), wxString(), DefaultExportName(current.title),
-                        U("Markdown 文件 (*.md)|*.md|文本文件 (*.txt)|*.txt|所有文件 (*.*)|*.*"),
+                        U("Markdown 文件 (*.md)|*.md|文本文件 (*.txt)|*.txt|所有文件 (*.*)|") + wxALL_FILES_PATTERN,
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK) return;
     // Folder and name, which every toolkit port keeps also for a dialog answered without showing.

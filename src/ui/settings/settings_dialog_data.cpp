@@ -231,7 +231,7 @@ void SettingsDialog::OnDeleteBackup(wxCommandEvent&) {
 void SettingsDialog::OnExportConfig(wxCommandEvent&) {
     wxFileDialog dialog(this, U("导出全部配置"), wxString(),
                         "Zendrik-config-" + wxDateTime::Now().Format("%Y%m%d") + ".zdkconfig",
-                        U("完整配置 (*.zdkconfig)|*.zdkconfig|所有文件 (*.*)|*.*"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+                        U("完整配置 (*.zdkconfig)|*.zdkconfig|所有文件 (*.*)|") + wxALL_FILES_PATTERN, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK) return;
     const wxString path = dialog.GetPath();
     wxString error;
@@ -245,7 +245,7 @@ void SettingsDialog::OnExportConfig(wxCommandEvent&) {
 
 void SettingsDialog::OnImportConfig(wxCommandEvent&) {
     wxFileDialog dialog(this, U("导入全部配置"), wxString(), wxString(),
-                        U("完整配置 (*.zdkconfig;*.db)|*.zdkconfig;*.db|所有文件 (*.*)|*.*"),
+                        U("完整配置 (*.zdkconfig;*.db)|*.zdkconfig;*.db|所有文件 (*.*)|") + wxALL_FILES_PATTERN,
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return;
     const wxString path = dialog.GetPath();

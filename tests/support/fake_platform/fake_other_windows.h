@@ -1,5 +1,6 @@
 // Pretend windows of other programs. A handle that is not in `windows` names nothing. Hiding and
-// showing change the pretend state the way the window manager would, and are recorded.
+// showing change the pretend state the way the window manager would, and are recorded. The window
+// list holds the visible, titled windows in handle order.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,7 @@ struct FakeWindow {
     bool minimized = false;
     bool refuseHide = false;
     std::string title;
+    std::string program;  // the file name the window picker shows after the title
     std::optional<platform::WindowIconImage> icon;
 };
 

@@ -57,4 +57,11 @@ uint64_t NativeWindowHandle(void* toolkitHandle) {
     return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(toolkitHandle));
 }
 
+std::vector<WindowListEntry> ListOtherTopLevelWindows() {
+    std::vector<WindowListEntry> entries;
+    for (const auto& [handle, w] : fake_platform::OtherWindows().windows)
+        if (w.visible && !w.title.empty()) entries.push_back({handle, WindowListLabel(w.title, w.program)});
+    return entries;
+}
+
 }  // namespace platform

@@ -1,12 +1,13 @@
-// The stores a showcase's main window works on: a database in a new scratch folder, which becomes
-// the program folder. A showcase app derives from it beside wxApp, opens them in OnInit and closes
-// them (which removes the folder) in OnExit.
+// The showcase programs' data: a scratch program folder with a fresh database and the five
+// repositories the main window takes, and the way they end their modal dialogs before quitting.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include <wx/dialog.h>
 #include <wx/filename.h>
+#include <wx/toplevel.h>
 
 #include "core/paths.h"
 #include "store/app_repository.h"
@@ -15,11 +16,13 @@
 #include "store/database.h"
 #include "store/note_repository.h"
 #include "store/settings_repository.h"
+#include "ui/main/main_frame.h"
 #include "helper_main.h"
 
-struct ShowcaseStores {
-    // False when the database cannot be opened.
-    bool OpenStores(const wxString& prefix) {
+class ShowcaseStore {
+public:
+    // A new folder named after prefix becomes the program folder, with "launcher.db" in it.
+    bool Open(const wxString& prefix) {
         folder = MakeScratchFolder(prefix);
         SetAppDirectoryForTesting(folder);
         std::string error;
@@ -31,7 +34,9 @@ struct ShowcaseStores {
         settings = std::make_unique<SettingsRepository>(db);
         return true;
     }
-    void CloseStores() {
+    MainFrame* NewFrame() { return new MainFrame(*apps, *categories, *notes, *automations, *settings, db, false); }
+    // The repositories, the database, then the folder with everything in it.
+    void Close() {
         settings.reset();
         automations.reset();
         notes.reset();
@@ -49,3 +54,9 @@ struct ShowcaseStores {
     std::unique_ptr<AutomationRepository> automations;
     std::unique_ptr<SettingsRepository> settings;
 };
+
+// Ends every dialog that is shown modally, so that the program can quit.
+inline void EndShownModals() {
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* dlg = dynamic_cast<wxDialog*>(w); dlg && dlg->IsModal()) dlg->EndModal(wxID_CANCEL);
+}

@@ -1,0 +1,156 @@
+#include "ui/automation/rule_batch_dialog.h"
+
+#include <set>
+
+#include <wx/checklst.h>
+#include <wx/datetime.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include "automation/rule_file.h"
+#include "core/whole_file.h"
+#include "core/wx_text.h"
+#include "store/automation_repository.h"
+#include "ui/automation/rule_dialog_frame.h"
+#include "ui/automation/rule_dialog_text.h"
+#include "ui/kit/card_button.h"
+#include "ui/kit/card_panel.h"
+
+AutomationBatchDialog::AutomationBatchDialog(wxWindow* parent, AutomationRepository& repository,
+                                             ReloadEngine reloadEngine)
+    : wxDialog(parent, wxID_ANY, U("批量管理"), wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      repository(repository),
+      reloadEngine(std::move(reloadEngine)) {
+    RuleDialogFrame frame(this, U("批量管理"), U("勾选规则后批量启用、禁用、删除或导出。"));
+    list = new wxCheckListBox(frame.Card(), wxID_ANY, wxDefaultPosition, wxDefaultSize, 0,
+                              static_cast<const wxString*>(nullptr), wxLB_SINGLE | wxBORDER_NONE);
+    frame.AddMain(list);
+    wxBoxSizer* row = frame.AddRow(true);
+    status = frame.AddStatus(row, true);
+    CardButton* selectAll = frame.AddButton(row, "全选", ButtonVariant::Secondary, 6);
+    CardButton* selectNone = frame.AddButton(row, "全不选", ButtonVariant::Secondary, 6);
+    enableButton = frame.AddButton(row, "启用", ButtonVariant::Secondary, 6);
+    disableButton = frame.AddButton(row, "禁用", ButtonVariant::Secondary, 6);
+    deleteButton = frame.AddButton(row, "删除", ButtonVariant::Secondary, 6);
+    exportButton = frame.AddButton(row, "导出选中", ButtonVariant::Secondary, 6);
+    CardButton* close = frame.AddButton(row, "关闭", ButtonVariant::Primary, 0);
+    frame.Finish(wxSize(820, 460), wxSize(940, 560));
+
+    list->Bind(wxEVT_CHECKLISTBOX, [this](wxCommandEvent&) { UpdateState(); });
+    selectAll->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSelectAll(); });
+    selectNone->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSelectNone(); });
+    enableButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnEnable(); });
+    disableButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDisable(); });
+    deleteButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDelete(); });
+    exportButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnExport(); });
+    close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CLOSE); });
+    Reload();
+}
+
+AutomationBatchDialog::~AutomationBatchDialog() = default;
+
+std::vector<int64_t> AutomationBatchDialog::CheckedRuleIds() const {
+    std::vector<int64_t> ids;
+    const unsigned count = list->GetCount();
+    for (unsigned i = 0; i < count; ++i) {
+        if (list->IsChecked(i) && i < rules.size()) ids.push_back(rules[i].id);
+    }
+    return ids;
+}
+
+void AutomationBatchDialog::Reload() {
+    const std::vector<int64_t> checkedIds = CheckedRuleIds();
+    const std::set<int64_t> checked(checkedIds.begin(), checkedIds.end());
+    Result<std::vector<AutomationRule>> loaded = repository.List();
+    if (!loaded) {
+        wxMessageBox(U("读取自动化规则失败：\n") + U(loaded.ErrorText()), U("错误"), wxOK | wxICON_ERROR, this);
+        return;
+    }
+    rules = std::move(loaded).Value();
+    list->Clear();
+    for (size_t i = 0; i < rules.size(); ++i) {
+        list->Append(BatchRowText(rules[i]));
+        if (checked.count(rules[i].id)) list->Check(static_cast<unsigned>(i));
+    }
+    UpdateState();
+}
+
+void AutomationBatchDialog::UpdateState() {
+    const int ticked = static_cast<int>(CheckedRuleIds().size());
+    for (CardButton* button : {enableButton, disableButton, deleteButton, exportButton}) button->Enable(ticked > 0);
+    status->SetLabelText(wxString::Format(U("共 %d 条规则，已勾选 %d 条。"), static_cast<int>(rules.size()), ticked));
+}
+
+void AutomationBatchDialog::OnSelectAll() {
+    for (unsigned i = 0; i < list->GetCount(); ++i) list->Check(i, true);
+    UpdateState();
+}
+
+void AutomationBatchDialog::OnSelectNone() {
+    for (unsigned i = 0; i < list->GetCount(); ++i) list->Check(i, false);
+    UpdateState();
+}
+
+void AutomationBatchDialog::OnEnable() { SetEnabledChecked(true); }
+
+void AutomationBatchDialog::OnDisable() { SetEnabledChecked(false); }
+
+void AutomationBatchDialog::SetEnabledChecked(bool enabled) {
+    int count = 0;
+    for (const int64_t id : CheckedRuleIds()) {
+        if (repository.SetEnabled(id, enabled)) ++count;
+    }
+    AfterStoredChange(count);
+    status->SetLabelText(wxString::Format(enabled ? U("已启用 %d 条规则。") : U("已禁用 %d 条规则。"), count));
+}
+
+void AutomationBatchDialog::OnDelete() {
+    const std::vector<int64_t> ids = CheckedRuleIds();
+    if (ids.empty()) return;
+    const int answer =
+        wxMessageBox(wxString::Format(U("确定删除选中的 %d 条规则吗？\n\n执行历史和规则配置会一起删除。"),
+                                      static_cast<int>(ids.size())),
+                     U("批量删除"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, this);
+    if (answer != wxYES) return;
+    int count = 0;
+    for (const int64_t id : ids) {
+        if (repository.Remove(id)) ++count;
+    }
+    AfterStoredChange(count);
+    status->SetLabelText(wxString::Format(U("已删除 %d 条规则。"), count));
+}
+
+void AutomationBatchDialog::AfterStoredChange(int count) {
+    if (count > 0) {
+        changed = true;
+        // At once, not when the dialog closes: a rule just disabled or deleted must not fire.
+        if (reloadEngine) engineWarnings = reloadEngine();
+    }
+    Reload();
+}
+
+void AutomationBatchDialog::OnExport() {
+    const std::vector<int64_t> ids = CheckedRuleIds();
+    if (ids.empty()) return;
+    const std::set<int64_t> wanted(ids.begin(), ids.end());
+    std::vector<AutomationRule> selected;
+    for (const AutomationRule& rule : rules) {
+        if (wanted.count(rule.id)) selected.push_back(rule);
+    }
+    const wxString defaultName = wxDateTime::Now().Format("automation-rules-selected-%Y%m%d") + ".json";
+    wxFileDialog dialog(this, U("导出选中的自动化规则"), wxString(), defaultName,
+                        U("JSON 文件 (*.json)|*.json|所有文件 (*.*)|") + wxALL_FILES_PATTERN, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK) return;
+    // Folder and name, which every toolkit port keeps also for a dialog answered without showing.
+    const wxString path = wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath();
+    if (const Status written = WriteWholeFile(path, ExportRulesJson(selected)); !written) {
+        const wxString text = written.ErrorText() == "create" ? U("无法创建导出文件：\n") : U("写入导出文件失败：\n");
+        wxMessageBox(text + path, U("导出失败"), wxOK | wxICON_ERROR, this);
+        return;
+    }
+    status->SetLabelText(wxString::Format(U("已导出 %d 条规则。"), static_cast<int>(selected.size())));
+}
