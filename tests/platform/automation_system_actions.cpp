@@ -1,6 +1,7 @@
 // The program, command and system actions on the real backends, with harmless calls only: what
 // they start is the helper that records its arguments, the volume and speech tools are scripts
 // of the test's own, and the Trash is one in a temporary folder.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -212,8 +213,19 @@ TEST(AutomationActions, EmptyRecycleBinEmptiesTheTrashAndFollowsNoLink) {
 
 TEST(AutomationActions, EmptyRecycleBinOfAnyoneButATestIsRefusedInTestMode) {
     ASSERT_TRUE(platform::InTestMode());
-    // A Trash of the test's own next to the tests, which are not in the temporary folder.
-    const fs::path data = fs::path(ZENDRIK_TEST_BIN_DIR) / "refused-trash-data";
+    // A Trash of the test's own outside the temporary folder: next to the tests, unless the
+    // checkout itself lies in the temporary folder (a CI clone in /tmp), else in the user's cache.
+    const auto outsideTemp = [](const fs::path& path) {
+        const fs::path temp = fs::weakly_canonical(fs::temp_directory_path());
+        const fs::path resolved = fs::weakly_canonical(path);
+        return std::mismatch(temp.begin(), temp.end(), resolved.begin(), resolved.end()).first != temp.end();
+    };
+    fs::path base;
+    for (const fs::path& candidate : {fs::path(ZENDRIK_TEST_BIN_DIR), fs::path(wxGetHomeDir().utf8_string()) / ".cache",
+                                      fs::path("/var/tmp")})
+        if (base.empty() && outsideTemp(candidate)) base = candidate;
+    if (base.empty()) GTEST_SKIP() << "no folder outside the temporary folder to put a Trash in";
+    const fs::path data = base / "zendrik-refused-trash-data";
     fs::create_directories(data / "Trash" / "files");
     Touch(data / "Trash" / "files" / "a.txt");
     ScopedEnv env("XDG_DATA_HOME", data.string());
