@@ -48,10 +48,12 @@ bool RuleMatchesFilter(const AutomationRule& rule, const RuleFilter& filter) {
     wxString query = filter.search;
     query.Trim(true).Trim(false);
     if (query.empty()) return true;
-    const wxString text = U(rule.name) + "\n" + U(rule.group_name) + "\n" +
-                          U(DescribeTrigger(rule.trigger_type, rule.trigger_config)) + "\n" +
-                          U(DescribeAction(rule.action_type, rule.action_config));
-    return LowerText(text.utf8_string()).find(LowerText(query.utf8_string())) != std::string::npos;
+    // Stored texts and summaries are UTF-8 already: searched as they are, without a round trip
+    // through the toolkit's strings.
+    const std::string text = rule.name + "\n" + rule.group_name + "\n" +
+                             DescribeTrigger(rule.trigger_type, rule.trigger_config) + "\n" +
+                             DescribeAction(rule.action_type, rule.action_config);
+    return LowerText(text).find(LowerText(query.utf8_string())) != std::string::npos;
 }
 
 std::vector<wxString> CollectGroups(const std::vector<AutomationRule>& rules) {
