@@ -13,8 +13,8 @@
 #include <wx/textctrl.h>
 
 #include "automation/registry.h"
-#include "chooser_answers.h"
 #include "automation/rule_file.h"
+#include "chooser_answers.h"
 #include "core/whole_file.h"
 #include "main_frame_fixture.h"
 #include "store_fixture.h"

@@ -370,8 +370,9 @@ TEST_F(RuleDialogsTest, BatchExportWritesTheTickedRulesOrReportsTheFailure) {
         wxString path;
         const char* message;
     };
-    std::vector<Case> cases = {{"a folder", dir.File("folder.json"), "无法创建导出文件：\n"},
-                               {"a missing folder", wxFileName(dir.File("missing"), "x.json").GetFullPath(), "无法创建导出文件：\n"}};
+    std::vector<Case> cases = {
+        {"a folder", dir.File("folder.json"), "无法创建导出文件：\n"},
+        {"a missing folder", wxFileName(dir.File("missing"), "x.json").GetFullPath(), "无法创建导出文件：\n"}};
 #ifndef __WINDOWS__
     // Every write to /dev/full fails for want of space: a short write is no export.
     cases.push_back({"a full disk", "/dev/full", "写入导出文件失败：\n"});

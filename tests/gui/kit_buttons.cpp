@@ -158,19 +158,18 @@ TEST_F(KitCardButton, ADialogOpenedByAClickLeavesNoHoverLookBehind) {
                 ++opened;
                 kittest::ShowModalDialog(frame);
             });
-            const wxColour rest = guitest::PixelAt(guitest::CaptureClient(control), c.probe.x, c.probe.y);
+            const auto look = [&] { return guitest::PixelAt(guitest::CaptureClient(control), c.probe.x, c.probe.y); };
+            const wxColour rest = look();
             SendMouse(control, wxEVT_ENTER_WINDOW, {5, 5});
-            ASSERT_FALSE(guitest::ColourNear(guitest::PixelAt(guitest::CaptureClient(control), c.probe.x, c.probe.y), rest))
-                << "no hover look to lose";
+            ASSERT_FALSE(guitest::ColourNear(look(), rest)) << "no hover look to lose";
             if (byKey) {
                 SendKey(control, wxEVT_KEY_DOWN, WXK_RETURN);
             } else {
                 Click(control, {10, 10}, {10, 10});
             }
             EXPECT_EQ(opened, 1);
-            EXPECT_TRUE(guitest::PumpUntil([&] {
-                return guitest::ColourNear(guitest::PixelAt(guitest::CaptureClient(control), c.probe.x, c.probe.y), rest);
-            })) << guitest::ColourText(guitest::PixelAt(guitest::CaptureClient(control), c.probe.x, c.probe.y));
+            EXPECT_TRUE(guitest::PumpUntil([&] { return guitest::ColourNear(look(), rest); }))
+                << guitest::ColourText(look());
             control->Destroy();
         }
     }

@@ -104,12 +104,12 @@ TEST_F(EscapeClosesDialogs, WithTheEscapeIdOfEach) {
          },
          wxID_CANCEL},
         {"app batch",
-         [&] {
-             return std::make_unique<AppBatchDialog>(frame, apps, categories.List().Value(), apps.List().Value());
-         },
+         [&] { return std::make_unique<AppBatchDialog>(frame, apps, categories.List().Value(), apps.List().Value()); },
          wxID_CLOSE},
         {"start menu import",
-         [&] { return std::make_unique<StartMenuImportDialog>(frame, categories.List().Value(), 1, apps.List().Value()); },
+         [&] {
+             return std::make_unique<StartMenuImportDialog>(frame, categories.List().Value(), 1, apps.List().Value());
+         },
          wxID_CANCEL},
     };
     for (const Case& c : cases) {

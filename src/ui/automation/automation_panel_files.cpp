@@ -44,8 +44,8 @@ void AutomationPanel::OnExport() {
 }
 
 void AutomationPanel::OnImport() {
-    const std::optional<wxString> chosen =
-        ChooseFile(this, {U("导入自动化规则"), wxString(), wxString(), RuleFileFilter(), wxFD_OPEN | wxFD_FILE_MUST_EXIST});
+    const std::optional<wxString> chosen = ChooseFile(
+        this, {U("导入自动化规则"), wxString(), wxString(), RuleFileFilter(), wxFD_OPEN | wxFD_FILE_MUST_EXIST});
     if (!chosen) return;
     const wxString& path = *chosen;
     Result<std::string> bytes = ReadWholeFile(path, kMaxImportBytes);

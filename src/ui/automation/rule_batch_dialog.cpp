@@ -146,7 +146,8 @@ void AutomationBatchDialog::OnExport() {
     const wxString defaultName = wxDateTime::Now().Format("automation-rules-selected-%Y%m%d") + ".json";
     const std::optional<wxString> chosen =
         ChooseFile(this, {U("导出选中的自动化规则"), wxString(), defaultName,
-                          U("JSON 文件 (*.json)|*.json|所有文件 (*.*)|") + wxALL_FILES_PATTERN, wxFD_SAVE | wxFD_OVERWRITE_PROMPT});
+                          U("JSON 文件 (*.json)|*.json|所有文件 (*.*)|") + wxALL_FILES_PATTERN,
+                          wxFD_SAVE | wxFD_OVERWRITE_PROMPT});
     if (!chosen) return;
     const wxString& path = *chosen;
     if (const Status written = WriteWholeFile(path, ExportRulesJson(selected)); !written) {
