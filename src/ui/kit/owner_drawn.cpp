@@ -57,6 +57,7 @@ void RunModalFrom(wxWindow* control, const std::function<void()>& work) {
     work();
     if (!source) return;
     if (!source->IsShownOnScreen() || !source->GetScreenRect().Contains(wxGetMousePosition())) SendLeave(source.get());
+    source->Refresh();  // it was drawn disabled while the dialog was open
 }
 
 void PaintText::SetFont(const wxFont& font) { dc_.SetFont(font); }

@@ -31,8 +31,8 @@ void RepaintOnResize(wxWindow* window);
 int PopupMenuFrom(wxWindow* control, wxWindow* owner, wxMenu& menu, const wxPoint& pos = wxDefaultPosition);
 // Runs work, which may show a modal dialog or a file chooser, on behalf of control. The open
 // dialog disables control, so it gets no leave event when the pointer moves off it to the dialog;
-// when work returns it is sent one unless the pointer is over it again. control may be null and
-// may go while work runs.
+// when work returns it is sent one unless the pointer is over it again, and it is repainted.
+// control may be null and may go while work runs.
 void RunModalFrom(wxWindow* control, const std::function<void()>& work);
 
 // Text of the owner-drawn controls is measured and drawn with the plain paint DC, while the
