@@ -191,3 +191,51 @@ TEST_F(EditDrag, ARealMouseDragPutsTheAppAfterTheLastTile) {
     EXPECT_TRUE(guitest::PumpUntil([&] { return MainFrameProbe::Status(f) == U("已调整「a」的排序"); }))
         << MainFrameProbe::Status(f).utf8_string();
 }
+
+TEST_F(EditDrag, ADropNearTheEndOfALongPageKeepsTheScrollAndFocusesTheMovedTile) {
+    tools = AddCategory("Tools");
+    other = AddCategory("Other");
+    constexpr int kApps = 150;
+    for (int i = 0; i < kApps; ++i) {
+        const std::string name = "app" + std::to_string(i);
+        ids.push_back(AddApp(name, MakeFile(name + ".exe"), tools));
+    }
+    settings.Set("last_category_id", std::to_string(tools));
+    MainFrame& f = Open();
+    f.SetSize(f.FromDIP(wxSize(900, 600)));
+    TileCanvas* page = nullptr;
+    ASSERT_TRUE(guitest::PumpUntil([&] {
+        page = Page(f);
+        return f.IsShownOnScreen() && page->TileCount() == kApps && page->Grid().columns >= 4;
+    }));
+    ASSERT_TRUE(guitest::PumpQueued(f.AppsWorkspace()));
+    page->ScrollTileIntoView(kApps - 1);
+    const int scrolled = page->GetViewStart().y;
+    ASSERT_GT(scrolled, 0) << "the page must scroll";
+    page->SetFocus();  // as the press that starts a drag does
+
+    // Reordered among the last tiles: the page stays where it was, the moved tile has the focus.
+    const AppEntry moved = Entry(f, kApps - 2);
+    f.AppsWorkspace().BeginTileDrag(moved, LeftHalf(page, kApps - 2));
+    f.AppsWorkspace().EndTileDrag(moved, LeftHalf(page, kApps - 4));
+    ASSERT_TRUE(guitest::PumpUntil([&] {
+        return MainFrameProbe::Status(f) == U("已调整「" + moved.name + "」的排序");
+    })) << MainFrameProbe::Status(f).utf8_string();
+    ASSERT_EQ(Page(f), page);
+    EXPECT_EQ(page->GetViewStart().y, scrolled);
+    ASSERT_EQ(page->FocusedTile(), kApps - 4);
+    EXPECT_EQ(page->TileEntry(page->FocusedTile()).name, moved.name);
+
+    // Moved to another category: the page stays scrolled, the focus on the tile that took its place.
+    const std::string next = Entry(f, kApps - 3).name;
+    f.AppsWorkspace().BeginTileDrag(moved, LeftHalf(page, kApps - 4));
+    f.AppsWorkspace().EndTileDrag(moved, OnTab(MainFrameProbe::Tabs(f), 2));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return MainFrameProbe::Status(f) == U("已移动到「Other」：" + moved.name); }))
+        << MainFrameProbe::Status(f).utf8_string();
+    EXPECT_EQ(page->TileCount(), kApps - 1);
+    EXPECT_GT(page->GetViewStart().y, 0);
+    ASSERT_EQ(page->FocusedTile(), kApps - 4);
+    EXPECT_EQ(page->TileEntry(page->FocusedTile()).name, next);
+    const TileRange shown = page->VisibleTiles();
+    EXPECT_TRUE(shown.first <= kApps - 4 && kApps - 4 < shown.end);
+}

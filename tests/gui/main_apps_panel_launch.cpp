@@ -135,6 +135,32 @@ TEST_F(MainFrameTest, MissingTargetIsRelocatedThenLaunched) {
     EXPECT_EQ(MainFrameProbe::Apps(f)[0].use_count, 1);
 }
 
+TEST_F(MainFrameTest, ALaunchThatFindsTheTargetGoneMarksTheTileAtOnce) {
+    const int64_t gone = AddApp("Gone", "/nowhere/gone.exe");
+    const std::string target = MakeFile("tool.exe");
+    const int64_t tool = AddApp("Tool", target);
+    MainFrame& f = Open();
+    // The check of the load has answered once the absent target is marked.
+    ASSERT_TRUE(guitest::PumpUntil([&] { return MainFrameProbe::TargetMissing(f, gone); }));
+    ASSERT_FALSE(MainFrameProbe::TargetMissing(f, tool));
+    ASSERT_TRUE(wxRemoveFile(U(target)));
+    const uint64_t load = MainFrameProbe::Catalog(f).LoadNumber();
+
+    const std::vector<AppEntry> shown = MainFrameProbe::ShownTiles(f);
+    const auto at = std::find_if(shown.begin(), shown.end(), [&](const AppEntry& e) { return e.id == tool; });
+    ASSERT_NE(at, shown.end());
+    const int index = static_cast<int>(at - shown.begin());
+    SeenChooser seen;
+    wxTEST_DIALOG(f.AppsWorkspace().LaunchEntry(*at), ExpectFile(U(target), wxID_CANCEL, &seen));
+    EXPECT_EQ(seen.message, U("重新定位文件"));
+    EXPECT_TRUE(MainFrameProbe::TargetMissing(f, tool));
+    EXPECT_TRUE(MainFrameProbe::ShownPage(f)->TileTooltipText(index).EndsWith(U("\n⚠ 目标文件不存在，点击可重新定位")))
+        << MainFrameProbe::ShownPage(f)->TileTooltipText(index);
+    ASSERT_TRUE(guitest::PumpQueued(f.AppsWorkspace()));
+    EXPECT_EQ(MainFrameProbe::Catalog(f).LoadNumber(), load) << "marked without a reload";
+    EXPECT_TRUE(MainFrameProbe::TargetMissing(f, tool));
+}
+
 TEST_F(MainFrameTest, MissingFolderIsRelocatedWithTheFolderChooser) {
     const wxString newDir = programDir.Dir().File("Tools");
     ASSERT_TRUE(wxMkdir(newDir));

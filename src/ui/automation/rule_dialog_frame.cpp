@@ -9,9 +9,9 @@
 #include "core/wx_text.h"
 #include "ui/kit/card_button.h"
 #include "ui/kit/card_panel.h"
+#include "ui/kit/dialog_chrome.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/theme.h"
-#include "ui/main/dialog_chrome.h"
 
 RuleDialogFrame::RuleDialogFrame(wxDialog* dialog, const wxString& title, const wxString& subtitle) : dialog(dialog) {
     ApplyAppIcons(dialog);

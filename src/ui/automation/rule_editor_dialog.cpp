@@ -19,9 +19,9 @@
 #include "ui/automation/config_panel.h"
 #include "ui/automation/editor_controls.h"
 #include "ui/automation/rule_editor_logic.h"
+#include "ui/kit/dialog_chrome.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/theme.h"
-#include "ui/main/dialog_chrome.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "core/plain_text.h"
 #include "core/wx_text.h"
 #include "store/automation_repository.h"
 #include "ui/automation/rule_dialog_frame.h"
 #include "ui/automation/rule_dialog_text.h"
 #include "ui/kit/card_button.h"
-#include "ui/notes/note_text.h"
 
 namespace {
 

@@ -134,7 +134,7 @@ private:
     void TogglePinned(const AppEntry& entry);
 
     // Tile drags (apps_panel_drag.cpp).
-    void CompleteTileDrag(const wxString& name, const wxString& categoryName, int64_t oldCategoryId,
+    void CompleteTileDrag(int64_t appId, const wxString& name, const wxString& categoryName, int64_t oldCategoryId,
                           int64_t newCategoryId);
     void ResetDragState();
 

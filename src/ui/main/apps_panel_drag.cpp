@@ -80,14 +80,28 @@ void AppsPanel::EndTileDrag(const AppEntry&, const wxPoint& screenPoint) {
     wxString categoryName = U("分类");
     if (const Category* c = catalog.FindCategory(categoryId)) categoryName = U(c->name);
     // The reload refills the page whose mouse handler is still running.
-    CallAfter([this, name = U(dragged.name), categoryName, from = dragged.category_id, to = categoryId] {
-        CompleteTileDrag(name, categoryName, from, to);
-    });
+    CallAfter([this, id = dragged.id, name = U(dragged.name), categoryName, from = dragged.category_id,
+               to = categoryId] { CompleteTileDrag(id, name, categoryName, from, to); });
 }
 
-void AppsPanel::CompleteTileDrag(const wxString& name, const wxString& categoryName, int64_t oldCategoryId,
-                                 int64_t newCategoryId) {
+void AppsPanel::CompleteTileDrag(int64_t appId, const wxString& name, const wxString& categoryName,
+                                 int64_t oldCategoryId, int64_t newCategoryId) {
+    // The refilled page would show its first row again, focused: it keeps where it was scrolled
+    // to instead, with the focus on the moved app, or where it was when the app left the page.
+    TileCanvas* page = CurrentPage();
+    const int64_t shownCategoryId = catalog.SelectedCategoryId();
+    const int scrolledTo = page ? page->GetViewStart().y : 0;
+    int64_t focusId = appId;
+    if (page && newCategoryId != shownCategoryId) {
+        focusId = page->FocusedTile() >= 0 ? page->TileEntry(page->FocusedTile()).id : 0;
+    }
     LoadApps();
+    if (page && page == CurrentPage() && catalog.SelectedCategoryId() == shownCategoryId && !catalog.Searching()) {
+        page->Scroll(-1, scrolledTo);
+        for (int i = 0; i < page->TileCount(); ++i) {
+            if (page->TileEntry(i).id == focusId) page->FocusTile(i);
+        }
+    }
     if (oldCategoryId == newCategoryId) {
         SetStatusLine(wxString::Format(U("已调整「%s」的排序"), name));
     } else {

@@ -15,13 +15,13 @@
 #include "store/app_repository.h"
 #include "store/category_repository.h"
 #include "ui/kit/owner_drawn.h"
+#include "ui/kit/prompt_category_name.h"
 #include "ui/main/app_batch_dialog.h"
 #include "ui/main/app_catalog.h"
 #include "ui/main/app_dialog.h"
 #include "ui/main/category_tab_bar.h"
 #include "ui/main/apps_panel.h"
 #include "ui/main/containing_folder.h"
-#include "ui/main/prompt_category_name.h"
 #include "ui/main/tile_canvas.h"
 
 namespace {

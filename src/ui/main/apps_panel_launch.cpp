@@ -32,7 +32,14 @@ void AppsPanel::LaunchEntry(const AppEntry& entry) {
     // A target that is no file-system path (a bare program name, a web address) counts as
     // missing, so it always leads to the relocation chooser.
     const LaunchResult launched = LaunchApp({entry.target, entry.arguments, entry.working_dir, entry.run_as_admin});
-    if (launched.status == LaunchStatus::MissingTarget) return RelocateApp(entry);
+    if (launched.status == LaunchStatus::MissingTarget) {
+        // The tile shows the mark behind the chooser, and keeps it when the chooser is cancelled.
+        if (entry.id > 0 && !catalog.TargetMissing(entry.id)) {
+            catalog.MarkTargetMissing(entry.id);
+            ShowMissingMarks();
+        }
+        return RelocateApp(entry);
+    }
     if (!launched.Started()) {
         LogError(U("启动应用失败：") + U(entry.name) + U("：") + launched.text);
         wxMessageBox(launched.text, U("启动失败"), wxOK | wxICON_ERROR, Owner());

@@ -15,10 +15,10 @@
 #include "platform/start_menu.h"
 #include "ui/kit/card_button.h"
 #include "ui/kit/card_panel.h"
+#include "ui/kit/dialog_chrome.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/search_box.h"
 #include "ui/kit/theme.h"
-#include "ui/main/dialog_chrome.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "store/note_repository.h"
 #include "ui/kit/card_button.h"
 #include "ui/kit/card_panel.h"
+#include "ui/kit/dialog_chrome.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/pill_label.h"
 #include "ui/kit/theme.h"
-#include "ui/main/dialog_chrome.h"
 #include "ui/notes/version_list_box.h"
 
 namespace {
