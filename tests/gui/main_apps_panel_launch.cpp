@@ -150,9 +150,11 @@ TEST_F(MainFrameTest, ALaunchThatFindsTheTargetGoneMarksTheTileAtOnce) {
     const auto at = std::find_if(shown.begin(), shown.end(), [&](const AppEntry& e) { return e.id == tool; });
     ASSERT_NE(at, shown.end());
     const int index = static_cast<int>(at - shown.begin());
-    SeenChooser seen;
-    wxTEST_DIALOG(f.AppsWorkspace().LaunchEntry(*at), ExpectFile(U(target), wxID_CANCEL, &seen));
-    EXPECT_EQ(seen.message, U("重新定位文件"));
+    {
+        ChooserAnswers cancelled({std::nullopt});
+        f.AppsWorkspace().LaunchEntry(*at);
+        EXPECT_EQ(cancelled.Request().title, U("重新定位文件"));
+    }
     EXPECT_TRUE(MainFrameProbe::TargetMissing(f, tool));
     EXPECT_TRUE(MainFrameProbe::ShownPage(f)->TileTooltipText(index).EndsWith(U("\n⚠ 目标文件不存在，点击可重新定位")))
         << MainFrameProbe::ShownPage(f)->TileTooltipText(index);
