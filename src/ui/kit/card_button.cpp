@@ -175,7 +175,7 @@ void EscapeClicksCardButton(wxDialog& dialog) {
         for (const int id : ids) {
             wxWindow* button = dialog.FindWindow(id);
             if (!button || !button->IsEnabled() || !button->IsShown()) continue;
-            if (wxDynamicCast(button, wxButton)) return;  // the toolkit clicks its own buttons
+            if (dynamic_cast<wxButton*>(button)) return;  // the toolkit clicks its own buttons
             if (!dynamic_cast<CardButton*>(button)) continue;
             event.Skip(false);
             wxCommandEvent click(wxEVT_BUTTON, id);
