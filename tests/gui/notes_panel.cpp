@@ -268,6 +268,42 @@ TEST_F(NotesPanelTest, SavesMakeVersionsOnlyWhenSomethingChanged) {
     EXPECT_EQ(notes.ListVersions(id).Value().size(), 2u);
 }
 
+// A restored or imported note can hold bytes a field can't show (not UTF-8, a NUL): the page shows
+// them as U+FFFD and says so, and a save keeps every text the user left alone byte for byte.
+TEST_F(NotesPanelTest, TextAFieldCannotHoldIsSavedAsStoredUnlessEdited) {
+    const std::string title = "计划\xFF";
+    const std::string content("第一行\0第二行\xC3\xA9\xFE", 22);
+    const int64_t id = Add(title, content);
+    NotesPanel& p = Open();
+    ClickRow(id);
+    ASSERT_EQ(p.CurrentId(), id);
+    EXPECT_EQ(p.TitleField()->GetValue(), U("计划\xEF\xBF\xBD"));
+    EXPECT_EQ(p.ContentField()->GetValue(), U("第一行\xEF\xBF\xBD第二行é\xEF\xBF\xBD"));
+    EXPECT_EQ(p.StatusText(), U("当前版本 v1 · 含无法显示的字符（以 � 代替），未修改的文字保存时原样保留"));
+
+    p.TagsField()->SetValue(U("工作"));
+    ASSERT_TRUE(p.SaveNote());
+    EXPECT_EQ(StoredVersion(id), 2);
+    EXPECT_EQ(StoredContent(id), content);
+    EXPECT_EQ(notes.Get(id).Value().title, title);
+    EXPECT_EQ(notes.Get(id).Value().tags, "工作");
+    EXPECT_EQ(p.StatusText(), U("已保存为版本 v2 · 含无法显示的字符（以 � 代替），未修改的文字保存时原样保留"));
+
+    // Typed and taken back: what the field shows is unchanged, so is the stored text.
+    p.ContentField()->AppendText("x");
+    p.ContentField()->Remove(p.ContentField()->GetLastPosition() - 1, p.ContentField()->GetLastPosition());
+    ASSERT_TRUE(p.SaveNote());
+    EXPECT_EQ(StoredVersion(id), 2);
+    EXPECT_EQ(StoredContent(id), content);
+
+    // An edit saves what the field holds; the title, left alone, keeps its bytes.
+    p.ContentField()->AppendText("!");
+    ASSERT_TRUE(p.SaveNote());
+    EXPECT_EQ(StoredVersion(id), 3);
+    EXPECT_EQ(StoredContent(id), "第一行\xEF\xBF\xBD第二行é\xEF\xBF\xBD!");
+    EXPECT_EQ(notes.Get(id).Value().title, title);
+}
+
 // A save puts the note where listing the store again would, through the search filter, and leaves
 // the content field's text and caret as they were.
 TEST_F(NotesPanelTest, SavePlacesTheNoteAsTheStoreListsIt) {

@@ -263,9 +263,9 @@ wxWindow* NotesPanel::BuildEditorPage(wxWindow* parent) {
     sizer->Add(footer, 0, wxEXPAND);
     page->SetSizer(sizer);
 
-    titleField->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { MarkDirty(); });
-    tagsField->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { MarkDirty(); });
-    contentField->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { MarkDirty(); });
+    titleField->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { MarkDirty(&edited.title); });
+    tagsField->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { MarkDirty(&edited.tags); });
+    contentField->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { MarkDirty(&edited.content); });
     pinnedBox->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { MarkDirty(); });
     deleteButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DeleteNote(); });
     exportButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ExportNote(); });
