@@ -279,7 +279,7 @@ TEST_F(NotesPanelTest, TextAFieldCannotHoldIsSavedAsStoredUnlessEdited) {
     ASSERT_EQ(p.CurrentId(), id);
     EXPECT_EQ(p.TitleField()->GetValue(), U("计划\xEF\xBF\xBD"));
     EXPECT_EQ(p.ContentField()->GetValue(), U("第一行\xEF\xBF\xBD第二行é\xEF\xBF\xBD"));
-    EXPECT_EQ(p.StatusText(), U("当前版本 v1 · 含无法显示的字符（以 � 代替），未修改的文字保存时原样保留"));
+    EXPECT_EQ(p.StatusText(), U("当前版本 v1 · 含无法显示的字符，已原样保留"));
 
     p.TagsField()->SetValue(U("工作"));
     ASSERT_TRUE(p.SaveNote());
@@ -287,7 +287,7 @@ TEST_F(NotesPanelTest, TextAFieldCannotHoldIsSavedAsStoredUnlessEdited) {
     EXPECT_EQ(StoredContent(id), content);
     EXPECT_EQ(notes.Get(id).Value().title, title);
     EXPECT_EQ(notes.Get(id).Value().tags, "工作");
-    EXPECT_EQ(p.StatusText(), U("已保存为版本 v2 · 含无法显示的字符（以 � 代替），未修改的文字保存时原样保留"));
+    EXPECT_EQ(p.StatusText(), U("已保存为版本 v2 · 含无法显示的字符，已原样保留"));
 
     // Typed and taken back: what the field shows is unchanged, so is the stored text.
     p.ContentField()->AppendText("x");

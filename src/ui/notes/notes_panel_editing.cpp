@@ -159,7 +159,7 @@ void NotesPanel::SetNoteStatus(const wxString& text, bool accent) {
         SetStatus(text, accent);
         return;
     }
-    SetStatus(text + U(" · 含无法显示的字符（以 � 代替），未修改的文字保存时原样保留"), true);
+    SetStatus(text + U(" · 含无法显示的字符，已原样保留"), true);
 }
 
 bool NotesPanel::MaybeSaveChanges() {
