@@ -27,6 +27,8 @@
 #include "store/note_repository.h"
 #include "store_fixture.h"
 #include "temp_dir.h"
+#include "ui/kit/theme.h"
+#include "window_capture.h"
 #include "ui/kit/card_button.h"
 #include "ui/notes/note_dialogs.h"
 #include "ui/notes/note_list_box.h"
@@ -132,6 +134,27 @@ TEST(NoteListRows, FittedMetaEqualsTheWholeContentEllipsized) {
                 << content.substr(0, 20) << " at " << width;
         }
     }
+}
+
+// The selected version's accent bar ends at 14 DIP; the texts start 4 DIP to its right, as in the
+// note list, so the bar never touches the first character.
+TEST_F(NotesPanelTest, VersionRowTextsStayClearOfTheAccentBar) {
+    auto* list = new VersionListBox(frame);
+    frame->GetSizer()->Add(list, 1, wxEXPAND);
+    frame->Layout();
+    frame->Show();
+    NoteVersion version;
+    version.version = 12;
+    version.saved_at = "2026-12-19 08:30:00";
+    list->SetVersions({version, version});
+    list->SetSelection(0);
+    const wxImage shot = guitest::CaptureClient(list);
+    const int row = list->FromDIP(56);
+    const int clear = list->FromDIP(18);
+    EXPECT_EQ(guitest::CountPixelsNear(shot, wxRect(0, 0, clear, row), ThemeText, 40), 0);
+    EXPECT_EQ(guitest::CountPixelsNear(shot, wxRect(0, 0, clear, row), ThemeTextMuted, 20), 0);
+    EXPECT_GT(guitest::CountPixelsNear(shot, wxRect(clear, 0, list->FromDIP(60), row), ThemeText, 40), 5);
+    EXPECT_GT(guitest::CountPixelsNear(shot, wxRect(clear, 0, list->FromDIP(60), row), ThemeTextMuted, 20), 5);
 }
 
 TEST_F(NotesPanelTest, OpensCollapsedOnABlankNewNote) {

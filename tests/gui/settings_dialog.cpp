@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/frame.h>
 #include <wx/checkbox.h>
 #include <wx/file.h>
 #include <wx/filedlg.h>
@@ -35,6 +37,8 @@
 #include "ui/settings/about_dialog.h"
 #include "ui/settings/settings_dialog.h"
 #include "ui/settings/tab_strip.h"
+#include "ui/kit/theme.h"
+#include "window_capture.h"
 #include "version.h"
 
 using appdlg::ExpectBox;
@@ -397,4 +401,19 @@ TEST_F(SettingsDialogTest, AutostartAndPlatformTextsNameTheSystem) {
         EXPECT_TRUE(Has(LabelsOf<wxStaticText>(&about), c.platformName));
     }
     fake_platform::Names() = {};
+}
+
+// A tab that is not selected shows its label in the text colour, so it does not read as disabled.
+TEST(TabStripPaint, OtherTabsShowTheirLabelsInTheTextColour) {
+    wxFrame frame(nullptr, wxID_ANY, "tabs", wxDefaultPosition, wxSize(400, 120));
+    auto* strip = new TabStrip(&frame);
+    frame.SetSizer(new wxBoxSizer(wxVERTICAL));
+    frame.GetSizer()->Add(strip, 0, wxEXPAND);
+    frame.Layout();
+    frame.Show();
+    strip->SetTabs({U("常规"), U("应用")});
+    const wxImage shot = guitest::CaptureClient(strip);
+    ASSERT_EQ(strip->GetTabRects().size(), 2u);
+    EXPECT_GT(guitest::CountPixelsNear(shot, strip->GetTabRects()[1], ThemeText, 30), 5);
+    EXPECT_EQ(guitest::CountPixelsNear(shot, strip->GetTabRects()[0], ThemeText, 30), 0);  // white on accent
 }

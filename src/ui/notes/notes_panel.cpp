@@ -15,6 +15,7 @@
 #include <wx/textctrl.h>
 
 #include "core/wx_text.h"
+#include "platform/native_style.h"
 #include "store/note_repository.h"
 #include "ui/kit/card_button.h"
 #include "ui/kit/card_panel.h"
@@ -122,6 +123,8 @@ void NotesPanel::BuildUi() {
     editor->SetSizer(editorSizer);
 
     toggle = new SidebarToggle(editor);
+    // The toggle overlaps the card's left edge; the card must not paint over it.
+    platform::ClipSiblingsAbove(reinterpret_cast<uintptr_t>(editorCard->GetHandle()));
     toggle->SetOnClick([this] { ToggleList(); });
     editor->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
