@@ -1,8 +1,14 @@
 // The settings dialog against a real data folder: its pages and tabs, the hotkey check on
 // confirming, categories in the store (also by dragging), and every button of the data page,
 // including a restore that the next start applies.
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/frame.h>
+#include <wx/checkbox.h>
 #include <wx/file.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -19,6 +25,7 @@
 #include "core/wx_text.h"
 #include "fake_platform/fake_file_manager.h"
 #include "fake_platform/fake_shell.h"
+#include "fake_platform/fake_system_name.h"
 #include "store/app_repository.h"
 #include "store/automation_repository.h"
 #include "store/backup_service.h"
@@ -30,6 +37,8 @@
 #include "ui/settings/about_dialog.h"
 #include "ui/settings/settings_dialog.h"
 #include "ui/settings/tab_strip.h"
+#include "ui/kit/theme.h"
+#include "window_capture.h"
 #include "version.h"
 
 using appdlg::ExpectBox;
@@ -346,4 +355,77 @@ TEST(AboutDialog, ShowsTheBuildsVersionAndClosesWithOk) {
         dlg.FindWindow(wxID_OK)->ProcessWindowEvent(close);
     });
     EXPECT_EQ(dlg.ShowModal(), wxID_OK);
+}
+
+namespace {
+
+// The labels of the windows of the given kind under root, in tree order.
+template <typename Kind>
+std::vector<wxString> LabelsOf(wxWindow* root) {
+    std::vector<wxString> labels;
+    if (auto* window = dynamic_cast<Kind*>(root)) labels.push_back(window->GetLabelText());
+    for (wxWindow* child : root->GetChildren()) {
+        const std::vector<wxString> more = LabelsOf<Kind>(child);
+        labels.insert(labels.end(), more.begin(), more.end());
+    }
+    return labels;
+}
+
+bool Has(const std::vector<wxString>& labels, const char* label) {
+    return std::find(labels.begin(), labels.end(), U(label)) != labels.end();
+}
+
+}  // namespace
+
+// The autostart option and the about box's platform line say what the system does: the Windows
+// texts exactly on Windows, the desktop session's start and Linux elsewhere.
+TEST_F(SettingsDialogTest, AutostartAndPlatformTextsNameTheSystem) {
+    struct Case {
+        const char* platformName;
+        bool windowsLogon;
+        const char* autostart;
+        const char* otherAutostart;
+    };
+    const Case cases[] = {
+        {"Windows 10 / 11 x64", true, "登录 Windows 后自动启动", "登录桌面后自动启动"},
+        {"Linux x64", false, "登录桌面后自动启动", "登录 Windows 后自动启动"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.platformName);
+        fake_platform::Names() = {c.platformName, c.windowsLogon};
+        auto dlg = Make(0);
+        const std::vector<wxString> checks = LabelsOf<wxCheckBox>(dlg.get());
+        EXPECT_TRUE(Has(checks, c.autostart));
+        EXPECT_FALSE(Has(checks, c.otherAutostart));
+        AboutDialog about(nullptr);
+        EXPECT_TRUE(Has(LabelsOf<wxStaticText>(&about), c.platformName));
+    }
+    fake_platform::Names() = {};
+}
+
+// A tab that is not selected shows its label in the text colour, so it does not read as disabled.
+TEST(TabStripPaint, OtherTabsShowTheirLabelsInTheTextColour) {
+    wxFrame frame(nullptr, wxID_ANY, "tabs", wxDefaultPosition, wxSize(400, 120));
+    auto* strip = new TabStrip(&frame);
+    frame.SetSizer(new wxBoxSizer(wxVERTICAL));
+    frame.GetSizer()->Add(strip, 0, wxEXPAND);
+    frame.Layout();
+    frame.Show();
+    strip->SetTabs({U("常规"), U("应用")});
+    const wxImage shot = guitest::CaptureClient(strip);
+    ASSERT_EQ(strip->GetTabRects().size(), 2u);
+    // The darkest ink of a label: a thin face under wine has few pixels of full ink, but a label in
+    // the muted grey has none darker than that grey.
+    const auto darkest = [&](const wxRect& area) {
+        int least = 3 * 255;
+        for (int y = area.y; y < area.GetBottom(); ++y) {
+            for (int x = area.x; x < area.GetRight(); ++x) {
+                const wxColour c = guitest::PixelAt(shot, x, y);
+                if (c.IsOk()) least = std::min(least, c.Red() + c.Green() + c.Blue());
+            }
+        }
+        return least;
+    };
+    const int muted = ThemeTextMuted.Red() + ThemeTextMuted.Green() + ThemeTextMuted.Blue();
+    EXPECT_LT(darkest(strip->GetTabRects()[1]), muted - 60);
 }
