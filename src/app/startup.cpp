@@ -7,6 +7,7 @@
 #include "core/paths.h"
 #include "core/wx_text.h"
 #include "store/backup_service.h"
+#include "store/pending_restore.h"
 
 wxString MainWindowTitle() { return U("泽德 - Zendrik"); }
 

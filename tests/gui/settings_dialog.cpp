@@ -22,6 +22,7 @@
 #include "store/app_repository.h"
 #include "store/automation_repository.h"
 #include "store/backup_service.h"
+#include "store/chosen_file_check.h"
 #include "store/category_repository.h"
 #include "store/database.h"
 #include "store_fixture.h"

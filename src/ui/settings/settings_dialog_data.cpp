@@ -23,6 +23,7 @@
 #include "platform/file_manager.h"
 #include "platform/shell.h"
 #include "store/automation_repository.h"
+#include "store/chosen_file_check.h"
 #include "store/database.h"
 #include "ui/kit/theme.h"
 #include "ui/settings/settings_dialog.h"

@@ -1,0 +1,372 @@
+#include "store/chosen_file_check.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <system_error>
+
+#include "core/paths.h"
+#include "core/wx_text.h"
+#include "platform/file_sync.h"
+#include "store/backup_files.h"
+#include "store/database.h"
+#include "store/migrations.h"
+
+namespace fs = std::filesystem;
+using namespace store_files;
+
+namespace {
+
+class ReadOnlyFile {
+public:
+    ~ReadOnlyFile() { sqlite3_close(handle_); }
+    // Opens the file for reading only; on failure message is SQLite's text when it gave one.
+    bool Open(const wxString& path, std::string& message) {
+        if (sqlite3_open_v2(path.utf8_string().c_str(), &handle_, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            HardenConnection(handle_);
+            return true;
+        }
+        if (handle_) message = sqlite3_errmsg(handle_);
+        return false;
+    }
+    sqlite3* Handle() const { return handle_; }
+
+private:
+    sqlite3* handle_ = nullptr;
+};
+
+// How the checks shared by import and restore name the file they look at. The texts that end in
+// "：" are followed by the path or by SQLite's message.
+struct FileWords {
+    const char* missing;
+    const char* folder;
+    const char* not_regular;
+    const char* empty;
+    const char* live;
+    const char* cannot_open;
+    const char* cannot_check;
+    const char* damaged;
+    const char* cannot_read_version;
+    const char* unsupported_version;
+    const char* cannot_read_schema;
+    const char* cannot_upgrade;
+    const char* not_ours;
+};
+
+constexpr FileWords kConfigWords{"配置文件不存在：",
+                                 "所选的是文件夹，不是配置文件：",
+                                 "所选的不是普通文件，不能作为配置文件：",
+                                 "配置文件为空：",
+                                 "所选文件是当前正在使用的数据库，不能导入。",
+                                 "无法打开配置文件",
+                                 "无法校验配置文件：",
+                                 "配置文件损坏：\n",
+                                 "无法读取配置版本：",
+                                 "配置版本不受支持（版本 %d，当前支持最高 %d）。",
+                                 "无法读取配置结构：",
+                                 "配置文件无法升级到当前版本：",
+                                 "所选文件不是 Zendrik 的完整配置。"};
+constexpr FileWords kBackupWords{"备份文件不存在：",
+                                 "所选的是文件夹，不是备份文件：",
+                                 "所选的不是普通文件，不能作为备份文件：",
+                                 "备份文件为空：",
+                                 "所选文件是当前正在使用的数据库，不能用来恢复。",
+                                 "无法打开备份文件",
+                                 "无法校验备份文件：",
+                                 "备份文件损坏：\n",
+                                 "无法读取备份版本：",
+                                 "备份版本不受支持（版本 %d，当前支持最高 %d）。",
+                                 "无法读取备份结构：",
+                                 "备份文件无法升级到当前版本：",
+                                 "所选文件不是 Zendrik 的有效备份。"};
+
+// What can be said about the chosen file before SQLite opens it (a folder or a pipe is never
+// handed to SQLite).
+bool CheckChosenFile(const wxString& path, const FileWords& words, wxString& error) {
+    std::error_code ec;
+    const fs::file_type type = fs::status(FsPath(path), ec).type();
+    if (type == fs::file_type::not_found || type == fs::file_type::none) {
+        error = U(words.missing) + path;
+        return false;
+    }
+    if (type == fs::file_type::directory) {
+        error = U(words.folder) + path;
+        return false;
+    }
+    if (type != fs::file_type::regular) {
+        error = U(words.not_regular) + path;
+        return false;
+    }
+    if (IsLiveDatabaseFile(path, DatabasePath())) {
+        error = U(words.live);
+        return false;
+    }
+    if (IsEmptyFile(path)) {
+        error = U(words.empty) + path;
+        return false;
+    }
+    return true;
+}
+
+// The check's lines for a message box: the first ten, then how many more there are.
+std::string ShownCheckLines(const std::vector<std::string>& lines) {
+    constexpr size_t kShown = 10;
+    std::string text;
+    for (size_t i = 0; i < lines.size() && i < kShown; ++i) {
+        if (i > 0) text += '\n';
+        text += lines[i];
+    }
+    if (lines.size() > kShown) text += "\n……（另有 " + std::to_string(lines.size() - kShown) + " 行）";
+    return text;
+}
+
+// SQLite's names are the same in any ASCII letter case.
+std::string AsciiLower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// The words and signs of a statement without its layout: spaces and comments dropped, names and
+// keywords in lower case and unquoted, string literals as written. Two texts that read the same
+// to SQLite apart from layout and quoting give the same tokens.
+std::vector<std::string> SqlTokens(const std::string& sql) {
+    const auto isWordChar = [](unsigned char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
+               c >= 0x80;
+    };
+    std::vector<std::string> tokens;
+    const size_t n = sql.size();
+    size_t i = 0;
+    while (i < n) {
+        const unsigned char c = static_cast<unsigned char>(sql[i]);
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
+            ++i;
+        } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+            const size_t end = sql.find('\n', i);
+            i = end == std::string::npos ? n : end + 1;
+        } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+            const size_t end = sql.find("*/", i + 2);
+            i = end == std::string::npos ? n : end + 2;
+        } else if (c == '\'') {
+            size_t j = i + 1;
+            while (j < n && !(sql[j] == '\'' && (j + 1 >= n || sql[j + 1] != '\''))) j += sql[j] == '\'' ? 2 : 1;
+            j = std::min(j + 1, n);
+            tokens.push_back(sql.substr(i, j - i));
+            i = j;
+        } else if (c == '"' || c == '`' || c == '[') {
+            const char close = c == '[' ? ']' : static_cast<char>(c);
+            std::string name;
+            size_t j = i + 1;
+            while (j < n) {
+                if (sql[j] != close) {
+                    name += sql[j++];
+                } else if (close != ']' && j + 1 < n && sql[j + 1] == close) {
+                    name += close;
+                    j += 2;
+                } else {
+                    ++j;
+                    break;
+                }
+            }
+            tokens.push_back(AsciiLower(name));
+            i = j;
+        } else if (isWordChar(c)) {
+            size_t j = i;
+            while (j < n && isWordChar(static_cast<unsigned char>(sql[j]))) ++j;
+            tokens.push_back(AsciiLower(sql.substr(i, j - i)));
+            i = j;
+        } else {
+            tokens.emplace_back(1, static_cast<char>(c));
+            ++i;
+        }
+    }
+    return tokens;
+}
+
+// One entry of a schema: a table, index, trigger or view with its statement's tokens.
+struct SchemaEntry {
+    std::string type;
+    std::string name;
+    std::string table;
+    std::vector<std::string> tokens;
+
+    auto operator<=>(const SchemaEntry&) const = default;
+};
+
+bool ReadSchema(sqlite3* handle, std::vector<SchemaEntry>& schema, std::string& message) {
+    Statement query(handle, "SELECT type, name, tbl_name, sql FROM sqlite_master;", message);
+    if (!query.Handle()) return false;
+    int step;
+    while ((step = query.Step(message)) == kStepRow)
+        schema.push_back({query.ColumnText(0), AsciiLower(query.ColumnText(1)), AsciiLower(query.ColumnText(2)),
+                          SqlTokens(query.ColumnText(3))});
+    if (step != kStepDone) return false;
+    std::sort(schema.begin(), schema.end());
+    return true;
+}
+
+// The schema this program's migration makes, built once in memory.
+const std::vector<SchemaEntry>* OwnSchema(std::string& message) {
+    static const std::pair<bool, std::vector<SchemaEntry>> own = [] {
+        std::pair<bool, std::vector<SchemaEntry>> built{false, {}};
+        Database memory;
+        std::string ignored;
+        built.first = memory.Open(":memory:", ignored) && ReadSchema(memory.Handle(), built.second, ignored);
+        return built;
+    }();
+    if (!own.first) {
+        message = "无法建立数据库结构";
+        return nullptr;
+    }
+    return &own.second;
+}
+
+// After migration: exactly the program's tables with their columns, types, defaults and
+// constraints, and its indexes; nothing else (no triggers, no views).
+bool HasOwnSchema(sqlite3* handle, const FileWords& words, wxString& error) {
+    std::string message;
+    std::vector<SchemaEntry> schema;
+    const std::vector<SchemaEntry>* own = OwnSchema(message);
+    if (!own || !ReadSchema(handle, schema, message)) {
+        error = U(words.cannot_read_schema) + U(message);
+        return false;
+    }
+    if (schema != *own) {
+        error = U(words.not_ours);
+        return false;
+    }
+    return true;
+}
+
+// Whether the file has every table of a complete configuration (it may have more).
+bool HasEveryTable(sqlite3* handle, const FileWords& words, wxString& error) {
+    static const std::array<const char*, 8> kTables = {"apps",
+                                                       "categories",
+                                                       "notes",
+                                                       "note_history",
+                                                       "automation_rules",
+                                                       "automation_rule_params",
+                                                       "automation_run_history",
+                                                       "settings"};
+    std::string message;
+    std::vector<std::string> names;
+    {
+        Statement tables(handle, "SELECT name FROM sqlite_master WHERE type = 'table';", message);
+        if (!tables.Handle()) {
+            error = U(words.cannot_read_schema) + U(message);
+            return false;
+        }
+        while (tables.Step(message) == kStepRow) names.push_back(tables.ColumnText(0));
+    }
+    const bool complete = std::all_of(kTables.begin(), kTables.end(), [&](const char* table) {
+        return std::find(names.begin(), names.end(), table) != names.end();
+    });
+    if (!complete) error = U(words.not_ours);
+    return complete;
+}
+
+// Copies the file through SQLite (with what its "-wal" holds) into the scratch file.
+bool CopyToScratch(const wxString& path, const wxString& scratch, const FileWords& words, wxString& error) {
+    ReadOnlyFile source;
+    std::string message;
+    if (!source.Open(path, message)) {
+        error = U(words.cannot_open);
+        if (source.Handle()) error += U("：") + U(message);
+        return false;
+    }
+    // Reading the schema tells a file that is no database (or has a broken schema) apart.
+    bool copied = false;
+    {
+        Statement probe(source.Handle(), "SELECT count(*) FROM sqlite_master;", message);
+        copied = probe.Handle() && probe.Step(message) == kStepRow;
+    }
+    if (copied) copied = CopyDatabase(source.Handle(), scratch.utf8_string(), message);
+    if (!copied) error = U(words.cannot_check) + U(message);
+    return copied;
+}
+
+// Runs on the scratch copy what the next start will run on it: a read-write connection as the
+// program opens it (so the integrity check also sees CHECK constraints), the version range, the
+// migration, then the schema it ends with.
+bool CheckScratch(const wxString& scratch, const FileWords& words, bool completeConfiguration, wxString& error) {
+    Database copy;
+    std::string message;
+    if (!copy.OpenForChecking(scratch.utf8_string(), message)) {
+        error = U(words.cannot_check) + U(message);
+        return false;
+    }
+    {
+        Statement check(copy.Handle(), "PRAGMA integrity_check;", message);
+        if (!check.Handle()) {
+            error = U(words.cannot_check) + U(message);
+            return false;
+        }
+        std::vector<std::string> lines;
+        while (check.Step(message) == kStepRow)
+            if (sqlite3_column_text(check.Handle(), 0)) lines.push_back(check.ColumnText(0));
+        if (lines.size() != 1 || lines[0] != "ok") {
+            error = U(words.damaged) + U(ShownCheckLines(lines));
+            return false;
+        }
+    }
+    int version = 0;
+    {
+        Statement query(copy.Handle(), "PRAGMA user_version;", message);
+        if (!query.Handle()) {
+            error = U(words.cannot_read_version) + U(message);
+            return false;
+        }
+        if (query.Step(message) == kStepRow) version = query.ColumnInt(0);
+    }
+    if (version < 1 || version > kSchemaVersion) {
+        error = wxString::Format(U(words.unsupported_version), version, kSchemaVersion);
+        return false;
+    }
+    if (completeConfiguration && !HasEveryTable(copy.Handle(), words, error)) return false;
+    if (!copy.Migrate(message)) {
+        error = U(words.cannot_upgrade) + U(message);
+        return false;
+    }
+    return HasOwnSchema(copy.Handle(), words, error);
+}
+
+// Leaves the checked copy of the file at ScratchPath(), or nothing there and the reason.
+bool MakeCheckedCopy(const wxString& path, const FileWords& words, bool completeConfiguration, wxString& error) {
+    if (!CheckChosenFile(path, words, error)) return false;
+    const wxString scratch = ScratchPath();
+    RemoveWithCompanions(scratch);
+    const bool checked =
+        CopyToScratch(path, scratch, words, error) && CheckScratch(scratch, words, completeConfiguration, error);
+    if (!checked) RemoveWithCompanions(scratch);
+    return checked;
+}
+
+// The checked copy becomes the staged restore (replacing one staged before).
+bool StageCheckedCopy(wxString& error) {
+    const wxString staged = PendingRestorePath();
+    if (!platform::FlushFileToDisk(ScratchPath().utf8_string()) || !RenameDurably(ScratchPath(), staged)) {
+        RemoveWithCompanions(ScratchPath());
+        error = U("无法准备恢复文件：") + staged;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ValidateConfigFile(const wxString& path, wxString& error) {
+    const bool valid = MakeCheckedCopy(path, kConfigWords, true, error);
+    RemoveWithCompanions(ScratchPath());
+    return valid;
+}
+
+bool ScheduleImport(const wxString& path, wxString& error) {
+    return MakeCheckedCopy(path, kConfigWords, true, error) && StageCheckedCopy(error);
+}
+
+bool ScheduleRestore(const wxString& path, wxString& error) {
+    return MakeCheckedCopy(path, kBackupWords, false, error) && StageCheckedCopy(error);
+}
