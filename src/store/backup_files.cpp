@@ -1,5 +1,7 @@
 #include "store/backup_files.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <system_error>
 
@@ -7,6 +9,7 @@
 
 #include "core/paths.h"
 #include "platform/file_sync.h"
+#include "store/database.h"
 
 namespace fs = std::filesystem;
 
@@ -74,5 +77,35 @@ bool IsLiveDatabaseFile(const wxString& destination, const wxString& databasePat
 }
 
 wxString ScratchPath() { return PendingRestorePath() + ".tmp"; }
+
+ReadOnlyFile::~ReadOnlyFile() { sqlite3_close(handle_); }
+
+bool ReadOnlyFile::Open(const wxString& path, std::string& message) {
+    if (sqlite3_open_v2(path.utf8_string().c_str(), &handle_, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        HardenConnection(handle_);
+        return true;
+    }
+    if (handle_) message = sqlite3_errmsg(handle_);
+    return false;
+}
+
+bool RunIntegrityCheck(sqlite3* handle, bool quick, std::vector<std::string>& lines, std::string& message) {
+    Statement check(handle, quick ? "PRAGMA quick_check;" : "PRAGMA integrity_check;", message);
+    if (!check.Handle()) return false;
+    while (check.Step(message) == kStepRow)
+        if (sqlite3_column_text(check.Handle(), 0)) lines.push_back(check.ColumnText(0));
+    return true;
+}
+
+std::string ShownCheckLines(const std::vector<std::string>& lines) {
+    constexpr size_t kShown = 10;
+    std::string text;
+    for (size_t i = 0; i < lines.size() && i < kShown; ++i) {
+        if (i > 0) text += '\n';
+        text += lines[i];
+    }
+    if (lines.size() > kShown) text += "\n……（另有 " + std::to_string(lines.size() - kShown) + " 行）";
+    return text;
+}
 
 }  // namespace store_files

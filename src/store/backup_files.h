@@ -5,8 +5,12 @@
 
 #include <array>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include <wx/string.h>
+
+struct sqlite3;
 
 namespace store_files {
 
@@ -33,5 +37,26 @@ bool IsLiveDatabaseFile(const wxString& destination, const wxString& databasePat
 
 // Where a chosen file is copied and checked; the copy that passes becomes the staged restore.
 wxString ScratchPath();
+
+// A database file opened for reading only, closed with the object.
+class ReadOnlyFile {
+public:
+    ReadOnlyFile() = default;
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+    ~ReadOnlyFile();
+    // On failure message is SQLite's text when it gave one.
+    bool Open(const wxString& path, std::string& message);
+    sqlite3* Handle() const { return handle_; }
+
+private:
+    sqlite3* handle_ = nullptr;
+};
+
+// Runs "PRAGMA integrity_check;" or "PRAGMA quick_check;" and collects its lines (a healthy file
+// gives the one line "ok"); false with SQLite's message when the check could not run.
+bool RunIntegrityCheck(sqlite3* handle, bool quick, std::vector<std::string>& lines, std::string& message);
+// The check's lines for a message box: the first ten, then how many more there are.
+std::string ShownCheckLines(const std::vector<std::string>& lines);
 
 }  // namespace store_files

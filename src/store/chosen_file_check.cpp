@@ -19,24 +19,6 @@ using namespace store_files;
 
 namespace {
 
-class ReadOnlyFile {
-public:
-    ~ReadOnlyFile() { sqlite3_close(handle_); }
-    // Opens the file for reading only; on failure message is SQLite's text when it gave one.
-    bool Open(const wxString& path, std::string& message) {
-        if (sqlite3_open_v2(path.utf8_string().c_str(), &handle_, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-            HardenConnection(handle_);
-            return true;
-        }
-        if (handle_) message = sqlite3_errmsg(handle_);
-        return false;
-    }
-    sqlite3* Handle() const { return handle_; }
-
-private:
-    sqlite3* handle_ = nullptr;
-};
-
 // How the checks shared by import and restore name the file they look at. The texts that end in
 // "：" are followed by the path or by SQLite's message.
 struct FileWords {
@@ -108,18 +90,6 @@ bool CheckChosenFile(const wxString& path, const FileWords& words, wxString& err
         return false;
     }
     return true;
-}
-
-// The check's lines for a message box: the first ten, then how many more there are.
-std::string ShownCheckLines(const std::vector<std::string>& lines) {
-    constexpr size_t kShown = 10;
-    std::string text;
-    for (size_t i = 0; i < lines.size() && i < kShown; ++i) {
-        if (i > 0) text += '\n';
-        text += lines[i];
-    }
-    if (lines.size() > kShown) text += "\n……（另有 " + std::to_string(lines.size() - kShown) + " 行）";
-    return text;
 }
 
 // SQLite's names are the same in any ASCII letter case.
@@ -298,19 +268,14 @@ bool CheckScratch(const wxString& scratch, const FileWords& words, bool complete
         error = U(words.cannot_check) + U(message);
         return false;
     }
-    {
-        Statement check(copy.Handle(), "PRAGMA integrity_check;", message);
-        if (!check.Handle()) {
-            error = U(words.cannot_check) + U(message);
-            return false;
-        }
-        std::vector<std::string> lines;
-        while (check.Step(message) == kStepRow)
-            if (sqlite3_column_text(check.Handle(), 0)) lines.push_back(check.ColumnText(0));
-        if (lines.size() != 1 || lines[0] != "ok") {
-            error = U(words.damaged) + U(ShownCheckLines(lines));
-            return false;
-        }
+    std::vector<std::string> lines;
+    if (!RunIntegrityCheck(copy.Handle(), false, lines, message)) {
+        error = U(words.cannot_check) + U(message);
+        return false;
+    }
+    if (lines.size() != 1 || lines[0] != "ok") {
+        error = U(words.damaged) + U(ShownCheckLines(lines));
+        return false;
     }
     int version = 0;
     {
