@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
 #include "core/paths.h"
 #include "core/wx_text.h"
 #include "platform/file_sync.h"
+#include "store/automation_repository.h"
 #include "store/backup_files.h"
 #include "store/database.h"
 #include "store/migrations.h"
@@ -26,6 +28,7 @@ struct FileWords {
     const char* folder;
     const char* not_regular;
     const char* empty;
+    const char* too_big;
     const char* live;
     const char* cannot_open;
     const char* cannot_check;
@@ -35,12 +38,14 @@ struct FileWords {
     const char* cannot_read_schema;
     const char* cannot_upgrade;
     const char* not_ours;
+    const char* unusable;
 };
 
 constexpr FileWords kConfigWords{"配置文件不存在：",
                                  "所选的是文件夹，不是配置文件：",
                                  "所选的不是普通文件，不能作为配置文件：",
                                  "配置文件为空：",
+                                 "配置文件太大，数据目录所在的磁盘空间不够：",
                                  "所选文件是当前正在使用的数据库，不能导入。",
                                  "无法打开配置文件",
                                  "无法校验配置文件：",
@@ -49,11 +54,13 @@ constexpr FileWords kConfigWords{"配置文件不存在：",
                                  "配置版本不受支持（版本 %d，当前支持最高 %d）。",
                                  "无法读取配置结构：",
                                  "配置文件无法升级到当前版本：",
-                                 "所选文件不是 Zendrik 的完整配置。"};
+                                 "所选文件不是 Zendrik 的完整配置。",
+                                 "配置文件中有程序无法使用的数据：\n"};
 constexpr FileWords kBackupWords{"备份文件不存在：",
                                  "所选的是文件夹，不是备份文件：",
                                  "所选的不是普通文件，不能作为备份文件：",
                                  "备份文件为空：",
+                                 "备份文件太大，数据目录所在的磁盘空间不够：",
                                  "所选文件是当前正在使用的数据库，不能用来恢复。",
                                  "无法打开备份文件",
                                  "无法校验备份文件：",
@@ -62,10 +69,25 @@ constexpr FileWords kBackupWords{"备份文件不存在：",
                                  "备份版本不受支持（版本 %d，当前支持最高 %d）。",
                                  "无法读取备份结构：",
                                  "备份文件无法升级到当前版本：",
-                                 "所选文件不是 Zendrik 的有效备份。"};
+                                 "所选文件不是 Zendrik 的有效备份。",
+                                 "备份文件中有程序无法使用的数据：\n"};
 
-// What can be said about the chosen file before SQLite opens it (a folder or a pipe is never
-// handed to SQLite).
+// What the check copies into the data folder (the file and its log) leaves there at least this much.
+constexpr uintmax_t kFreeSpaceKept = 64u << 20;
+
+// Whether a copy of the file with its log fits into the data folder's disk.
+bool FitsIntoDataFolder(const wxString& path) {
+    std::error_code ec;
+    uintmax_t size = fs::file_size(FsPath(path), ec);
+    if (ec) return true;  // what can't be measured is left to the later steps
+    if (const uintmax_t log = fs::file_size(FsPath(path + "-wal"), ec); !ec) size += log;
+    const fs::space_info space = fs::space(FsPath(DataDirectory()), ec);
+    return ec || (size <= space.available && space.available - size >= kFreeSpaceKept);
+}
+
+// What can be said about the chosen file before SQLite opens it: a folder, a pipe or a device is
+// never handed to SQLite (not as the file, nor as a log beside it), and a file is only copied
+// when the copy fits.
 bool CheckChosenFile(const wxString& path, const FileWords& words, wxString& error) {
     std::error_code ec;
     const fs::file_type type = fs::status(FsPath(path), ec).type();
@@ -87,6 +109,18 @@ bool CheckChosenFile(const wxString& path, const FileWords& words, wxString& err
     }
     if (IsEmptyFile(path)) {
         error = U(words.empty) + path;
+        return false;
+    }
+    for (const char* suffix : {"-wal", "-journal", "-shm"}) {
+        const fs::file_type companion = fs::status(FsPath(path + suffix), ec).type();
+        if (companion != fs::file_type::not_found && companion != fs::file_type::none &&
+            companion != fs::file_type::regular) {
+            error = U(words.not_regular) + path + suffix;
+            return false;
+        }
+    }
+    if (!FitsIntoDataFolder(path)) {
+        error = U(words.too_big) + path;
         return false;
     }
     return true;
@@ -238,6 +272,88 @@ bool HasEveryTable(sqlite3* handle, const FileWords& words, wxString& error) {
     return complete;
 }
 
+// One number that a query gives (0 when it gives none); false with SQLite's message on a failure.
+bool QueryNumber(sqlite3* handle, const std::string& sql, int64_t& number, std::string& message) {
+    Statement query(handle, sql, message);
+    if (!query.Handle()) return false;
+    const int step = query.Step(message);
+    number = step == kStepRow ? query.ColumnInt64(0) : 0;
+    return step != kStepFailed;
+}
+
+// Values that the program's schema lets through but the program can't work with, each as a line
+// for the user: a value of another type than its column's (SQLite keeps "abc" in an INTEGER
+// column), a number beyond the 32 bits the program reads it into (all but the ids), an id
+// sequence that can't give another id (every later add would fail), a note whose version is not
+// ahead of its history (its next save would collide with a saved version). Runs on the migrated
+// copy, whose names are the program's own.
+bool FindUnusableValues(sqlite3* handle, std::vector<std::string>& lines, std::string& message) {
+    const auto count = [&](const std::string& sql, int64_t& number) { return QueryNumber(handle, sql, number, message); };
+    std::vector<std::string> tables;
+    {
+        Statement query(handle, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
+                                "ORDER BY name;", message);
+        if (!query.Handle()) return false;
+        while (query.Step(message) == kStepRow) tables.push_back(query.ColumnText(0));
+    }
+    for (const std::string& table : tables) {
+        struct Column {
+            std::string name, type;
+            bool primaryKey;
+        };
+        std::vector<Column> columns;
+        {
+            Statement info(handle, "PRAGMA table_info(\"" + table + "\");", message);
+            if (!info.Handle()) return false;
+            while (info.Step(message) == kStepRow)
+                columns.push_back({info.ColumnText(1), AsciiLower(info.ColumnText(2)), info.ColumnInt(5) != 0});
+        }
+        for (const Column& column : columns) {
+            const std::string where = "SELECT count(*) FROM \"" + table + "\" WHERE \"" + column.name + "\"";
+            const std::string place = "表 " + table + " 的 " + column.name + " 列有 ";
+            int64_t rows = 0;
+            if (column.type == "integer") {
+                if (!count(where + " IS NOT NULL AND typeof(\"" + column.name + "\") != 'integer';", rows)) return false;
+                if (rows > 0) lines.push_back(place + std::to_string(rows) + " 行不是整数。");
+                const bool isId = column.name == "id" || column.name.ends_with("_id");
+                if (!isId) {
+                    if (!count(where + " NOT BETWEEN -2147483648 AND 2147483647 AND typeof(\"" + column.name +
+                                   "\") = 'integer';",
+                               rows))
+                        return false;
+                    if (rows > 0) lines.push_back(place + std::to_string(rows) + " 行超出程序能处理的范围。");
+                }
+                if (column.primaryKey && column.name == "id") {
+                    int64_t used = 0;
+                    if (!count("SELECT max(ifnull((SELECT max(id) FROM \"" + table +
+                                   "\"), 0), ifnull((SELECT max(CAST(seq AS INTEGER)) FROM sqlite_sequence "
+                                   "WHERE name = '" + table + "'), 0));",
+                               used))
+                        return false;
+                    if (used == INT64_MAX) lines.push_back("表 " + table + " 的编号已用到上限，无法再添加记录。");
+                }
+            } else if (column.type == "text") {
+                if (!count(where + " IS NOT NULL AND typeof(\"" + column.name + "\") != 'text';", rows)) return false;
+                if (rows > 0) lines.push_back(place + std::to_string(rows) + " 行不是文本。");
+            }
+        }
+    }
+    {
+        Statement behind(handle,
+                         "SELECT n.id, n.version, max(h.version) FROM notes n JOIN note_history h ON h.note_id = n.id "
+                         "GROUP BY n.id HAVING max(h.version) >= n.version + 1 ORDER BY n.id;",
+                         message);
+        if (!behind.Handle()) return false;
+        int step;
+        while ((step = behind.Step(message)) == kStepRow)
+            lines.push_back("记事 " + std::to_string(behind.ColumnInt64(0)) + " 的版本号 " +
+                            std::to_string(behind.ColumnInt64(1)) + " 落后于它的历史版本 " +
+                            std::to_string(behind.ColumnInt64(2)) + "，无法再保存。");
+        if (step == kStepFailed) return false;
+    }
+    return true;
+}
+
 // Copies the file through SQLite (with what its "-wal" holds) into the scratch file.
 bool CopyToScratch(const wxString& path, const wxString& scratch, const FileWords& words, wxString& error) {
     ReadOnlyFile source;
@@ -295,7 +411,17 @@ bool CheckScratch(const wxString& scratch, const FileWords& words, bool complete
         error = U(words.cannot_upgrade) + U(message);
         return false;
     }
-    return HasOwnSchema(copy.Handle(), words, error);
+    if (!HasOwnSchema(copy.Handle(), words, error)) return false;
+    lines.clear();
+    if (!FindUnusableValues(copy.Handle(), lines, message)) {
+        error = U(words.cannot_check) + U(message);
+        return false;
+    }
+    if (!lines.empty()) {
+        error = U(words.unusable) + U(ShownCheckLines(lines));
+        return false;
+    }
+    return true;
 }
 
 // Leaves the checked copy of the file at ScratchPath(), or nothing there and the reason.
@@ -322,16 +448,41 @@ bool StageCheckedCopy(wxString& error) {
 
 }  // namespace
 
-bool ValidateConfigFile(const wxString& path, wxString& error) {
-    const bool valid = MakeCheckedCopy(path, kConfigWords, true, error);
-    RemoveWithCompanions(ScratchPath());
-    return valid;
-}
+bool ValidateConfigFile(const wxString& path, wxString& error) { return CheckedImport().Check(path, error); }
 
 bool ScheduleImport(const wxString& path, wxString& error) {
-    return MakeCheckedCopy(path, kConfigWords, true, error) && StageCheckedCopy(error);
+    CheckedImport import;
+    return import.Check(path, error) && import.Stage(error);
 }
 
 bool ScheduleRestore(const wxString& path, wxString& error) {
     return MakeCheckedCopy(path, kBackupWords, false, error) && StageCheckedCopy(error);
+}
+
+CheckedImport::~CheckedImport() {
+    if (holding_) RemoveWithCompanions(ScratchPath());
+}
+
+bool CheckedImport::Check(const wxString& path, wxString& error) {
+    if (holding_) RemoveWithCompanions(ScratchPath());
+    holding_ = MakeCheckedCopy(path, kConfigWords, true, error);
+    return holding_;
+}
+
+std::vector<AutomationRule> CheckedImport::Rules() const {
+    if (!holding_) return {};
+    Database copy;
+    std::string message;
+    if (!copy.OpenForChecking(ScratchPath().utf8_string(), message)) return {};
+    auto listed = AutomationRepository(copy).List();
+    return listed.Ok() ? std::move(listed).Value() : std::vector<AutomationRule>{};
+}
+
+bool CheckedImport::Stage(wxString& error) {
+    if (!holding_) {
+        error = U("无法准备恢复文件：") + PendingRestorePath();
+        return false;
+    }
+    holding_ = false;
+    return StageCheckedCopy(error);
 }

@@ -23,10 +23,10 @@
 #include "core/paths.h"
 #include "core/wx_text.h"
 #include "store/backup_service.h"
-#include "store/chosen_file_check.h"
-#include "store/pending_restore.h"
 #include "store/category.h"
+#include "store/chosen_file_check.h"
 #include "store/migrations.h"
+#include "store/pending_restore.h"
 #include "store_fixture.h"
 
 namespace {

@@ -15,12 +15,12 @@
 
 #include "core/paths.h"
 #include "core/wx_text.h"
+#include "fake_platform/fake_file_sync.h"
 #include "store/backup_service.h"
 #include "store/chosen_file_check.h"
-#include "store/pending_restore.h"
 #include "store/database.h"
 #include "store/migrations.h"
-#include "fake_platform/fake_file_sync.h"
+#include "store/pending_restore.h"
 #include "store_fixture.h"
 
 namespace {
