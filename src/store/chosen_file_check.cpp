@@ -288,11 +288,15 @@ bool QueryNumber(sqlite3* handle, const std::string& sql, int64_t& number, std::
 // ahead of its history (its next save would collide with a saved version). Runs on the migrated
 // copy, whose names are the program's own.
 bool FindUnusableValues(sqlite3* handle, std::vector<std::string>& lines, std::string& message) {
-    const auto count = [&](const std::string& sql, int64_t& number) { return QueryNumber(handle, sql, number, message); };
+    const auto count = [&](const std::string& sql, int64_t& number) {
+        return QueryNumber(handle, sql, number, message);
+    };
     std::vector<std::string> tables;
     {
-        Statement query(handle, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
-                                "ORDER BY name;", message);
+        Statement query(handle,
+                        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
+                        "ORDER BY name;",
+                        message);
         if (!query.Handle()) return false;
         while (query.Step(message) == kStepRow) tables.push_back(query.ColumnText(0));
     }
@@ -313,7 +317,8 @@ bool FindUnusableValues(sqlite3* handle, std::vector<std::string>& lines, std::s
             const std::string place = "表 " + table + " 的 " + column.name + " 列有 ";
             int64_t rows = 0;
             if (column.type == "integer") {
-                if (!count(where + " IS NOT NULL AND typeof(\"" + column.name + "\") != 'integer';", rows)) return false;
+                if (!count(where + " IS NOT NULL AND typeof(\"" + column.name + "\") != 'integer';", rows))
+                    return false;
                 if (rows > 0) lines.push_back(place + std::to_string(rows) + " 行不是整数。");
                 const bool isId = column.name == "id" || column.name.ends_with("_id");
                 if (!isId) {
@@ -327,7 +332,8 @@ bool FindUnusableValues(sqlite3* handle, std::vector<std::string>& lines, std::s
                     int64_t used = 0;
                     if (!count("SELECT max(ifnull((SELECT max(id) FROM \"" + table +
                                    "\"), 0), ifnull((SELECT max(CAST(seq AS INTEGER)) FROM sqlite_sequence "
-                                   "WHERE name = '" + table + "'), 0));",
+                                   "WHERE name = '" +
+                                   table + "'), 0));",
                                used))
                         return false;
                     if (used == INT64_MAX) lines.push_back("表 " + table + " 的编号已用到上限，无法再添加记录。");

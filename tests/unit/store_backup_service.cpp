@@ -416,9 +416,9 @@ TEST_F(BackupService, TheReplacedDatabaseIsKeptWithItsLogAndCanComeBack) {
     ASSERT_TRUE(ApplyPendingRestore(error, &applied)) << error;
     EXPECT_TRUE(applied);
     // The marker stays until the restored file has opened.
-    EXPECT_EQ(FilesIn(DataDirectory()), (std::vector<std::string>{"launcher.db", "launcher.db.before-restore",
-                                                                  "launcher.db.before-restore-wal",
-                                                                  "launcher.db.restoring"}));
+    EXPECT_EQ(FilesIn(DataDirectory()),
+              (std::vector<std::string>{"launcher.db", "launcher.db.before-restore", "launcher.db.before-restore-wal",
+                                        "launcher.db.restoring"}));
     EXPECT_EQ(RawText(DatabasePath().utf8_string(), "SELECT value FROM settings;"), "restored");
 
     // Putting it back brings the former data with what its log held.

@@ -30,9 +30,10 @@ protected:
         ASSERT_TRUE(wxFileName::Mkdir(DataDirectory(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
         std::string error;
         ASSERT_TRUE(db.Open(DatabasePath().utf8_string(), error)) << error;
-        ASSERT_TRUE(db.Exec("INSERT INTO apps(name, target) VALUES('App', 'app.exe');"
-                            "INSERT INTO notes(title, content) VALUES('n', 'text');",
-                            error))
+        ASSERT_TRUE(
+            db.Exec("INSERT INTO apps(name, target) VALUES('App', 'app.exe');"
+                    "INSERT INTO notes(title, content) VALUES('n', 'text');",
+                    error))
             << error;
     }
     // An export of the live database, then the given statements on it.
@@ -113,9 +114,10 @@ TEST_F(ChosenFileCheck, FilesThatAreNoPlainFileOrTooBigAreRefusedBeforeTheyAreRe
 
 TEST_F(ChosenFileCheck, TheQuestionsRulesAreThoseOfTheStagedCopy) {
     std::string error;
-    ASSERT_TRUE(db.Exec("INSERT INTO automation_rules(name, enabled, trigger_type, action_type) VALUES"
-                        "('one', 1, 'startup', 'show_main'), ('off', 0, 'startup', 'run_command');",
-                        error))
+    ASSERT_TRUE(
+        db.Exec("INSERT INTO automation_rules(name, enabled, trigger_type, action_type) VALUES"
+                "('one', 1, 'startup', 'show_main'), ('off', 0, 'startup', 'run_command');",
+                error))
         << error;
     const wxString path = Exported("wal.zdkconfig");
     // Two more enabled rules that only the file's log holds, as a copy taken from a running program.
@@ -174,7 +176,8 @@ TEST_F(ChosenFileCheck, ValuesTheProgramCannotWorkWithAreRefused) {
          "INSERT INTO notes(id, title, version) VALUES(5, 'n', 2);"
          "INSERT INTO note_history(note_id, version, title, content) VALUES(5, 1, 'n', ''), (5, 3, 'n', '');",
          "记事 5 的版本号 2 落后于它的历史版本 3，无法再保存。"},
-        {"text in an integer column", "UPDATE apps SET sort_order = 'first';", "表 apps 的 sort_order 列有 1 行不是整数。"},
+        {"text in an integer column", "UPDATE apps SET sort_order = 'first';",
+         "表 apps 的 sort_order 列有 1 行不是整数。"},
         {"a fraction in an integer column", "UPDATE apps SET hotkey_key = 1.5;",
          "表 apps 的 hotkey_key 列有 1 行不是整数。"},
         {"a number beyond 32 bits", "UPDATE notes SET version = 4294967296;",
