@@ -281,16 +281,26 @@ bool QueryNumber(sqlite3* handle, const std::string& sql, int64_t& number, std::
     return step != kStepFailed;
 }
 
+// Adds a line when rows of the column meet the condition (an SQL expression on the column "c").
+bool CountRows(sqlite3* handle, const std::string& table, const std::string& column, const std::string& condition,
+               const char* problem, std::vector<std::string>& lines, std::string& message) {
+    int64_t rows = 0;
+    if (!QueryNumber(handle,
+                     "SELECT count(*) FROM (SELECT \"" + column + "\" AS c FROM \"" + table + "\") WHERE " +
+                         condition + ";",
+                     rows, message))
+        return false;
+    if (rows > 0) lines.push_back("表 " + table + " 的 " + column + " 列有 " + std::to_string(rows) + problem);
+    return true;
+}
+
 // Values that the program's schema lets through but the program can't work with, each as a line
 // for the user: a value of another type than its column's (SQLite keeps "abc" in an INTEGER
 // column), a number beyond the 32 bits the program reads it into (all but the ids), an id
-// sequence that can't give another id (every later add would fail), a note whose version is not
-// ahead of its history (its next save would collide with a saved version). Runs on the migrated
-// copy, whose names are the program's own.
+// sequence that can't give another id (every later add would fail), and a note whose version is
+// not ahead of its history (its next save would collide with a saved version). Runs on the
+// migrated copy, whose names are the program's own.
 bool FindUnusableValues(sqlite3* handle, std::vector<std::string>& lines, std::string& message) {
-    const auto count = [&](const std::string& sql, int64_t& number) {
-        return QueryNumber(handle, sql, number, message);
-    };
     std::vector<std::string> tables;
     {
         Statement query(handle,
@@ -301,63 +311,49 @@ bool FindUnusableValues(sqlite3* handle, std::vector<std::string>& lines, std::s
         while (query.Step(message) == kStepRow) tables.push_back(query.ColumnText(0));
     }
     for (const std::string& table : tables) {
-        struct Column {
-            std::string name, type;
-            bool primaryKey;
-        };
-        std::vector<Column> columns;
+        std::vector<std::pair<std::string, std::string>> columns;  // name, declared type
         {
             Statement info(handle, "PRAGMA table_info(\"" + table + "\");", message);
             if (!info.Handle()) return false;
-            while (info.Step(message) == kStepRow)
-                columns.push_back({info.ColumnText(1), AsciiLower(info.ColumnText(2)), info.ColumnInt(5) != 0});
+            while (info.Step(message) == kStepRow) columns.emplace_back(info.ColumnText(1), AsciiLower(info.ColumnText(2)));
         }
-        for (const Column& column : columns) {
-            const std::string where = "SELECT count(*) FROM \"" + table + "\" WHERE \"" + column.name + "\"";
-            const std::string place = "表 " + table + " 的 " + column.name + " 列有 ";
-            int64_t rows = 0;
-            if (column.type == "integer") {
-                if (!count(where + " IS NOT NULL AND typeof(\"" + column.name + "\") != 'integer';", rows))
-                    return false;
-                if (rows > 0) lines.push_back(place + std::to_string(rows) + " 行不是整数。");
-                const bool isId = column.name == "id" || column.name.ends_with("_id");
-                if (!isId) {
-                    if (!count(where + " NOT BETWEEN -2147483648 AND 2147483647 AND typeof(\"" + column.name +
-                                   "\") = 'integer';",
-                               rows))
-                        return false;
-                    if (rows > 0) lines.push_back(place + std::to_string(rows) + " 行超出程序能处理的范围。");
-                }
-                if (column.primaryKey && column.name == "id") {
-                    int64_t used = 0;
-                    if (!count("SELECT max(ifnull((SELECT max(id) FROM \"" + table +
-                                   "\"), 0), ifnull((SELECT max(CAST(seq AS INTEGER)) FROM sqlite_sequence "
-                                   "WHERE name = '" +
-                                   table + "'), 0));",
-                               used))
-                        return false;
-                    if (used == INT64_MAX) lines.push_back("表 " + table + " 的编号已用到上限，无法再添加记录。");
-                }
-            } else if (column.type == "text") {
-                if (!count(where + " IS NOT NULL AND typeof(\"" + column.name + "\") != 'text';", rows)) return false;
-                if (rows > 0) lines.push_back(place + std::to_string(rows) + " 行不是文本。");
-            }
+        for (const auto& [column, type] : columns) {
+            const bool isId = column == "id" || column.ends_with("_id");
+            const bool checked =
+                type == "integer"
+                    ? CountRows(handle, table, column, "c IS NOT NULL AND typeof(c) != 'integer'", " 行不是整数。",
+                                lines, message) &&
+                          (isId || CountRows(handle, table, column,
+                                             "typeof(c) = 'integer' AND c NOT BETWEEN -2147483648 AND 2147483647",
+                                             " 行超出程序能处理的范围。", lines, message))
+                : type == "text"
+                    ? CountRows(handle, table, column, "c IS NOT NULL AND typeof(c) != 'text'", " 行不是文本。", lines,
+                                message)
+                    : true;
+            if (!checked) return false;
         }
+        if (columns.empty() || columns.front().first != "id") continue;
+        // The next id is one past the greater of the largest id and the stored sequence.
+        int64_t used = 0;
+        if (!QueryNumber(handle,
+                         "SELECT max(ifnull((SELECT max(id) FROM \"" + table +
+                             "\"), 0), ifnull((SELECT max(CAST(seq AS INTEGER)) FROM sqlite_sequence WHERE name = '" +
+                             table + "'), 0));",
+                         used, message))
+            return false;
+        if (used == INT64_MAX) lines.push_back("表 " + table + " 的编号已用到上限，无法再添加记录。");
     }
-    {
-        Statement behind(handle,
-                         "SELECT n.id, n.version, max(h.version) FROM notes n JOIN note_history h ON h.note_id = n.id "
-                         "GROUP BY n.id HAVING max(h.version) >= n.version + 1 ORDER BY n.id;",
-                         message);
-        if (!behind.Handle()) return false;
-        int step;
-        while ((step = behind.Step(message)) == kStepRow)
-            lines.push_back("记事 " + std::to_string(behind.ColumnInt64(0)) + " 的版本号 " +
-                            std::to_string(behind.ColumnInt64(1)) + " 落后于它的历史版本 " +
-                            std::to_string(behind.ColumnInt64(2)) + "，无法再保存。");
-        if (step == kStepFailed) return false;
-    }
-    return true;
+    Statement behind(handle,
+                     "SELECT n.id, n.version, max(h.version) FROM notes n JOIN note_history h ON h.note_id = n.id "
+                     "GROUP BY n.id HAVING max(h.version) > n.version ORDER BY n.id;",
+                     message);
+    if (!behind.Handle()) return false;
+    int step;
+    while ((step = behind.Step(message)) == kStepRow)
+        lines.push_back("记事 " + std::to_string(behind.ColumnInt64(0)) + " 的版本号 " +
+                        std::to_string(behind.ColumnInt64(1)) + " 落后于它的历史版本 " +
+                        std::to_string(behind.ColumnInt64(2)) + "，无法再保存。");
+    return step != kStepFailed;
 }
 
 // Copies the file through SQLite (with what its "-wal" holds) into the scratch file.

@@ -11,6 +11,7 @@
 #include "core/wx_text.h"
 #include "platform/file_sync.h"
 #include "store/backup_files.h"
+#include "store/database.h"
 
 using namespace store_files;
 
@@ -94,19 +95,15 @@ bool CompleteInterruptedSwap(bool& finished) {
     return MoveKeptBack() && RemoveMarker();
 }
 
-// A quick integrity check of the staged copy, read only. False with what it found, or with
-// "" when the file could not be opened at all.
+// A quick integrity check of the staged copy, opened as the checks of a chosen file open it (so a
+// copy in WAL mode takes in its log and leaves nothing beside it). False with what it found.
 bool StagedCopyIsHealthy(std::string& found) {
-    ReadOnlyFile file;
-    std::string message;
-    if (!file.Open(PendingRestorePath(), message)) return false;
+    Database copy;
+    if (!copy.OpenForChecking(PendingRestorePath().utf8_string(), found)) return false;
     std::vector<std::string> lines;
-    if (!RunIntegrityCheck(file.Handle(), true, lines, message)) {
-        found = message;
-        return false;
-    }
+    if (!RunIntegrityCheck(copy.Handle(), true, lines, found)) return false;
     if (lines.size() == 1 && lines[0] == "ok") return true;
-    found = lines.empty() ? message : ShownCheckLines(lines);
+    found = lines.empty() ? found : ShownCheckLines(lines);
     return false;
 }
 
@@ -176,10 +173,6 @@ bool ApplyPendingRestore(wxString& error, bool* applied) {
     }
     std::string found;
     if (!StagedCopyIsHealthy(found)) {
-        if (found.empty()) {
-            error = failed;  // it could not be read this time: it stays for the next start
-            return false;
-        }
         // Damaged after it was checked (the disk, or a hand): it would never apply, so it goes.
         RemoveFileQuietly(staged);
         error = U("待恢复的数据库备份已损坏，恢复没有生效：\n") + U(found);

@@ -9,6 +9,7 @@
 #include <string>
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -243,8 +244,9 @@ uint32_t TestSeed() {
 // last line it printed, or "" when it was not killed by the signal.
 std::string StartAndKill(const wxString& programFolder, size_t linesBeforeKill, std::chrono::microseconds jitter,
                          size_t* linesPrinted = nullptr) {
+    // Closed on exec, so that the children of rounds that run side by side don't hold each other's.
     int output[2], input[2];
-    if (pipe(output) != 0 || pipe(input) != 0) return "";
+    if (pipe2(output, O_CLOEXEC) != 0 || pipe2(input, O_CLOEXEC) != 0) return "";
     const std::string helper = std::string(ZENDRIK_TEST_BIN_DIR) + "/restore_start";
     const std::string folder = programFolder.utf8_string();
     const pid_t pid = fork();
