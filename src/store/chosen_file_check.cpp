@@ -285,10 +285,10 @@ bool QueryNumber(sqlite3* handle, const std::string& sql, int64_t& number, std::
 bool CountRows(sqlite3* handle, const std::string& table, const std::string& column, const std::string& condition,
                const char* problem, std::vector<std::string>& lines, std::string& message) {
     int64_t rows = 0;
-    if (!QueryNumber(handle,
-                     "SELECT count(*) FROM (SELECT \"" + column + "\" AS c FROM \"" + table + "\") WHERE " +
-                         condition + ";",
-                     rows, message))
+    if (!QueryNumber(
+            handle,
+            "SELECT count(*) FROM (SELECT \"" + column + "\" AS c FROM \"" + table + "\") WHERE " + condition + ";",
+            rows, message))
         return false;
     if (rows > 0) lines.push_back("表 " + table + " 的 " + column + " 列有 " + std::to_string(rows) + problem);
     return true;
@@ -315,7 +315,8 @@ bool FindUnusableValues(sqlite3* handle, std::vector<std::string>& lines, std::s
         {
             Statement info(handle, "PRAGMA table_info(\"" + table + "\");", message);
             if (!info.Handle()) return false;
-            while (info.Step(message) == kStepRow) columns.emplace_back(info.ColumnText(1), AsciiLower(info.ColumnText(2)));
+            while (info.Step(message) == kStepRow)
+                columns.emplace_back(info.ColumnText(1), AsciiLower(info.ColumnText(2)));
         }
         for (const auto& [column, type] : columns) {
             const bool isId = column == "id" || column.ends_with("_id");
@@ -326,10 +327,9 @@ bool FindUnusableValues(sqlite3* handle, std::vector<std::string>& lines, std::s
                           (isId || CountRows(handle, table, column,
                                              "typeof(c) = 'integer' AND c NOT BETWEEN -2147483648 AND 2147483647",
                                              " 行超出程序能处理的范围。", lines, message))
-                : type == "text"
-                    ? CountRows(handle, table, column, "c IS NOT NULL AND typeof(c) != 'text'", " 行不是文本。", lines,
-                                message)
-                    : true;
+                : type == "text" ? CountRows(handle, table, column, "c IS NOT NULL AND typeof(c) != 'text'",
+                                             " 行不是文本。", lines, message)
+                                 : true;
             if (!checked) return false;
         }
         if (columns.empty() || columns.front().first != "id") continue;
