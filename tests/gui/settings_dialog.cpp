@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/sizer.h>
@@ -30,6 +32,7 @@
 #include "store/automation_repository.h"
 #include "store/backup_service.h"
 #include "store/category_repository.h"
+#include "store/chosen_file_check.h"
 #include "store/database.h"
 #include "store_fixture.h"
 #include "temp_dir.h"
@@ -270,7 +273,7 @@ TEST_F(SettingsDialogTest, DataPageBacksUpRestoresExportsImportsAndMaintains) {
     wxFile(junk, wxFile::write).Write("not a database");
     wxTEST_DIALOG(Click(dlg.get(), "导入全部配置..."),
                   ChooseFile("导入全部配置", "完整配置 (*.zdkconfig;*.db)|*.zdkconfig;*.db|所有文件 (*.*)|*.*", junk),
-                  ExpectBox(wxID_YES), ExpectBox(wxID_OK, wxString(), U("导入失败"), &seen));
+                  ExpectBox(wxID_OK, wxString(), U("导入失败"), &seen));  // refused before the question
     EXPECT_FALSE(seen.message.empty());
     EXPECT_TRUE(wxFileExists(ErrorLogPath()));  // the refusal is logged
 #endif
@@ -329,6 +332,26 @@ TEST_F(SettingsDialogTest, ImportQuestionCountsTheFilesEnabledAndDangerousRules)
     EXPECT_TRUE(seen.message.StartsWith(question + "\n\n")) << seen.message;
     EXPECT_TRUE(seen.message.Contains(U("2 条已启用的自动化规则，其中 1 条"))) << seen.message;
     EXPECT_FALSE(wxFileExists(PendingRestorePath()));  // answered no
+
+    // Two more enabled rules only in the file's log (a copy of a running program's database):
+    // the question counts them, and the staged file holds what the question counted.
+    sqlite3* c = nullptr;
+    ASSERT_EQ(sqlite3_open(withRules.utf8_string().c_str(), &c), SQLITE_OK);
+    sqlite3_exec(c, "PRAGMA journal_mode = WAL;", nullptr, nullptr, nullptr);
+    sqlite3_db_config(c, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    ASSERT_EQ(sqlite3_exec(c,
+                           "INSERT INTO automation_rules(name, enabled, trigger_type, action_type) VALUES"
+                           "('two', 1, 'startup', 'run_command'), ('three', 1, 'startup', 'show_main');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(c);
+    ASSERT_TRUE(wxFileExists(withRules + "-wal"));
+    wxTEST_DIALOG(Click(dlg.get(), "导入全部配置..."), wxExpectModal<wxFileDialog>(withRules),
+                  ExpectBox(wxID_YES, wxString(), U("导入全部配置"), &seen),
+                  ExpectBox(wxID_OK, wxString(), U("导入已安排")));
+    EXPECT_TRUE(seen.message.Contains(U("4 条已启用的自动化规则，其中 2 条"))) << seen.message;
+    EXPECT_EQ(RawText(PendingRestorePath().utf8_string(), "SELECT count(*) FROM automation_rules WHERE enabled = 1;"),
+              "4");
 }
 
 TEST_F(SettingsDialogTest, EmptyBackupListAnswersRestoreAndDeleteWithAHint) {
