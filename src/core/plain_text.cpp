@@ -13,9 +13,6 @@ wxString OneLine(const wxString& text) {
     return line;
 }
 
-namespace {
-
-// Appends the code point in UTF-8.
 void AppendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out.push_back(static_cast<char>(cp));
@@ -33,6 +30,28 @@ void AppendUtf8(std::string& out, char32_t cp) {
         out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     }
 }
+
+size_t DecodeUtf8(const std::string& text, size_t i, char32_t& cp) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+        cp = c;
+        return 1;
+    }
+    const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+    cp = c & (0x7F >> length);
+    bool valid = c >= 0xC2 && c <= 0xF4 && i + length <= text.size();
+    for (size_t k = 1; valid && k < length; ++k) {
+        const auto d = static_cast<unsigned char>(text[i + k]);
+        valid = (d & 0xC0) == 0x80;
+        cp = (cp << 6) | (d & 0x3F);
+    }
+    if (!valid || (length == 3 && cp < 0x800) || (length == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+        (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+namespace {
 
 // A code point past 16 bits is a surrogate pair where wchar_t has 16 bits, and the mapping
 // leaves surrogates as they are.
@@ -62,19 +81,10 @@ std::string LowerText(const std::string& text) {
             ++i;
             continue;
         }
-        const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-        char32_t cp = c & (0x7F >> length);
-        bool valid = c >= 0xC2 && c <= 0xF4 && i + length <= n;
-        for (size_t k = 1; valid && k < length; ++k) {
-            const auto d = static_cast<unsigned char>(text[i + k]);
-            valid = (d & 0xC0) == 0x80;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8; what the
-        // toolkit makes of such a text is left to it.
-        if (!valid || (length == 3 && cp < 0x800) || (length == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
-            return LowerThroughToolkit(text);
+        char32_t cp = 0;
+        const size_t length = DecodeUtf8(text, i, cp);
+        // What the toolkit makes of a text that is not UTF-8 is left to it.
+        if (length == 0) return LowerThroughToolkit(text);
         AppendUtf8(out, LowerCodePoint(cp));
         i += length;
     }

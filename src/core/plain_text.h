@@ -12,3 +12,10 @@ wxString OneLine(const wxString& text);
 // elsewhere) through the C runtime's wide lower-case mapping; no locale-aware folding. Stays
 // UTF-8, so that a search scans a quarter of the bytes.
 std::string LowerText(const std::string& text);
+
+// Appends the code point in UTF-8.
+void AppendUtf8(std::string& out, char32_t cp);
+// The length of the UTF-8 sequence at text[i] with its code point in cp, or 0 where none starts:
+// a stray or missing continuation byte, an overlong form, a surrogate or a code point past
+// U+10FFFF.
+size_t DecodeUtf8(const std::string& text, size_t i, char32_t& cp);

@@ -46,7 +46,8 @@ struct RuleEditorProbe {
     static wxSpinCtrl* Cooldown(const AutomationRuleDialog& d) { return d.cooldownSpin_; }
     static AutomationConfigPanel* TriggerForm(const AutomationRuleDialog& d) { return d.triggerForm_; }
     static AutomationConfigPanel* ActionForm(const AutomationRuleDialog& d) { return d.actionForm_; }
-    static wxString Summary(const AutomationRuleDialog& d) { return d.summaryLabel_->GetLabel(); }
+    // What the summary line shows (an "&" of a label would be a mnemonic and not shown).
+    static wxString Summary(const AutomationRuleDialog& d) { return d.summaryLabel_->GetLabelText(); }
     // The note shown in a host without a form.
     static wxString TriggerNote(const AutomationRuleDialog& d) { return NoteIn(d.triggerHost_); }
     static wxString ActionNote(const AutomationRuleDialog& d) { return NoteIn(d.actionHost_); }
@@ -184,10 +185,12 @@ TEST(AutomationRuleEditor, OpensNewRulesOnDefaultsAndEditedRulesOnTheirValues) {
 }
 
 TEST(AutomationRuleEditor, SwitchingTriggerOrActionRebuildsTheFormFromDefaults) {
-    const AutomationRule stored = StoredRule();
+    AutomationRule stored = StoredRule();
+    stored.action_config = {{"url", "https://example.com/?a=1&b=2"}};
     AutomationRuleDialog dlg(nullptr, &stored, {}, {});
     const wxString summary = P::Summary(dlg);
     EXPECT_NE(summary.Find(U("　→　")), wxNOT_FOUND);
+    EXPECT_NE(summary.Find("?a=1&b=2"), wxNOT_FOUND) << summary;  // the user's text as typed
 
     P::ChooseTrigger(dlg, "startup");
     EXPECT_EQ(P::TriggerForm(dlg), nullptr);

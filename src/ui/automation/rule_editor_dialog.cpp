@@ -190,7 +190,7 @@ const IActionPlugin* AutomationRuleDialog::SelectedAction() const {
 }
 
 void AutomationRuleDialog::UpdateSummary() {
-    summaryLabel_->SetLabel(
+    summaryLabel_->SetLabelText(
         RuleSummaryText(rule_.trigger_type, ValuesOf(triggerForm_), rule_.action_type, ValuesOf(actionForm_)));
 }
 

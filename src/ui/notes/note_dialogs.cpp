@@ -14,6 +14,7 @@
 #include "ui/kit/icons.h"
 #include "ui/kit/pill_label.h"
 #include "ui/kit/theme.h"
+#include "ui/notes/note_text.h"
 #include "ui/notes/version_list_box.h"
 
 namespace {
@@ -144,8 +145,8 @@ void NoteHistoryDialog::LoadVersions() {
 void NoteHistoryDialog::ShowVersion(const NoteVersion& version) {
     versionPill_->SetText(wxString::Format("v%d", version.version));
     savedLabel_->SetLabelText(U("保存于 ") + U(version.saved_at));
-    titleView_->ChangeValue(U(version.title));
-    contentView_->ChangeValue(U(version.content));
+    titleView_->ChangeValue(ShownText(version.title));
+    contentView_->ChangeValue(ShownText(version.content));
     contentView_->SetInsertionPoint(0);
     contentView_->ShowPosition(0);
     Layout();

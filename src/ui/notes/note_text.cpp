@@ -6,7 +6,7 @@
 #include "core/wx_text.h"
 
 wxString NoteRowTitle(const Note& note) {
-    wxString title = note.title.empty() ? U("无标题") : OneLine(U(note.title));
+    wxString title = note.title.empty() ? U("无标题") : OneLine(ShownText(note.title));
     return note.pinned ? U("★ ") + title : title;
 }
 
@@ -28,15 +28,52 @@ wxString NotePreview(const std::string& content, size_t maxChars) {
     // A cut part ends in a character other than white space: the toolkit measures white space at
     // the end of a text differently from the same white space inside it.
     while (cut < end && isSpace(content[cut - 1])) cut = nextChar(cut);
-    return OneLine(U(content.substr(begin, cut - begin)));
+    return OneLine(ShownText(content.substr(begin, cut - begin)));
 }
 
 wxString NoteRowMeta(const Note& note, size_t maxPreviewChars) {
     wxString meta = U("更新 ") + U(note.updated_at);
-    if (!note.tags.empty()) meta += U("  ·  #") + U(note.tags);
+    if (!note.tags.empty()) meta += U("  ·  #") + ShownText(note.tags);
     const wxString preview = NotePreview(note.content, maxPreviewChars);
     if (!preview.empty()) meta += U("  ·  ") + preview;
     return meta;
+}
+
+namespace {
+
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+}  // namespace
+
+bool ShowsExactly(const std::string& text) {
+    char32_t cp = 0;
+    for (size_t i = 0, length = 0; i < text.size(); i += length) {
+        if (text[i] == '\0') return false;
+        length = DecodeUtf8(text, i, cp);
+        if (length == 0) return false;
+    }
+    return true;
+}
+
+wxString ShownText(const std::string& text, bool* exact) {
+    if (exact != nullptr) *exact = true;
+    if (ShowsExactly(text)) return U(text);
+    if (exact != nullptr) *exact = false;
+    std::string shown;
+    shown.reserve(text.size() + 16);
+    const size_t n = text.size();
+    for (size_t i = 0; i < n;) {
+        char32_t cp = 0;
+        const size_t length = text[i] == '\0' ? 0 : DecodeUtf8(text, i, cp);
+        if (length == 0) {
+            AppendUtf8(shown, kReplacementCharacter);
+            ++i;
+            continue;
+        }
+        shown.append(text, i, length);
+        i += length;
+    }
+    return U(shown);
 }
 
 NoteSearchText MakeSearchText(const Note& note) {
