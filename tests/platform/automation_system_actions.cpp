@@ -241,7 +241,8 @@ TEST(AutomationActions, AClipboardHeldElsewhereIsAnAnswerNotAnErrorBox) {
     const HeldClipboard held;
     ASSERT_TRUE(held.Ok());
     const CapturedLog log;
-    EXPECT_EQ(RunQuietly("copy_text", {{"text", "x"}}), "无法打开剪贴板。");
+    // The toolkit opens the clipboard through OLE only to put the data on it.
+    EXPECT_EQ(RunQuietly("copy_text", {{"text", "x"}}), "写入剪贴板失败。");
     EXPECT_EQ(platform::ReadClipboardText(), std::nullopt);
     EXPECT_EQ(log.Messages(), std::vector<std::string>{});
 }
