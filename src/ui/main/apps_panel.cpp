@@ -28,8 +28,16 @@ AppsPanel::AppsPanel(wxWindow* parent, AppRepository& appRepository, CategoryRep
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "panel"),
       appRepository(appRepository),
       categoryRepository(categoryRepository),
-      hotkeyManager(hotkeyManager),
-      host(std::move(host)),
+      editor(*this, catalog, icons, appRepository, categoryRepository, hotkeyManager,
+             {
+                 .loadCategories = [this] { LoadCategories(); },
+                 .loadApps = [this] { LoadApps(); },
+                 .setStatusLine = [this](const wxString& text) { SetStatusLine(text); },
+                 .launch = [this](const AppEntry& entry) { LaunchEntry(entry); },
+                 .shownPage = [this]() -> wxWindow* { return CurrentPage(); },
+                 .checkAppHotkey = std::move(host.checkAppHotkey),
+                 .registerAllHotkeys = std::move(host.registerAllHotkeys),
+             }),
       tileSize(options.tileSize),
       doubleClickLaunch(options.doubleClickLaunch) {
     catalog.SelectCategory(options.categoryId);
@@ -72,9 +80,9 @@ void AppsPanel::BuildControls() {
     searchCtrl->Bind(wxEVT_TEXT, &AppsPanel::OnSearchChanged, this);
     searchCtrl->Bind(wxEVT_SEARCH, &AppsPanel::OnSearchEnter, this);
     tabBar->SetOnSelect([this](int index) { OnTabSelected(index); });
-    tabBar->SetOnAdd([this] { AddCategory(); });
-    tabBar->SetOnContextMenu([this](int, const wxPoint&) { ShowCategoryMenu(); });
-    tabBar->SetOnReorder([this](int from, int to, bool after) { ReorderCategories(from, to, after); });
+    tabBar->SetOnAdd([this] { editor.AddCategory(); });
+    tabBar->SetOnContextMenu([this](int, const wxPoint&) { editor.ShowCategoryMenu(tabBar); });
+    tabBar->SetOnReorder([this](int from, int to, bool after) { editor.ReorderCategories(from, to, after); });
 }
 
 wxWindow* AppsPanel::Owner() const { return wxGetTopLevelParent(const_cast<AppsPanel*>(this)); }
@@ -203,7 +211,7 @@ void AppsPanel::RebuildPages() {
 TileCanvas* AppsPanel::CreatePage(bool draggable) {
     AppTile::Callbacks callbacks;
     callbacks.onLaunch = [this](const AppEntry& e) { LaunchEntry(e); };
-    callbacks.onContextMenu = [this](const AppEntry& e) { ShowTileMenu(e); };
+    callbacks.onContextMenu = [this](const AppEntry& e) { editor.ShowTileMenu(e); };
     if (draggable) {  // search results cannot be dragged
         callbacks.drag.begin = [this](const AppEntry& e, const wxPoint& p) { BeginTileDrag(e, p); };
         callbacks.drag.move = [this](const AppEntry&, const wxPoint& p) {

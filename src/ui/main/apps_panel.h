@@ -1,12 +1,11 @@
 // The apps workspace of the main window: the search row, the category tabs, one page of tiles per
 // category (each filled when it is first shown, and again only when the apps changed), one page of
-// search results and the status line. It launches and relocates apps,
-// runs the tile, app and category menus and their editing, rearranges apps by tile drags and adds
-// dropped files. What it shows lives in its AppCatalog; the window only draws and forwards.
+// search results and the status line. It launches and relocates apps, rearranges apps by tile
+// drags and adds dropped files; its AppsEditor runs the tile, app and category menus and their
+// editing. What it shows lives in its AppCatalog; the window only draws and forwards.
 //
 // The operations are split over several sources: apps_panel.cpp (the controls, pages, search,
-// status line and keys), apps_panel_launch.cpp, apps_panel_editing.cpp, apps_panel_drag.cpp and
-// apps_panel_drop.cpp.
+// status line and keys), apps_panel_launch.cpp, apps_panel_drag.cpp and apps_panel_drop.cpp.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +21,7 @@
 #include "store/app_entry.h"
 #include "ui/main/app_catalog.h"
 #include "ui/main/app_tile.h"
+#include "ui/main/apps_editor.h"
 #include "ui/main/icon_cache.h"
 #include "ui/main/target_check.h"
 
@@ -31,7 +31,6 @@ class HotkeyManager;
 class SearchBox;
 class CategoryTabBar;
 class TileCanvas;
-class wxMenu;
 class wxSearchCtrl;
 class wxSimplebook;
 class wxStaticText;
@@ -56,6 +55,8 @@ public:
               HotkeyManager& hotkeyManager, Host host, const Options& options);
 
     const AppCatalog& Catalog() const { return catalog; }
+    // The menus and the app and category editing.
+    AppsEditor& Editor() { return editor; }
     int TileSize() const { return tileSize; }
     bool DoubleClickLaunch() const { return doubleClickLaunch; }
     // Used from the next rebuild of the pages on.
@@ -80,13 +81,6 @@ public:
     // Launching and relocation (apps_panel_launch.cpp).
     void LaunchEntry(const AppEntry& entry);
     void RelocateApp(const AppEntry& entry);
-
-    // Menus and editing (apps_panel_editing.cpp). The app menu opens beside anchor.
-    void ShowTileMenu(const AppEntry& entry);
-    void ShowAppMenu(wxWindow* anchor);
-    void ShowCategoryMenu();
-    void AddCategory();
-    void ReorderCategories(int fromIndex, int toIndex, bool after);
 
     // Tile drags (apps_panel_drag.cpp).
     void BeginTileDrag(const AppEntry& entry, const wxPoint& screenPoint);
@@ -116,38 +110,19 @@ private:
     // The main window, the parent of every box and dialog of this workspace.
     wxWindow* Owner() const;
 
-    // App and category editing (apps_panel_editing.cpp).
-    void AddApp();
-    void EditApp(const AppEntry& entry);
-    wxString ValidateApp(const AppEntry& entry, int64_t excludeId) const;
-    void DeleteApp(const AppEntry& entry);
-    void RenameCategory();
-    void DeleteCategory();
-    void ShowBatchDialog();
-    // The three menus are built apart from showing them, and a chosen id is run by its own step.
-    std::unique_ptr<wxMenu> BuildTileMenu(const AppEntry& entry) const;
-    void RunTileMenuCommand(int id, const AppEntry& entry);
-    std::unique_ptr<wxMenu> BuildAppMenu() const;
-    void RunAppMenuCommand(int id);
-    std::unique_ptr<wxMenu> BuildCategoryMenu() const;
-    void RunCategoryMenuCommand(int id);
-    void TogglePinned(const AppEntry& entry);
-
     // Tile drags (apps_panel_drag.cpp).
     void CompleteTileDrag(int64_t appId, const wxString& name, const wxString& categoryName, int64_t oldCategoryId,
                           int64_t newCategoryId);
     void ResetDragState();
 
-    // Dropped files and the Start-menu import (apps_panel_drop.cpp).
+    // Dropped files (apps_panel_drop.cpp).
     void AddDroppedFiles(const wxArrayString& paths);
-    void ImportFromStartMenu();
 
     AppRepository& appRepository;
     CategoryRepository& categoryRepository;
-    HotkeyManager& hotkeyManager;
-    Host host;
     AppCatalog catalog;
     IconCache icons;             // the tiles' icons; emptied by LoadApps
+    AppsEditor editor;
     AppTileTextCache tileTexts;  // the tiles' measured names and badges; emptied by LoadApps
     TargetChecker targetChecker;
     std::vector<TileCanvas*> categoryPages;  // the book's first pages, one per category
