@@ -37,7 +37,7 @@
 #include "ui/main/tile_canvas.h"
 #include "ui/main/tray_icon.h"
 
-// The apps workspace's controls, pages and drag state, and its private editing steps.
+// The apps workspace's controls, pages and drag state, its drags and its private editing steps.
 struct AppsPanelProbe {
     static wxSimplebook* CategoryBook(const AppsPanel& p) { return p.categoryBook; }
     static CategoryTabBar* Tabs(const AppsPanel& p) { return p.tabBar; }
@@ -79,8 +79,10 @@ struct AppsPanelProbe {
         bool after;
     };
     static Drag DragState(const AppsPanel& p) {
-        return {p.dragging, p.dropTile, p.dropTabIndex, p.dropCategoryId, p.dropAfter};
+        const TileDragController& d = p.drags;
+        return {d.dragging, d.dropTile, d.dropTabIndex, d.dropCategoryId, d.dropAfter};
     }
+    static TileDragController& Drags(AppsPanel& p) { return p.drags; }
 };
 
 // The window's own state, and short ways to its apps workspace.

@@ -34,10 +34,18 @@ AppsPanel::AppsPanel(wxWindow* parent, AppRepository& appRepository, CategoryRep
                  .loadApps = [this] { LoadApps(); },
                  .setStatusLine = [this](const wxString& text) { SetStatusLine(text); },
                  .launch = [this](const AppEntry& entry) { LaunchEntry(entry); },
-                 .shownPage = [this]() -> wxWindow* { return CurrentPage(); },
+                 .shownPage = [this]() -> wxWindow* { return categoryBook ? CurrentPage() : nullptr; },
                  .checkAppHotkey = std::move(host.checkAppHotkey),
                  .registerAllHotkeys = std::move(host.registerAllHotkeys),
              }),
+      drags(*this, catalog, appRepository,
+            {
+                .tabBar = [this] { return tabBar; },
+                .shownPage = [this] { return categoryBook ? CurrentPage() : nullptr; },
+                .loadApps = [this] { LoadApps(); },
+                .setStatusLine = [this](const wxString& text) { SetStatusLine(text); },
+                .updateStatus = [this] { UpdateStatus(); },
+            }),
       tileSize(options.tileSize),
       doubleClickLaunch(options.doubleClickLaunch) {
     catalog.SelectCategory(options.categoryId);
@@ -173,7 +181,7 @@ void AppsPanel::ShowMissingMarks() {
 
 void AppsPanel::RebuildPages() {
     const bool focusWasInSearch = searchBox->HasFocusInside();
-    if (dragging) CancelTileDrag();
+    if (drags.Dragging()) drags.Cancel();
 
     categoryBook->Freeze();
     rebuildingPages = true;
@@ -213,12 +221,12 @@ TileCanvas* AppsPanel::CreatePage(bool draggable) {
     callbacks.onLaunch = [this](const AppEntry& e) { LaunchEntry(e); };
     callbacks.onContextMenu = [this](const AppEntry& e) { editor.ShowTileMenu(e); };
     if (draggable) {  // search results cannot be dragged
-        callbacks.drag.begin = [this](const AppEntry& e, const wxPoint& p) { BeginTileDrag(e, p); };
+        callbacks.drag.begin = [this](const AppEntry& e, const wxPoint& p) { drags.Begin(e, p); };
         callbacks.drag.move = [this](const AppEntry&, const wxPoint& p) {
-            if (dragging) UpdateTileDrag(p);
+            if (drags.Dragging()) drags.Update(p);
         };
-        callbacks.drag.drop = [this](const AppEntry& e, const wxPoint& p) { EndTileDrag(e, p); };
-        callbacks.drag.cancel = [this] { CancelTileDrag(); };
+        callbacks.drag.drop = [this](const AppEntry& e, const wxPoint& p) { drags.End(e, p); };
+        callbacks.drag.cancel = [this] { drags.Cancel(); };
     }
     auto* page = new TileCanvas(categoryBook, std::move(callbacks), icons, tileTexts);
     page->SetMissingTest([this](const AppEntry& e) { return catalog.TargetMissing(e.id); });

@@ -1,11 +1,12 @@
 // The apps workspace of the main window: the search row, the category tabs, one page of tiles per
 // category (each filled when it is first shown, and again only when the apps changed), one page of
-// search results and the status line. It launches and relocates apps, rearranges apps by tile
-// drags and adds dropped files; its AppsEditor runs the tile, app and category menus and their
-// editing. What it shows lives in its AppCatalog; the window only draws and forwards.
+// search results and the status line. It launches and relocates apps and adds dropped files; its
+// AppsEditor runs the tile, app and category menus and their editing, its TileDragController
+// rearranges apps by tile drags. What it shows lives in its AppCatalog; the window only draws and
+// forwards.
 //
 // The operations are split over several sources: apps_panel.cpp (the controls, pages, search,
-// status line and keys), apps_panel_launch.cpp, apps_panel_drag.cpp and apps_panel_drop.cpp.
+// status line and keys), apps_panel_launch.cpp and apps_panel_drop.cpp.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,7 @@
 #include "ui/main/apps_editor.h"
 #include "ui/main/icon_cache.h"
 #include "ui/main/target_check.h"
+#include "ui/main/tile_drag_controller.h"
 
 class AppRepository;
 class CategoryRepository;
@@ -82,18 +84,12 @@ public:
     void LaunchEntry(const AppEntry& entry);
     void RelocateApp(const AppEntry& entry);
 
-    // Tile drags (apps_panel_drag.cpp).
-    void BeginTileDrag(const AppEntry& entry, const wxPoint& screenPoint);
-    void UpdateTileDrag(const wxPoint& screenPoint);
-    void EndTileDrag(const AppEntry& entry, const wxPoint& screenPoint);
-    void CancelTileDrag();
-
     // Files and folders dropped anywhere on the main window (apps_panel_drop.cpp): queued, so
     // nothing refers to the shell's data once the drop handler has returned.
     void QueueDroppedFiles(const wxArrayString& paths);
 
 private:
-    friend struct AppsPanelProbe;  // tests look at the controls, the pages and the drag state
+    friend struct AppsPanelProbe;  // tests look at the controls and the pages, and reach the parts
 
     void BuildControls();
     TileCanvas* CreatePage(bool draggable);
@@ -110,11 +106,6 @@ private:
     // The main window, the parent of every box and dialog of this workspace.
     wxWindow* Owner() const;
 
-    // Tile drags (apps_panel_drag.cpp).
-    void CompleteTileDrag(int64_t appId, const wxString& name, const wxString& categoryName, int64_t oldCategoryId,
-                          int64_t newCategoryId);
-    void ResetDragState();
-
     // Dropped files (apps_panel_drop.cpp).
     void AddDroppedFiles(const wxArrayString& paths);
 
@@ -123,6 +114,7 @@ private:
     AppCatalog catalog;
     IconCache icons;             // the tiles' icons; emptied by LoadApps
     AppsEditor editor;
+    TileDragController drags;
     AppTileTextCache tileTexts;  // the tiles' measured names and badges; emptied by LoadApps
     TargetChecker targetChecker;
     std::vector<TileCanvas*> categoryPages;  // the book's first pages, one per category
@@ -135,12 +127,6 @@ private:
     CategoryTabBar* tabBar = nullptr;
     wxSimplebook* categoryBook = nullptr;
     wxStaticText* statusText = nullptr;
-    AppEntry dragEntry;
-    int dropTile = -1;  // the tile of the shown page with the drop bar
-    int dropTabIndex = -1;
-    int64_t dropCategoryId = 0;
-    bool dropAfter = false;
-    bool dragging = false;
     bool rebuildingPages = false;
     int tileSize = 64;
     bool doubleClickLaunch = true;
