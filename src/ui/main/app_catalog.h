@@ -44,7 +44,8 @@ public:
     // Every app's target, to look for away from the window.
     std::vector<TargetToCheck> TargetsToCheck() const;
     // Takes the ids whose target is missing (neither an existing file nor an existing folder) as
-    // found for the load given; false, and nothing changed, when a newer load came meanwhile.
+    // found for the load given; false, and nothing changed, when a newer load came meanwhile or
+    // the marks stay as they are (nothing to repaint).
     bool SetMissingTargets(uint64_t load, std::unordered_set<int64_t> missingIds);
 
     const std::vector<Category>& Categories() const { return categories; }

@@ -2,6 +2,7 @@
 
 #include <wx/control.h>
 #include <wx/dcgraph.h>
+#include <wx/dcmemory.h>
 
 #include <algorithm>
 
@@ -53,22 +54,48 @@ const AppTileText& AppTileTextCache::Texts(PaintText& text, const AppEntry& entr
     return texts;
 }
 
-void DrawAppTile(wxGCDC& dc, PaintText& text, const wxRect& cell, int tileSize, const wxBitmap& icon,
-                 const AppTileFonts& fonts, const AppTileText& texts, const AppTileLook& look, const DipFn& dip) {
-    wxRect card = TileCardRect(cell.GetSize(), dip);
-    card.Offset(cell.GetPosition());
+AppTileCardLook CardLookOf(const AppTileLook& look) {
+    if (look.focused) return AppTileCardLook::Focused;
+    return look.hovered ? AppTileCardLook::Hovered : AppTileCardLook::Normal;
+}
+
+void DrawAppTileCard(wxGCDC& dc, const wxSize& cell, AppTileCardLook look, const DipFn& dip) {
+    dc.SetBackground(wxBrush(ThemeBackground));
+    dc.Clear();
+    const wxRect card = TileCardRect(cell, dip);
     const int radius = dip(6);
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(ThemeShadow));
     dc.DrawRoundedRectangle(card.x, card.y + dip(2), card.width, card.height, radius);
 
-    if (look.focused) {
+    if (look == AppTileCardLook::Focused) {
         dc.SetPen(wxPen(ThemeAccent, dip(2), wxPENSTYLE_SOLID));
     } else {
-        dc.SetPen(wxPen(look.hovered ? ThemeAccent : ThemeBorder, 1, wxPENSTYLE_SOLID));
+        dc.SetPen(wxPen(look == AppTileCardLook::Hovered ? ThemeAccent : ThemeBorder, 1, wxPENSTYLE_SOLID));
     }
-    dc.SetBrush(wxBrush(look.focused || look.hovered ? ThemeSurfaceAlt : ThemeSurface));
+    dc.SetBrush(wxBrush(look == AppTileCardLook::Normal ? ThemeSurface : ThemeSurfaceAlt));
     dc.DrawRoundedRectangle(card, radius);
+}
+
+const wxBitmap& AppTileCardImages::Image(const wxSize& cell, AppTileCardLook look, const DipFn& dip, double scale) {
+    if (scale != imagesScale) {
+        images.clear();
+        imagesScale = scale;
+    }
+    wxBitmap& image = images[{cell.x, cell.y, static_cast<int>(look)}];
+    if (!image.IsOk()) {
+        image.CreateScaled(cell.x, cell.y, 24, scale);
+        wxMemoryDC memory(image);
+        wxGCDC dc(memory);
+        DrawAppTileCard(dc, cell, look, dip);
+    }
+    return image;
+}
+
+void DrawAppTile(wxGCDC& dc, PaintText& text, const wxRect& cell, int tileSize, const wxBitmap& icon,
+                 const AppTileFonts& fonts, const AppTileText& texts, const AppTileLook& look, const DipFn& dip) {
+    wxRect card = TileCardRect(cell.GetSize(), dip);
+    card.Offset(cell.GetPosition());
 
     const int iconSize = icon.IsOk() ? icon.GetWidth() : TileIconSize(tileSize, dip);
     const TileLayout layout = ComputeTileLayout(card, tileSize, iconSize, texts.nameSize, texts.badgeSize, dip);

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
+#include <tuple>
 #include <unordered_map>
 
 #include <wx/bitmap.h>
@@ -90,7 +92,25 @@ struct AppTileLook {
     bool missing = false;
     TileDropIndicator drop = TileDropIndicator::None;
 };
-// Paints one tile into its cell (the page's background already under it); texts measured for
-// this cell's card.
+// The card under a tile's contents: its outline and fill follow the hover and the focus.
+enum class AppTileCardLook { Normal = 0, Hovered = 1, Focused = 2 };
+AppTileCardLook CardLookOf(const AppTileLook& look);
+// Paints a whole cell at (0, 0): the page's background, the card's shadow, fill and outline.
+void DrawAppTileCard(wxGCDC& dc, const wxSize& cell, AppTileCardLook look, const DipFn& dip);
+// The cells with their cards, drawn once per cell size, look and scale, then copied for every
+// tile: the rounded, anti-aliased shapes cost more than all the rest of a tile.
+class AppTileCardImages {
+public:
+    const wxBitmap& Image(const wxSize& cell, AppTileCardLook look, const DipFn& dip, double scale);
+    void Clear() { images.clear(); }
+    size_t Count() const { return images.size(); }
+
+private:
+    std::map<std::tuple<int, int, int>, wxBitmap> images;
+    double imagesScale = 1;
+};
+
+// Paints one tile's contents (icon, texts, marks) over its card; texts measured for this cell's
+// card.
 void DrawAppTile(wxGCDC& dc, PaintText& text, const wxRect& cell, int tileSize, const wxBitmap& icon,
                  const AppTileFonts& fonts, const AppTileText& texts, const AppTileLook& look, const DipFn& dip);

@@ -179,7 +179,10 @@ TileCanvas::~TileCanvas() {
     if (HasCapture()) ReleaseMouse();
 }
 
-void TileCanvas::MakeFonts() { fonts = MakeAppTileFonts(GetFont(), tileSize); }
+void TileCanvas::MakeFonts() {
+    fonts = MakeAppTileFonts(GetFont(), tileSize);
+    cardImages.Clear();
+}
 
 void TileCanvas::SetTiles(std::vector<const AppEntry*> entries, int size, bool launchOnDoubleClick_) {
     const int64_t focusedId = FocusedTile() >= 0 ? TileEntry(FocusedTile()).id : 0;
@@ -499,6 +502,8 @@ void TileCanvas::OnPaint(wxPaintEvent&) {
         look.focused = focused && i == focusIndex;
         look.missing = Missing(i);
         look.drop = i == dropIndex ? dropIndicator : TileDropIndicator::None;
+        paintDc.DrawBitmap(cardImages.Image(cell.GetSize(), CardLookOf(look), dip, GetContentScaleFactor()),
+                           cell.GetPosition());
         DrawAppTile(dc, text, cell, tileSize, tile.icon, fonts, measured, look, dip);
     }
 }
