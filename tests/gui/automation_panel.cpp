@@ -398,6 +398,46 @@ TEST_F(AutomationPanelTest, DuplicateToggleAndDeleteStoreAndKeepTheirMessages) {
     EXPECT_EQ(P::Status(p), U("暂无自动化规则。"));
 }
 
+TEST_F(AutomationPanelTest, ACopiedHotkeyRuleHoldsItsHotkeyOnlyOnceEnabled) {
+    AutomationRule hotkey = MakeRule("甲", true);
+    hotkey.trigger_type = "hotkey";
+    hotkey.trigger_config = {{"hotkey", "3,65"}};
+    const int64_t original = AddRule(hotkey);
+    AutomationPanel& p = OpenPage();
+    P::Duplicate(p);
+    const int64_t copy = Stored().back().id;
+    ASSERT_FALSE(automations.Get(copy).Value().enabled);
+
+    // The original still saves with its hotkey, and so does any other hotkey of the program.
+    EXPECT_EQ(frame->CheckRuleHotkey(Hotkey{3, 65}, original), wxString());
+    const wxString taken = U("快捷键 Ctrl+Alt+A 已被自动化规则「甲」使用。");
+    EXPECT_EQ(frame->CheckRuleHotkey(Hotkey{3, 65}, copy), taken);
+
+    // Enabling the copy is refused with the conflict, from the page and from the batch dialog.
+    { wxTEST_DIALOG(P::Toggle(p), Says(U("修改规则状态失败：\n") + taken)); }
+    EXPECT_FALSE(automations.Get(copy).Value().enabled);
+    { wxTEST_DIALOG(P::Batch(p), ClickInBatch({"全选", "启用"}), Says(U("修改规则状态失败：\n") + taken)); }
+    EXPECT_FALSE(automations.Get(copy).Value().enabled);
+    EXPECT_TRUE(automations.Get(original).Value().enabled);
+
+    // Of two disabled rules with one hotkey that are enabled together, the first gets it.
+    P::SelectRow(p, 0);
+    P::Toggle(p);
+    ASSERT_FALSE(automations.Get(original).Value().enabled);
+    { wxTEST_DIALOG(P::Batch(p), ClickInBatch({"全选", "启用"}), Says(U("修改规则状态失败：\n") + taken)); }
+    EXPECT_TRUE(automations.Get(original).Value().enabled);
+    EXPECT_FALSE(automations.Get(copy).Value().enabled);
+
+    // Once the original is disabled, the copy may have the hotkey; the engine registers it.
+    P::SelectRow(p, 0);
+    P::Toggle(p);
+    P::SelectRow(p, 1);
+    P::Toggle(p);
+    EXPECT_TRUE(automations.Get(copy).Value().enabled);
+    EXPECT_TRUE(Engine().TriggerRule(copy).Ok());
+    EXPECT_EQ(Engine().TriggerRule(original).ErrorText(), "自动化规则未启用或不存在。");
+}
+
 TEST_F(AutomationPanelTest, RunNowRunsDisabledRulesAndAsksBeforeDangerousOnes) {
     const int64_t shown = AddRule(MakeRule("显示", false));
     const int64_t power = AddRule(MakeRule("关机", false, "", "power"));

@@ -268,11 +268,26 @@ TEST(AutomationRuleEditor, SaveChecksInOrderAndStoresTheTrimmedInput) {
 
     // An edited rule is checked under its own id, so keeping its hotkey is no conflict.
     checkedIds.clear();
-    const AutomationRule stored = StoredRule();
+    AutomationRule stored = StoredRule();
+    stored.enabled = true;
     AutomationRuleDialog edit(nullptr, &stored, conflict, {});
     EXPECT_EQ(RunModal(edit, [&] { P::Save(edit); }), wxID_OK);
     EXPECT_EQ(checkedIds, (std::vector<int64_t>{12}));
     EXPECT_EQ(edit.GetRule().retry_count, 2);  // options the editor doesn't show pass through
+
+    // A rule saved disabled registers no hotkey and holds none: it is checked when it is enabled.
+    checkedIds.clear();
+    AutomationRule taken = stored;
+    taken.trigger_config = {{"hotkey", FormatHotkeyConfig({3, 'J'})}};
+    AutomationRuleDialog off(nullptr, &taken, conflict, {});
+    EXPECT_EQ(RunModal(off,
+                       [&] {
+                           P::Enabled(off)->SetValue(false);
+                           P::Save(off);
+                       }),
+              wxID_OK);
+    EXPECT_TRUE(checkedIds.empty());
+    EXPECT_FALSE(off.GetRule().enabled);
 }
 
 TEST(AutomationRuleEditor, TestRunsTheActionWithTheFormsValues) {

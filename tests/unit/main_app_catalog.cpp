@@ -110,6 +110,7 @@ TEST_F(AppCatalogTest, MarksLastUntilTheAnswerOfTheNewestLoadAndOnlyForTheSameTa
     const uint64_t first = catalog.LoadNumber();
     ASSERT_TRUE(catalog.SetMissingTargets(first, Check()));
     ASSERT_TRUE(catalog.TargetMissing(kept) && catalog.TargetMissing(moved) && catalog.TargetMissing(found));
+    EXPECT_FALSE(catalog.SetMissingTargets(first, Check())) << "the same marks again: nothing to repaint";
 
     // A reload keeps the marks of unchanged targets until its own answer; a changed target loses it.
     db.Exec("UPDATE apps SET target = 'elsewhere.exe' WHERE id = " + std::to_string(moved));

@@ -1,5 +1,6 @@
 #include "ui/automation/rule_batch_dialog.h"
 
+#include <algorithm>
 #include <set>
 
 #include <wx/checklst.h>
@@ -15,16 +16,18 @@
 #include "store/automation_repository.h"
 #include "ui/automation/rule_dialog_frame.h"
 #include "ui/automation/rule_dialog_text.h"
+#include "ui/automation/rule_editor_logic.h"
 #include "ui/kit/card_button.h"
 #include "ui/kit/card_panel.h"
 #include "ui/kit/file_chooser.h"
 
 AutomationBatchDialog::AutomationBatchDialog(wxWindow* parent, AutomationRepository& repository,
-                                             ReloadEngine reloadEngine)
+                                             ReloadEngine reloadEngine, HotkeyCheck checkHotkey)
     : wxDialog(parent, wxID_ANY, U("批量管理"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       repository(repository),
-      reloadEngine(std::move(reloadEngine)) {
+      reloadEngine(std::move(reloadEngine)),
+      checkHotkey(std::move(checkHotkey)) {
     RuleDialogFrame frame(this, U("批量管理"), U("勾选规则后批量启用、禁用、删除或导出。"));
     list = new wxCheckListBox(frame.Card(), wxID_ANY, wxDefaultPosition, wxDefaultSize, 0,
                               static_cast<const wxString*>(nullptr), wxLB_SINGLE | wxBORDER_NONE);
@@ -103,11 +106,23 @@ void AutomationBatchDialog::OnDisable() { SetEnabledChecked(false); }
 
 void AutomationBatchDialog::SetEnabledChecked(bool enabled) {
     int count = 0;
-    for (const int64_t id : CheckedRuleIds()) {
+    wxString conflicts;
+    const std::vector<int64_t> ids = CheckedRuleIds();
+    for (const int64_t id : ids) {
+        const auto rule = std::find_if(rules.begin(), rules.end(), [id](const AutomationRule& r) { return r.id == id; });
+        // Checked one after the other against what is stored, so of two ticked rules with one
+        // hotkey the first is enabled and the second refused.
+        if (enabled && rule != rules.end() && !rule->enabled) {
+            if (const wxString conflict = EnableHotkeyConflict(*rule, checkHotkey); !conflict.empty()) {
+                conflicts << "\n" << conflict;
+                continue;
+            }
+        }
         if (repository.SetEnabled(id, enabled)) ++count;
     }
     AfterStoredChange(count);
     status->SetLabelText(wxString::Format(enabled ? U("已启用 %d 条规则。") : U("已禁用 %d 条规则。"), count));
+    if (!conflicts.empty()) wxMessageBox(U("修改规则状态失败：") + conflicts, U("错误"), wxOK | wxICON_ERROR, this);
 }
 
 void AutomationBatchDialog::OnDelete() {

@@ -74,7 +74,14 @@ void PaintText::Draw(const wxString& text, int x, int y, const wxColour& colour)
     if (wxGraphicsContext* gc = shapes_.GetGraphicsContext()) gc->Flush();  // shapes first
     dc_.SetTextForeground(colour);
     dc_.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    dc_.DrawText(text, x, y);
+    // A DC that draws through a graphics context (GTK's) would measure the text once more only to
+    // track its bounding box; its context draws the same without that.
+    wxGraphicsContext* own = dc_.GetGraphicsContext();
+    if (own && text.find('\n') == wxString::npos) {
+        own->DrawText(text, x, y);
+    } else {
+        dc_.DrawText(text, x, y);
+    }
 }
 
 PushButtonInput::~PushButtonInput() {

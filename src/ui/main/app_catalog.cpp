@@ -62,7 +62,7 @@ std::vector<TargetToCheck> AppCatalog::TargetsToCheck() const {
 }
 
 bool AppCatalog::SetMissingTargets(uint64_t load, std::unordered_set<int64_t> missingIds) {
-    if (load != loadNumber) return false;
+    if (load != loadNumber || missingIds == missingTargetIds) return false;
     missingTargetIds = std::move(missingIds);
     missingTargetIds.insert(launchFoundMissing.begin(), launchFoundMissing.end());
     return true;

@@ -44,9 +44,9 @@ public:
     // Every app's target, to look for away from the window.
     std::vector<TargetToCheck> TargetsToCheck() const;
     // Takes the ids whose target is missing (neither an existing file nor an existing folder) as
-    // found for the load given; false, and nothing changed, when a newer load came meanwhile.
-    // An app that a launch found missing since that load keeps its mark: the check may have
-    // looked before the target went.
+    // found for the load given; false, and nothing changed, when a newer load came meanwhile or
+    // the answer is the marks as they are (nothing to repaint). An app that a launch found missing
+    // since that load keeps its mark: the check may have looked before the target went.
     bool SetMissingTargets(uint64_t load, std::unordered_set<int64_t> missingIds);
     // A launch found the app's target gone: it is marked at once, without waiting for a check.
     void MarkTargetMissing(int64_t appId);
