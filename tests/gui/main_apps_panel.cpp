@@ -27,7 +27,8 @@ TEST_F(MainFrameTest, PagesTabsAndTilesFollowTheStore) {
     EXPECT_EQ(Names(pages[1]), (std::vector<std::string>{"Beta", "Alpha"}));  // pinned first
     EXPECT_EQ(MainFrameProbe::ShownPage(f), canvases[1]);
     EXPECT_EQ(Names(MainFrameProbe::ShownTiles(f)), (std::vector<std::string>{"Beta", "Alpha"}));
-    EXPECT_EQ(canvases[0]->TileCount(), 0) << "a page gets its tiles when first shown";
+    EXPECT_EQ(canvases[0], nullptr) << "a page is made when first shown";
+    EXPECT_EQ(AppsPanelProbe::SearchPage(f.AppsWorkspace()), nullptr) << "the results page at the first search";
     EXPECT_TRUE(MainFrameProbe::TargetMissing(f, gone));
     EXPECT_FALSE(MainFrameProbe::TargetMissing(f, beta));
     // "&" in a category name shows as it is.

@@ -92,14 +92,14 @@ const wxBitmap& AppTileCardImages::Image(const wxSize& cell, AppTileCardLook loo
     return image;
 }
 
-void DrawAppTile(wxGCDC& dc, PaintText& text, const wxRect& cell, int tileSize, const wxBitmap& icon,
+void DrawAppTile(wxDC& plain, wxGCDC& dc, PaintText& text, const wxRect& cell, int tileSize, const wxBitmap& icon,
                  const AppTileFonts& fonts, const AppTileText& texts, const AppTileLook& look, const DipFn& dip) {
     wxRect card = TileCardRect(cell.GetSize(), dip);
     card.Offset(cell.GetPosition());
 
     const int iconSize = icon.IsOk() ? icon.GetWidth() : TileIconSize(tileSize, dip);
     const TileLayout layout = ComputeTileLayout(card, tileSize, iconSize, texts.nameSize, texts.badgeSize, dip);
-    if (icon.IsOk()) dc.DrawBitmap(icon, layout.icon, true);
+    if (icon.IsOk()) plain.DrawBitmap(icon, layout.icon, true);
 
     if (TileShowsName(tileSize)) {
         text.SetFont(fonts.name);

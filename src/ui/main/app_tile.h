@@ -20,6 +20,7 @@
 #include "ui/main/tile_metrics.h"
 
 class PaintText;
+class wxDC;
 class wxGCDC;
 
 // The requests a tile hands to its owner.
@@ -111,6 +112,6 @@ private:
 };
 
 // Paints one tile's contents (icon, texts, marks) over its card; texts measured for this cell's
-// card.
-void DrawAppTile(wxGCDC& dc, PaintText& text, const wxRect& cell, int tileSize, const wxBitmap& icon,
+// card. plain is the DC under dc, which copies the icon without converting it first.
+void DrawAppTile(wxDC& plain, wxGCDC& dc, PaintText& text, const wxRect& cell, int tileSize, const wxBitmap& icon,
                  const AppTileFonts& fonts, const AppTileText& texts, const AppTileLook& look, const DipFn& dip);

@@ -58,8 +58,6 @@ void AppsPanel::BuildControls() {
     sizer->Add(tabBar, 0, wxEXPAND | wxTOP, FromDIP(6));
     categoryBook = new wxSimplebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
     categoryBook->SetBackgroundColour(ThemeBackground);
-    searchPage = CreatePage(false);
-    categoryBook->AddPage(searchPage, U("搜索结果"), false);
     sizer->Add(categoryBook, 1, wxEXPAND | wxTOP, FromDIP(8));
     statusText = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, "staticText");
     statusText->SetForegroundColour(ThemeTextMuted);
@@ -143,7 +141,9 @@ void AppsPanel::LoadCategories() {
 void AppsPanel::LoadApps() {
     // The pages point into the list about to be replaced; they hold nothing until refilled (a
     // failure's message box runs a loop that may paint them).
-    for (TileCanvas* page : categoryPages) page->ClearTiles();
+    for (TileCanvas* page : categoryPages) {
+        if (page) page->ClearTiles();
+    }
     if (searchPage) searchPage->ClearTiles();
     ++appsGeneration;
     icons.Clear();      // a reload may follow changes made to the targets outside the program
@@ -159,8 +159,10 @@ void AppsPanel::LoadApps() {
 }
 
 void AppsPanel::ShowMissingMarks() {
-    for (TileCanvas* page : categoryPages) page->MissingMarksChanged();
-    searchPage->MissingMarksChanged();
+    for (TileCanvas* page : categoryPages) {
+        if (page) page->MissingMarksChanged();
+    }
+    if (searchPage) searchPage->MissingMarksChanged();
 }
 
 void AppsPanel::RebuildPages() {
@@ -177,12 +179,16 @@ void AppsPanel::RebuildPages() {
     }
     tabBar->SetTabs(labels);
     if (catalog.Searching()) {
+        if (!searchPage) {  // made at the first search
+            searchPage = CreatePage(false);
+            categoryBook->AddPage(searchPage, U("搜索结果"), false);
+        }
         searchPage->SetEmptyText(catalog.EmptyPageText());
         searchPage->SetTiles(catalog.PageApps()[0], tileSize, doubleClickLaunch);
         tabBar->SetSelection(0);
         categoryBook->ChangeSelection(categoryBook->GetPageCount() - 1);
     } else {
-        searchPage->ClearTiles();
+        if (searchPage) searchPage->ClearTiles();
         if (selection < categoryPages.size()) {
             FillCategoryPage(selection);
             tabBar->SetSelection(static_cast<int>(selection));
@@ -222,24 +228,32 @@ void AppsPanel::SyncCategoryPages() {
     std::vector<int64_t> ids;
     for (const Category& c : catalog.Categories()) ids.push_back(c.id);
     if (ids == pageCategoryIds) return;
-    // Pages are cheap until filled: the category list changed, so all of them are made again.
-    // The results page is taken out meanwhile, so that the book only ever adds at its end.
-    categoryBook->RemovePage(categoryBook->FindPage(searchPage));
+    // The category list changed, so all pages are made again. Each category's page is made when it
+    // is first shown (most never are); a bare window holds its place in the book until then. The
+    // results page is taken out meanwhile, so that the book only ever adds at its end.
+    if (searchPage) categoryBook->RemovePage(categoryBook->FindPage(searchPage));
     categoryBook->DeleteAllPages();
-    categoryPages.clear();
     for (size_t i = 0; i < ids.size(); ++i) {
-        TileCanvas* page = CreatePage(true);
-        page->SetEmptyText(catalog.EmptyPageText());
-        categoryBook->AddPage(page, wxString(), false);
-        categoryPages.push_back(page);
+        categoryBook->AddPage(new wxWindow(categoryBook, wxID_ANY), wxString(), false);
     }
-    categoryBook->AddPage(searchPage, U("搜索结果"), false);
+    categoryPages.assign(ids.size(), nullptr);
+    if (searchPage) categoryBook->AddPage(searchPage, U("搜索结果"), false);
     pageCategoryIds = std::move(ids);
     pageFilledAt.assign(categoryPages.size(), 0);
 }
 
+void AppsPanel::MakeCategoryPage(size_t index) {
+    TileCanvas* page = CreatePage(true);
+    page->SetEmptyText(catalog.EmptyPageText());
+    const wxString label = categoryBook->GetPageText(index);
+    categoryBook->DeletePage(index);  // the stand-in
+    categoryBook->InsertPage(index, page, label, false);
+    categoryPages[index] = page;
+}
+
 void AppsPanel::FillCategoryPage(size_t index) {
     if (catalog.Searching() || index >= categoryPages.size() || index >= catalog.PageApps().size()) return;
+    if (!categoryPages[index]) MakeCategoryPage(index);
     if (pageFilledAt[index] == appsGeneration) return;
     categoryPages[index]->SetTiles(catalog.PageApps()[index], tileSize, doubleClickLaunch);
     pageFilledAt[index] = appsGeneration;

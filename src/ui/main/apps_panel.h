@@ -106,7 +106,10 @@ private:
     // One page per category, in tab order, before the results page; made again when the
     // categories changed.
     void SyncCategoryPages();
-    // Gives category page index its tiles unless it has them for the apps loaded now.
+    // Puts category index's page in the book in place of its stand-in.
+    void MakeCategoryPage(size_t index);
+    // Gives category page index its tiles unless it has them for the apps loaded now (making the
+    // page first if it is not there yet).
     void FillCategoryPage(size_t index);
     TileCanvas* CurrentPage() const;
     void OnTabSelected(int index);
@@ -150,10 +153,10 @@ private:
     IconCache icons;             // the tiles' icons; emptied by LoadApps
     AppTileTextCache tileTexts;  // the tiles' measured names and badges; emptied by LoadApps
     TargetChecker targetChecker;
-    std::vector<TileCanvas*> categoryPages;  // the book's first pages, one per category
+    std::vector<TileCanvas*> categoryPages;  // the book's first pages, one per category; null until shown
     std::vector<int64_t> pageCategoryIds;     // the category of each
     std::vector<uint64_t> pageFilledAt;       // the apps generation each was filled at; 0 never
-    TileCanvas* searchPage = nullptr;         // the book's last page
+    TileCanvas* searchPage = nullptr;         // the book's last page, from the first search on
     uint64_t appsGeneration = 1;              // changes with every load and tile option change
     wxSearchCtrl* searchCtrl = nullptr;
     SearchBox* searchBox = nullptr;

@@ -504,6 +504,6 @@ void TileCanvas::OnPaint(wxPaintEvent&) {
         look.drop = i == dropIndex ? dropIndicator : TileDropIndicator::None;
         paintDc.DrawBitmap(cardImages.Image(cell.GetSize(), CardLookOf(look), dip, GetContentScaleFactor()),
                            cell.GetPosition());
-        DrawAppTile(dc, text, cell, tileSize, tile.icon, fonts, measured, look, dip);
+        DrawAppTile(paintDc, dc, text, cell, tileSize, tile.icon, fonts, measured, look, dip);
     }
 }
