@@ -55,6 +55,9 @@ struct AppTileText {
     wxString badge;
     wxSize badgeTextSize;
     wxSize badgeSize;  // the padded badge; zero without one
+    // The name drawn on the card's fill, normal [0] and hovered or focused [1]; made at the first
+    // paint of each and copied after that (laying out and drawing text costs the most of a tile).
+    wxBitmap nameImages[2];
 };
 // Fills texts for entry on a card, unless it already holds them for that card's width.
 void MeasureAppTileText(PaintText& text, const AppEntry& entry, int tileSize, const wxRect& card,
@@ -64,8 +67,8 @@ void MeasureAppTileText(PaintText& text, const AppEntry& entry, int tileSize, co
 // per entry, tile size, card width and scale. An entry must not change while it is cached here.
 class AppTileTextCache {
 public:
-    const AppTileText& Texts(PaintText& text, const AppEntry& entry, int tileSize, const wxRect& card,
-                             const AppTileFonts& fonts, const DipFn& dip);
+    AppTileText& Texts(PaintText& text, const AppEntry& entry, int tileSize, const wxRect& card,
+                       const AppTileFonts& fonts, const DipFn& dip);
     void Clear() { texts.clear(); }
     size_t Count() const { return texts.size(); }
 
@@ -114,4 +117,4 @@ private:
 // Paints one tile's contents (icon, texts, marks) over its card; texts measured for this cell's
 // card. plain is the DC under dc, which copies the icon without converting it first.
 void DrawAppTile(wxDC& plain, wxGCDC& dc, PaintText& text, const wxRect& cell, int tileSize, const wxBitmap& icon,
-                 const AppTileFonts& fonts, const AppTileText& texts, const AppTileLook& look, const DipFn& dip);
+                 const AppTileFonts& fonts, AppTileText& texts, const AppTileLook& look, const DipFn& dip);

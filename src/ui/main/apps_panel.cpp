@@ -245,9 +245,16 @@ void AppsPanel::SyncCategoryPages() {
 void AppsPanel::MakeCategoryPage(size_t index) {
     TileCanvas* page = CreatePage(true);
     page->SetEmptyText(catalog.EmptyPageText());
+    const int shown = categoryBook->GetSelection();
     const wxString label = categoryBook->GetPageText(index);
     categoryBook->DeletePage(index);  // the stand-in
     categoryBook->InsertPage(index, page, label, false);
+    // The book moves its selection when a page before it goes but not when one comes: the page
+    // that was shown is selected again, and shown alone.
+    if (shown != wxNOT_FOUND && categoryBook->GetSelection() != shown) categoryBook->ChangeSelection(shown);
+    for (size_t i = 0; i < categoryBook->GetPageCount(); ++i) {
+        categoryBook->GetPage(i)->Show(static_cast<int>(i) == categoryBook->GetSelection());
+    }
     categoryPages[index] = page;
 }
 

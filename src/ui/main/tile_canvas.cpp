@@ -496,7 +496,7 @@ void TileCanvas::OnPaint(wxPaintEvent&) {
         Tile& tile = tiles[static_cast<size_t>(i)];
         wxRect card = TileCardRect(cell.GetSize(), dip);
         if (!tile.icon.IsOk()) tile.icon = icons.Icon(U(tile.entry->target), TileIconSize(tileSize, dip));
-        const AppTileText& measured = texts.Texts(text, *tile.entry, tileSize, card, fonts, dip);
+        AppTileText& measured = texts.Texts(text, *tile.entry, tileSize, card, fonts, dip);
         AppTileLook look;
         look.hovered = i == hoverIndex;
         look.focused = focused && i == focusIndex;
