@@ -43,6 +43,7 @@
 #include <wx/srchctrl.h>
 #include <wx/stdpaths.h>
 #include <wx/timer.h>
+#include <wx/utils.h>
 
 #include "app/startup.h"
 #include "core/paths.h"
@@ -226,7 +227,8 @@ void CollectTilesInView(wxWindow* window, std::vector<wxWindow*>& tiles) {
     }
 }
 
-// Runs the toolkit's events until a page in view has painted its tiles (at most two seconds).
+// Runs the toolkit's events until a page in view has painted its tiles (at most two seconds) and
+// the X server has drawn them.
 void WaitUntilPainted(wxWindow* frame) {
     std::vector<wxWindow*> tiles;
     CollectTilesInView(frame, tiles);
@@ -244,6 +246,10 @@ void WaitUntilPainted(wxWindow* frame) {
         }
     }
     for (wxWindow* tile : tiles) tile->Unbind(wxEVT_PAINT, &NoteTilePaint);
+    // The paint is only sent to the X server yet: wait until it has drawn it, as the user sees it
+    // (the server's share of a frame is about as large as ours).
+    const wxDisplayInfo display = wxGetDisplayInfo();
+    if (display.type == wxDisplayX11) XSync(static_cast<Display*>(display.dpy), False);
 }
 
 void BM_LoadAppsUntilPainted(benchmark::State& state) {
