@@ -25,8 +25,8 @@
 #include "core/wx_text.h"
 #include "store/database.h"
 #include "store/note_repository.h"
-#include "ui/notes/note_list_box.h"
 #include "ui/notes/note_editor.h"
+#include "ui/notes/note_list_box.h"
 #include "ui/notes/note_list_pane.h"
 #include "ui/notes/notes_panel.h"
 

@@ -27,16 +27,16 @@
 #include "store/note_repository.h"
 #include "store_fixture.h"
 #include "temp_dir.h"
-#include "ui/kit/theme.h"
-#include "window_capture.h"
 #include "ui/kit/card_button.h"
+#include "ui/kit/theme.h"
 #include "ui/notes/note_dialogs.h"
 #include "ui/notes/note_editor.h"
 #include "ui/notes/note_list_box.h"
 #include "ui/notes/note_list_pane.h"
 #include "ui/notes/note_text.h"
-#include "ui/notes/version_list_box.h"
 #include "ui/notes/notes_panel.h"
+#include "ui/notes/version_list_box.h"
+#include "window_capture.h"
 
 struct NoteDialogsProbe {
     static const std::vector<NoteVersion>& Versions(const NoteHistoryDialog& d) { return d.versions_; }
@@ -280,7 +280,8 @@ TEST_F(NotesPanelTest, SavesMakeVersionsOnlyWhenSomethingChanged) {
     EXPECT_TRUE(p.SaveNote());
     EXPECT_EQ(p.Editor()->StatusText(), U("没有需要保存的修改。"));
     p.Editor()->ContentField()->AppendText("x");
-    p.Editor()->ContentField()->Remove(p.Editor()->ContentField()->GetLastPosition() - 1, p.Editor()->ContentField()->GetLastPosition());
+    p.Editor()->ContentField()->Remove(p.Editor()->ContentField()->GetLastPosition() - 1,
+                                       p.Editor()->ContentField()->GetLastPosition());
     EXPECT_TRUE(p.SaveNote());
     EXPECT_EQ(p.Editor()->StatusText(), U("已保存为版本 v1"));
     p.Editor()->PinnedBox()->SetValue(true);
@@ -316,7 +317,8 @@ TEST_F(NotesPanelTest, TextAFieldCannotHoldIsSavedAsStoredUnlessEdited) {
 
     // Typed and taken back: what the field shows is unchanged, so is the stored text.
     p.Editor()->ContentField()->AppendText("x");
-    p.Editor()->ContentField()->Remove(p.Editor()->ContentField()->GetLastPosition() - 1, p.Editor()->ContentField()->GetLastPosition());
+    p.Editor()->ContentField()->Remove(p.Editor()->ContentField()->GetLastPosition() - 1,
+                                       p.Editor()->ContentField()->GetLastPosition());
     ASSERT_TRUE(p.SaveNote());
     EXPECT_EQ(StoredVersion(id), 2);
     EXPECT_EQ(StoredContent(id), content);
@@ -511,9 +513,7 @@ TEST_F(NotesPanelTest, ExportWritesTheStoredNoteToRealFiles) {
         // An existing file, which the export replaces.
         const wxString path = dir.File(c.name);
         ASSERT_TRUE(wxFFile(path, "wb").Write(wxString("old old old old")));
-        {
-            wxTEST_DIALOG(p.ExportNote(), wxExpectModal<wxFileDialog>(path));
-        }
+        { wxTEST_DIALOG(p.ExportNote(), wxExpectModal<wxFileDialog>(path)); }
         wxFFile file(path, "rb");
         std::string bytes(static_cast<size_t>(file.Length()), '\0');
         file.Read(bytes.data(), bytes.size());
@@ -523,9 +523,7 @@ TEST_F(NotesPanelTest, ExportWritesTheStoredNoteToRealFiles) {
     // A folder cannot be written as a file: the failure is reported, the edits stay.
     const wxString folder = dir.File("folder.md");
     ASSERT_TRUE(wxFileName::Mkdir(folder));
-    {
-        wxTEST_DIALOG(p.ExportNote(), wxExpectModal<wxFileDialog>(folder), Box(wxOK));
-    }
+    { wxTEST_DIALOG(p.ExportNote(), wxExpectModal<wxFileDialog>(folder), Box(wxOK)); }
     EXPECT_TRUE(p.IsDirty());
 }
 

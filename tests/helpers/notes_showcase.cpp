@@ -12,11 +12,11 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include "showcase_store.h"
 #include "ui/main/main_frame.h"
 #include "ui/notes/note_editor.h"
 #include "ui/notes/note_list_pane.h"
 #include "ui/notes/notes_panel.h"
-#include "showcase_store.h"
 
 namespace {
 

@@ -141,7 +141,8 @@ void NoteListPane::RefreshList(int64_t selectId) {
                           : wxString::Format(U("%d 条"), static_cast<int>(allNotes.size()));
     countPill->SetText(countText);
     if (filteredNotes.empty()) {
-        emptyListText->SetLabelText(allNotes.empty() ? U("还没有记事\n点击上方「新建」开始") : U("没有匹配的记事\n尝试其他关键词"));
+        emptyListText->SetLabelText(allNotes.empty() ? U("还没有记事\n点击上方「新建」开始")
+                                                     : U("没有匹配的记事\n尝试其他关键词"));
         listBook->ChangeSelection(1);
         listBook->GetPage(1)->Layout();
         return;

@@ -105,9 +105,9 @@ void NotesPanel::DeleteNote() {
     wxString name = editor->Title();
     if (name.empty()) name = U(current.title);
     if (name.empty()) name = U("(无标题)");
-    const wxString question =
-        editor->IsDirty() ? U("「%s」还有未保存的修改。\n\n移到回收站后，这些未保存的修改会丢失。是否继续？")
-                          : U("确定将「%s」移到回收站吗？\n\n之后可以在「回收站」中恢复。");
+    const wxString question = editor->IsDirty()
+                                  ? U("「%s」还有未保存的修改。\n\n移到回收站后，这些未保存的修改会丢失。是否继续？")
+                                  : U("确定将「%s」移到回收站吗？\n\n之后可以在「回收站」中恢复。");
     if (wxMessageBox(wxString::Format(question, name), U("删除记事"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
                      this) != wxYES) {
         return;
