@@ -229,10 +229,18 @@ TEST_F(MainFrameTest, TheAppsShowBeforeTheirTargetsAreCheckedAndTheMarkFollows) 
     const wxRect goneRect = page->TileRect(indexOf(gone));
     f.Raise();
     guitest::RealMouse mouse;
-    // From below the tiles, so the pointer moves even where it already was.
-    ASSERT_TRUE(mouse.MoveTo(page->ClientToScreen(wxPoint(goneRect.x + 5, page->GetClientSize().y - 5))));
-    ASSERT_TRUE(mouse.MoveTo(page->ClientToScreen(goneRect.GetPosition() + wxPoint(goneRect.width / 2, goneRect.height / 2))));
-    ASSERT_TRUE(guitest::PumpUntil([&] { return page->HoveredTile() == indexOf(gone); }));
+    // From below the tiles, so the pointer moves even where it already was; again while the hover
+    // does not show (wine can drop a motion that comes right after the raise).
+    const auto restOnGone = [&] {
+        return mouse.MoveTo(page->ClientToScreen(wxPoint(goneRect.x + 5, page->GetClientSize().y - 5))) &&
+               mouse.MoveTo(page->ClientToScreen(goneRect.GetPosition() + wxPoint(goneRect.width / 2, goneRect.height / 2)));
+    };
+    ASSERT_TRUE(restOnGone());
+    ASSERT_TRUE(guitest::PumpUntil([&] {
+        if (page->HoveredTile() == indexOf(gone)) return true;
+        restOnGone();
+        return false;
+    }));
     EXPECT_EQ(page->GetToolTipText(), tooltipOf(gone).first);
 
     held.Release();

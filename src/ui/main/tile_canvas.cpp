@@ -128,6 +128,10 @@ TileCanvas::TileCanvas(wxWindow* parent, AppTile::Callbacks callbacks_, IconCach
       texts(texts) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetBackgroundColour(ThemeBackground);
+    // Set, not inherited: every paint DC asks for both, and an inherited one is looked up in the
+    // toolkit's styles each time (as much as drawing the two tiles of a hover change).
+    SetFont(GetFont());
+    SetForegroundColour(ThemeText);
     SetScrollRate(0, FromDIP(8));
     ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_DEFAULT);
     MakeFonts();
