@@ -27,16 +27,16 @@
 #include "store/note_repository.h"
 #include "store_fixture.h"
 #include "temp_dir.h"
-#include "ui/kit/card_button.h"
 #include "ui/kit/theme.h"
+#include "window_capture.h"
+#include "ui/kit/card_button.h"
 #include "ui/notes/note_dialogs.h"
 #include "ui/notes/note_editor.h"
 #include "ui/notes/note_list_box.h"
 #include "ui/notes/note_list_pane.h"
 #include "ui/notes/note_text.h"
-#include "ui/notes/notes_panel.h"
 #include "ui/notes/version_list_box.h"
-#include "window_capture.h"
+#include "ui/notes/notes_panel.h"
 
 struct NoteDialogsProbe {
     static const std::vector<NoteVersion>& Versions(const NoteHistoryDialog& d) { return d.versions_; }
@@ -513,7 +513,9 @@ TEST_F(NotesPanelTest, ExportWritesTheStoredNoteToRealFiles) {
         // An existing file, which the export replaces.
         const wxString path = dir.File(c.name);
         ASSERT_TRUE(wxFFile(path, "wb").Write(wxString("old old old old")));
-        { wxTEST_DIALOG(p.ExportNote(), wxExpectModal<wxFileDialog>(path)); }
+        {
+            wxTEST_DIALOG(p.ExportNote(), wxExpectModal<wxFileDialog>(path));
+        }
         wxFFile file(path, "rb");
         std::string bytes(static_cast<size_t>(file.Length()), '\0');
         file.Read(bytes.data(), bytes.size());
@@ -523,7 +525,9 @@ TEST_F(NotesPanelTest, ExportWritesTheStoredNoteToRealFiles) {
     // A folder cannot be written as a file: the failure is reported, the edits stay.
     const wxString folder = dir.File("folder.md");
     ASSERT_TRUE(wxFileName::Mkdir(folder));
-    { wxTEST_DIALOG(p.ExportNote(), wxExpectModal<wxFileDialog>(folder), Box(wxOK)); }
+    {
+        wxTEST_DIALOG(p.ExportNote(), wxExpectModal<wxFileDialog>(folder), Box(wxOK));
+    }
     EXPECT_TRUE(p.IsDirty());
 }
 
