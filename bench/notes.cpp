@@ -25,7 +25,9 @@
 #include "core/wx_text.h"
 #include "store/database.h"
 #include "store/note_repository.h"
+#include "ui/notes/note_editor.h"
 #include "ui/notes/note_list_box.h"
+#include "ui/notes/note_list_pane.h"
 #include "ui/notes/notes_panel.h"
 
 namespace {
@@ -181,7 +183,7 @@ void BM_OpenPageUntilPainted(benchmark::State& state) {
     ListPaint paint;
     for (auto _ : state) {
         NotesPanel* page = OpenPage(frame, data.notes);
-        paint = WaitUntilListPainted(page->List());
+        paint = WaitUntilListPainted(page->ListPane()->List());
         state.PauseTiming();
         const bool ok = CheckPainted(state, paint);
         page->Destroy();
@@ -202,22 +204,22 @@ void BM_SearchKeystrokeUntilRepainted(benchmark::State& state, const char* befor
     NotesDatabase data(2000);
     wxFrame* frame = NewFrame();
     NotesPanel* page = OpenPage(frame, data.notes);
-    WaitUntilListPainted(page->List());
-    wxSearchCtrl* search = page->SearchField();
+    WaitUntilListPainted(page->ListPane()->List());
+    wxSearchCtrl* search = page->ListPane()->SearchField();
     ListPaint paint;
     for (auto _ : state) {
         state.PauseTiming();
         search->SetValue(U(before));
-        WaitUntilListPainted(page->List());
+        WaitUntilListPainted(page->ListPane()->List());
         state.ResumeTiming();
         search->SetValue(U(after));  // the text event filters and refreshes the list
-        paint = WaitUntilListPainted(page->List());
+        paint = WaitUntilListPainted(page->ListPane()->List());
         state.PauseTiming();
         const bool ok = CheckPainted(state, paint);
         state.ResumeTiming();
         if (!ok) break;
     }
-    state.counters["matches"] = static_cast<double>(page->List()->GetItemCount());
+    state.counters["matches"] = static_cast<double>(page->ListPane()->List()->GetItemCount());
     state.counters["rows_painted"] = paint.rows;
     state.counters["painted_px"] = paint.height;
     frame->Destroy();
@@ -235,9 +237,9 @@ void BM_SaveOneMegabyteNote(benchmark::State& state) {
     wxFrame* frame = NewFrame();
     NotesPanel* page = OpenPage(frame, data.notes);
     page->NewNote();
-    page->TitleField()->SetValue("big");
+    page->Editor()->TitleField()->SetValue("big");
     page->SaveNote();
-    WaitUntilListPainted(page->List());
+    WaitUntilListPainted(page->ListPane()->List());
     // About 1 MB of ordinary lines (one line of 1 MB takes the text control itself minutes to lay out).
     std::string base;
     while (base.size() < 1024 * 1024 - 100) base += std::string(99, 'x') + "\n";
@@ -247,13 +249,13 @@ void BM_SaveOneMegabyteNote(benchmark::State& state) {
     std::chrono::duration<double, std::milli> inSave{0};
     for (auto _ : state) {
         state.PauseTiming();
-        page->ContentField()->SetValue(U(base + std::to_string(n++)));
+        page->Editor()->ContentField()->SetValue(U(base + std::to_string(n++)));
         SettleIdle();
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         page->SaveNote();
         inSave += std::chrono::steady_clock::now() - start;
-        paint = WaitUntilListPainted(page->List());
+        paint = WaitUntilListPainted(page->ListPane()->List());
     }
     if (page->Current().version != firstVersion + n) state.SkipWithError("a save made no new version");
     state.counters["save_call_ms"] = n > 0 ? inSave.count() / n : 0;  // without the repaint

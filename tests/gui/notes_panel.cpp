@@ -32,7 +32,9 @@
 #include "window_capture.h"
 #include "ui/kit/card_button.h"
 #include "ui/notes/note_dialogs.h"
+#include "ui/notes/note_editor.h"
 #include "ui/notes/note_list_box.h"
+#include "ui/notes/note_list_pane.h"
 #include "ui/notes/note_text.h"
 #include "ui/notes/version_list_box.h"
 #include "ui/notes/notes_panel.h"
@@ -89,20 +91,20 @@ protected:
     }
     // Opens the first note matching the query, as Enter in the search field does.
     void SearchEnter(const char* query) {
-        page->SearchField()->SetValue(U(query));
-        wxCommandEvent enter(wxEVT_SEARCH, page->SearchField()->GetId());
-        enter.SetEventObject(page->SearchField());
-        page->SearchField()->ProcessWindowEvent(enter);
+        page->ListPane()->SearchField()->SetValue(U(query));
+        wxCommandEvent enter(wxEVT_SEARCH, page->ListPane()->SearchField()->GetId());
+        enter.SetEventObject(page->ListPane()->SearchField());
+        page->ListPane()->SearchField()->ProcessWindowEvent(enter);
     }
     void ClickRow(int64_t id) {
-        const std::vector<Note>& rows = page->List()->Notes();
+        const std::vector<Note>& rows = page->ListPane()->List()->Notes();
         for (size_t i = 0; i < rows.size(); ++i) {
             if (rows[i].id != id) continue;
-            page->List()->SetSelection(static_cast<int>(i));
-            wxCommandEvent selected(wxEVT_LISTBOX, page->List()->GetId());
-            selected.SetEventObject(page->List());
+            page->ListPane()->List()->SetSelection(static_cast<int>(i));
+            wxCommandEvent selected(wxEVT_LISTBOX, page->ListPane()->List()->GetId());
+            selected.SetEventObject(page->ListPane()->List());
             selected.SetInt(static_cast<int>(i));
-            page->List()->ProcessWindowEvent(selected);
+            page->ListPane()->List()->ProcessWindowEvent(selected);
             return;
         }
         ADD_FAILURE() << "no row for note " << id;
@@ -164,24 +166,24 @@ TEST_F(NotesPanelTest, OpensCollapsedOnABlankNewNote) {
     EXPECT_TRUE(p.ListCollapsed());
     EXPECT_EQ(p.CurrentId(), 0);
     EXPECT_FALSE(p.IsDirty());
-    EXPECT_EQ(p.StatusText(), U("填写标题后按 Ctrl+S 保存"));
-    EXPECT_EQ(p.CountText(), U("1 条"));
-    EXPECT_TRUE(p.TitleField()->IsEnabled());
+    EXPECT_EQ(p.Editor()->StatusText(), U("填写标题后按 Ctrl+S 保存"));
+    EXPECT_EQ(p.ListPane()->CountText(), U("1 条"));
+    EXPECT_TRUE(p.Editor()->TitleField()->IsEnabled());
 }
 
 TEST_F(NotesPanelTest, EmptyDatabaseAndUnmatchedSearch) {
     NotesPanel& p = Open();
-    EXPECT_EQ(p.CountText(), U("0 条"));
-    EXPECT_EQ(p.EmptyListText(), U("还没有记事\n点击上方「新建」开始"));
+    EXPECT_EQ(p.ListPane()->CountText(), U("0 条"));
+    EXPECT_EQ(p.ListPane()->EmptyListText(), U("还没有记事\n点击上方「新建」开始"));
     {
         wxTEST_DIALOG(p.SaveNote(), Box(wxOK));  // no title
     }
     EXPECT_EQ(notes.ListActive().Value().size(), 0u);
-    page->TitleField()->SetValue("Shopping");
+    page->Editor()->TitleField()->SetValue("Shopping");
     EXPECT_TRUE(p.SaveNote());
-    page->SearchField()->SetValue("zzz");
-    EXPECT_EQ(p.CountText(), U("0 / 1 条"));
-    EXPECT_EQ(p.EmptyListText(), U("没有匹配的记事\n尝试其他关键词"));
+    page->ListPane()->SearchField()->SetValue("zzz");
+    EXPECT_EQ(p.ListPane()->CountText(), U("0 / 1 条"));
+    EXPECT_EQ(p.ListPane()->EmptyListText(), U("没有匹配的记事\n尝试其他关键词"));
     EXPECT_EQ(p.CurrentId(), notes.ListActive().Value().front().id);  // typing never changes the editor
 }
 
@@ -202,10 +204,10 @@ TEST_F(NotesPanelTest, UnsavedChangesPromptOnEveryWayOut) {
             Open();
             page->ToggleList();
             SearchEnter("Alpha");
-            page->SearchField()->SetValue(wxString());
+            page->ListPane()->SearchField()->SetValue(wxString());
             ASSERT_EQ(page->CurrentId(), alpha);
-            page->ContentField()->SetValue("edited");
-            if (answer == Answer::YesFailing) page->TitleField()->SetValue("  ");
+            page->Editor()->ContentField()->SetValue("edited");
+            if (answer == Answer::YesFailing) page->Editor()->TitleField()->SetValue("  ");
             ASSERT_TRUE(page->IsDirty());
 
             wxTestingModalHook hook;
@@ -231,9 +233,9 @@ TEST_F(NotesPanelTest, UnsavedChangesPromptOnEveryWayOut) {
             if (!goesOn) {
                 EXPECT_EQ(page->CurrentId(), alpha);
                 EXPECT_TRUE(page->IsDirty());
-                EXPECT_EQ(page->ContentField()->GetValue(), "edited");
+                EXPECT_EQ(page->Editor()->ContentField()->GetValue(), "edited");
                 if (way == Way::Select) {
-                    EXPECT_EQ(page->List()->GetSelection(), 1);  // Beta is listed first
+                    EXPECT_EQ(page->ListPane()->List()->GetSelection(), 1);  // Beta is listed first
                 }
                 if (way == Way::NewNote || way == Way::Exit) {
                     EXPECT_FALSE(result);
@@ -246,16 +248,16 @@ TEST_F(NotesPanelTest, UnsavedChangesPromptOnEveryWayOut) {
                 case Way::Select:
                 case Way::SearchEnter:
                     EXPECT_EQ(page->CurrentId(), beta);
-                    EXPECT_EQ(page->ContentField()->GetValue(), "b");
+                    EXPECT_EQ(page->Editor()->ContentField()->GetValue(), "b");
                     break;
                 case Way::NewNote:
                     EXPECT_TRUE(result);
                     EXPECT_EQ(page->CurrentId(), 0);
-                    EXPECT_EQ(page->TitleField()->GetValue(), "");
+                    EXPECT_EQ(page->Editor()->TitleField()->GetValue(), "");
                     break;
                 case Way::Trash:
                     EXPECT_EQ(page->CurrentId(), alpha);
-                    EXPECT_EQ(page->ContentField()->GetValue(), U(StoredContent(alpha)));
+                    EXPECT_EQ(page->Editor()->ContentField()->GetValue(), U(StoredContent(alpha)));
                     break;
                 case Way::Exit: EXPECT_TRUE(result); break;
             }
@@ -265,30 +267,31 @@ TEST_F(NotesPanelTest, UnsavedChangesPromptOnEveryWayOut) {
 
 TEST_F(NotesPanelTest, SavesMakeVersionsOnlyWhenSomethingChanged) {
     NotesPanel& p = Open();
-    p.TitleField()->SetValue(U("  周报  "));
-    p.ContentField()->SetValue(U("  正文  "));
-    p.TagsField()->SetValue(U("  工作 "));
+    p.Editor()->TitleField()->SetValue(U("  周报  "));
+    p.Editor()->ContentField()->SetValue(U("  正文  "));
+    p.Editor()->TagsField()->SetValue(U("  工作 "));
     ASSERT_TRUE(p.SaveNote());
     const int64_t id = p.CurrentId();
     ASSERT_NE(id, 0);
-    EXPECT_EQ(p.StatusText(), U("已保存为版本 v1"));
-    EXPECT_EQ(p.TitleField()->GetValue(), U("周报"));
-    EXPECT_EQ(p.TagsField()->GetValue(), U("工作"));
+    EXPECT_EQ(p.Editor()->StatusText(), U("已保存为版本 v1"));
+    EXPECT_EQ(p.Editor()->TitleField()->GetValue(), U("周报"));
+    EXPECT_EQ(p.Editor()->TagsField()->GetValue(), U("工作"));
     EXPECT_EQ(StoredContent(id), "  正文  ");
 
     EXPECT_TRUE(p.SaveNote());
-    EXPECT_EQ(p.StatusText(), U("没有需要保存的修改。"));
-    p.ContentField()->AppendText("x");
-    p.ContentField()->Remove(p.ContentField()->GetLastPosition() - 1, p.ContentField()->GetLastPosition());
+    EXPECT_EQ(p.Editor()->StatusText(), U("没有需要保存的修改。"));
+    p.Editor()->ContentField()->AppendText("x");
+    p.Editor()->ContentField()->Remove(p.Editor()->ContentField()->GetLastPosition() - 1,
+                                       p.Editor()->ContentField()->GetLastPosition());
     EXPECT_TRUE(p.SaveNote());
-    EXPECT_EQ(p.StatusText(), U("已保存为版本 v1"));
-    p.PinnedBox()->SetValue(true);
-    wxCommandEvent check(wxEVT_CHECKBOX, p.PinnedBox()->GetId());
-    check.SetEventObject(p.PinnedBox());
-    p.PinnedBox()->ProcessWindowEvent(check);
-    EXPECT_EQ(p.StatusText(), U("有未保存的修改 · Ctrl+S 保存"));
+    EXPECT_EQ(p.Editor()->StatusText(), U("已保存为版本 v1"));
+    p.Editor()->PinnedBox()->SetValue(true);
+    wxCommandEvent check(wxEVT_CHECKBOX, p.Editor()->PinnedBox()->GetId());
+    check.SetEventObject(p.Editor()->PinnedBox());
+    p.Editor()->PinnedBox()->ProcessWindowEvent(check);
+    EXPECT_EQ(p.Editor()->StatusText(), U("有未保存的修改 · Ctrl+S 保存"));
     EXPECT_TRUE(p.SaveNote());
-    EXPECT_EQ(p.StatusText(), U("已保存为版本 v2"));
+    EXPECT_EQ(p.Editor()->StatusText(), U("已保存为版本 v2"));
     EXPECT_EQ(notes.ListVersions(id).Value().size(), 2u);
 }
 
@@ -301,27 +304,28 @@ TEST_F(NotesPanelTest, TextAFieldCannotHoldIsSavedAsStoredUnlessEdited) {
     NotesPanel& p = Open();
     ClickRow(id);
     ASSERT_EQ(p.CurrentId(), id);
-    EXPECT_EQ(p.TitleField()->GetValue(), U("计划\xEF\xBF\xBD"));
-    EXPECT_EQ(p.ContentField()->GetValue(), U("第一行\xEF\xBF\xBD第二行é\xEF\xBF\xBD"));
-    EXPECT_EQ(p.StatusText(), U("当前版本 v1 · 含无法显示的字符，已原样保留"));
+    EXPECT_EQ(p.Editor()->TitleField()->GetValue(), U("计划\xEF\xBF\xBD"));
+    EXPECT_EQ(p.Editor()->ContentField()->GetValue(), U("第一行\xEF\xBF\xBD第二行é\xEF\xBF\xBD"));
+    EXPECT_EQ(p.Editor()->StatusText(), U("当前版本 v1 · 含无法显示的字符，已原样保留"));
 
-    p.TagsField()->SetValue(U("工作"));
+    p.Editor()->TagsField()->SetValue(U("工作"));
     ASSERT_TRUE(p.SaveNote());
     EXPECT_EQ(StoredVersion(id), 2);
     EXPECT_EQ(StoredContent(id), content);
     EXPECT_EQ(notes.Get(id).Value().title, title);
     EXPECT_EQ(notes.Get(id).Value().tags, "工作");
-    EXPECT_EQ(p.StatusText(), U("已保存为版本 v2 · 含无法显示的字符，已原样保留"));
+    EXPECT_EQ(p.Editor()->StatusText(), U("已保存为版本 v2 · 含无法显示的字符，已原样保留"));
 
     // Typed and taken back: what the field shows is unchanged, so is the stored text.
-    p.ContentField()->AppendText("x");
-    p.ContentField()->Remove(p.ContentField()->GetLastPosition() - 1, p.ContentField()->GetLastPosition());
+    p.Editor()->ContentField()->AppendText("x");
+    p.Editor()->ContentField()->Remove(p.Editor()->ContentField()->GetLastPosition() - 1,
+                                       p.Editor()->ContentField()->GetLastPosition());
     ASSERT_TRUE(p.SaveNote());
     EXPECT_EQ(StoredVersion(id), 2);
     EXPECT_EQ(StoredContent(id), content);
 
     // An edit saves what the field holds; the title, left alone, keeps its bytes.
-    p.ContentField()->AppendText("!");
+    p.Editor()->ContentField()->AppendText("!");
     ASSERT_TRUE(p.SaveNote());
     EXPECT_EQ(StoredVersion(id), 3);
     EXPECT_EQ(StoredContent(id), "第一行\xEF\xBF\xBD第二行é\xEF\xBF\xBD!");
@@ -341,7 +345,7 @@ TEST_F(NotesPanelTest, SavePlacesTheNoteAsTheStoreListsIt) {
     p.ToggleList();
     const auto rowIds = [&] {
         std::vector<int64_t> ids;
-        for (const Note& n : p.List()->Notes()) ids.push_back(n.id);
+        for (const Note& n : p.ListPane()->List()->Notes()) ids.push_back(n.id);
         return ids;
     };
     const auto storedIds = [&](const std::vector<int64_t>& keep) {
@@ -354,28 +358,28 @@ TEST_F(NotesPanelTest, SavePlacesTheNoteAsTheStoreListsIt) {
     EXPECT_EQ(rowIds(), (std::vector<int64_t>{pinned, gamma, beta, alpha}));
 
     ClickRow(beta);
-    p.ContentField()->SetValue("b\nsecond line");
-    p.ContentField()->SetInsertionPoint(3);
+    p.Editor()->ContentField()->SetValue("b\nsecond line");
+    p.Editor()->ContentField()->SetInsertionPoint(3);
     ASSERT_TRUE(p.SaveNote());
     EXPECT_EQ(rowIds(), storedIds({pinned, alpha, beta, gamma}));
     EXPECT_EQ(rowIds()[1], beta);
-    EXPECT_EQ(p.List()->Notes()[1].version, 2);
-    EXPECT_EQ(p.List()->GetSelection(), 1);
-    EXPECT_EQ(p.ContentField()->GetValue(), "b\nsecond line");
-    EXPECT_EQ(p.ContentField()->GetInsertionPoint(), 3);
+    EXPECT_EQ(p.ListPane()->List()->Notes()[1].version, 2);
+    EXPECT_EQ(p.ListPane()->List()->GetSelection(), 1);
+    EXPECT_EQ(p.Editor()->ContentField()->GetValue(), "b\nsecond line");
+    EXPECT_EQ(p.Editor()->ContentField()->GetInsertionPoint(), 3);
 
-    p.SearchField()->SetValue("alpha");
+    p.ListPane()->SearchField()->SetValue("alpha");
     SearchEnter("alpha");
     ASSERT_EQ(p.CurrentId(), beta);
-    p.PinnedBox()->SetValue(true);
-    wxCommandEvent check(wxEVT_CHECKBOX, p.PinnedBox()->GetId());
-    check.SetEventObject(p.PinnedBox());
-    p.PinnedBox()->ProcessWindowEvent(check);
+    p.Editor()->PinnedBox()->SetValue(true);
+    wxCommandEvent check(wxEVT_CHECKBOX, p.Editor()->PinnedBox()->GetId());
+    check.SetEventObject(p.Editor()->PinnedBox());
+    p.Editor()->PinnedBox()->ProcessWindowEvent(check);
     ASSERT_TRUE(p.SaveNote());
     EXPECT_EQ(rowIds(), storedIds({alpha, beta, gamma}));
     EXPECT_EQ(rowIds().front(), beta);
-    EXPECT_EQ(p.CountText(), U("3 / 4 条"));
-    EXPECT_EQ(p.StatusText(), U("已保存为版本 v3"));
+    EXPECT_EQ(p.ListPane()->CountText(), U("3 / 4 条"));
+    EXPECT_EQ(p.Editor()->StatusText(), U("已保存为版本 v3"));
 }
 
 TEST_F(NotesPanelTest, HistoryRestoreWritesTheVersionBackAsANewOne) {
@@ -399,12 +403,12 @@ TEST_F(NotesPanelTest, HistoryRestoreWritesTheVersionBackAsANewOne) {
     EXPECT_FALSE(dialog.SelectedVersion());
 
     // Through the page: edits answered No stay while the dialog closes without a choice.
-    p.ContentField()->SetValue("unsaved");
+    p.Editor()->ContentField()->SetValue("unsaved");
     {
         wxTEST_DIALOG(p.ShowHistory(), Box(wxNO), wxExpectDismissableModal<NoteHistoryDialog>(wxID_CANCEL));
     }
     EXPECT_TRUE(p.IsDirty());
-    EXPECT_EQ(p.ContentField()->GetValue(), "unsaved");
+    EXPECT_EQ(p.Editor()->ContentField()->GetValue(), "unsaved");
     EXPECT_EQ(StoredVersion(id), 3);
 
     // A restore from the dialog: version 1's title and content, the stored tags and pin, version 4.
@@ -425,8 +429,8 @@ TEST_F(NotesPanelTest, HistoryRestoreWritesTheVersionBackAsANewOne) {
     EXPECT_EQ(stored.content, "one");
     EXPECT_TRUE(stored.pinned);
     EXPECT_FALSE(p.IsDirty());
-    EXPECT_EQ(p.ContentField()->GetValue(), "one");
-    EXPECT_EQ(p.StatusText(), U("已恢复版本 v1 并保存为新版本。"));
+    EXPECT_EQ(p.Editor()->ContentField()->GetValue(), "one");
+    EXPECT_EQ(p.Editor()->StatusText(), U("已恢复版本 v1 并保存为新版本。"));
 }
 
 TEST_F(NotesPanelTest, TrashRestoresDeletesAndEmpties) {
@@ -486,8 +490,8 @@ TEST_F(NotesPanelTest, DeleteMovesTheNoteToTheTrashAfterAsking) {
     }
     EXPECT_FALSE(notes.Get(id).Value().deleted_at.empty());
     EXPECT_EQ(p.CurrentId(), 0);
-    EXPECT_EQ(p.StatusText(), U("已移入回收站，可在「回收站」中恢复。"));
-    EXPECT_FALSE(p.TitleField()->IsEnabled());
+    EXPECT_EQ(p.Editor()->StatusText(), U("已移入回收站，可在「回收站」中恢复。"));
+    EXPECT_FALSE(p.Editor()->TitleField()->IsEnabled());
 }
 
 TEST_F(NotesPanelTest, ExportWritesTheStoredNoteToRealFiles) {
@@ -500,7 +504,7 @@ TEST_F(NotesPanelTest, ExportWritesTheStoredNoteToRealFiles) {
     p.ToggleList();
     SearchEnter("周报");
     ASSERT_EQ(p.CurrentId(), id);
-    p.ContentField()->SetValue("unsaved edits are not exported");
+    p.Editor()->ContentField()->SetValue("unsaved edits are not exported");
     struct Case {
         const char* name;
         const char* text;
@@ -518,7 +522,7 @@ TEST_F(NotesPanelTest, ExportWritesTheStoredNoteToRealFiles) {
             EXPECT_EQ(chosen.Request().style, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
         }
         EXPECT_EQ(ReadText(path), c.text) << c.name;
-        EXPECT_EQ(p.StatusText(), U("已导出：") + path);
+        EXPECT_EQ(p.Editor()->StatusText(), U("已导出：") + path);
     }
     // The file chosen is the one written, also in another folder than the one the chooser showed
     // and with a file of that name there, which stays as it was.
@@ -531,13 +535,13 @@ TEST_F(NotesPanelTest, ExportWritesTheStoredNoteToRealFiles) {
     }
     EXPECT_EQ(ReadText(elsewhere), cases[0].text);
     EXPECT_EQ(ReadText(dir.File("c.md")), "someone else's file");
-    EXPECT_EQ(p.StatusText(), U("已导出：") + elsewhere);
+    EXPECT_EQ(p.Editor()->StatusText(), U("已导出：") + elsewhere);
     // A cancelled chooser writes nothing.
     {
         ChooserAnswers chosen({std::nullopt});
         p.ExportNote();
     }
-    EXPECT_EQ(p.StatusText(), U("已导出：") + elsewhere);
+    EXPECT_EQ(p.Editor()->StatusText(), U("已导出：") + elsewhere);
     // A folder cannot be written as a file: the failure is reported, the edits stay.
     const wxString folder = dir.File("folder.md");
     ASSERT_TRUE(wxFileName::Mkdir(folder));
@@ -568,11 +572,11 @@ TEST_F(NotesPanelTest, ShortcutsNeedCtrlWithoutAlt) {
     ASSERT_TRUE(p.ListCollapsed());
     EXPECT_TRUE(p.HandleShortcut(key('F', true, false, false)));
     EXPECT_FALSE(p.ListCollapsed());
-    p.TitleField()->SetValue("draft");
+    p.Editor()->TitleField()->SetValue("draft");
     {
         wxTEST_DIALOG(EXPECT_TRUE(p.HandleShortcut(key('N', true, false, false))), Box(wxNO));
     }
-    EXPECT_EQ(p.TitleField()->GetValue(), "");
+    EXPECT_EQ(p.Editor()->TitleField()->GetValue(), "");
 }
 
 }  // namespace

@@ -12,9 +12,11 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
-#include "ui/main/main_frame.h"
-#include "ui/notes/notes_panel.h"
 #include "showcase_store.h"
+#include "ui/main/main_frame.h"
+#include "ui/notes/note_editor.h"
+#include "ui/notes/note_list_pane.h"
+#include "ui/notes/notes_panel.h"
 
 namespace {
 
@@ -80,27 +82,27 @@ private:
         if (kind == "empty" || kind == "collapsed") return;
         page->ToggleList();
         if (kind == "notes") {
-            page->SearchField()->SetValue(wxString::FromUTF8("周报"));
-            wxCommandEvent enter(wxEVT_SEARCH, page->SearchField()->GetId());
-            enter.SetEventObject(page->SearchField());
-            page->SearchField()->ProcessWindowEvent(enter);
-            page->SearchField()->SetValue(wxString());
+            page->ListPane()->SearchField()->SetValue(wxString::FromUTF8("周报"));
+            wxCommandEvent enter(wxEVT_SEARCH, page->ListPane()->SearchField()->GetId());
+            enter.SetEventObject(page->ListPane()->SearchField());
+            page->ListPane()->SearchField()->ProcessWindowEvent(enter);
+            page->ListPane()->SearchField()->SetValue(wxString());
         } else if (kind == "unsaved") {
-            page->TitleField()->SetValue(wxString::FromUTF8("新的想法"));
-            page->ContentField()->SetValue(wxString::FromUTF8("先写下来，稍后整理。"));
+            page->Editor()->TitleField()->SetValue(wxString::FromUTF8("新的想法"));
+            page->Editor()->ContentField()->SetValue(wxString::FromUTF8("先写下来，稍后整理。"));
         } else if (kind == "history") {
-            page->SearchField()->SetValue(wxString::FromUTF8("周报"));
-            wxCommandEvent enter(wxEVT_SEARCH, page->SearchField()->GetId());
-            enter.SetEventObject(page->SearchField());
-            page->SearchField()->ProcessWindowEvent(enter);
+            page->ListPane()->SearchField()->SetValue(wxString::FromUTF8("周报"));
+            wxCommandEvent enter(wxEVT_SEARCH, page->ListPane()->SearchField()->GetId());
+            enter.SetEventObject(page->ListPane()->SearchField());
+            page->ListPane()->SearchField()->ProcessWindowEvent(enter);
             page->ShowHistory();
         } else if (kind == "trash") {
             page->ShowTrash();
         } else if (kind == "unreadable" || kind == "delete") {
-            page->SearchField()->SetValue(wxString::FromUTF8(kind == "delete" ? "Shopping" : "导入"));
-            wxCommandEvent enter(wxEVT_SEARCH, page->SearchField()->GetId());
-            enter.SetEventObject(page->SearchField());
-            page->SearchField()->ProcessWindowEvent(enter);
+            page->ListPane()->SearchField()->SetValue(wxString::FromUTF8(kind == "delete" ? "Shopping" : "导入"));
+            wxCommandEvent enter(wxEVT_SEARCH, page->ListPane()->SearchField()->GetId());
+            enter.SetEventObject(page->ListPane()->SearchField());
+            page->ListPane()->SearchField()->ProcessWindowEvent(enter);
             if (kind == "delete") page->DeleteNote();
         }
     }

@@ -1,0 +1,90 @@
+// The right side of the notes page: a page with the glyph while no note is open, else the form
+// for one note (title, tags, pin, content) with its version, dates, status line and the save,
+// history, delete and export buttons. It tracks which fields the user changed, so that a save
+// stores a text the field shows only approximately as it was stored; which note is open, and what
+// the buttons do, the page decides through the Host.
+#pragma once
+
+#include <functional>
+
+#include <wx/simplebook.h>
+
+#include "store/note.h"
+
+class CardButton;
+class PillLabel;
+class wxCheckBox;
+class wxStaticText;
+class wxTextCtrl;
+
+class NoteEditor : public wxSimplebook {
+public:
+    // What the buttons ask of the page.
+    struct Host {
+        std::function<void()> save;
+        std::function<void()> showHistory;
+        std::function<void()> deleteNote;
+        std::function<void()> exportNote;
+    };
+
+    NoteEditor(wxWindow* parent, Host host);
+    ~NoteEditor() override;
+
+    // The stored note in the form. contentShown: the content field holds the note's content
+    // already; it is not filled again and keeps its caret and scroll position.
+    void ShowNote(const Note& note, bool contentShown = false);
+    // The page without a form, for no note at all.
+    void ShowNothing();
+    // An empty form for a new note.
+    void ShowNewNote();
+    bool IsDirty() const { return dirty; }
+    // The title field's text, trimmed as a save trims it.
+    wxString Title() const;
+    // stored with the title, content, tags and pin a save of the form stores: a text field the
+    // user left alone gives stored's text byte for byte.
+    Note Edited(const Note& stored) const;
+    void SetStatus(const wxString& text, bool accent);
+    // The status for note, shown in the form: text, then a notice when a field shows its text
+    // only approximately.
+    void SetNoteStatus(const wxString& text, bool accent, const Note& note);
+
+    // What the form shows, for the page and tests.
+    wxTextCtrl* TitleField() const { return titleField; }
+    wxTextCtrl* ContentField() const { return contentField; }
+    wxTextCtrl* TagsField() const { return tagsField; }
+    wxCheckBox* PinnedBox() const { return pinnedBox; }
+    wxString StatusText() const;
+
+private:
+    wxWindow* BuildEmptyPage();
+    wxWindow* BuildFormPage();
+    // edited: the text field that changed, if any.
+    void MarkDirty(bool* edited = nullptr);
+    // The title, content, tags and pin fields from note, without change events; the content
+    // field only when it does not show the note's content already.
+    void FillFields(const Note& note, bool contentShown = false);
+    void SetFieldsEnabled(bool fields, bool storedNote);
+
+    Host host;
+    bool dirty = false;
+    // The text fields the user changed since the note was shown. A field left alone saves the
+    // stored text byte for byte, also where it shows that text only approximately.
+    struct EditedFields {
+        bool title = false;
+        bool content = false;
+        bool tags = false;
+    } edited;
+    bool suppressEvents = false;
+
+    CardButton* saveButton = nullptr;
+    CardButton* historyButton = nullptr;
+    CardButton* deleteButton = nullptr;
+    CardButton* exportButton = nullptr;
+    wxCheckBox* pinnedBox = nullptr;
+    wxTextCtrl* tagsField = nullptr;
+    PillLabel* versionPill = nullptr;
+    wxStaticText* metaLine = nullptr;
+    wxStaticText* statusLine = nullptr;
+    wxTextCtrl* titleField = nullptr;
+    wxTextCtrl* contentField = nullptr;
+};

@@ -1,0 +1,171 @@
+#include "ui/notes/note_list_pane.h"
+
+#include <algorithm>
+
+#include <wx/simplebook.h>
+#include <wx/sizer.h>
+#include <wx/srchctrl.h>
+#include <wx/stattext.h>
+
+#include "core/wx_text.h"
+#include "store/note_repository.h"
+#include "ui/kit/card_button.h"
+#include "ui/kit/card_panel.h"
+#include "ui/kit/pill_label.h"
+#include "ui/kit/search_box.h"
+#include "ui/kit/theme.h"
+#include "ui/notes/note_list_box.h"
+#include "ui/notes/note_widgets.h"
+
+using note_widgets::Enlarged;
+using note_widgets::Label;
+using note_widgets::SmallButton;
+
+NoteListPane::NoteListPane(wxWindow* parent, Host host)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE),
+      host(std::move(host)) {
+    SetBackgroundColour(ThemeBackground);
+    auto* card = new CardPanel(this, ThemeSurface, ThemeBorder, 6, true);
+    auto* cardSizer = new wxBoxSizer(wxVERTICAL);
+
+    auto* header = new wxBoxSizer(wxHORIZONTAL);
+    wxStaticText* heading = Label(card, U("我的记事"), ThemeText);
+    heading->SetFont(Enlarged(heading->GetFont(), 2, true));
+    header->Add(heading, 1, wxALIGN_CENTER_VERTICAL);
+    countText = U("0 条");
+    countPill = new PillLabel(card, countText, 1);
+    header->Add(countPill, 0, wxALIGN_CENTER_VERTICAL);
+    CardButton* newButton = SmallButton(card, "新建", ButtonVariant::Primary, nullptr);
+    header->Add(newButton, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, FromDIP(6));
+    CardButton* trashButton = SmallButton(card, "回收站", ButtonVariant::Secondary, nullptr);
+    header->Add(trashButton, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, FromDIP(6));
+    cardSizer->Add(header, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, FromDIP(12));
+
+    searchBox = new SearchBox(card, 36);
+    searchCtrl = searchBox->GetSearchCtrl();
+    searchCtrl->SetDescriptiveText(U("搜索标题或正文..."));
+    searchCtrl->SetFont(Enlarged(searchCtrl->GetFont(), 1, false));
+    cardSizer->Add(searchBox, 0, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(12));
+    cardSizer->AddSpacer(FromDIP(8));
+
+    listBook = new wxSimplebook(card, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
+    listBook->SetBackgroundColour(ThemeSurface);
+    listBox = new NoteListBox(listBook);
+    listBook->AddPage(listBox, "notes");
+    auto* emptyPage = new wxPanel(listBook);
+    emptyPage->SetBackgroundColour(ThemeSurface);
+    auto* emptySizer = new wxBoxSizer(wxVERTICAL);
+    emptyListText = Label(emptyPage, U("还没有记事\n点击上方「新建」开始"), ThemeTextMuted, wxALIGN_CENTRE_HORIZONTAL);
+    emptySizer->AddStretchSpacer(1);
+    emptySizer->Add(emptyListText, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, FromDIP(16));
+    emptySizer->AddStretchSpacer(1);
+    emptyPage->SetSizer(emptySizer);
+    listBook->AddPage(emptyPage, "empty");
+    cardSizer->Add(listBook, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(10));
+
+    cardSizer->Add(Label(card, U("Ctrl+F 搜索 · Ctrl+S 保存"), ThemeTextMuted), 0, wxLEFT | wxRIGHT | wxBOTTOM,
+                   FromDIP(12));
+    card->SetSizer(cardSizer);
+    auto* paneSizer = new wxBoxSizer(wxHORIZONTAL);
+    paneSizer->Add(card, 1, wxEXPAND | wxRIGHT, FromDIP(4));
+    SetSizer(paneSizer);
+
+    newButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { this->host.newNote(); });
+    trashButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { this->host.showTrash(); });
+    listBox->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { OnNoteSelected(); });
+    searchCtrl->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnSearchText(); });
+    searchCtrl->Bind(wxEVT_SEARCH, [this](wxCommandEvent&) { OnSearchEnter(); });
+}
+
+NoteListPane::~NoteListPane() = default;
+
+wxString NoteListPane::EmptyListText() const {
+    return listBook->GetSelection() == 1 ? emptyListText->GetLabelText() : wxString();
+}
+
+void NoteListPane::SetNotes(std::vector<Note> notes) {
+    allNotes = std::move(notes);
+    searchTexts = MakeSearchTexts(allNotes);
+}
+
+void NoteListPane::PlaceNote(const Note& note) {
+    // Only this note changed, so it moves to its place in the repository's order with its search
+    // text made again, and the other notes are neither read nor lower-cased again.
+    auto at = std::find_if(allNotes.begin(), allNotes.end(), [&](const Note& n) { return n.id == note.id; });
+    if (at != allNotes.end()) {
+        searchTexts.erase(searchTexts.begin() + (at - allNotes.begin()));
+        allNotes.erase(at);
+    }
+    at = std::lower_bound(allNotes.begin(), allNotes.end(), note, NoteRepository::ListedBefore);
+    searchTexts.insert(searchTexts.begin() + (at - allNotes.begin()), MakeSearchText(note));
+    allNotes.insert(at, note);
+}
+
+void NoteListPane::ApplyFilter() { filteredNotes = FilterNotes(allNotes, searchTexts, searchCtrl->GetValue()); }
+
+int NoteListPane::IndexOfNote(int64_t id) const {
+    if (id == 0) return -1;
+    for (size_t i = 0; i < filteredNotes.size(); ++i) {
+        if (filteredNotes[i].id == id) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+const Note* NoteListPane::FindNote(int64_t id) const {
+    for (const Note& note : allNotes) {
+        if (note.id == id) return &note;
+    }
+    return nullptr;
+}
+
+void NoteListPane::SelectRow(int64_t id) {
+    suppressEvents = true;
+    listBox->SetSelection(IndexOfNote(id));
+    suppressEvents = false;
+}
+
+void NoteListPane::ClearSearch() {
+    if (searchCtrl->GetValue().empty()) return;
+    suppressEvents = true;
+    searchCtrl->ChangeValue(wxString());
+    suppressEvents = false;
+}
+
+void NoteListPane::RefreshList(int64_t selectId) {
+    ApplyFilter();
+    listBox->SetNotes(filteredNotes);
+    wxString query = searchCtrl->GetValue();
+    const bool searching = !query.Trim(true).Trim(false).empty();
+    countText = searching ? wxString::Format(U("%d / %d 条"), static_cast<int>(filteredNotes.size()),
+                                             static_cast<int>(allNotes.size()))
+                          : wxString::Format(U("%d 条"), static_cast<int>(allNotes.size()));
+    countPill->SetText(countText);
+    if (filteredNotes.empty()) {
+        emptyListText->SetLabelText(allNotes.empty() ? U("还没有记事\n点击上方「新建」开始")
+                                                     : U("没有匹配的记事\n尝试其他关键词"));
+        listBook->ChangeSelection(1);
+        listBook->GetPage(1)->Layout();
+        return;
+    }
+    listBook->ChangeSelection(0);
+    SelectRow(selectId);
+}
+
+void NoteListPane::OnNoteSelected() {
+    if (suppressEvents) return;
+    const int row = listBox->GetSelection();
+    if (row < 0 || row >= static_cast<int>(filteredNotes.size())) return;
+    if (!host.open(filteredNotes[row].id)) SelectRow(host.shownId());
+}
+
+void NoteListPane::OnSearchText() {
+    if (suppressEvents) return;
+    RefreshList(host.shownId());
+}
+
+void NoteListPane::OnSearchEnter() {
+    if (suppressEvents) return;
+    ApplyFilter();
+    if (filteredNotes.empty()) return;
+    if (host.open(filteredNotes.front().id)) host.focusEditor();
+}

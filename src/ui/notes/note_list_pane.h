@@ -1,0 +1,78 @@
+// The left pane of the notes page: the heading with the count and the new and trash buttons, the
+// search field, and the list of the notes that match it (or a text when none does). It holds the
+// page's active notes with their search texts; which note is shown, and whether another may be,
+// the page decides through the Host.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include <wx/panel.h>
+
+#include "store/note.h"
+#include "ui/notes/note_text.h"
+
+class NoteListBox;
+class PillLabel;
+class SearchBox;
+class wxSearchCtrl;
+class wxSimplebook;
+class wxStaticText;
+
+class NoteListPane : public wxPanel {
+public:
+    // What the pane asks of the page.
+    struct Host {
+        std::function<void()> newNote;
+        std::function<void()> showTrash;
+        // The note the editor shows, 0 for none.
+        std::function<int64_t()> shownId;
+        // Shows note id, a row chosen or the first match of Enter in the search; false when the
+        // user keeps the note shown.
+        std::function<bool(int64_t id)> open;
+        std::function<void()> focusEditor;
+    };
+
+    NoteListPane(wxWindow* parent, Host host);
+    ~NoteListPane() override;
+
+    // notes in the repository's order.
+    void SetNotes(std::vector<Note> notes);
+    // After a save of note: it takes its place in the notes, with its search text made again.
+    void PlaceNote(const Note& note);
+    // Filters the notes by the search, shows them with the count, and selects selectId's row.
+    void RefreshList(int64_t selectId);
+    void SelectRow(int64_t id);
+    void ClearSearch();
+    const std::vector<Note>& Notes() const { return allNotes; }
+    const Note* FindNote(int64_t id) const;
+
+    // What the pane shows, for the page and tests.
+    wxSearchCtrl* SearchField() const { return searchCtrl; }
+    NoteListBox* List() const { return listBox; }
+    wxString CountText() const { return countText; }
+    // The text in place of the list, empty while the list shows.
+    wxString EmptyListText() const;
+
+private:
+    void ApplyFilter();
+    int IndexOfNote(int64_t id) const;
+    void OnNoteSelected();
+    void OnSearchText();
+    void OnSearchEnter();
+
+    Host host;
+    std::vector<Note> allNotes;
+    std::vector<NoteSearchText> searchTexts;  // one per entry of allNotes
+    std::vector<Note> filteredNotes;
+    bool suppressEvents = false;
+
+    NoteListBox* listBox = nullptr;
+    SearchBox* searchBox = nullptr;
+    wxSearchCtrl* searchCtrl = nullptr;
+    wxSimplebook* listBook = nullptr;
+    PillLabel* countPill = nullptr;
+    wxStaticText* emptyListText = nullptr;
+    wxString countText;
+};
