@@ -1,8 +1,12 @@
 // The main window's construction in both start modes, the start-up warning, closing to the tray,
 // the real exit, workspaces, the pin and the window-wide keys.
+#include <functional>
+
+#include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/weakref.h>
 
+#include "fake_platform/fake_foreground.h"
 #include "main_frame_fixture.h"
 #include "ui/main/main_frame_logic.h"
 
@@ -178,6 +182,49 @@ TEST_F(MainFrameTest, ClosingWhileMinimisedKeepsTheStoredRectangle) {
     f.Close();
     EXPECT_EQ(Setting("main_window_width"), "777");
     EXPECT_EQ(Setting("last_workspace"), "apps");
+}
+
+// While a modal dialog of the program is open, every way of showing the window brings the dialog
+// to the front instead and changes nothing behind it: a hidden window stays hidden (its about box
+// has no parent) and the workspace stays as it was.
+TEST_F(MainFrameTest, EveryWayOfShowingTheWindowBringsAnOpenDialogForwardInstead) {
+    MainFrame& f = Open(true);
+    struct Way {
+        const char* name;
+        std::function<void()> show;
+    };
+    const Way ways[] = {
+        {"tray icon click",
+         [&] {
+             wxTaskBarIconEvent click(wxEVT_TASKBAR_LEFT_DOWN, MainFrameProbe::Tray(f));
+             MainFrameProbe::Tray(f)->ProcessEvent(click);
+         }},
+        {"show command (tray menu, second start, automation)", [&] { f.Commands().showMainWindow(); }},
+        {"open notes", [&] { f.Commands().openNotes(); }},
+        {"open automation", [&] { f.Commands().openAutomation(); }},
+        {"main-window hotkey", [] { fake_platform::PressGlobalHotkey(1); }},
+        {"notes hotkey", [] { fake_platform::PressGlobalHotkey(2); }},
+    };
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "window shown" : "window hidden");
+        if (shown) f.ShowMainWindow();
+        wxDialog dialog(shown ? &f : nullptr, wxID_ANY, "dialog");
+        const auto dialogHandle = reinterpret_cast<uint64_t>(dialog.GetHandle());
+        appdlg::RunModal(dialog, [&] {
+            for (const Way& way : ways) {
+                fake_platform::ForegroundRequests().clear();
+                way.show();
+                EXPECT_EQ(f.IsShown(), shown) << way.name;
+                EXPECT_EQ(MainFrameProbe::Page(f), MainFrame::Apps) << way.name;
+                EXPECT_EQ(fake_platform::ForegroundRequests(), std::vector<uint64_t>{dialogHandle}) << way.name;
+            }
+        });
+    }
+    // With the dialog gone they show the window again.
+    f.Hide();
+    f.Commands().openNotes();
+    EXPECT_TRUE(f.IsShown());
+    EXPECT_EQ(MainFrameProbe::Page(f), MainFrame::Notes);
 }
 
 TEST_F(MainFrameTest, ExitClosesForGoodAndReleasesTheHotkeys) {

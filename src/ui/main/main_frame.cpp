@@ -246,6 +246,7 @@ void MainFrame::EndFirstPlacement() {
 }
 
 void MainFrame::ShowMainWindow() {
+    if (ForwardToModalDialog()) return;
     RaiseMainWindow();
     SetFocus();
     FocusWorkspace();

@@ -92,8 +92,9 @@ public:
     void OnFirstPlacement(wxMoveEvent& event);
     void OnFirstPaint(wxPaintEvent& event);
     void EndFirstPlacement();
-    // While a modal dialog of the program is open, brings it to the front and returns true: a
-    // hotkey then changes nothing behind it.
+    // While a modal dialog of the program is open, brings it to the front and returns true: every
+    // way of showing the window (hotkeys, the tray icon, a second start, automation) then changes
+    // nothing behind it.
     bool ForwardToModalDialog();
     wxString CheckAppHotkey(const Hotkey& hotkey, int64_t appId) const;
     wxString CheckShowWindowHotkey(const Hotkey& hotkey) const;

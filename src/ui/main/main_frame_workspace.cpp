@@ -103,6 +103,7 @@ void MainFrame::DestroyWorkspacePages(bool usingEngine) {
 
 void MainFrame::SwitchWorkspace(WorkspacePage page, bool show) {
     if (!workspaceBook) return;
+    if (show && ForwardToModalDialog()) return;  // nothing changes behind an open dialog
     Workspace& target = workspaces[page];
     if (!EnsureWorkspacePage(target)) return;
     currentPage = page;
