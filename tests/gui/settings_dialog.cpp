@@ -1,6 +1,8 @@
 // The settings dialog against a real data folder: its pages and tabs, the hotkey check on
 // confirming, categories in the store (also by dragging), and every button of the data page,
 // including a restore that the next start applies.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/file.h>
@@ -220,6 +222,52 @@ TEST_F(SettingsDialogTest, CategoriesChangeInTheStoreAtOnce) {
     wxTEST_DIALOG(Click(dlg.get(), "删除分类"), ExpectBox(wxID_YES));
     EXPECT_EQ(CategoryNames(), (std::vector<std::string>{"未分类", "办公"}));
     EXPECT_EQ(list->GetString(list->GetSelection()), U("未分类  · 默认  (2 个应用)"));
+}
+
+// The same drag with the real pointer (the system's input simulator), so the toolkit's own list
+// control sees the press, the moves and the release as a user's.
+TEST_F(SettingsDialogTest, ARealPointerDragMovesACategory) {
+    auto dlg = Make(1);
+    wxTEST_DIALOG(Click(dlg.get(), "添加分类"), TypeName(U("工具")));
+    wxTEST_DIALOG(Click(dlg.get(), "添加分类"), TypeName(U("办公")));
+    dlg->SetSize(wxSize(dlg->GetSize().x, 1000));  // the whole list above the fold
+    dlg->Show();
+    dlg->Raise();
+    wxListBox* list = dlg->GetCategoryList();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return list->IsShownOnScreen() && list->HitTest(wxPoint(10, 4)) == 0; }));
+    const auto rowOnScreen = [list](int row) {
+        for (int y = 0; y < list->GetClientSize().y; ++y) {
+            if (list->HitTest(wxPoint(20, y)) == row) return list->ClientToScreen(wxPoint(20, y + 3));
+        }
+        return wxPoint(-1, -1);
+    };
+    const auto rowOf = [this](const std::string& name) {
+        const std::vector<std::string> names = CategoryNames();
+        return static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
+    };
+    guitest::RealMouse mouse;
+    // Input from the simulator can be dropped on a loaded machine: drag again until the row has
+    // moved (each try starts from where the row is now).
+    const bool moved = guitest::PumpUntil([&] {
+        const wxPoint from = rowOnScreen(rowOf("办公")), to = rowOnScreen(0);
+        if (from.y < 0 || to.y < 0) return false;
+        if (mouse.MoveTo(from) && mouse.Down()) {
+            for (int step = 1; step <= 8; ++step) mouse.MoveTo(from + (to - from) * step / 8);
+        }
+        mouse.Up();
+        return guitest::PumpUntil([&] { return rowOf("办公") == 0; }, 3000);
+    }, 60000);
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(CategoryNames(), (std::vector<std::string>{"办公", "未分类", "工具"}));
+    EXPECT_EQ(list->GetSelection(), 0);
+    EXPECT_TRUE(dlg->CategoriesChanged);
+
+    // The list still takes a plain click after the drag.
+    EXPECT_TRUE(guitest::PumpUntil([&] {
+        if (mouse.MoveTo(rowOnScreen(2))) mouse.Click();
+        return guitest::PumpUntil([&] { return list->GetSelection() == 2; }, 3000);
+    }, 60000));
+    EXPECT_EQ(CategoryNames(), (std::vector<std::string>{"办公", "未分类", "工具"}));
 }
 
 TEST_F(SettingsDialogTest, DataPageBacksUpRestoresExportsImportsAndMaintains) {

@@ -219,7 +219,11 @@ void SettingsDialog::OnCategoryMotion(wxMouseEvent& event) {
             return;
         }
         dragging = true;
+#ifndef __WXGTK__
+        // GTK already sends the moves and the release to the list that got the press; a capture
+        // of the toolkit's own would take them to the list's outer window, where they are lost.
         if (!categoryList->HasCapture()) categoryList->CaptureMouse();
+#endif
         categoryList->SetCursor(wxCursor(wxCURSOR_SIZING));
     }
     const int row = categoryList->HitTest(p);
