@@ -162,4 +162,5 @@ private:
     // taskbar entry.
     bool withoutTray = false;
     wxRect firstPlacement;  // where the first show put the window, for the window manager
+    wxRect shownRect;       // the rectangle last saved while the window was shown
 };

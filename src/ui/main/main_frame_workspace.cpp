@@ -139,7 +139,12 @@ void MainFrame::RestoreWorkspace() {
 
 void MainFrame::SaveWindowState() {
     // A window that was never shown still has its construction-time rectangle: keep the stored one.
-    if (geometryApplied && !IsIconized()) settings.SaveWindowRect(GetRect());
+    if (geometryApplied && !IsIconized()) {
+        // Hidden, an X11 window's size lacks the frame the window manager took away as it unmapped
+        // the window: the rectangle it had while shown is the one that comes back at the next start.
+        if (IsShown() || shownRect.IsEmpty()) shownRect = GetRect();
+        settings.SaveWindowRect(shownRect);
+    }
     settings.SaveLastWorkspace(workspaces[currentPage].key);
     if (appsPanel) settings.SaveLastCategoryId(appsPanel->Catalog().SelectedCategoryId());
 }
