@@ -11,6 +11,7 @@
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/simplebook.h>
+#include <wx/sizer.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
 
@@ -140,6 +141,22 @@ TEST_F(SettingsDialogTest, OpensOnTheClampedTabAndTheStripSwitchesTheBook) {
     dlg->GetTabStrip()->SetSelection(5);  // silent: the book stays
     EXPECT_EQ(dlg->GetCurrentTab(), 2);
     EXPECT_EQ(dlg->GetPageBook()->GetSelection(), 0);
+}
+
+// On a display with room for it every page shows whole: a scrolled page gives no sign that more
+// lies below the fold (GTK's scroll bars hide until the pointer comes near).
+TEST_F(SettingsDialogTest, EveryPageFitsTheDialogWhenTheDisplayHasRoom) {
+    auto dlg = Make(0);
+    dlg->Show();
+    wxSimplebook* book = dlg->GetPageBook();
+    for (size_t i = 0; i < book->GetPageCount(); ++i) {
+        SCOPED_TRACE(i);
+        book->ChangeSelection(i);
+        wxWindow* page = book->GetPage(i);
+        ASSERT_TRUE(guitest::PumpUntil([&] { return page->IsShownOnScreen(); }));
+        page->Layout();
+        EXPECT_LE(page->GetSizer()->GetMinSize().y, page->GetClientSize().y);
+    }
 }
 
 TEST_F(SettingsDialogTest, OkRefusesBadHotkeysOnTheGeneralPageThenHandsBackTheValues) {
