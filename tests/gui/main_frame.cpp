@@ -279,12 +279,35 @@ TEST_F(MainFrameTest, KeysAndTheExitGoToTheWorkspacesRows) {
     EXPECT_EQ(asked, 2);
 }
 
+// At the smallest size of each workspace every sidebar button shows whole: the navigation area
+// scrolls no workspace button away.
+TEST_F(MainFrameTest, AtTheMinimumSizeEverySidebarButtonShowsWhole) {
+    MainFrame& f = Open();
+    for (const MainFrame::WorkspacePage page : {MainFrame::Apps, MainFrame::Notes, MainFrame::Automation}) {
+        SCOPED_TRACE(page);
+        f.SwitchWorkspace(page, true);
+        f.SetSize(f.GetMinSize());
+        ASSERT_TRUE(guitest::PumpUntil([&] { return f.GetSize() == f.GetMinSize(); }));
+        f.Layout();
+        for (const MainFrame::WorkspacePage row : {MainFrame::Apps, MainFrame::Notes, MainFrame::Automation}) {
+            const wxWindow* button = MainFrameProbe::Row(f, row).button;
+            const wxWindow* area = button->GetParent();
+            EXPECT_GE(button->GetPosition().y, 0) << row;
+            EXPECT_LE(button->GetRect().GetBottom(), area->GetClientSize().y - 1) << row;
+        }
+        const wxWindow* settingsButton = MainFrameProbe::SettingsButton(f);
+        EXPECT_LE(settingsButton->GetRect().GetBottom(), settingsButton->GetParent()->GetClientSize().y - 1);
+    }
+}
+
 TEST_F(MainFrameTest, WorkspacesFollowTheirMinimumSizes) {
     MainFrame& f = Open();
     f.SetSize(wxSize(500, 390));
     f.SwitchWorkspace(MainFrame::Notes, true);
     EXPECT_EQ(MainFrameProbe::Page(f), MainFrame::Notes);
-    EXPECT_EQ(f.GetMinSize(), f.FromDIP(wxSize(700, 400)));
+    // The minimum height is the workspace's, or more where the sidebar needs it (below).
+    EXPECT_EQ(f.GetMinSize().x, f.FromDIP(700));
+    EXPECT_GE(f.GetMinSize().y, f.FromDIP(400));
     EXPECT_GE(f.GetSize().x, f.FromDIP(700));
     wxSimplebook* book = MainFrameProbe::WorkspaceBook(f);
     EXPECT_EQ(book->GetPageText(book->GetSelection()), "notes");
@@ -294,7 +317,8 @@ TEST_F(MainFrameTest, WorkspacesFollowTheirMinimumSizes) {
     EXPECT_EQ(f.GetMinSize(), f.FromDIP(wxSize(820, 520)));
     f.SwitchWorkspace(MainFrame::Apps, false);
     EXPECT_EQ(book->GetSelection(), 0);
-    EXPECT_EQ(f.GetMinSize(), f.FromDIP(wxSize(480, 380)));
+    EXPECT_EQ(f.GetMinSize().x, f.FromDIP(480));
+    EXPECT_GE(f.GetMinSize().y, f.FromDIP(380));
     EXPECT_EQ(book->GetPageCount(), 3u);  // the pages are kept
     Close();
     EXPECT_EQ(Setting("last_workspace"), "apps");

@@ -2,6 +2,8 @@
 // window-wide keys, hiding on close, the real exit and the order of destruction.
 #include "ui/main/main_frame.h"
 
+#include <algorithm>
+
 #include <wx/app.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
@@ -77,6 +79,7 @@ MainFrame::MainFrame(AppRepository& appRepository, CategoryRepository& categoryR
 #endif
     Bind(wxEVT_CHAR_HOOK, &MainFrame::OnCharHook, this);
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
+    Bind(wxEVT_SIZE, &MainFrame::OnSizeChanged, this);
 
     // Where the system delivers presses by id instead of sending the hotkey event.
     platform::SetGlobalHotkeyHandler([this](int id) { DispatchHotkey(id); });
@@ -140,7 +143,7 @@ void MainFrame::BuildUi() {
     SetBackgroundColour(ThemeBackground);
     auto* frameSizer = new wxBoxSizer(wxHORIZONTAL);
 
-    auto* sidebar = new CardPanel(this, ThemeSurface, ThemeBorder, 6, true);
+    sidebar = new CardPanel(this, ThemeSurface, ThemeBorder, 6, true);
     sidebar->SetMinSize(wxSize(FromDIP(78), -1));
     frameSizer->Add(sidebar, 0, wxEXPAND | wxALL, FromDIP(10));
     wxPanel* content = PlainPanel(this, ThemeBackground);
@@ -149,7 +152,7 @@ void MainFrame::BuildUi() {
 
     // Sidebar: the workspace buttons scroll when the window is low; the others stay below.
     auto* sidebarSizer = new wxBoxSizer(wxVERTICAL);
-    auto* navArea =
+    navArea =
         new wxScrolledWindow(sidebar, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxBORDER_NONE, "panel");
     navArea->SetBackgroundColour(ThemeSurface);
     navArea->SetScrollRate(0, FromDIP(8));
@@ -243,6 +246,28 @@ void MainFrame::OnFirstPaint(wxPaintEvent& event) {
 void MainFrame::EndFirstPlacement() {
     Unbind(wxEVT_MOVE, &MainFrame::OnFirstPlacement, this);
     navMenu->Unbind(wxEVT_PAINT, &MainFrame::OnFirstPaint, this);
+}
+
+int MainFrame::SidebarHeight() const {
+    if (!sidebar->GetSizer() || !navArea->GetSizer()) return 0;
+    const int navContent = navArea->GetSizer()->GetMinSize().y;
+    return sidebar->GetSizer()->GetMinSize().y + std::max(0, navContent - navArea->GetMinSize().y) + 2 * FromDIP(10);
+}
+
+void MainFrame::SetMinimumSize(const wxSize& dip) {
+    minimumDip = dip;
+    // Raised to the height at which the sidebar shows all its buttons: below it the navigation
+    // area would scroll a workspace button away, with no room beside it for a scroll bar.
+    wxSize minimum = FromDIP(dip);
+    minimum.y = std::max(minimum.y, ClientToWindowSize(wxSize(0, SidebarHeight())).y);
+    if (minimum != GetMinSize()) SetMinSize(minimum);
+}
+
+void MainFrame::OnSizeChanged(wxSizeEvent& event) {
+    event.Skip();
+    // Set before the window manager told the frame's size (X11), the minimum lacks it: the window
+    // comes down to it only as the user makes it that low, and the minimum is set again then.
+    if (IsShown() && GetClientSize().y < SidebarHeight()) CallAfter([this] { SetMinimumSize(minimumDip); });
 }
 
 void MainFrame::ShowMainWindow() {

@@ -114,8 +114,8 @@ void MainFrame::SwitchWorkspace(WorkspacePage page, bool show) {
     workspaceBook->Layout();
     for (const Workspace& w : workspaces) w.button->SetActive(&w == &target);
 
-    const wxSize minimum = FromDIP(target.minimumSize);
-    SetMinSize(minimum);
+    SetMinimumSize(target.minimumSize);
+    const wxSize minimum = GetMinSize();
     const wxSize current = GetSize();
     if (current.x < minimum.x || current.y < minimum.y) {
         SetSize(wxSize(std::max(current.x, minimum.x), std::max(current.y, minimum.y)));
@@ -153,8 +153,8 @@ void MainFrame::ApplyInitialGeometry() {
     if (geometryApplied) return;
     geometryApplied = true;
     appsPanel->RefreshHeights();
-    const wxSize minimum = FromDIP(wxSize(480, 380));
-    SetMinSize(minimum);
+    SetMinimumSize(wxSize(480, 380));
+    const wxSize minimum = GetMinSize();
 
     if (const std::optional<wxRect> stored = settings.LoadWindowRect()) {
         std::vector<wxRect> clientAreas;
