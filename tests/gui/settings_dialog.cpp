@@ -266,28 +266,23 @@ TEST_F(SettingsDialogTest, ARealPointerDragMovesACategory) {
         const std::vector<std::string> names = CategoryNames();
         return static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
     };
+    // Each step of the pointer returns once the list has handled it.
     guitest::RealMouse mouse;
-    // Input from the simulator can be dropped on a loaded machine: drag again until the row has
-    // moved (each try starts from where the row is now).
-    const bool moved = guitest::PumpUntil([&] {
-        const wxPoint from = rowOnScreen(rowOf("办公")), to = rowOnScreen(0);
-        if (from.y < 0 || to.y < 0) return false;
-        if (mouse.MoveTo(from) && mouse.Down()) {
-            for (int step = 1; step <= 8; ++step) mouse.MoveTo(from + (to - from) * step / 8);
-        }
-        mouse.Up();
-        return guitest::PumpUntil([&] { return rowOf("办公") == 0; }, 3000);
-    }, 60000);
-    EXPECT_TRUE(moved);
+    const wxPoint from = rowOnScreen(rowOf("办公")), to = rowOnScreen(0);
+    ASSERT_GE(to.y, 0);
+    ASSERT_TRUE(mouse.MoveTo(from));
+    ASSERT_TRUE(mouse.Down());
+    for (int step = 1; step <= 8; ++step) EXPECT_TRUE(mouse.MoveTo(from + (to - from) * step / 8));
+    EXPECT_TRUE(mouse.Up());
+    EXPECT_TRUE(guitest::PumpUntil([&] { return rowOf("办公") == 0; }));
     EXPECT_EQ(CategoryNames(), (std::vector<std::string>{"办公", "未分类", "工具"}));
     EXPECT_EQ(list->GetSelection(), 0);
     EXPECT_TRUE(dlg->CategoriesChanged);
 
     // The list still takes a plain click after the drag.
-    EXPECT_TRUE(guitest::PumpUntil([&] {
-        if (mouse.MoveTo(rowOnScreen(2))) mouse.Click();
-        return guitest::PumpUntil([&] { return list->GetSelection() == 2; }, 3000);
-    }, 60000));
+    ASSERT_TRUE(mouse.MoveTo(rowOnScreen(2)));
+    EXPECT_TRUE(mouse.Click());
+    EXPECT_TRUE(guitest::PumpUntil([&] { return list->GetSelection() == 2; }));
     EXPECT_EQ(CategoryNames(), (std::vector<std::string>{"办公", "未分类", "工具"}));
 }
 

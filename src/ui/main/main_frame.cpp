@@ -79,7 +79,6 @@ MainFrame::MainFrame(AppRepository& appRepository, CategoryRepository& categoryR
 #endif
     Bind(wxEVT_CHAR_HOOK, &MainFrame::OnCharHook, this);
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
-    Bind(wxEVT_SIZE, &MainFrame::OnSizeChanged, this);
 
     // Where the system delivers presses by id instead of sending the hotkey event.
     platform::SetGlobalHotkeyHandler([this](int id) { DispatchHotkey(id); });
@@ -255,19 +254,15 @@ int MainFrame::SidebarHeight() const {
 }
 
 void MainFrame::SetMinimumSize(const wxSize& dip) {
-    minimumDip = dip;
     // Raised to the height at which the sidebar shows all its buttons: below it the navigation
     // area would scroll a workspace button away, with no room beside it for a scroll bar.
     wxSize minimum = FromDIP(dip);
-    minimum.y = std::max(minimum.y, ClientToWindowSize(wxSize(0, SidebarHeight())).y);
+    int sidebarFrame = ClientToWindowSize(wxSize(0, SidebarHeight())).y;
+    // Before an X11 window manager has framed the window its size counts no title bar: allow for
+    // one (the minimum is not set again once the window is mapped, the manager would shrink it).
+    if (GetSize() == GetClientSize()) sidebarFrame += FromDIP(32);
+    minimum.y = std::max(minimum.y, sidebarFrame);
     if (minimum != GetMinSize()) SetMinSize(minimum);
-}
-
-void MainFrame::OnSizeChanged(wxSizeEvent& event) {
-    event.Skip();
-    // Set before the window manager told the frame's size (X11), the minimum lacks it: the window
-    // comes down to it only as the user makes it that low, and the minimum is set again then.
-    if (IsShown() && GetClientSize().y < SidebarHeight()) CallAfter([this] { SetMinimumSize(minimumDip); });
 }
 
 void MainFrame::ShowMainWindow() {

@@ -98,7 +98,6 @@ public:
     void SetMinimumSize(const wxSize& dip);
     // The client height that shows every sidebar button.
     int SidebarHeight() const;
-    void OnSizeChanged(wxSizeEvent& event);
     // While a modal dialog of the program is open, brings it to the front and returns true: every
     // way of showing the window (hotkeys, the tray icon, a second start, automation) then changes
     // nothing behind it.
@@ -172,5 +171,4 @@ private:
     bool withoutTray = false;
     wxRect firstPlacement;  // where the first show put the window, for the window manager
     wxRect shownRect;       // the rectangle last saved while the window was shown
-    wxSize minimumDip;      // the minimum size last asked for
 };

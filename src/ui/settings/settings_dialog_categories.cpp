@@ -234,6 +234,9 @@ void SettingsDialog::OnCategoryMotion(wxMouseEvent& event) {
 }
 
 void SettingsDialog::OnCategoryLeftUp(wxMouseEvent& event) {
+    // The list control sees every release, so it ends the press it began (GTK takes no more
+    // clicks otherwise).
+    event.Skip();
     const bool wasDragging = dragging;
     const int source = dragRow;
     dragging = false;
@@ -241,7 +244,6 @@ void SettingsDialog::OnCategoryLeftUp(wxMouseEvent& event) {
     if (categoryList->HasCapture()) categoryList->ReleaseMouse();
     categoryList->SetCursor(wxNullCursor);
     if (!wasDragging) {
-        event.Skip();
         CallAfter([this] { UpdateCategoryButtons(); });
         return;
     }
