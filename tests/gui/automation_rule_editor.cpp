@@ -15,6 +15,7 @@
 
 #include "appdlg_modal.h"
 #include "automation/registry.h"
+#include "chooser_answers.h"
 #include "core/wx_text.h"
 #include "fake_platform/fake_other_windows.h"
 #include "temp_dir.h"
@@ -463,20 +464,6 @@ TEST(AutomationConfigPanel, ValuesAndTheWindowPicker) {
               (ConfigMap{{"text", "x"}, {"check", "0"}, {"choice", "a"}, {"window", "502"}, {"kept", "502"}}));
 }
 
-namespace {
-// The file picker, cancelled: checks that its first filter really matches every file.
-class CancelFile : public wxExpectModalBase<wxFileDialog, CancelFile> {
-protected:
-    int OnInvoked(wxFileDialog* dlg) const override {
-        EXPECT_EQ(dlg->GetWildcard().BeforeFirst('|', nullptr),
-                  U("所有文件 (*.*)|*.*|程序 (*.exe;*.lnk)|*.exe;*.lnk").BeforeFirst('|'));
-        EXPECT_EQ(dlg->GetWildcard().AfterFirst('|').BeforeFirst('|'), wxALL_FILES_PATTERN);
-        EXPECT_EQ(dlg->GetFilterIndex(), 0);
-        return wxID_CANCEL;
-    }
-};
-}  // namespace
-
 TEST(AutomationConfigPanel, BrowseReplacesThePathOnlyWhenConfirmed) {
     using K = ConfigFieldKind;
     TempDir dir;
@@ -484,8 +471,20 @@ TEST(AutomationConfigPanel, BrowseReplacesThePathOnlyWhenConfirmed) {
     Host host;
     AutomationConfigPanel panel(host.frame, {MakeField(K::File, "file"), MakeField(K::Folder, "folder")},
                                 {{"file", "typed.exe"}, {"folder", dir.File("sub").utf8_string()}});
-    wxTEST_DIALOG(F::Browse(panel, 0), CancelFile());
+    {
+        ChooserAnswers cancelled({std::nullopt});
+        F::Browse(panel, 0);
+        // Its first filter really matches every file.
+        const wxString wildcard = cancelled.Request().wildcard;
+        EXPECT_EQ(wildcard.BeforeFirst('|'), U("所有文件 (*.*)|*.*|程序 (*.exe;*.lnk)|*.exe;*.lnk").BeforeFirst('|'));
+        EXPECT_EQ(wildcard.AfterFirst('|').BeforeFirst('|'), wxALL_FILES_PATTERN);
+    }
     EXPECT_EQ(F::Text(panel, 0)->GetValue(), "typed.exe");
+    {
+        ChooserAnswers chosen({dir.File("picked.exe")});
+        F::Browse(panel, 0);
+    }
+    EXPECT_EQ(F::Text(panel, 0)->GetValue(), dir.File("picked.exe"));
     wxTEST_DIALOG(F::Browse(panel, 1), ExpectDir(dir.Path(), wxID_CANCEL));
     EXPECT_EQ(F::Text(panel, 1)->GetValue(), dir.File("sub"));
     wxTEST_DIALOG(F::Browse(panel, 1), ExpectDir(dir.Path()));

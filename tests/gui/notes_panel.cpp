@@ -22,6 +22,7 @@
 #include <wx/testing.h>
 #include <wx/textctrl.h>
 
+#include "chooser_answers.h"
 #include "core/wx_text.h"
 #include "gui_test.h"
 #include "store/note_repository.h"
@@ -510,19 +511,39 @@ TEST_F(NotesPanelTest, ExportWritesTheStoredNoteToRealFiles) {
         const wxString path = dir.File(c.name);
         ASSERT_TRUE(wxFFile(path, "wb").Write(wxString("old old old old")));
         {
-            wxTEST_DIALOG(p.ExportNote(), wxExpectModal<wxFileDialog>(path));
+            ChooserAnswers chosen({path});
+            p.ExportNote();
+            EXPECT_EQ(chosen.Request().title, U("导出记事"));
+            EXPECT_EQ(chosen.Request().name, U("周报.md"));
+            EXPECT_EQ(chosen.Request().style, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
         }
-        wxFFile file(path, "rb");
-        std::string bytes(static_cast<size_t>(file.Length()), '\0');
-        file.Read(bytes.data(), bytes.size());
-        EXPECT_EQ(bytes, c.text) << c.name;
+        EXPECT_EQ(ReadText(path), c.text) << c.name;
         EXPECT_EQ(p.StatusText(), U("已导出：") + path);
     }
+    // The file chosen is the one written, also in another folder than the one the chooser showed
+    // and with a file of that name there, which stays as it was.
+    WriteText(dir.File("c.md"), "someone else's file");
+    ASSERT_TRUE(wxFileName::Mkdir(dir.File("elsewhere")));
+    const wxString elsewhere = wxFileName(dir.File("elsewhere"), "c.md").GetFullPath();
+    {
+        ChooserAnswers chosen({elsewhere});
+        p.ExportNote();
+    }
+    EXPECT_EQ(ReadText(elsewhere), cases[0].text);
+    EXPECT_EQ(ReadText(dir.File("c.md")), "someone else's file");
+    EXPECT_EQ(p.StatusText(), U("已导出：") + elsewhere);
+    // A cancelled chooser writes nothing.
+    {
+        ChooserAnswers chosen({std::nullopt});
+        p.ExportNote();
+    }
+    EXPECT_EQ(p.StatusText(), U("已导出：") + elsewhere);
     // A folder cannot be written as a file: the failure is reported, the edits stay.
     const wxString folder = dir.File("folder.md");
     ASSERT_TRUE(wxFileName::Mkdir(folder));
     {
-        wxTEST_DIALOG(p.ExportNote(), wxExpectModal<wxFileDialog>(folder), Box(wxOK));
+        ChooserAnswers chosen({folder});
+        wxTEST_DIALOG(p.ExportNote(), Box(wxOK));
     }
     EXPECT_TRUE(p.IsDirty());
 }

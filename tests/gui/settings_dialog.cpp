@@ -22,6 +22,7 @@
 
 #include "app/startup.h"
 #include "appdlg_modal.h"
+#include "chooser_answers.h"
 #include "core/error_log.h"
 #include "core/paths.h"
 #include "core/wx_text.h"
@@ -80,23 +81,22 @@ private:
     wxString typed_;
 };
 
-// The export or import file chooser: checks its title and wildcard, then answers with path.
-class ChooseFile : public wxExpectModalBase<wxFileDialog, ChooseFile> {
+// The export or import file chooser, answered with path while alive; checks its title and its
+// wildcard (which ends in the platform's "all files" pattern).
+class ChooseConfig : public ChooserAnswers {
 public:
-    ChooseFile(const char* title, const char* wildcard, wxString path)
-        : title_(U(title)), wildcard_(U(wildcard)), path_(std::move(path)) {}
-
-protected:
-    int OnInvoked(wxFileDialog* dlg) const override {
-        EXPECT_EQ(dlg->GetMessage(), title_);
-        EXPECT_EQ(dlg->GetWildcard(), wildcard_);
-        dlg->SetPath(path_);
-        return wxID_OK;
+    ChooseConfig(const char* title, const char* wildcard, const wxString& path)
+        : ChooserAnswers({path}), title_(U(title)), wildcard_(U(wildcard) + wxALL_FILES_PATTERN) {}
+    ~ChooseConfig() {
+        EXPECT_EQ(Request().title, title_);
+        EXPECT_EQ(Request().wildcard, wildcard_);
     }
 
 private:
-    wxString title_, wildcard_, path_;
+    wxString title_, wildcard_;
 };
+const char* const kExportWildcard = "完整配置 (*.zdkconfig)|*.zdkconfig|所有文件 (*.*)|";
+const char* const kImportWildcard = "完整配置 (*.zdkconfig;*.db)|*.zdkconfig;*.db|所有文件 (*.*)|";
 
 // A first start of the program in a fresh data folder, as the main window gets it.
 class SettingsDialogTest : public ::testing::Test {
@@ -256,27 +256,27 @@ TEST_F(SettingsDialogTest, DataPageBacksUpRestoresExportsImportsAndMaintains) {
 
     // Export and import the whole configuration; a file that is no configuration is refused.
     TempDir files;
-#ifdef __WXGTK__
-    // GTK's file chooser gives no path unless it was really shown: only a cancel is driven here;
-    // the export and the imports run on the Windows build.
-    wxTEST_DIALOG(Click(dlg.get(), "导出全部配置..."), wxExpectModal<wxFileDialog>(wxString(), wxID_CANCEL));
-    LogError("a line for the log viewer");
-#else
+    {
+        ChooserAnswers cancelled({std::nullopt});
+        Click(dlg.get(), "导出全部配置...");  // no file, no message
+    }
     const wxString exported = files.File("all.zdkconfig");
-    wxTEST_DIALOG(Click(dlg.get(), "导出全部配置..."),
-                  ChooseFile("导出全部配置", "完整配置 (*.zdkconfig)|*.zdkconfig|所有文件 (*.*)|*.*", exported),
-                  ExpectBox(wxID_OK, wxString(), U("导出完成"), &seen));
+    {
+        ChooseConfig chosen("导出全部配置", kExportWildcard, exported);
+        wxTEST_DIALOG(Click(dlg.get(), "导出全部配置..."), ExpectBox(wxID_OK, wxString(), U("导出完成"), &seen));
+    }
     EXPECT_TRUE(seen.message.Contains(exported)) << seen.message;
     wxString invalid;
     EXPECT_TRUE(ValidateConfigFile(exported, invalid)) << invalid;
     const wxString junk = files.File("junk.zdkconfig");
     wxFile(junk, wxFile::write).Write("not a database");
-    wxTEST_DIALOG(Click(dlg.get(), "导入全部配置..."),
-                  ChooseFile("导入全部配置", "完整配置 (*.zdkconfig;*.db)|*.zdkconfig;*.db|所有文件 (*.*)|*.*", junk),
-                  ExpectBox(wxID_OK, wxString(), U("导入失败"), &seen));  // refused before the question
+    {
+        ChooseConfig chosen("导入全部配置", kImportWildcard, junk);
+        wxTEST_DIALOG(Click(dlg.get(), "导入全部配置..."),
+                      ExpectBox(wxID_OK, wxString(), U("导入失败"), &seen));  // refused before the question
+    }
     EXPECT_FALSE(seen.message.empty());
     EXPECT_TRUE(wxFileExists(ErrorLogPath()));  // the refusal is logged
-#endif
 
     wxTEST_DIALOG(Click(dlg.get(), "检查完整性"), ExpectBox(wxID_OK, U("数据库完整性检查通过。"), U("数据库维护")));
     wxTEST_DIALOG(Click(dlg.get(), "压缩数据库"), ExpectBox(wxID_YES), ExpectBox(wxID_OK, U("数据库压缩完成。")));
@@ -302,9 +302,6 @@ TEST_F(SettingsDialogTest, DataPageBacksUpRestoresExportsImportsAndMaintains) {
 }
 
 TEST_F(SettingsDialogTest, ImportQuestionCountsTheFilesEnabledAndDangerousRules) {
-#ifdef __WXGTK__
-    GTEST_SKIP() << "GTK's file chooser gives no path unless it was really shown";
-#endif
     TempDir files;
     const wxString plain = files.File("plain.zdkconfig"), withRules = files.File("rules.zdkconfig");
     wxString error;
@@ -325,10 +322,14 @@ TEST_F(SettingsDialogTest, ImportQuestionCountsTheFilesEnabledAndDangerousRules)
     auto dlg = Make(2);
     const wxString question = U("导入会覆盖当前的应用、分类、记事、自动化规则和设置。\n\n确定继续吗？");
     SeenBox seen;
-    wxTEST_DIALOG(Click(dlg.get(), "导入全部配置..."), wxExpectModal<wxFileDialog>(plain),
-                  ExpectBox(wxID_NO, question, U("导入全部配置")));
-    wxTEST_DIALOG(Click(dlg.get(), "导入全部配置..."), wxExpectModal<wxFileDialog>(withRules),
-                  ExpectBox(wxID_NO, wxString(), U("导入全部配置"), &seen));
+    {
+        ChooseConfig chosen("导入全部配置", kImportWildcard, plain);
+        wxTEST_DIALOG(Click(dlg.get(), "导入全部配置..."), ExpectBox(wxID_NO, question, U("导入全部配置")));
+    }
+    {
+        ChooseConfig chosen("导入全部配置", kImportWildcard, withRules);
+        wxTEST_DIALOG(Click(dlg.get(), "导入全部配置..."), ExpectBox(wxID_NO, wxString(), U("导入全部配置"), &seen));
+    }
     EXPECT_TRUE(seen.message.StartsWith(question + "\n\n")) << seen.message;
     EXPECT_TRUE(seen.message.Contains(U("2 条已启用的自动化规则，其中 1 条"))) << seen.message;
     EXPECT_FALSE(wxFileExists(PendingRestorePath()));  // answered no
@@ -346,9 +347,11 @@ TEST_F(SettingsDialogTest, ImportQuestionCountsTheFilesEnabledAndDangerousRules)
               SQLITE_OK);
     sqlite3_close(c);
     ASSERT_TRUE(wxFileExists(withRules + "-wal"));
-    wxTEST_DIALOG(Click(dlg.get(), "导入全部配置..."), wxExpectModal<wxFileDialog>(withRules),
-                  ExpectBox(wxID_YES, wxString(), U("导入全部配置"), &seen),
-                  ExpectBox(wxID_OK, wxString(), U("导入已安排")));
+    {
+        ChooseConfig chosen("导入全部配置", kImportWildcard, withRules);
+        wxTEST_DIALOG(Click(dlg.get(), "导入全部配置..."), ExpectBox(wxID_YES, wxString(), U("导入全部配置"), &seen),
+                      ExpectBox(wxID_OK, wxString(), U("导入已安排")));
+    }
     EXPECT_TRUE(seen.message.Contains(U("4 条已启用的自动化规则，其中 2 条"))) << seen.message;
     EXPECT_EQ(RawText(PendingRestorePath().utf8_string(), "SELECT count(*) FROM automation_rules WHERE enabled = 1;"),
               "4");

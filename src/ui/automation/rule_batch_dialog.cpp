@@ -6,7 +6,6 @@
 #include <wx/checklst.h>
 #include <wx/datetime.h>
 #include <wx/filedlg.h>
-#include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -20,6 +19,7 @@
 #include "ui/automation/rule_editor_logic.h"
 #include "ui/kit/card_button.h"
 #include "ui/kit/card_panel.h"
+#include "ui/kit/file_chooser.h"
 
 AutomationBatchDialog::AutomationBatchDialog(wxWindow* parent, AutomationRepository& repository,
                                              ReloadEngine reloadEngine, HotkeyCheck checkHotkey)
@@ -40,7 +40,7 @@ AutomationBatchDialog::AutomationBatchDialog(wxWindow* parent, AutomationReposit
     disableButton = frame.AddButton(row, "禁用", ButtonVariant::Secondary, 6);
     deleteButton = frame.AddButton(row, "删除", ButtonVariant::Secondary, 6);
     exportButton = frame.AddButton(row, "导出选中", ButtonVariant::Secondary, 6);
-    CardButton* close = frame.AddButton(row, "关闭", ButtonVariant::Primary, 0);
+    CardButton* close = frame.AddButton(row, "关闭", ButtonVariant::Primary, 0, wxID_CLOSE);
     frame.Finish(wxSize(820, 460), wxSize(940, 560));
 
     list->Bind(wxEVT_CHECKLISTBOX, [this](wxCommandEvent&) { UpdateState(); });
@@ -51,6 +51,8 @@ AutomationBatchDialog::AutomationBatchDialog(wxWindow* parent, AutomationReposit
     deleteButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDelete(); });
     exportButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnExport(); });
     close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CLOSE); });
+    SetEscapeId(wxID_CLOSE);
+    EscapeClicksCardButton(*this);
     Reload();
 }
 
@@ -157,11 +159,12 @@ void AutomationBatchDialog::OnExport() {
         if (wanted.count(rule.id)) selected.push_back(rule);
     }
     const wxString defaultName = wxDateTime::Now().Format("automation-rules-selected-%Y%m%d") + ".json";
-    wxFileDialog dialog(this, U("导出选中的自动化规则"), wxString(), defaultName,
-                        U("JSON 文件 (*.json)|*.json|所有文件 (*.*)|") + wxALL_FILES_PATTERN, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() != wxID_OK) return;
-    // Folder and name, which every toolkit port keeps also for a dialog answered without showing.
-    const wxString path = wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath();
+    const std::optional<wxString> chosen =
+        ChooseFile(this, {U("导出选中的自动化规则"), wxString(), defaultName,
+                          U("JSON 文件 (*.json)|*.json|所有文件 (*.*)|") + wxALL_FILES_PATTERN,
+                          wxFD_SAVE | wxFD_OVERWRITE_PROMPT});
+    if (!chosen) return;
+    const wxString& path = *chosen;
     if (const Status written = WriteWholeFile(path, ExportRulesJson(selected)); !written) {
         const wxString text = written.ErrorText() == "create" ? U("无法创建导出文件：\n") : U("写入导出文件失败：\n");
         wxMessageBox(text + path, U("导出失败"), wxOK | wxICON_ERROR, this);

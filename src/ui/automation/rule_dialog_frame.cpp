@@ -50,8 +50,8 @@ wxStaticText* RuleDialogFrame::AddStatus(wxBoxSizer* row, bool smaller) {
     return status;
 }
 
-CardButton* RuleDialogFrame::AddButton(wxBoxSizer* row, const char* label, ButtonVariant variant, int gap) {
-    auto* button = new CardButton(card, wxID_ANY, U(label), variant, ButtonSize::Normal, ButtonGlyph::None);
+CardButton* RuleDialogFrame::AddButton(wxBoxSizer* row, const char* label, ButtonVariant variant, int gap, int id) {
+    auto* button = new CardButton(card, id, U(label), variant, ButtonSize::Normal, ButtonGlyph::None);
     row->Add(button, 0, wxALIGN_CENTER_VERTICAL | (gap ? wxRIGHT : 0), card->FromDIP(gap));
     return button;
 }

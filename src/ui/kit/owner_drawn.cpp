@@ -35,15 +35,29 @@ void RepaintOnResize(wxWindow* window) {
     });
 }
 
+namespace {
+
+void SendLeave(wxWindow* control) {
+    wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
+    leave.SetEventObject(control);
+    control->GetEventHandler()->ProcessEvent(leave);
+}
+
+}  // namespace
+
 int PopupMenuFrom(wxWindow* control, wxWindow* owner, wxMenu& menu, const wxPoint& pos) {
     const wxWeakRef<wxWindow> source(control);
     const int id = owner->GetPopupMenuSelectionFromUser(menu, pos);
-    if (source) {
-        wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
-        leave.SetEventObject(source.get());
-        source->GetEventHandler()->ProcessEvent(leave);
-    }
+    if (source) SendLeave(source.get());
     return id;
+}
+
+void RunModalFrom(wxWindow* control, const std::function<void()>& work) {
+    const wxWeakRef<wxWindow> source(control);
+    work();
+    if (!source) return;
+    if (!source->IsShownOnScreen() || !source->GetScreenRect().Contains(wxGetMousePosition())) SendLeave(source.get());
+    source->Refresh();  // it was drawn disabled while the dialog was open
 }
 
 void PaintText::SetFont(const wxFont& font) { dc_.SetFont(font); }
@@ -94,8 +108,8 @@ PushButtonInput::PushButtonInput(wxWindow* owner, std::function<void()> onClick)
         if (owner_->HasCapture()) owner_->ReleaseMouse();
         const bool wasPressed = pressed_;
         pressed_ = false;
-        if (wasPressed && owner_->GetClientRect().Contains(event.GetPosition())) onClick_();
         owner_->Refresh();
+        if (wasPressed && owner_->GetClientRect().Contains(event.GetPosition())) Click();
     });
     owner_->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
         pressed_ = false;
@@ -104,7 +118,7 @@ PushButtonInput::PushButtonInput(wxWindow* owner, std::function<void()> onClick)
     owner_->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
         const int key = event.GetKeyCode();
         if (key == WXK_RETURN || key == WXK_SPACE) {
-            onClick_();
+            Click();
         } else {
             event.Skip();
         }
@@ -117,3 +131,5 @@ PushButtonInput::PushButtonInput(wxWindow* owner, std::function<void()> onClick)
     owner_->Bind(wxEVT_SET_FOCUS, repaint);
     owner_->Bind(wxEVT_KILL_FOCUS, repaint);
 }
+
+void PushButtonInput::Click() { RunModalFrom(owner_, onClick_); }

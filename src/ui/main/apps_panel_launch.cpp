@@ -15,6 +15,7 @@
 #include "core/path_text.h"
 #include "core/wx_text.h"
 #include "store/app_repository.h"
+#include "ui/kit/file_chooser.h"
 #include "ui/main/main_frame_logic.h"
 
 namespace {
@@ -63,12 +64,11 @@ void AppsPanel::RelocateApp(const AppEntry& entry) {
         newPath = AddTrailingSeparatorIfDir(dialog.GetPath());
     } else {
         const wxFileName oldFile(base);
-        wxFileDialog dialog(Owner(), U("重新定位文件"), oldFile.GetPath(wxPATH_GET_VOLUME), oldFile.GetFullName(),
-                            AllFilesWildcard(), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-        if (dialog.ShowModal() != wxID_OK) return;
-        // Directory and name rather than GetPath(): the same in real use, and also filled when
-        // the chooser is answered without being shown.
-        newPath = wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath();
+        const std::optional<wxString> chosen =
+            ChooseFile(Owner(), {U("重新定位文件"), oldFile.GetPath(wxPATH_GET_VOLUME), oldFile.GetFullName(),
+                                 AllFilesWildcard(), wxFD_OPEN | wxFD_FILE_MUST_EXIST});
+        if (!chosen) return;
+        newPath = *chosen;
     }
 
     AppEntry updated = entry;

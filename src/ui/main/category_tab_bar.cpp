@@ -247,7 +247,7 @@ void CategoryTabBar::OnLeftUp(wxMouseEvent& event) {
         return;
     }
     if (addButtonRect.Contains(p)) {
-        if (onAdd) onAdd();
+        if (onAdd) RunModalFrom(this, onAdd);  // the name prompt
         return;
     }
     if (maxScroll > 0 && scrollLeftRect.Contains(p)) {

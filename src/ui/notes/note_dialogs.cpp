@@ -109,6 +109,7 @@ NoteHistoryDialog::NoteHistoryDialog(wxWindow* parent, NoteRepository& repo, int
     sizer->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, dip(14));
     SetSizer(sizer);
     SetEscapeId(wxID_CANCEL);
+    EscapeClicksCardButton(*this);
 
     restore->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnRestore(); });
     close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CANCEL); });
@@ -197,15 +198,15 @@ NoteTrashDialog::NoteTrashDialog(wxWindow* parent, NoteRepository& repo)
     status_->SetForegroundColour(ThemeTextMuted);
     status_->SetFont(SmallerFont(GetFont()));
     row->Add(status_, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, dip(10));
-    const auto addButton = [&](const char* label, ButtonVariant variant, int gap) {
-        auto* button = new CardButton(card, wxID_ANY, U(label), variant, ButtonSize::Normal, ButtonGlyph::None);
+    const auto addButton = [&](const char* label, ButtonVariant variant, int gap, int id = wxID_ANY) {
+        auto* button = new CardButton(card, id, U(label), variant, ButtonSize::Normal, ButtonGlyph::None);
         row->Add(button, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, dip(gap));
         return button;
     };
     restore_ = addButton("恢复", ButtonVariant::Secondary, 6);
     deleteForever_ = addButton("永久删除", ButtonVariant::Secondary, 6);
     emptyTrash_ = addButton("清空回收站", ButtonVariant::Secondary, 6);
-    CardButton* close = addButton("关闭", ButtonVariant::Primary, 0);
+    CardButton* close = addButton("关闭", ButtonVariant::Primary, 0, wxID_CLOSE);
     cardSizer->Add(row, 0, wxEXPAND | wxALL, dip(14));
     card->SetSizer(cardSizer);
 
@@ -218,6 +219,8 @@ NoteTrashDialog::NoteTrashDialog(wxWindow* parent, NoteRepository& repo)
     deleteForever_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDeleteForever(); });
     emptyTrash_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnEmptyTrash(); });
     close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CLOSE); });
+    SetEscapeId(wxID_CLOSE);
+    EscapeClicksCardButton(*this);
     list_->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { OnRestore(); });
     const auto selectionChanged = [this](wxListEvent& event) {
         UpdateButtons();

@@ -4,7 +4,6 @@
 
 #include <wx/checkbox.h>
 #include <wx/filedlg.h>
-#include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/simplebook.h>
 #include <wx/srchctrl.h>
@@ -15,6 +14,7 @@
 #include "core/wx_text.h"
 #include "store/note_repository.h"
 #include "ui/kit/card_button.h"
+#include "ui/kit/file_chooser.h"
 #include "ui/kit/pill_label.h"
 #include "ui/notes/note_dialogs.h"
 #include "ui/notes/note_text.h"
@@ -229,12 +229,12 @@ void NotesPanel::ExportNote() {
         wxMessageBox(U("请先保存记事，再导出。"), U("导出记事"), wxOK | wxICON_INFORMATION, this);
         return;
     }
-    wxFileDialog dialog(this, U("导出记事"), wxString(), DefaultExportName(current.title),
-                        U("Markdown 文件 (*.md)|*.md|文本文件 (*.txt)|*.txt|所有文件 (*.*)|") + wxALL_FILES_PATTERN,
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() != wxID_OK) return;
-    // Folder and name, which every toolkit port keeps also for a dialog answered without showing.
-    const wxString path = wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath();
+    const std::optional<wxString> chosen =
+        ChooseFile(this, {U("导出记事"), wxString(), DefaultExportName(current.title),
+                          U("Markdown 文件 (*.md)|*.md|文本文件 (*.txt)|*.txt|所有文件 (*.*)|") + wxALL_FILES_PATTERN,
+                          wxFD_SAVE | wxFD_OVERWRITE_PROMPT});
+    if (!chosen) return;
+    const wxString& path = *chosen;
     if (!WriteWholeFile(path, ExportText(path, current.title, current.content))) {
         wxMessageBox(U("写入导出文件失败：\n") + path, U("导出失败"), wxOK | wxICON_ERROR, this);
         return;

@@ -112,6 +112,7 @@ AboutDialog::AboutDialog(wxWindow* parent)
     SetSizerAndFit(column);
     SetMinSize(wxSize(FromDIP(480), GetSize().y));
     SetEscapeId(wxID_OK);
+    EscapeClicksCardButton(*this);
     Centre(wxBOTH);
     // Return closes the box at once; the link would otherwise start with the focus.
     close->SetFocus();

@@ -22,6 +22,7 @@
 #include "platform/shell.h"
 #include "store/chosen_file_check.h"
 #include "store/database.h"
+#include "ui/kit/file_chooser.h"
 #include "ui/kit/theme.h"
 #include "ui/settings/settings_logic.h"
 #include "ui/settings/settings_page_parts.h"
@@ -212,12 +213,13 @@ void SettingsDataPage::OnDeleteBackup(wxCommandEvent&) {
 }
 
 void SettingsDataPage::OnExportConfig(wxCommandEvent&) {
-    wxFileDialog dialog(Owner(), U("导出全部配置"), wxString(),
-                        "Zendrik-config-" + wxDateTime::Now().Format("%Y%m%d") + ".zdkconfig",
-                        U("完整配置 (*.zdkconfig)|*.zdkconfig|所有文件 (*.*)|") + wxALL_FILES_PATTERN,
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() != wxID_OK) return;
-    const wxString path = dialog.GetPath();
+    const wxString name = "Zendrik-config-" + wxDateTime::Now().Format("%Y%m%d") + ".zdkconfig";
+    const std::optional<wxString> chosen =
+        ChooseFile(Owner(), {U("导出全部配置"), wxString(), name,
+                          U("完整配置 (*.zdkconfig)|*.zdkconfig|所有文件 (*.*)|") + wxALL_FILES_PATTERN,
+                          wxFD_SAVE | wxFD_OVERWRITE_PROMPT});
+    if (!chosen) return;
+    const wxString& path = *chosen;
     wxString error;
     if (!ExportFullConfig(database, path, error)) {
         ShowLoggedError(Owner(), error, U("导出失败"));
@@ -228,11 +230,12 @@ void SettingsDataPage::OnExportConfig(wxCommandEvent&) {
 }
 
 void SettingsDataPage::OnImportConfig(wxCommandEvent&) {
-    wxFileDialog dialog(Owner(), U("导入全部配置"), wxString(), wxString(),
-                        U("完整配置 (*.zdkconfig;*.db)|*.zdkconfig;*.db|所有文件 (*.*)|") + wxALL_FILES_PATTERN,
-                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    if (dialog.ShowModal() != wxID_OK) return;
-    const wxString path = dialog.GetPath();
+    const std::optional<wxString> chosen =
+        ChooseFile(Owner(), {U("导入全部配置"), wxString(), wxString(),
+                          U("完整配置 (*.zdkconfig;*.db)|*.zdkconfig;*.db|所有文件 (*.*)|") + wxALL_FILES_PATTERN,
+                          wxFD_OPEN | wxFD_FILE_MUST_EXIST});
+    if (!chosen) return;
+    const wxString& path = *chosen;
     // The file is checked before anything reads it, and the question counts the rules of the
     // checked copy, which is what gets staged.
     CheckedImport import;
