@@ -14,7 +14,8 @@ namespace platform {
 std::string InstanceCheckerName();
 
 // Second instance: asks the running one to show its main window (restored when minimised, then
-// brought to the front). False when it could not be reached (it may still be starting).
+// brought to the front); while a modal dialog of it is open, that dialog comes to the front and
+// the window stays as it is. False when it could not be reached (it may still be starting).
 bool ShowRunningInstance(const std::string& dataDirectory, const std::string& windowTitle);
 
 // First instance: from now on a request of another process of this user calls onShow on the GUI

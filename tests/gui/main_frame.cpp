@@ -1,8 +1,12 @@
 // The main window's construction in both start modes, the start-up warning, closing to the tray,
 // the real exit, workspaces, the pin and the window-wide keys.
+#include <functional>
+
+#include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/weakref.h>
 
+#include "fake_platform/fake_foreground.h"
 #include "main_frame_fixture.h"
 #include "ui/main/main_frame_logic.h"
 
@@ -180,6 +184,49 @@ TEST_F(MainFrameTest, ClosingWhileMinimisedKeepsTheStoredRectangle) {
     EXPECT_EQ(Setting("last_workspace"), "apps");
 }
 
+// While a modal dialog of the program is open, every way of showing the window brings the dialog
+// to the front instead and changes nothing behind it: a hidden window stays hidden (its about box
+// has no parent) and the workspace stays as it was.
+TEST_F(MainFrameTest, EveryWayOfShowingTheWindowBringsAnOpenDialogForwardInstead) {
+    MainFrame& f = Open(true);
+    struct Way {
+        const char* name;
+        std::function<void()> show;
+    };
+    const Way ways[] = {
+        {"tray icon click",
+         [&] {
+             wxTaskBarIconEvent click(wxEVT_TASKBAR_LEFT_DOWN, MainFrameProbe::Tray(f));
+             MainFrameProbe::Tray(f)->ProcessEvent(click);
+         }},
+        {"show command (tray menu, second start, automation)", [&] { f.Commands().showMainWindow(); }},
+        {"open notes", [&] { f.Commands().openNotes(); }},
+        {"open automation", [&] { f.Commands().openAutomation(); }},
+        {"main-window hotkey", [] { fake_platform::PressGlobalHotkey(1); }},
+        {"notes hotkey", [] { fake_platform::PressGlobalHotkey(2); }},
+    };
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "window shown" : "window hidden");
+        if (shown) f.ShowMainWindow();
+        wxDialog dialog(shown ? &f : nullptr, wxID_ANY, "dialog");
+        const auto dialogHandle = reinterpret_cast<uint64_t>(dialog.GetHandle());
+        appdlg::RunModal(dialog, [&] {
+            for (const Way& way : ways) {
+                fake_platform::ForegroundRequests().clear();
+                way.show();
+                EXPECT_EQ(f.IsShown(), shown) << way.name;
+                EXPECT_EQ(MainFrameProbe::Page(f), MainFrame::Apps) << way.name;
+                EXPECT_EQ(fake_platform::ForegroundRequests(), std::vector<uint64_t>{dialogHandle}) << way.name;
+            }
+        });
+    }
+    // With the dialog gone they show the window again.
+    f.Hide();
+    f.Commands().openNotes();
+    EXPECT_TRUE(f.IsShown());
+    EXPECT_EQ(MainFrameProbe::Page(f), MainFrame::Notes);
+}
+
 TEST_F(MainFrameTest, ExitClosesForGoodAndReleasesTheHotkeys) {
     MainFrame& f = Open();
     wxWeakRef<wxWindow> alive(&f);
@@ -232,12 +279,35 @@ TEST_F(MainFrameTest, KeysAndTheExitGoToTheWorkspacesRows) {
     EXPECT_EQ(asked, 2);
 }
 
+// At the smallest size of each workspace every sidebar button shows whole: the navigation area
+// scrolls no workspace button away.
+TEST_F(MainFrameTest, AtTheMinimumSizeEverySidebarButtonShowsWhole) {
+    MainFrame& f = Open();
+    for (const MainFrame::WorkspacePage page : {MainFrame::Apps, MainFrame::Notes, MainFrame::Automation}) {
+        SCOPED_TRACE(page);
+        f.SwitchWorkspace(page, true);
+        f.SetSize(f.GetMinSize());
+        ASSERT_TRUE(guitest::PumpUntil([&] { return f.GetSize() == f.GetMinSize(); }));
+        f.Layout();
+        for (const MainFrame::WorkspacePage row : {MainFrame::Apps, MainFrame::Notes, MainFrame::Automation}) {
+            const wxWindow* button = MainFrameProbe::Row(f, row).button;
+            const wxWindow* area = button->GetParent();
+            EXPECT_GE(button->GetPosition().y, 0) << row;
+            EXPECT_LE(button->GetRect().GetBottom(), area->GetClientSize().y - 1) << row;
+        }
+        const wxWindow* settingsButton = MainFrameProbe::SettingsButton(f);
+        EXPECT_LE(settingsButton->GetRect().GetBottom(), settingsButton->GetParent()->GetClientSize().y - 1);
+    }
+}
+
 TEST_F(MainFrameTest, WorkspacesFollowTheirMinimumSizes) {
     MainFrame& f = Open();
     f.SetSize(wxSize(500, 390));
     f.SwitchWorkspace(MainFrame::Notes, true);
     EXPECT_EQ(MainFrameProbe::Page(f), MainFrame::Notes);
-    EXPECT_EQ(f.GetMinSize(), f.FromDIP(wxSize(700, 400)));
+    // The minimum height is the workspace's, or more where the sidebar needs it (below).
+    EXPECT_EQ(f.GetMinSize().x, f.FromDIP(700));
+    EXPECT_GE(f.GetMinSize().y, f.FromDIP(400));
     EXPECT_GE(f.GetSize().x, f.FromDIP(700));
     wxSimplebook* book = MainFrameProbe::WorkspaceBook(f);
     EXPECT_EQ(book->GetPageText(book->GetSelection()), "notes");
@@ -247,7 +317,8 @@ TEST_F(MainFrameTest, WorkspacesFollowTheirMinimumSizes) {
     EXPECT_EQ(f.GetMinSize(), f.FromDIP(wxSize(820, 520)));
     f.SwitchWorkspace(MainFrame::Apps, false);
     EXPECT_EQ(book->GetSelection(), 0);
-    EXPECT_EQ(f.GetMinSize(), f.FromDIP(wxSize(480, 380)));
+    EXPECT_EQ(f.GetMinSize().x, f.FromDIP(480));
+    EXPECT_GE(f.GetMinSize().y, f.FromDIP(380));
     EXPECT_EQ(book->GetPageCount(), 3u);  // the pages are kept
     Close();
     EXPECT_EQ(Setting("last_workspace"), "apps");

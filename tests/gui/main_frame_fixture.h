@@ -96,6 +96,7 @@ struct MainFrameProbe {
     static Hotkey NotesHotkey(const MainFrame& f) { return f.notesHotkey; }
     static NavButton* PinButton(const MainFrame& f) { return f.navPin; }
     static NavButton* MenuButton(const MainFrame& f) { return f.navMenu; }
+    static NavButton* SettingsButton(const MainFrame& f) { return f.navSettings; }
     static void ClickPin(MainFrame& f) { f.TogglePin(); }
     // A row of the workspace table, to give it the behaviour a real page would bring.
     static Workspace& Row(MainFrame& f, MainFrame::WorkspacePage page) { return f.workspaces[page]; }

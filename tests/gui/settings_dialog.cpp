@@ -17,6 +17,7 @@
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/simplebook.h>
+#include <wx/sizer.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
 
@@ -152,6 +153,22 @@ TEST_F(SettingsDialogTest, OpensOnTheClampedTabAndTheStripSwitchesTheBook) {
     EXPECT_EQ(dlg->GetPageBook()->GetSelection(), 0);
 }
 
+// On a display with room for it every page shows whole: a scrolled page gives no sign that more
+// lies below the fold (GTK's scroll bars hide until the pointer comes near).
+TEST_F(SettingsDialogTest, EveryPageFitsTheDialogWhenTheDisplayHasRoom) {
+    auto dlg = Make(0);
+    dlg->Show();
+    wxSimplebook* book = dlg->GetPageBook();
+    for (size_t i = 0; i < book->GetPageCount(); ++i) {
+        SCOPED_TRACE(i);
+        book->ChangeSelection(i);
+        wxWindow* page = book->GetPage(i);
+        ASSERT_TRUE(guitest::PumpUntil([&] { return page->IsShownOnScreen(); }));
+        page->Layout();
+        EXPECT_LE(page->GetSizer()->GetMinSize().y, page->GetClientSize().y);
+    }
+}
+
 TEST_F(SettingsDialogTest, OkRefusesBadHotkeysOnTheGeneralPageThenHandsBackTheValues) {
     auto dlg = Make(2, Hotkey{}, Hotkey{3, 'N'});
     guitest::ModalGuard guard(*dlg);
@@ -232,6 +249,51 @@ TEST_F(SettingsDialogTest, CategoriesChangeInTheStoreAtOnce) {
     wxTEST_DIALOG(Click(dlg.get(), "删除分类"), ExpectBox(wxID_YES));
     EXPECT_EQ(CategoryNames(), (std::vector<std::string>{"未分类", "办公"}));
     EXPECT_EQ(list->GetString(list->GetSelection()), U("未分类  · 默认  (2 个应用)"));
+}
+
+// The same drag with the real pointer (the system's input simulator), so the toolkit's own list
+// control sees the press, the moves and the release as a user's.
+TEST_F(SettingsDialogTest, ARealPointerDragMovesACategory) {
+#ifdef __WINDOWS__
+    GTEST_SKIP() << "under wine the simulated press and drag on this list never completes; the made-up events "
+                    "of the test above drive the Windows build";
+#endif
+    auto dlg = Make(1);
+    wxTEST_DIALOG(Click(dlg.get(), "添加分类"), TypeName(U("工具")));
+    wxTEST_DIALOG(Click(dlg.get(), "添加分类"), TypeName(U("办公")));
+    dlg->SetSize(wxSize(dlg->GetSize().x, 1000));  // the whole list above the fold
+    dlg->Show();
+    dlg->Raise();
+    wxListBox* list = dlg->GetCategoryList();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return list->IsShownOnScreen() && list->HitTest(wxPoint(10, 4)) == 0; }));
+    const auto rowOnScreen = [list](int row) {
+        for (int y = 0; y < list->GetClientSize().y; ++y) {
+            if (list->HitTest(wxPoint(20, y)) == row) return list->ClientToScreen(wxPoint(20, y + 3));
+        }
+        return wxPoint(-1, -1);
+    };
+    const auto rowOf = [this](const std::string& name) {
+        const std::vector<std::string> names = CategoryNames();
+        return static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
+    };
+    // Each step of the pointer returns once the list has handled it.
+    guitest::RealMouse mouse;
+    const wxPoint from = rowOnScreen(rowOf("办公")), to = rowOnScreen(0);
+    ASSERT_GE(to.y, 0);
+    ASSERT_TRUE(mouse.MoveTo(from));
+    ASSERT_TRUE(mouse.Down());
+    for (int step = 1; step <= 8; ++step) EXPECT_TRUE(mouse.MoveTo(from + (to - from) * step / 8));
+    EXPECT_TRUE(mouse.Up());
+    EXPECT_TRUE(guitest::PumpUntil([&] { return rowOf("办公") == 0; }));
+    EXPECT_EQ(CategoryNames(), (std::vector<std::string>{"办公", "未分类", "工具"}));
+    EXPECT_EQ(list->GetSelection(), 0);
+    EXPECT_TRUE(dlg->CategoriesChanged);
+
+    // The list still takes a plain click after the drag.
+    ASSERT_TRUE(mouse.MoveTo(rowOnScreen(2)));
+    EXPECT_TRUE(mouse.Click());
+    EXPECT_TRUE(guitest::PumpUntil([&] { return list->GetSelection() == 2; }));
+    EXPECT_EQ(CategoryNames(), (std::vector<std::string>{"办公", "未分类", "工具"}));
 }
 
 TEST_F(SettingsDialogTest, DataPageBacksUpRestoresExportsImportsAndMaintains) {

@@ -247,37 +247,89 @@ TEST(AppSignal, SigTermEndsTheProgramWhileItsStartupWarningIsOpen) {
     EXPECT_EQ(second->ExitCode(), 0);
     EXPECT_FALSE(wxFileExists(program.DataFile("instance.lock")));
 }
-// Under a window manager (openbox, on a display of its own) the first start is centred on the
-// screen and a later start goes to the stored rectangle.
-TEST(AppPlacement, UnderAWindowManagerTheFirstStartIsCentredAndALaterOneGoesToTheStoredPlace) {
-    int number = 100 + static_cast<int>(wxGetProcessId() % 800);
-    while (wxFileExists(wxString::Format("/tmp/.X%d-lock", number))) ++number;
-    const wxString display = wxString::Format(":%d", number);
-    ChildProcess server({"Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-    ASSERT_TRUE(guitest::PumpUntil([&] {
-        return wxFileName::Exists(wxString::Format("/tmp/.X11-unix/X%d", number), wxFILE_EXISTS_ANY);
-    }, 30000));
-    ChildProcess manager({"env", "DISPLAY=" + display, "openbox"});
-    ASSERT_TRUE(guitest::PumpUntil([&] {
-        return OutputOn(display, {"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).Contains("window id");
-    }, 30000)) << "openbox did not come up";
 
-    ProgramCopy program;
-    ASSERT_TRUE(program.Copied());
-    // The client area of the program's window once `placed` holds for it (or the last one seen
-    // after 30 s): the window manager may map the window at a place of its own before the
+// A display of its own (Xvfb) with openbox managing its windows.
+class ManagedDisplay {
+public:
+    ManagedDisplay() {
+        int number = 100 + static_cast<int>(wxGetProcessId() % 800);
+        while (wxFileExists(wxString::Format("/tmp/.X%d-lock", number))) ++number;
+        name = wxString::Format(":%d", number);
+        server = std::make_unique<ChildProcess>(
+            std::vector<wxString>{"Xvfb", name, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        const bool serving = guitest::PumpUntil([&] {
+            return wxFileName::Exists(wxString::Format("/tmp/.X11-unix/X%d", number), wxFILE_EXISTS_ANY);
+        }, 30000);
+        if (!serving) return;
+        manager = std::make_unique<ChildProcess>(std::vector<wxString>{"env", "DISPLAY=" + name, "openbox"});
+        managed = guitest::PumpUntil([&] {
+            return OutputOn(name, {"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).Contains("window id");
+        }, 30000);
+        // A notification area, so that closing the window hides it as on a desktop.
+        tray = std::make_unique<ChildProcess>(std::vector<wxString>{"env", "DISPLAY=" + name, "trayer"});
+        withTray = guitest::PumpUntil([&] {
+            return !OutputOn(name, {"xdotool", "search", "--onlyvisible", "--class", "trayer"}).empty();
+        }, 30000);
+    }
+
+    wxString name;
+    bool managed = false;   // openbox came up
+    bool withTray = false;  // and trayer
+
+    // The client area of the program's main window once `placed` holds for it (or the last one
+    // seen after 30 s): the window manager may map the window at a place of its own before the
     // program moves it, so the first reading can be an early one.
-    const auto geometry = [&](const std::function<bool(const wxRect&)>& placed) {
+    wxRect ProgramWindow(const std::function<bool(const wxRect&)>& placed) const {
         wxRect rect;
         guitest::PumpUntil([&] {
-            const wxString text = OutputOn(display, {"xdotool", "search", "--onlyvisible", "--class", "^zendrik$",
-                                                     "getwindowgeometry", "--shell", "%@"});
-            rect = wxRect(ShellValue(text, "X"), ShellValue(text, "Y"), ShellValue(text, "WIDTH"),
-                          ShellValue(text, "HEIGHT"));
+            rect = MainWindowNow().second;
             return rect.x > 0 && placed(rect);
         }, 30000);
         return rect;
+    }
+
+    bool ProgramWindowVisible() const { return MainWindowNow().second.width > 100; }
+
+    // Activates the program's main window and presses the keys there, as the window manager sees
+    // keys from the keyboard.
+    void PressOnProgramWindow(const wxString& keys) const {
+        const wxString id = MainWindowNow().first;
+        if (!id.empty()) OutputOn(name, {"xdotool", "windowactivate", "--sync", id, "key", "--clearmodifiers", keys});
+    }
+
+private:
+    // The widest of the program's mapped windows (the other one is its tray icon): its id and
+    // client area; no id when there is none.
+    std::pair<wxString, wxRect> MainWindowNow() const {
+        std::pair<wxString, wxRect> widest(wxString(), wxRect(-1, -1, 0, 0));
+        const wxString ids = OutputOn(name, {"xdotool", "search", "--onlyvisible", "--class", "^zendrik$"});
+        for (const wxString& id : wxSplit(ids, '\n')) {
+            if (id.empty()) continue;
+            const wxString text = OutputOn(name, {"xdotool", "getwindowgeometry", "--shell", id});
+            const wxRect rect(ShellValue(text, "X"), ShellValue(text, "Y"), ShellValue(text, "WIDTH"),
+                              ShellValue(text, "HEIGHT"));
+            if (rect.width > widest.second.width) widest = {id, rect};
+        }
+        return widest;
+    }
+
+    std::unique_ptr<ChildProcess> server;
+    std::unique_ptr<ChildProcess> manager;
+    std::unique_ptr<ChildProcess> tray;
+};
+
+// Under a window manager the first start is centred on the screen and a later start goes to the
+// stored rectangle.
+TEST(AppPlacement, UnderAWindowManagerTheFirstStartIsCentredAndALaterOneGoesToTheStoredPlace) {
+    const ManagedDisplay managed;
+    ASSERT_TRUE(managed.managed) << "openbox did not come up";
+    const wxString& display = managed.name;
+    const auto geometry = [&](const std::function<bool(const wxRect&)>& placed) {
+        return managed.ProgramWindow(placed);
     };
+
+    ProgramCopy program;
+    ASSERT_TRUE(program.Copied());
 
     auto first = program.StartWith({"env", "DISPLAY=" + display}, false);
     ASSERT_TRUE(program.WaitUntilRunning(*first));
@@ -311,6 +363,39 @@ TEST(AppPlacement, UnderAWindowManagerTheFirstStartIsCentredAndALaterOneGoesToTh
     EXPECT_LE(stored.y, 150);
     EXPECT_GT(stored.width, 780);
     EXPECT_LE(stored.width, 800);
+}
+
+// Closing the window hides it, and the window manager takes the frame away as it unmaps it; the
+// exit that follows still stores the size the window had while shown, so every start opens at
+// the same size.
+TEST(AppPlacement, UnderAWindowManagerEveryStartOpensAtTheSameSize) {
+    const ManagedDisplay managed;
+    ASSERT_TRUE(managed.managed) << "openbox did not come up";
+    ASSERT_TRUE(managed.withTray) << "trayer did not come up";
+    ProgramCopy program;
+    ASSERT_TRUE(program.Copied());
+    std::vector<std::string> opened;  // client areas, "width x height"
+    std::vector<std::string> stored;
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        auto process = program.StartWith({"env", "DISPLAY=" + managed.name}, false);
+        ASSERT_TRUE(program.WaitUntilRunning(*process));
+        const wxRect shown = managed.ProgramWindow([](const wxRect& r) { return r.width > 900; });
+        opened.push_back(std::to_string(shown.width) + "x" + std::to_string(shown.height));
+        // The close box, as openbox offers it on Alt+F4; pressed again when the key got lost.
+        ASSERT_TRUE(guitest::PumpUntil([&] {
+            managed.PressOnProgramWindow("alt+F4");
+            return guitest::PumpUntil([&] { return !managed.ProgramWindowVisible(); }, 3000);
+        }, 60000));
+        wxProcess::Kill(static_cast<int>(process->Pid()), wxSIGTERM);
+        ASSERT_TRUE(process->WaitForExit(60000));
+        const wxString database = program.DataFile("launcher.db");
+        stored.push_back(SettingOf(database, "main_window_width") + "x" + SettingOf(database, "main_window_height"));
+    }
+    EXPECT_EQ(opened[1], opened[0]);
+    EXPECT_EQ(opened[2], opened[0]);
+    EXPECT_EQ(stored[1], stored[0]);
+    EXPECT_EQ(stored[2], stored[0]);
 }
 #endif
 

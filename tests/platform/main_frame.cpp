@@ -7,11 +7,15 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/dialog.h>
+#include <wx/filename.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include "appdlg_modal.h"
+#include "core/paths.h"
+#include "core/wx_text.h"
 #include "platform/balloon.h"
+#include "platform/single_instance.h"
 
 #include "child_process.h"
 #include "gui_test.h"
@@ -24,6 +28,10 @@
 #include "temp_dir.h"
 #include "ui/kit/hotkey_ctrl.h"
 #include "ui/main/main_frame.h"
+
+#ifdef __WINDOWS__
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -126,6 +134,50 @@ TEST(MainWindowPlatform, HotkeysStepAsideForAHotkeyFieldAndChangeNothingBehindAD
         pressNotesHotkey();
         return guitest::PumpUntil([&] { return workspace() == "notes"; }, 2000);
     }, 30000));
+    frame.reset();
+    wxTheApp->ProcessIdle();
+}
+
+// A second start while a modal dialog of the program is open brings the dialog forward and leaves
+// the window as it was: hidden behind an about box without parent, shown behind a dialog of its
+// own. The second start is played by this process through the real request channel.
+TEST(MainWindowPlatform, ASecondStartBringsAnOpenDialogForwardAndLeavesTheWindowAsItWas) {
+    MainWindowStores stores;
+    auto frame = stores.Open(true);
+    // Without a notification area the hidden start shows the window minimised; hide it here once
+    // what the start queued has run.
+    ASSERT_TRUE(guitest::PumpQueued(*frame));
+    frame->Hide();
+    wxFileName::Mkdir(DataDirectory(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    const std::string dataDirectory = DataDirectory().utf8_string();
+    int requests = 0;
+    ASSERT_TRUE(platform::ListenForShowRequests(dataDirectory, reinterpret_cast<uint64_t>(frame->GetHandle()), [&] {
+        ++requests;
+        frame->Commands().showMainWindow();
+    }));
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "window shown" : "window hidden");
+        if (shown) frame->ShowMainWindow();
+        ASSERT_TRUE(guitest::PumpUntil([&] { return frame->IsShownOnScreen() == shown; }));
+        wxDialog dialog(shown ? frame.get() : nullptr, wxID_ANY, "dialog");
+        appdlg::RunModal(dialog, [&] {
+            ASSERT_TRUE(guitest::PumpUntil([&] { return dialog.IsShownOnScreen(); }));
+            const int before = requests;
+            ASSERT_TRUE(platform::ShowRunningInstance(dataDirectory, U("泽德 - Zendrik").utf8_string()));
+#ifdef __WINDOWS__
+            // The system's show reaches this window at once; what it leads to is queued.
+            EXPECT_TRUE(guitest::PumpQueued(*frame));
+            EXPECT_TRUE(guitest::PumpQueued(*wxTheApp));
+            EXPECT_EQ(IsWindowVisible(static_cast<HWND>(frame->GetHandle())) != 0, shown);
+            EXPECT_EQ(GetForegroundWindow(), static_cast<HWND>(dialog.GetHandle()));
+#else
+            EXPECT_TRUE(guitest::PumpUntil([&] { return requests > before; }));
+#endif
+            EXPECT_EQ(frame->IsShown(), shown);
+            EXPECT_TRUE(dialog.IsShown());
+        });
+    }
+    platform::StopListeningForShowRequests();
     frame.reset();
     wxTheApp->ProcessIdle();
 }

@@ -15,6 +15,22 @@ namespace {
 std::function<void()> g_onShow;
 wxWindow* g_watched = nullptr;  // the window whose shows are watched; bound once
 
+// The window of that thread that takes input while the others are disabled: an open modal dialog
+// or message box. Unowned ones count too (the about box of a hidden window has no owner).
+HWND EnabledWindowOfThread(HWND window) {
+    HWND found = nullptr;
+    EnumThreadWindows(
+        GetWindowThreadProcessId(window, nullptr),
+        [](HWND candidate, LPARAM result) -> BOOL {
+            if (!IsWindowVisible(candidate) || !IsWindowEnabled(candidate)) return TRUE;
+            if (GetWindowLongW(candidate, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) return TRUE;  // tooltips
+            *reinterpret_cast<HWND*>(result) = candidate;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
 }  // namespace
 
 std::string InstanceCheckerName() { return "Zendrik"; }
@@ -23,6 +39,12 @@ bool ShowRunningInstance(const std::string&, const std::string& windowTitle) {
     const std::wstring title = wxString::FromUTF8(windowTitle).ToStdWstring();
     HWND window = FindWindowW(nullptr, title.c_str());
     if (window == nullptr) return false;
+    // A modal dialog of the running instance has disabled its window: the dialog comes to the
+    // front and the window stays as it is, as when the running instance is asked to show itself.
+    if (!IsWindowEnabled(window)) {
+        if (HWND dialog = EnabledWindowOfThread(window)) SetForegroundWindow(dialog);
+        return true;
+    }
     ShowWindow(window, IsIconic(window) ? SW_RESTORE : SW_SHOW);
     SetForegroundWindow(window);
     return true;
@@ -39,8 +61,11 @@ bool ListenForShowRequests(const std::string&, uint64_t window, std::function<vo
     w->Bind(wxEVT_SHOW, [w](wxShowEvent& event) {
         event.Skip();
         if (event.IsShown() && !w->IsShown()) {
-            w->CallAfter([] {
+            w->CallAfter([w] {
                 if (g_onShow) g_onShow();
+                // Left hidden (an open dialog came forward instead): undone, so the window is as
+                // the toolkit takes it.
+                if (!w->IsShown()) ShowWindow(static_cast<HWND>(w->GetHandle()), SW_HIDE);
             });
         }
     });

@@ -2,6 +2,8 @@
 // window-wide keys, hiding on close, the real exit and the order of destruction.
 #include "ui/main/main_frame.h"
 
+#include <algorithm>
+
 #include <wx/app.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
@@ -140,7 +142,7 @@ void MainFrame::BuildUi() {
     SetBackgroundColour(ThemeBackground);
     auto* frameSizer = new wxBoxSizer(wxHORIZONTAL);
 
-    auto* sidebar = new CardPanel(this, ThemeSurface, ThemeBorder, 6, true);
+    sidebar = new CardPanel(this, ThemeSurface, ThemeBorder, 6, true);
     sidebar->SetMinSize(wxSize(FromDIP(78), -1));
     frameSizer->Add(sidebar, 0, wxEXPAND | wxALL, FromDIP(10));
     wxPanel* content = PlainPanel(this, ThemeBackground);
@@ -149,7 +151,7 @@ void MainFrame::BuildUi() {
 
     // Sidebar: the workspace buttons scroll when the window is low; the others stay below.
     auto* sidebarSizer = new wxBoxSizer(wxVERTICAL);
-    auto* navArea =
+    navArea =
         new wxScrolledWindow(sidebar, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxBORDER_NONE, "panel");
     navArea->SetBackgroundColour(ThemeSurface);
     navArea->SetScrollRate(0, FromDIP(8));
@@ -245,7 +247,26 @@ void MainFrame::EndFirstPlacement() {
     navMenu->Unbind(wxEVT_PAINT, &MainFrame::OnFirstPaint, this);
 }
 
+int MainFrame::SidebarHeight() const {
+    if (!sidebar->GetSizer() || !navArea->GetSizer()) return 0;
+    const int navContent = navArea->GetSizer()->GetMinSize().y;
+    return sidebar->GetSizer()->GetMinSize().y + std::max(0, navContent - navArea->GetMinSize().y) + 2 * FromDIP(10);
+}
+
+void MainFrame::SetMinimumSize(const wxSize& dip) {
+    // Raised to the height at which the sidebar shows all its buttons: below it the navigation
+    // area would scroll a workspace button away, with no room beside it for a scroll bar.
+    wxSize minimum = FromDIP(dip);
+    int sidebarFrame = ClientToWindowSize(wxSize(0, SidebarHeight())).y;
+    // Before an X11 window manager has framed the window its size counts no title bar: allow for
+    // one (the minimum is not set again once the window is mapped, the manager would shrink it).
+    if (GetSize() == GetClientSize()) sidebarFrame += FromDIP(32);
+    minimum.y = std::max(minimum.y, sidebarFrame);
+    if (minimum != GetMinSize()) SetMinSize(minimum);
+}
+
 void MainFrame::ShowMainWindow() {
+    if (ForwardToModalDialog()) return;
     RaiseMainWindow();
     SetFocus();
     FocusWorkspace();

@@ -37,6 +37,7 @@ class AutomationEngine;
 class AutomationPanel;
 class AppsPanel;
 class NavButton;
+class wxScrolledWindow;
 class wxSimplebook;
 
 // What the settings dialog hands back when it closes, for MainFrame::ApplySettingsResult.
@@ -92,8 +93,14 @@ public:
     void OnFirstPlacement(wxMoveEvent& event);
     void OnFirstPaint(wxPaintEvent& event);
     void EndFirstPlacement();
-    // While a modal dialog of the program is open, brings it to the front and returns true: a
-    // hotkey then changes nothing behind it.
+    // Sets the frame's minimum size from a workspace's minimum in DIP, raised where the sidebar
+    // needs more height for its buttons.
+    void SetMinimumSize(const wxSize& dip);
+    // The client height that shows every sidebar button.
+    int SidebarHeight() const;
+    // While a modal dialog of the program is open, brings it to the front and returns true: every
+    // way of showing the window (hotkeys, the tray icon, a second start, automation) then changes
+    // nothing behind it.
     bool ForwardToModalDialog();
     wxString CheckAppHotkey(const Hotkey& hotkey, int64_t appId) const;
     wxString CheckShowWindowHotkey(const Hotkey& hotkey) const;
@@ -145,6 +152,8 @@ private:
     // Rows in WorkspacePage order. Their pages are destroyed in the destructor's own steps,
     // before the owned objects above go.
     std::vector<Workspace> workspaces;
+    wxWindow* sidebar = nullptr;
+    wxScrolledWindow* navArea = nullptr;  // the workspace buttons
     NavButton* navMenu = nullptr;
     NavButton* navPin = nullptr;
     NavButton* navSettings = nullptr;
@@ -161,4 +170,5 @@ private:
     // taskbar entry.
     bool withoutTray = false;
     wxRect firstPlacement;  // where the first show put the window, for the window manager
+    wxRect shownRect;       // the rectangle last saved while the window was shown
 };

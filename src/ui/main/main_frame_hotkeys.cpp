@@ -51,7 +51,6 @@ bool MainFrame::ForwardToModalDialog() {
 }
 
 void MainFrame::DispatchHotkey(int id) {
-    if ((id == kMainWindowHotkeyId || id == kNotesHotkeyId) && ForwardToModalDialog()) return;
     if (id == kMainWindowHotkeyId) return ShowMainWindow();
     if (id == kNotesHotkeyId) return SwitchWorkspace(Notes, true);
     if (const std::optional<int64_t> ruleId = hotkeyManager->RuleForHotkeyId(id)) {

@@ -103,6 +103,7 @@ void MainFrame::DestroyWorkspacePages(bool usingEngine) {
 
 void MainFrame::SwitchWorkspace(WorkspacePage page, bool show) {
     if (!workspaceBook) return;
+    if (show && ForwardToModalDialog()) return;  // nothing changes behind an open dialog
     Workspace& target = workspaces[page];
     if (!EnsureWorkspacePage(target)) return;
     currentPage = page;
@@ -113,8 +114,8 @@ void MainFrame::SwitchWorkspace(WorkspacePage page, bool show) {
     workspaceBook->Layout();
     for (const Workspace& w : workspaces) w.button->SetActive(&w == &target);
 
-    const wxSize minimum = FromDIP(target.minimumSize);
-    SetMinSize(minimum);
+    SetMinimumSize(target.minimumSize);
+    const wxSize minimum = GetMinSize();
     const wxSize current = GetSize();
     if (current.x < minimum.x || current.y < minimum.y) {
         SetSize(wxSize(std::max(current.x, minimum.x), std::max(current.y, minimum.y)));
@@ -138,7 +139,12 @@ void MainFrame::RestoreWorkspace() {
 
 void MainFrame::SaveWindowState() {
     // A window that was never shown still has its construction-time rectangle: keep the stored one.
-    if (geometryApplied && !IsIconized()) settings.SaveWindowRect(GetRect());
+    if (geometryApplied && !IsIconized()) {
+        // Hidden, an X11 window's size lacks the frame the window manager took away as it unmapped
+        // the window: the rectangle it had while shown is the one that comes back at the next start.
+        if (IsShown() || shownRect.IsEmpty()) shownRect = GetRect();
+        settings.SaveWindowRect(shownRect);
+    }
     settings.SaveLastWorkspace(workspaces[currentPage].key);
     if (appsPanel) settings.SaveLastCategoryId(appsPanel->Catalog().SelectedCategoryId());
 }
@@ -147,8 +153,8 @@ void MainFrame::ApplyInitialGeometry() {
     if (geometryApplied) return;
     geometryApplied = true;
     appsPanel->RefreshHeights();
-    const wxSize minimum = FromDIP(wxSize(480, 380));
-    SetMinSize(minimum);
+    SetMinimumSize(wxSize(480, 380));
+    const wxSize minimum = GetMinSize();
 
     if (const std::optional<wxRect> stored = settings.LoadWindowRect()) {
         std::vector<wxRect> clientAreas;

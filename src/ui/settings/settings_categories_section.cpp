@@ -225,7 +225,11 @@ void SettingsCategoriesSection::OnCategoryMotion(wxMouseEvent& event) {
             return;
         }
         dragging = true;
+#ifndef __WXGTK__
+        // GTK already sends the moves and the release to the list that got the press; a capture
+        // of the toolkit's own would take them to the list's outer window, where they are lost.
         if (!categoryList->HasCapture()) categoryList->CaptureMouse();
+#endif
         categoryList->SetCursor(wxCursor(wxCURSOR_SIZING));
     }
     const int row = categoryList->HitTest(p);
@@ -236,6 +240,9 @@ void SettingsCategoriesSection::OnCategoryMotion(wxMouseEvent& event) {
 }
 
 void SettingsCategoriesSection::OnCategoryLeftUp(wxMouseEvent& event) {
+    // The list control sees every release, so it ends the press it began (GTK takes no more
+    // clicks otherwise).
+    event.Skip();
     const bool wasDragging = dragging;
     const int source = dragRow;
     dragging = false;
@@ -243,7 +250,6 @@ void SettingsCategoriesSection::OnCategoryLeftUp(wxMouseEvent& event) {
     if (categoryList->HasCapture()) categoryList->ReleaseMouse();
     categoryList->SetCursor(wxNullCursor);
     if (!wasDragging) {
-        event.Skip();
         categoryList->CallAfter([this] { UpdateCategoryButtons(); });
         return;
     }

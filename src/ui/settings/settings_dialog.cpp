@@ -55,7 +55,19 @@ SettingsDialog::SettingsDialog(wxWindow* parent, CategoryRepository& categoryRep
     SetMinSize(FromDIP(wxSize(700, 520)));
     const int display = wxDisplay::GetFromWindow(this);
     const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
-    SetSize(std::min(FromDIP(760), area.width - FromDIP(40)), std::min(FromDIP(600), area.height - FromDIP(40)));
+    // Where the toolkit's controls are taller (GTK), the dialog grows to show its tallest page
+    // whole, as far as the display allows: a page that scrolls shows no sign of it there. A
+    // scrolled page asks only for its minimum height; its sizer knows the whole one.
+    const int bookHeight = pageBook->GetBestSize().y;
+    int wholeBookHeight = bookHeight;
+    for (size_t i = 0; i < pageBook->GetPageCount(); ++i) {
+        if (wxSizer* sizer = pageBook->GetPage(i)->GetSizer()) {
+            wholeBookHeight = std::max(wholeBookHeight, sizer->GetMinSize().y);
+        }
+    }
+    const wxSize whole = ClientToWindowSize(top->GetMinSize() + wxSize(0, wholeBookHeight - bookHeight));
+    SetSize(std::min(std::max(FromDIP(760), whole.x), area.width - FromDIP(40)),
+            std::min(std::max(FromDIP(600), whole.y), area.height - FromDIP(40)));
 
     SetEscapeId(wxID_CANCEL);
     Bind(wxEVT_BUTTON, &SettingsDialog::OnOk, this, wxID_OK);
