@@ -216,8 +216,8 @@ void SettingsDataPage::OnExportConfig(wxCommandEvent&) {
     const wxString name = "Zendrik-config-" + wxDateTime::Now().Format("%Y%m%d") + ".zdkconfig";
     const std::optional<wxString> chosen =
         ChooseFile(Owner(), {U("导出全部配置"), wxString(), name,
-                          U("完整配置 (*.zdkconfig)|*.zdkconfig|所有文件 (*.*)|") + wxALL_FILES_PATTERN,
-                          wxFD_SAVE | wxFD_OVERWRITE_PROMPT});
+                             U("完整配置 (*.zdkconfig)|*.zdkconfig|所有文件 (*.*)|") + wxALL_FILES_PATTERN,
+                             wxFD_SAVE | wxFD_OVERWRITE_PROMPT});
     if (!chosen) return;
     const wxString& path = *chosen;
     wxString error;
@@ -232,8 +232,8 @@ void SettingsDataPage::OnExportConfig(wxCommandEvent&) {
 void SettingsDataPage::OnImportConfig(wxCommandEvent&) {
     const std::optional<wxString> chosen =
         ChooseFile(Owner(), {U("导入全部配置"), wxString(), wxString(),
-                          U("完整配置 (*.zdkconfig;*.db)|*.zdkconfig;*.db|所有文件 (*.*)|") + wxALL_FILES_PATTERN,
-                          wxFD_OPEN | wxFD_FILE_MUST_EXIST});
+                             U("完整配置 (*.zdkconfig;*.db)|*.zdkconfig;*.db|所有文件 (*.*)|") + wxALL_FILES_PATTERN,
+                             wxFD_OPEN | wxFD_FILE_MUST_EXIST});
     if (!chosen) return;
     const wxString& path = *chosen;
     // The file is checked before anything reads it, and the question counts the rules of the
