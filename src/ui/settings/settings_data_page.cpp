@@ -1,6 +1,5 @@
-// The data page: the data folder, the database backups, the whole configuration's export and
-// import, the integrity check, compaction and the error log. Each button acts at once; restores
-// and imports are only staged, for the next start to apply.
+#include "ui/settings/settings_data_page.h"
+
 #include <wx/button.h>
 #include <wx/datetime.h>
 #include <wx/dir.h>
@@ -11,7 +10,6 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/scrolwin.h>
-#include <wx/simplebook.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -26,7 +24,6 @@
 #include "store/database.h"
 #include "ui/kit/file_chooser.h"
 #include "ui/kit/theme.h"
-#include "ui/settings/settings_dialog.h"
 #include "ui/settings/settings_logic.h"
 #include "ui/settings/settings_page_parts.h"
 
@@ -48,10 +45,10 @@ bool IsDangerousAction(const std::string& actionType) {
 
 }  // namespace
 
-wxWindow* SettingsDialog::BuildDataPage() {
-    auto* page = MakeScrolledPage(pageBook);
+SettingsDataPage::SettingsDataPage(wxWindow* book, Database& database) : database(database) {
+    page = MakeScrolledPage(book);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    const auto button = [&](const char* label, void (SettingsDialog::*handler)(wxCommandEvent&)) {
+    const auto button = [&](const char* label, void (SettingsDataPage::*handler)(wxCommandEvent&)) {
         auto* b = new wxButton(page, wxID_ANY, U(label));
         b->Bind(wxEVT_BUTTON, handler, this);
         return b;
@@ -60,61 +57,65 @@ wxWindow* SettingsDialog::BuildDataPage() {
     auto* folder = new wxStaticBoxSizer(wxVERTICAL, page, U("数据目录"));
     auto* path = new wxStaticText(page, wxID_ANY, U("数据目录：") + DataDirectory());
     path->SetForegroundColour(ThemeTextMuted);
-    folder->Add(path, 0, wxLEFT | wxRIGHT | wxTOP, FromDIP(8));
+    folder->Add(path, 0, wxLEFT | wxRIGHT | wxTOP, page->FromDIP(8));
     folder->Add(MakeHint(page, U("便携模式：数据固定保存在程序同级的 data 目录，可随程序一起复制迁移。")), 0,
-                wxLEFT | wxRIGHT | wxTOP, FromDIP(8));
-    folder->Add(button("打开数据目录", &SettingsDialog::OnOpenDataDirectory), 0, wxALL, FromDIP(8));
-    sizer->Add(folder, 0, wxEXPAND | wxBOTTOM, FromDIP(8));
+                wxLEFT | wxRIGHT | wxTOP, page->FromDIP(8));
+    folder->Add(button("打开数据目录", &SettingsDataPage::OnOpenDataDirectory), 0, wxALL, page->FromDIP(8));
+    sizer->Add(folder, 0, wxEXPAND | wxBOTTOM, page->FromDIP(8));
 
     auto* backupBox = new wxStaticBoxSizer(wxVERTICAL, page, U("数据库备份"));
     backupBox->Add(MakeHint(page, U("程序每天首次启动时自动备份，保留最近 7 份自动备份。")), 0,
-                   wxLEFT | wxRIGHT | wxTOP, FromDIP(8));
+                   wxLEFT | wxRIGHT | wxTOP, page->FromDIP(8));
     backupSummaryLabel = MakeHint(page, wxString());
-    backupBox->Add(backupSummaryLabel, 0, wxLEFT | wxRIGHT | wxTOP, FromDIP(8));
-    backupList = new wxListCtrl(page, wxID_ANY, wxDefaultPosition, wxSize(-1, FromDIP(140)),
+    backupBox->Add(backupSummaryLabel, 0, wxLEFT | wxRIGHT | wxTOP, page->FromDIP(8));
+    backupList = new wxListCtrl(page, wxID_ANY, wxDefaultPosition, wxSize(-1, page->FromDIP(140)),
                                 wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_SIMPLE);
-    backupList->InsertColumn(0, U("备份时间"), wxLIST_FORMAT_LEFT, FromDIP(160));
-    backupList->InsertColumn(1, U("大小"), wxLIST_FORMAT_LEFT, FromDIP(90));
-    backupList->InsertColumn(2, U("文件名"), wxLIST_FORMAT_LEFT, FromDIP(300));
-    backupBox->Add(backupList, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, FromDIP(8));
+    backupList->InsertColumn(0, U("备份时间"), wxLIST_FORMAT_LEFT, page->FromDIP(160));
+    backupList->InsertColumn(1, U("大小"), wxLIST_FORMAT_LEFT, page->FromDIP(90));
+    backupList->InsertColumn(2, U("文件名"), wxLIST_FORMAT_LEFT, page->FromDIP(300));
+    backupBox->Add(backupList, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, page->FromDIP(8));
     auto* backupButtons = new wxBoxSizer(wxHORIZONTAL);
-    backupButtons->Add(button("立即备份", &SettingsDialog::OnBackupNow), 0, wxRIGHT, FromDIP(6));
-    backupButtons->Add(button("恢复所选", &SettingsDialog::OnRestoreBackup), 0, wxRIGHT, FromDIP(6));
-    backupButtons->Add(button("删除所选", &SettingsDialog::OnDeleteBackup), 0, wxRIGHT, FromDIP(6));
-    backupButtons->Add(button("打开备份文件夹", &SettingsDialog::OnOpenBackupFolder), 0);
-    backupBox->Add(backupButtons, 0, wxLEFT | wxRIGHT | wxTOP, FromDIP(8));
-    backupBox->Add(MakeHint(page, U("恢复备份会覆盖当前数据库，安排后需要退出并重新启动程序。")), 0, wxALL, FromDIP(8));
-    sizer->Add(backupBox, 0, wxEXPAND | wxBOTTOM, FromDIP(8));
+    backupButtons->Add(button("立即备份", &SettingsDataPage::OnBackupNow), 0, wxRIGHT, page->FromDIP(6));
+    backupButtons->Add(button("恢复所选", &SettingsDataPage::OnRestoreBackup), 0, wxRIGHT, page->FromDIP(6));
+    backupButtons->Add(button("删除所选", &SettingsDataPage::OnDeleteBackup), 0, wxRIGHT, page->FromDIP(6));
+    backupButtons->Add(button("打开备份文件夹", &SettingsDataPage::OnOpenBackupFolder), 0);
+    backupBox->Add(backupButtons, 0, wxLEFT | wxRIGHT | wxTOP, page->FromDIP(8));
+    backupBox->Add(MakeHint(page, U("恢复备份会覆盖当前数据库，安排后需要退出并重新启动程序。")), 0, wxALL,
+                   page->FromDIP(8));
+    sizer->Add(backupBox, 0, wxEXPAND | wxBOTTOM, page->FromDIP(8));
 
     auto* config = new wxStaticBoxSizer(wxVERTICAL, page, U("完整配置"));
     config->Add(
         MakeHint(page,
                  U("一次导出或导入应用、分类、记事、自动化规则和全部设置。导入会覆盖当前数据，并在下次启动时生效。")),
-        0, wxALL, FromDIP(8));
+        0, wxALL, page->FromDIP(8));
     auto* configButtons = new wxBoxSizer(wxHORIZONTAL);
-    configButtons->Add(button("导出全部配置...", &SettingsDialog::OnExportConfig), 0, wxRIGHT, FromDIP(8));
-    configButtons->Add(button("导入全部配置...", &SettingsDialog::OnImportConfig), 0);
-    config->Add(configButtons, 0, wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(8));
-    sizer->Add(config, 0, wxEXPAND | wxBOTTOM, FromDIP(8));
+    configButtons->Add(button("导出全部配置...", &SettingsDataPage::OnExportConfig), 0, wxRIGHT, page->FromDIP(8));
+    configButtons->Add(button("导入全部配置...", &SettingsDataPage::OnImportConfig), 0);
+    config->Add(configButtons, 0, wxLEFT | wxRIGHT | wxBOTTOM, page->FromDIP(8));
+    sizer->Add(config, 0, wxEXPAND | wxBOTTOM, page->FromDIP(8));
 
     auto* care = new wxStaticBoxSizer(wxVERTICAL, page, U("数据库维护"));
     care->Add(MakeHint(page, U("完整性检查会读取整个数据库；压缩数据库可回收未使用的空间。错误会写入日志文件。")), 0,
-              wxALL, FromDIP(8));
+              wxALL, page->FromDIP(8));
     auto* careButtons = new wxBoxSizer(wxHORIZONTAL);
-    careButtons->Add(button("检查完整性", &SettingsDialog::OnCheckIntegrity), 0, wxRIGHT, FromDIP(8));
-    careButtons->Add(button("压缩数据库", &SettingsDialog::OnCompactDatabase), 0, wxRIGHT, FromDIP(8));
-    careButtons->Add(button("查看错误日志", &SettingsDialog::OnShowErrorLog), 0);
-    care->Add(careButtons, 0, wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(8));
-    sizer->Add(care, 0, wxEXPAND | wxBOTTOM, FromDIP(4));
-    sizer->AddSpacer(FromDIP(4));
+    careButtons->Add(button("检查完整性", &SettingsDataPage::OnCheckIntegrity), 0, wxRIGHT, page->FromDIP(8));
+    careButtons->Add(button("压缩数据库", &SettingsDataPage::OnCompactDatabase), 0, wxRIGHT, page->FromDIP(8));
+    careButtons->Add(button("查看错误日志", &SettingsDataPage::OnShowErrorLog), 0);
+    care->Add(careButtons, 0, wxLEFT | wxRIGHT | wxBOTTOM, page->FromDIP(8));
+    sizer->Add(care, 0, wxEXPAND | wxBOTTOM, page->FromDIP(4));
+    sizer->AddSpacer(page->FromDIP(4));
 
     page->SetSizer(sizer);
     page->FitInside();
     ReloadBackups();
-    return page;
 }
 
-void SettingsDialog::ReloadBackups() {
+wxWindow* SettingsDataPage::Window() const { return page; }
+
+wxWindow* SettingsDataPage::Owner() const { return wxGetTopLevelParent(page); }
+
+void SettingsDataPage::ReloadBackups() {
     backups = ListBackups();
     backupList->DeleteAllItems();
     for (size_t i = 0; i < backups.size(); ++i) {
@@ -130,10 +131,10 @@ void SettingsDialog::ReloadBackups() {
         wxString::Format(U("共 %d 份备份；选中后可恢复或删除。"), static_cast<int>(backups.size())));
 }
 
-const BackupInfo* SettingsDialog::SelectedBackup(const wxString& caption) {
+const BackupInfo* SettingsDataPage::SelectedBackup(const wxString& caption) {
     const long row = backupList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
     if (row < 0 || row >= static_cast<long>(backups.size())) {
-        wxMessageBox(U("请先在列表中选择一份备份。"), caption, wxOK | wxICON_INFORMATION, this);
+        wxMessageBox(U("请先在列表中选择一份备份。"), caption, wxOK | wxICON_INFORMATION, Owner());
         return nullptr;
     }
     return &backups[static_cast<size_t>(row)];
@@ -149,54 +150,54 @@ void ShowLoggedError(wxWindow* parent, const wxString& text, const wxString& cap
 
 }  // namespace
 
-void SettingsDialog::OnOpenDataDirectory(wxCommandEvent&) {
+void SettingsDataPage::OnOpenDataDirectory(wxCommandEvent&) {
     const wxString folder = DataDirectory();
     if (!OpenOrCreateFolder(folder)) {
-        wxMessageBox(U("无法访问数据目录：\n") + folder, U("错误"), wxOK | wxICON_ERROR, this);
+        wxMessageBox(U("无法访问数据目录：\n") + folder, U("错误"), wxOK | wxICON_ERROR, Owner());
     }
 }
 
-void SettingsDialog::OnOpenBackupFolder(wxCommandEvent&) {
+void SettingsDataPage::OnOpenBackupFolder(wxCommandEvent&) {
     const wxString folder = BackupDirectory();
     if (!OpenOrCreateFolder(folder)) {
-        wxMessageBox(U("无法创建备份目录：\n") + folder, U("错误"), wxOK | wxICON_ERROR, this);
+        wxMessageBox(U("无法创建备份目录：\n") + folder, U("错误"), wxOK | wxICON_ERROR, Owner());
     }
 }
 
-void SettingsDialog::OnBackupNow(wxCommandEvent&) {
+void SettingsDataPage::OnBackupNow(wxCommandEvent&) {
     wxString error, created;
     if (!CreateBackup(database, "manual", error, &created)) {
-        ShowLoggedError(this, error, U("备份失败"));
+        ShowLoggedError(Owner(), error, U("备份失败"));
         return;
     }
     ReloadBackups();
-    wxMessageBox(U("数据库备份已创建：\n") + created, U("备份完成"), wxOK | wxICON_INFORMATION, this);
+    wxMessageBox(U("数据库备份已创建：\n") + created, U("备份完成"), wxOK | wxICON_INFORMATION, Owner());
 }
 
-void SettingsDialog::OnRestoreBackup(wxCommandEvent&) {
+void SettingsDataPage::OnRestoreBackup(wxCommandEvent&) {
     const BackupInfo* backup = SelectedBackup(U("恢复备份"));
     if (!backup) return;
     const wxString path = backup->path;
     if (wxMessageBox(U("恢复备份会覆盖当前数据库。\n\n选择继续后，需要退出并重新启动程序，备份会在下次启动时自动应用。"
                        "是否继续？"),
-                     U("恢复备份"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, this) != wxYES) {
+                     U("恢复备份"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, Owner()) != wxYES) {
         return;
     }
     wxString error;
     if (!ScheduleRestore(path, error)) {
-        ShowLoggedError(this, error, U("恢复备份失败"));
+        ShowLoggedError(Owner(), error, U("恢复备份失败"));
         return;
     }
     wxMessageBox(U("已准备恢复备份。\n\n请退出程序并重新启动，下次启动时会自动应用该备份。"), U("恢复已安排"),
-                 wxOK | wxICON_INFORMATION, this);
+                 wxOK | wxICON_INFORMATION, Owner());
 }
 
-void SettingsDialog::OnDeleteBackup(wxCommandEvent&) {
+void SettingsDataPage::OnDeleteBackup(wxCommandEvent&) {
     const BackupInfo* backup = SelectedBackup(U("删除备份"));
     if (!backup) return;
     const wxString path = backup->path;
     if (wxMessageBox(U("确定删除这份备份吗？\n\n") + wxFileName(path).GetFullName(), U("删除备份"),
-                     wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES) {
+                     wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, Owner()) != wxYES) {
         return;
     }
     bool removed = false;
@@ -205,34 +206,34 @@ void SettingsDialog::OnDeleteBackup(wxCommandEvent&) {
         removed = wxRemoveFile(path);
     }
     if (!removed) {
-        ShowLoggedError(this, U("无法删除备份文件：") + path, U("删除备份失败"));
+        ShowLoggedError(Owner(), U("无法删除备份文件：") + path, U("删除备份失败"));
         return;
     }
     ReloadBackups();
 }
 
-void SettingsDialog::OnExportConfig(wxCommandEvent&) {
+void SettingsDataPage::OnExportConfig(wxCommandEvent&) {
     const wxString name = "Zendrik-config-" + wxDateTime::Now().Format("%Y%m%d") + ".zdkconfig";
     const std::optional<wxString> chosen =
-        ChooseFile(this, {U("导出全部配置"), wxString(), name,
-                          U("完整配置 (*.zdkconfig)|*.zdkconfig|所有文件 (*.*)|") + wxALL_FILES_PATTERN,
-                          wxFD_SAVE | wxFD_OVERWRITE_PROMPT});
+        ChooseFile(Owner(), {U("导出全部配置"), wxString(), name,
+                             U("完整配置 (*.zdkconfig)|*.zdkconfig|所有文件 (*.*)|") + wxALL_FILES_PATTERN,
+                             wxFD_SAVE | wxFD_OVERWRITE_PROMPT});
     if (!chosen) return;
     const wxString& path = *chosen;
     wxString error;
     if (!ExportFullConfig(database, path, error)) {
-        ShowLoggedError(this, error, U("导出失败"));
+        ShowLoggedError(Owner(), error, U("导出失败"));
         return;
     }
     wxMessageBox(U("全部配置已导出：\n") + path + U("\n\n包含应用、分类、记事、自动化规则和设置。"), U("导出完成"),
-                 wxOK | wxICON_INFORMATION, this);
+                 wxOK | wxICON_INFORMATION, Owner());
 }
 
-void SettingsDialog::OnImportConfig(wxCommandEvent&) {
+void SettingsDataPage::OnImportConfig(wxCommandEvent&) {
     const std::optional<wxString> chosen =
-        ChooseFile(this, {U("导入全部配置"), wxString(), wxString(),
-                          U("完整配置 (*.zdkconfig;*.db)|*.zdkconfig;*.db|所有文件 (*.*)|") + wxALL_FILES_PATTERN,
-                          wxFD_OPEN | wxFD_FILE_MUST_EXIST});
+        ChooseFile(Owner(), {U("导入全部配置"), wxString(), wxString(),
+                             U("完整配置 (*.zdkconfig;*.db)|*.zdkconfig;*.db|所有文件 (*.*)|") + wxALL_FILES_PATTERN,
+                             wxFD_OPEN | wxFD_FILE_MUST_EXIST});
     if (!chosen) return;
     const wxString& path = *chosen;
     // The file is checked before anything reads it, and the question counts the rules of the
@@ -240,7 +241,7 @@ void SettingsDialog::OnImportConfig(wxCommandEvent&) {
     CheckedImport import;
     wxString error;
     if (!import.Check(path, error)) {
-        ShowLoggedError(this, error, U("导入失败"));
+        ShowLoggedError(Owner(), error, U("导入失败"));
         return;
     }
     wxString question = U("导入会覆盖当前的应用、分类、记事、自动化规则和设置。\n\n确定继续吗？");
@@ -248,44 +249,44 @@ void SettingsDialog::OnImportConfig(wxCommandEvent&) {
     if (const wxString rules = ImportRulesWarning(import.Rules(), IsDangerousAction); !rules.empty()) {
         question += "\n\n" + rules;
     }
-    if (wxMessageBox(question, U("导入全部配置"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, this) != wxYES) return;
+    if (wxMessageBox(question, U("导入全部配置"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, Owner()) != wxYES) return;
     if (!import.Stage(error)) {
-        ShowLoggedError(this, error, U("导入失败"));
+        ShowLoggedError(Owner(), error, U("导入失败"));
         return;
     }
     wxMessageBox(U("已准备导入全部配置。\n\n请退出程序并重新启动，下次启动时会应用该配置。"), U("导入已安排"),
-                 wxOK | wxICON_INFORMATION, this);
+                 wxOK | wxICON_INFORMATION, Owner());
 }
 
-void SettingsDialog::OnCheckIntegrity(wxCommandEvent&) {
+void SettingsDataPage::OnCheckIntegrity(wxCommandEvent&) {
     const auto result = database.IntegrityCheck();
     if (!result) {
-        ShowLoggedError(this, U("完整性检查失败：\n") + U(result.ErrorText()), U("数据库维护"));
+        ShowLoggedError(Owner(), U("完整性检查失败：\n") + U(result.ErrorText()), U("数据库维护"));
         return;
     }
     if (result.Value() == "ok") {
-        wxMessageBox(U("数据库完整性检查通过。"), U("数据库维护"), wxOK | wxICON_INFORMATION, this);
+        wxMessageBox(U("数据库完整性检查通过。"), U("数据库维护"), wxOK | wxICON_INFORMATION, Owner());
         return;
     }
-    ShowLoggedError(this, U("数据库完整性检查发现问题：\n") + U(result.Value()), U("数据库维护"), wxICON_WARNING);
+    ShowLoggedError(Owner(), U("数据库完整性检查发现问题：\n") + U(result.Value()), U("数据库维护"), wxICON_WARNING);
 }
 
-void SettingsDialog::OnCompactDatabase(wxCommandEvent&) {
+void SettingsDataPage::OnCompactDatabase(wxCommandEvent&) {
     if (wxMessageBox(U("压缩数据库会重建数据文件，可能需要一些时间。\n\n是否继续？"), U("压缩数据库"),
-                     wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, this) != wxYES) {
+                     wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, Owner()) != wxYES) {
         return;
     }
     if (const auto vacuumed = database.Vacuum(); !vacuumed) {
-        ShowLoggedError(this, U("压缩数据库失败：\n") + U(vacuumed.ErrorText()), U("数据库维护"));
+        ShowLoggedError(Owner(), U("压缩数据库失败：\n") + U(vacuumed.ErrorText()), U("数据库维护"));
         return;
     }
-    wxMessageBox(U("数据库压缩完成。"), U("数据库维护"), wxOK | wxICON_INFORMATION, this);
+    wxMessageBox(U("数据库压缩完成。"), U("数据库维护"), wxOK | wxICON_INFORMATION, Owner());
 }
 
-void SettingsDialog::OnShowErrorLog(wxCommandEvent&) {
+void SettingsDataPage::OnShowErrorLog(wxCommandEvent&) {
     const wxString log = ErrorLogPath();
     if (!wxFileExists(log)) {
-        wxMessageBox(U("暂无错误日志。"), U("错误日志"), wxOK | wxICON_INFORMATION, this);
+        wxMessageBox(U("暂无错误日志。"), U("错误日志"), wxOK | wxICON_INFORMATION, Owner());
         return;
     }
     platform::ShellLaunch({"open", log.utf8_string(), std::nullopt, std::nullopt});
