@@ -29,9 +29,9 @@ check() {  # NAME CONDITION...
   if ! "$@"; then echo "FAILED: $name"; echo "--- stdout"; cat "$work/out"; echo "--- stderr"; cat "$work/err"; failures=$((failures + 1)); fi
 }
 run() {  # FAIL_STARTS BEHAVIOUR ARGS...
-  rm -f "$work/calls"
+  rm -f "$work/calls" "$work/starts"
   FAIL_STARTS=$1 BEHAVIOUR=$2 CALLS=$work/calls PATH="$work/bin:$PATH" WINEPREFIX=$work/prefix \
-    WINEDEBUG= ZENDRIK_WINE_TRIES=3 "$RUN" "${@:3}" >"$work/out" 2>"$work/err" </dev/null
+    WINEDEBUG= ZENDRIK_WINE_TRIES=3 ZENDRIK_WINE_START_LOG=$work/starts "$RUN" "${@:3}" >"$work/out" 2>"$work/err" </dev/null
   rc=$?
   calls=$(cat "$work/calls")
 }
@@ -42,6 +42,8 @@ run 1 pass test.exe --gtest_filter=A.B
 check "a start failure is tried again and the second try counts" [ $rc = 0 ] && [ "$calls" = 2 ]
 check "the log says what happened and that it tried again" has err "could not start or run test.exe (try 1 of 3): exit code 53"
 check "wine's own text is kept" has err "could not load kernel32.dll"
+check "the start log names the test and keeps the text" has starts "test.exe --gtest_filter=A.B"
+check "the start log keeps wine's text" has starts "could not load kernel32.dll"
 check "the log says it tried again" has err "trying again"
 check "the start line is no part of the output" lacks out "zendrik test program started"
 check "the program's output is all there" has out "PASSED"
@@ -55,6 +57,7 @@ check "and the log says so" has err "gave up after 3 tries: the program never ra
 run 0 fail test.exe --gtest_filter=A.B
 check "a test that ran and failed is not run again" [ $rc = 1 ] && [ "$calls" = 1 ]
 check "and does not look like a start failure" lacks err "could not start"
+check "nor in the start log" [ ! -e "$work/starts" ]
 
 run 0 silent-fail prog.exe --some-flag
 check "a program that is no test is run once" [ $rc = 1 ] && [ "$calls" = 1 ]
