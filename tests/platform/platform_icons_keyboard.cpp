@@ -55,7 +55,9 @@ TEST(KitPlatformIcons, ProgramIconFromTheExecutable) {
     loaded = 0;
     for (int size : {16, 20, 24, 32, 40, 48, 64, 96, 128, 256}) {
         platform::SystemIcon icon = platform::LoadProgramIconResource(size);
-        if (size < 256) EXPECT_NE(icon.handle, 0u) << size;
+        if (size < 256) {
+            EXPECT_NE(icon.handle, 0u) << size;
+        }
         if (icon.handle) {
             ++loaded;
             platform::DestroySystemIcon(icon.handle);
