@@ -10,6 +10,7 @@
 //
 //   bench_main_window [--benchmark_filter=...]
 //   bench_main_window --bare-frame      (the yardstick process: one empty frame, as the program's)
+//   bench_main_window --program-folder COUNT CATEGORIES   (a program folder for scripts/bench-outside)
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -20,6 +21,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -41,6 +43,7 @@
 #include <wx/srchctrl.h>
 #include <wx/stdpaths.h>
 #include <wx/timer.h>
+#include <wx/utils.h>
 
 #include "app/startup.h"
 #include "core/paths.h"
@@ -150,8 +153,12 @@ public:
         }
         db.Exec("COMMIT;", error);
     }
-    ~ProgramFolder() { wxFileName::Rmdir(dir_, wxPATH_RMDIR_RECURSIVE); }
+    ~ProgramFolder() {
+        if (!keep_) wxFileName::Rmdir(dir_, wxPATH_RMDIR_RECURSIVE);
+    }
     const wxString& Path() const { return dir_; }
+    // Leaves the folder behind for the caller (the outside measurements).
+    void Keep() { keep_ = true; }
     // The apps' targets, real files.
     std::vector<wxString> Targets() const {
         std::vector<wxString> targets;
@@ -167,6 +174,7 @@ public:
 
 private:
     wxString dir_;
+    bool keep_ = false;
 };
 
 // The program's main window over a ProgramFolder, shown as at a normal start (or started hidden).
@@ -219,7 +227,8 @@ void CollectTilesInView(wxWindow* window, std::vector<wxWindow*>& tiles) {
     }
 }
 
-// Runs the toolkit's events until a page in view has painted its tiles (at most two seconds).
+// Runs the toolkit's events until a page in view has painted its tiles (at most two seconds) and
+// the X server has drawn them.
 void WaitUntilPainted(wxWindow* frame) {
     std::vector<wxWindow*> tiles;
     CollectTilesInView(frame, tiles);
@@ -237,6 +246,10 @@ void WaitUntilPainted(wxWindow* frame) {
         }
     }
     for (wxWindow* tile : tiles) tile->Unbind(wxEVT_PAINT, &NoteTilePaint);
+    // The paint is only sent to the X server yet: wait until it has drawn it, as the user sees it
+    // (the server's share of a frame is about as large as ours).
+    const wxDisplayInfo display = wxGetDisplayInfo();
+    if (display.type == wxDisplayX11) XSync(static_cast<Display*>(display.dpy), False);
 }
 
 void BM_LoadAppsUntilPainted(benchmark::State& state) {
@@ -343,6 +356,8 @@ BENCHMARK_CAPTURE(BM_SearchKeystroke, selective, "edi", "edit")
     ->Arg(100)->Arg(500)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SearchKeystroke, first_letter, "", "e")
     ->Arg(100)->Arg(500)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchKeystroke, clearing, "e", "")
+    ->Arg(500)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The pointer swept row by row across the shown page, here the one category of count apps, at a
 // mouse's 125 moves a second; the figure is the process's CPU time over the wall time, in percent
@@ -546,7 +561,7 @@ std::string OwnPath() { return wxStandardPaths::Get().GetExecutablePath().utf8_s
 // The program copied into a ProgramFolder of count apps, started as a user would.
 class ProgramCopy {
 public:
-    explicit ProgramCopy(int count) : folder(count) {
+    explicit ProgramCopy(int count, int categoryCount = 10) : folder(count, categoryCount) {
         const wxString program = wxFileName(U(OwnPath())).GetPath() + "/zendrik";
         if (!wxFileExists(program)) return;
         path = folder.Path() + "/zendrik";
@@ -709,6 +724,22 @@ void PrintTargets(const FigureReporter& r) {
 
 bool g_bareFrame = false;
 
+// For the measurements from outside (scripts/bench-outside): the program copied into a folder of
+// count apps in categories categories, the apps' names one a line in names.txt beside it (the
+// keystroke yardstick's list); prints the folder, which the caller removes.
+int MakeProgramFolder(const char* count, const char* categories) {
+    ProgramCopy program(std::atoi(count), std::atoi(categories));
+    if (program.path.empty()) {
+        std::fprintf(stderr, "the program is not built beside the bench\n");
+        return 1;
+    }
+    std::ofstream names((program.folder.Path() + "/names.txt").utf8_string());
+    for (const AppEntry& e : MakeApps(std::atoi(count), std::atoi(categories))) names << e.name << '\n';
+    program.folder.Keep();
+    std::printf("%s\n", program.folder.Path().utf8_string().c_str());
+    return 0;
+}
+
 class BenchApp : public wxApp {
 public:
     int FilterEvent(wxEvent& event) override {
@@ -750,6 +781,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no display: run under xvfb-run\n");
         return 1;
     }
+    if (argc == 4 && std::strcmp(argv[1], "--program-folder") == 0) return MakeProgramFolder(argv[2], argv[3]);
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintTargets(reporter);

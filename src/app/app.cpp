@@ -1,5 +1,8 @@
 #include "app/app.h"
 
+#include <vector>
+
+#include <wx/dialog.h>
 #include <wx/image.h>
 #include <wx/msgdlg.h>
 
@@ -75,6 +78,14 @@ void App::ShowMainWindowOnRequest() {
 }
 
 void App::EndSession() {
+    // A modal dialog's loop would keep the program running after its main window has gone; the
+    // innermost (opened last) ends first.
+    std::vector<wxDialog*> modal;
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* dialog = dynamic_cast<wxDialog*>(window);
+        if (dialog != nullptr && dialog->IsModal()) modal.push_back(dialog);
+    }
+    for (auto it = modal.rbegin(); it != modal.rend(); ++it) (*it)->EndModal(wxID_CANCEL);
     if (MainFrame* frame = LiveMainFrame()) frame->Close(true);
 }
 

@@ -7,6 +7,7 @@
 #include "core/paths.h"
 #include "core/wx_text.h"
 #include "store/backup_service.h"
+#include "store/pending_restore.h"
 
 wxString MainWindowTitle() { return U("泽德 - Zendrik"); }
 
@@ -51,6 +52,7 @@ bool PrepareServices(bool startHidden, const StartupHooks& hooks, AppServices& s
     services.database = std::make_unique<Database>();
     std::string openError;
     bool opened = services.database->Open(DatabasePath().utf8_string(), openError);
+    if (opened && restoreApplied) AcceptAppliedRestore();
     if (!opened && restoreApplied) {
         // The restored file does not open: the former database comes back and the start goes on.
         wxString revertError;

@@ -40,6 +40,12 @@ public:
     }
 };
 
+// How every rule's action is run, by the engine and by the editor's test: ExecuteWithContext with
+// the toolkit's own error messages silenced. A failing toolkit call (a file it can't write, a
+// clipboard another program holds) would show the toolkit's error box; an action reports what
+// went wrong in its own text only, and runs unseen.
+Status RunActionQuietly(const IActionPlugin& action, const ConfigMap& config, const ActionContext& context);
+
 // Execute of the actions that need the main window: they run only with a context.
 Status RejectExecuteWithoutContext();
 

@@ -1,11 +1,17 @@
 // The action catalogue: ids, names, descriptions, parameters and validation of the nineteen
 // actions. What they do is in system_actions.cpp and window_actions.cpp.
 #include <wx/filename.h>
+#include <wx/log.h>
 
 #include "automation/action_plugin.h"
 #include "automation/system_actions.h"
 #include "automation/window_actions.h"
 #include "core/wx_text.h"
+
+Status RunActionQuietly(const IActionPlugin& action, const ConfigMap& config, const ActionContext& context) {
+    const wxLogNull quiet;
+    return action.ExecuteWithContext(config, context);
+}
 
 namespace {
 

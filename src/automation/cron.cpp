@@ -5,15 +5,27 @@
 
 namespace {
 
-bool IsCronSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+// The length in bytes of the blank at text[i], 0 when there is none. A Chinese input method in
+// full-width mode types U+3000 between the fields, and pasted text often carries U+00A0.
+size_t BlankAt(const std::string& text, size_t i) {
+    const char c = text[i];
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f') return 1;
+    if (text.compare(i, 2, "\xC2\xA0") == 0) return 2;
+    if (text.compare(i, 3, "\xE3\x80\x80") == 0) return 3;
+    return 0;
+}
 
 std::vector<std::string> SplitWords(const std::string& text) {
     std::vector<std::string> words;
     size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && IsCronSpace(text[i])) ++i;
+        while (i < text.size()) {
+            const size_t blank = BlankAt(text, i);
+            if (blank == 0) break;
+            i += blank;
+        }
         const size_t begin = i;
-        while (i < text.size() && !IsCronSpace(text[i])) ++i;
+        while (i < text.size() && BlankAt(text, i) == 0) ++i;
         if (i > begin) words.push_back(text.substr(begin, i - begin));
     }
     return words;
@@ -196,6 +208,16 @@ std::optional<wxDateTime> CronExpression::Next(const wxDateTime& from) const {
     const wxDateTime::Tm startTm = start.GetTm();
     const Date startDate{startTm.year, static_cast<int>(startTm.mon) + 1, startTm.mday};
     const Date limit = LocalDate(from + wxDateSpan::Years(8));
+    // On start's own date the search begins at the wall-clock time three hours before start (or
+    // at midnight), not at start's: a minute the clocks skipped this morning is taken later, so
+    // the 02:30 of the spring day runs at 03:30 also when the search begins at 01:59 or 03:10.
+    // Candidates before start are passed over by the comparison below.
+    int firstHour = 0;
+    int firstMinute = 0;
+    if (const wxDateTime::Tm back = (start - wxTimeSpan::Hours(3)).GetTm(); back.mday == startTm.mday) {
+        firstHour = back.hour;
+        firstMinute = back.min;
+    }
 
     // Days are walked as calendar dates; only candidate minutes become toolkit times.
     Date day = startDate;
@@ -209,10 +231,10 @@ std::optional<wxDateTime> CronExpression::Next(const wxDateTime& from) const {
                                                  (weekdayAllowed && !day_of_week.any));
         if (!matches) continue;
         const bool firstDay = n == 0;
-        const int beginHour = firstDay ? startTm.hour : 0;
+        const int beginHour = firstDay ? firstHour : 0;
         for (int h = beginHour; h <= 23; ++h) {
             if (!hour.allowed[static_cast<size_t>(h)]) continue;
-            const int beginMinute = firstDay && h == beginHour ? startTm.min : 0;
+            const int beginMinute = firstDay && h == beginHour ? firstMinute : 0;
             for (int m = beginMinute; m <= 59; ++m) {
                 if (!minute.allowed[static_cast<size_t>(m)]) continue;
                 const wxDateTime candidate = LocalMinute(day, h, m);

@@ -146,7 +146,9 @@ std::vector<std::string> AutomationEngine::Reload() {
                 if (!active) continue;
                 const AutomationRule rule = active->rule;
                 if (rule.startup_delay_seconds > 0) {
-                    EnqueuePending(rule, now + wxTimeSpan::Seconds(rule.startup_delay_seconds), 0, false);
+                    // Counted from this step: an earlier startup action may have taken a while.
+                    EnqueuePending(rule, AutomationNow() + wxTimeSpan::Seconds(rule.startup_delay_seconds), 0,
+                                   false);
                 } else if (CanRun(rule)) {
                     ExecuteWithRetry(rule, std::max(rule.retry_count, 0));
                 }
@@ -228,7 +230,8 @@ std::string AutomationEngine::FindHotkeyConflict(const Hotkey& hotkey, int64_t e
     auto rules = repository.List();
     if (!rules) return {};
     for (const AutomationRule& rule : rules.Value()) {
-        if (rule.id == excludedRuleId || rule.trigger_type != "hotkey") continue;
+        // A disabled rule registers no hotkey, so it holds none; it is checked when it is enabled.
+        if (rule.id == excludedRuleId || !rule.enabled || rule.trigger_type != "hotkey") continue;
         const std::optional<Hotkey> stored = ParseHotkeyConfig(GetConfigString(rule.trigger_config, "hotkey", ""));
         if (!stored || NormalizeModifiers(stored->modifiers) != modifiers || stored->key != hotkey.key) continue;
         const wxString text = wxString::Format(U("快捷键 %s 已被自动化规则「%s」使用。"),

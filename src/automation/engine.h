@@ -56,7 +56,7 @@ public:
     Status RunNow(int64_t ruleId);
     // The next due time of an active schedule rule, "已暂停" while paused, else empty.
     std::string NextRunText(int64_t ruleId) const;
-    // The conflict message when a stored hotkey rule other than excludedRuleId holds the hotkey.
+    // The conflict message when an enabled hotkey rule other than excludedRuleId holds the hotkey.
     std::string FindHotkeyConflict(const Hotkey& hotkey, int64_t excludedRuleId) const;
     const ActionContext& Context() const { return context; }
 

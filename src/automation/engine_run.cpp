@@ -64,7 +64,7 @@ Status AutomationEngine::RunRule(const AutomationRule& rule, bool notifyOnFailur
         NotifyRulesChanged();
         return Status::Error(error);
     }
-    const Status result = plugin->ExecuteWithContext(rule.action_config, context);
+    const Status result = RunActionQuietly(*plugin, rule.action_config, context);
     const Status record = repository.RecordRun(rule.id, result ? "success" : "error", result ? "" : result.ErrorText());
     NotifyRulesChanged();
     if (!result) {

@@ -1,5 +1,6 @@
 // AutomationEngine: the tick (schedules, network, idle time, clipboard) and system events.
 #include <utility>
+#include <vector>
 
 #include "automation/clock.h"
 #include "automation/config.h"
@@ -31,19 +32,29 @@ void AutomationEngine::Tick() {
 }
 
 void AutomationEngine::CheckSchedules(const wxDateTime& now, bool& schedulePending) {
-    // By id: an action may reload the rules, and the walk goes on over what it then finds.
-    for (int64_t id : ActiveIdsOfType("schedule")) {
-        ActiveRule* active = FindActive(id);
-        if (!active || !active->next_run) continue;
+    // The due rules are taken before any runs: an action may reload the rules, and the reload
+    // computes every next time afresh from now, which would hide the other runs of this tick.
+    struct Due {
+        int64_t id;
+        wxDateTime at;
+    };
+    std::vector<Due> due;
+    for (const ActiveRule& active : active_rules) {
+        if (active.rule.trigger_type != "schedule" || !active.next_run) continue;
         schedulePending = true;
-        if (now < *active->next_run) continue;
+        if (now >= *active.next_run) due.push_back({active.rule.id, *active.next_run});
+    }
+    for (const Due& d : due) {
+        // A rule that a reload in between disabled or deleted doesn't run.
+        const ActiveRule* active = FindActive(d.id);
+        if (!active || active->rule.trigger_type != "schedule") continue;
         const AutomationRule rule = active->rule;
-        const int64_t late = (now - *active->next_run).GetMilliseconds().GetValue();
+        const int64_t late = (now - d.at).GetMilliseconds().GetValue();
         if ((late <= kLateWindowMs || GetConfigString(rule.trigger_config, "missed_policy", "skip") == "catch_up") &&
             CanRun(rule)) {
             ExecuteWithRetry(rule, rule.retry_count);
         }
-        if (ActiveRule* after = FindActive(id)) after->next_run = NextScheduleTime(after->rule, now);
+        if (ActiveRule* after = FindActive(d.id)) after->next_run = NextScheduleTime(after->rule, now);
     }
 }
 
@@ -56,13 +67,20 @@ void AutomationEngine::CheckNetwork() {
 
 void AutomationEngine::CheckIdle() {
     const uint64_t idle = IdleMilliseconds();
-    for (int64_t id : ActiveIdsOfType("idle")) {
-        ActiveRule* active = FindActive(id);
-        if (!active) continue;
-        const int64_t threshold = int64_t{GetConfigInt(active->rule.trigger_config, "idle_minutes", 10)} * 60000;
+    // Every rule's change of state is taken before any runs, for the same reason as the due
+    // schedules: a reload from an action takes the current state as its baseline.
+    std::vector<std::pair<int64_t, bool>> changes;
+    for (ActiveRule& active : active_rules) {
+        if (active.rule.trigger_type != "idle") continue;
+        const int64_t threshold = int64_t{GetConfigInt(active.rule.trigger_config, "idle_minutes", 10)} * 60000;
         const bool state = threshold >= 0 && idle >= static_cast<uint64_t>(threshold);
-        if (state == active->idle_active) continue;
-        active->idle_active = state;
+        if (state == active.idle_active) continue;
+        active.idle_active = state;
+        changes.emplace_back(active.rule.id, state);
+    }
+    for (const auto& [id, state] : changes) {
+        const ActiveRule* active = FindActive(id);
+        if (!active || active->rule.trigger_type != "idle") continue;
         const AutomationRule rule = active->rule;
         if (GetConfigString(rule.trigger_config, "event", "idle") == (state ? "idle" : "active") && CanRun(rule)) {
             ExecuteWithRetry(rule, rule.retry_count);

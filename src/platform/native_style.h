@@ -9,5 +9,9 @@ namespace platform {
 // program draws itself. toolkitHandle: wxWindow::GetHandle() as a number. Nothing on Windows,
 // where a borderless field already draws none.
 void ClearNativeEntryFrame(uint64_t toolkitHandle);
+// Lets a sibling raised above the window stay visible where the two overlap. Windows: the window
+// leaves its siblings above it out of its painting (WS_CLIPSIBLINGS, which the toolkit never
+// sets); elsewhere siblings are drawn in their stacking order already.
+void ClipSiblingsAbove(uint64_t toolkitHandle);
 
 }  // namespace platform

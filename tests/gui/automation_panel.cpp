@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <wx/choice.h>
+#include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
@@ -13,8 +14,10 @@
 
 #include "automation/registry.h"
 #include "automation/rule_file.h"
+#include "chooser_answers.h"
 #include "core/whole_file.h"
 #include "main_frame_fixture.h"
+#include "store_fixture.h"
 #include "ui/automation/automation_panel.h"
 #include "ui/automation/rule_batch_dialog.h"
 #include "ui/automation/rule_editor_dialog.h"
@@ -395,6 +398,46 @@ TEST_F(AutomationPanelTest, DuplicateToggleAndDeleteStoreAndKeepTheirMessages) {
     EXPECT_EQ(P::Status(p), U("暂无自动化规则。"));
 }
 
+TEST_F(AutomationPanelTest, ACopiedHotkeyRuleHoldsItsHotkeyOnlyOnceEnabled) {
+    AutomationRule hotkey = MakeRule("甲", true);
+    hotkey.trigger_type = "hotkey";
+    hotkey.trigger_config = {{"hotkey", "3,65"}};
+    const int64_t original = AddRule(hotkey);
+    AutomationPanel& p = OpenPage();
+    P::Duplicate(p);
+    const int64_t copy = Stored().back().id;
+    ASSERT_FALSE(automations.Get(copy).Value().enabled);
+
+    // The original still saves with its hotkey, and so does any other hotkey of the program.
+    EXPECT_EQ(frame->CheckRuleHotkey(Hotkey{3, 65}, original), wxString());
+    const wxString taken = U("快捷键 Ctrl+Alt+A 已被自动化规则「甲」使用。");
+    EXPECT_EQ(frame->CheckRuleHotkey(Hotkey{3, 65}, copy), taken);
+
+    // Enabling the copy is refused with the conflict, from the page and from the batch dialog.
+    { wxTEST_DIALOG(P::Toggle(p), Says(U("修改规则状态失败：\n") + taken)); }
+    EXPECT_FALSE(automations.Get(copy).Value().enabled);
+    { wxTEST_DIALOG(P::Batch(p), ClickInBatch({"全选", "启用"}), Says(U("修改规则状态失败：\n") + taken)); }
+    EXPECT_FALSE(automations.Get(copy).Value().enabled);
+    EXPECT_TRUE(automations.Get(original).Value().enabled);
+
+    // Of two disabled rules with one hotkey that are enabled together, the first gets it.
+    P::SelectRow(p, 0);
+    P::Toggle(p);
+    ASSERT_FALSE(automations.Get(original).Value().enabled);
+    { wxTEST_DIALOG(P::Batch(p), ClickInBatch({"全选", "启用"}), Says(U("修改规则状态失败：\n") + taken)); }
+    EXPECT_TRUE(automations.Get(original).Value().enabled);
+    EXPECT_FALSE(automations.Get(copy).Value().enabled);
+
+    // Once the original is disabled, the copy may have the hotkey; the engine registers it.
+    P::SelectRow(p, 0);
+    P::Toggle(p);
+    P::SelectRow(p, 1);
+    P::Toggle(p);
+    EXPECT_TRUE(automations.Get(copy).Value().enabled);
+    EXPECT_TRUE(Engine().TriggerRule(copy).Ok());
+    EXPECT_EQ(Engine().TriggerRule(original).ErrorText(), "自动化规则未启用或不存在。");
+}
+
 TEST_F(AutomationPanelTest, RunNowRunsDisabledRulesAndAsksBeforeDangerousOnes) {
     const int64_t shown = AddRule(MakeRule("显示", false));
     const int64_t power = AddRule(MakeRule("关机", false, "", "power"));
@@ -472,7 +515,12 @@ TEST_F(AutomationPanelTest, ExportWritesEveryRuleAndReportsFailures) {
     TempDir dir;
     P::Search(p, "one");  // a search doesn't narrow the export
     const wxString path = dir.File("rules.json");
-    wxTEST_DIALOG(P::Export(p), wxExpectModal<wxFileDialog>(path));
+    {
+        ChooserAnswers chosen({path});
+        P::Export(p);
+        EXPECT_EQ(chosen.Request().title, U("导出自动化规则"));
+        EXPECT_EQ(chosen.Request().style, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    }
     const Result<std::string> written = ReadWholeFile(path, 1 << 20);
     ASSERT_TRUE(written.Ok());
     EXPECT_EQ(written.Value(), ExportRulesJson(Stored()));
@@ -481,15 +529,46 @@ TEST_F(AutomationPanelTest, ExportWritesEveryRuleAndReportsFailures) {
     P::Search(p, "");
     const wxString status = P::Status(p);
     {
-        const wxString missing = dir.File("missing/rules.json");
-        wxTEST_DIALOG(P::Export(p), wxExpectModal<wxFileDialog>(missing),
-                      Says(U("无法创建导出文件：\n") + wxFileName(missing).GetFullPath()));
+        const wxString missing = wxFileName(dir.File("missing"), "rules.json").GetFullPath();
+        ChooserAnswers chosen({missing});
+        wxTEST_DIALOG(P::Export(p), Says(U("无法创建导出文件：\n") + missing));
     }
 #ifndef __WINDOWS__
     // A full disk: created, but the write stops short.
-    { wxTEST_DIALOG(P::Export(p), wxExpectModal<wxFileDialog>("/dev/full"), Says(U("写入导出文件失败：\n/dev/full"))); }
+    {
+        ChooserAnswers chosen({"/dev/full"});
+        wxTEST_DIALOG(P::Export(p), Says(U("写入导出文件失败：\n/dev/full")));
+    }
 #endif
     EXPECT_EQ(P::Status(p), status);
+}
+
+// The file chosen is the one written or read, also in another folder than the one the chooser
+// opens in, with a file of that name there that stays out of it.
+TEST_F(AutomationPanelTest, ExportAndImportUseTheChosenFileInAnyFolder) {
+    AddRule(MakeRule("One", true));
+    AutomationPanel& p = OpenPage();
+    TempDir dir;
+    ASSERT_TRUE(wxFileName::Mkdir(dir.File("elsewhere")));
+    const auto elsewhere = [&](const char* name) { return wxFileName(dir.File("elsewhere"), name).GetFullPath(); };
+    WriteText(dir.File("rules.json"), "someone else's file");
+    {
+        ChooserAnswers chosen({elsewhere("rules.json")});
+        P::Export(p);
+        EXPECT_TRUE(chosen.Request().folder.empty());
+    }
+    EXPECT_EQ(ReadText(elsewhere("rules.json")), ExportRulesJson(Stored()));
+    EXPECT_EQ(ReadText(dir.File("rules.json")), "someone else's file");
+
+    WriteText(dir.File("in.json"), ExportRulesJson({MakeRule("Decoy", true)}));
+    WriteText(elsewhere("in.json"), ExportRulesJson({MakeRule("Chosen", true)}));
+    {
+        ChooserAnswers chosen({elsewhere("in.json")});
+        wxTEST_DIALOG(P::Import(p), AnswerPreview(0, wxID_OK));
+        EXPECT_EQ(chosen.Request().title, U("导入自动化规则"));
+        EXPECT_EQ(chosen.Request().style, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    }
+    EXPECT_EQ(Names(Stored()), (std::vector<std::string>{"One", "Chosen"}));
 }
 
 TEST_F(AutomationPanelTest, ImportRefusesBadFilesAndStoresUnderEachPolicy) {
@@ -516,18 +595,25 @@ TEST_F(AutomationPanelTest, ImportRefusesBadFilesAndStoresUnderEachPolicy) {
     };
     for (const Bad& bad : refused) {
         SCOPED_TRACE(bad.path.utf8_string());
-        wxTEST_DIALOG(P::Import(p), wxExpectModal<wxFileDialog>(bad.path), Says(bad.message));
+        ChooserAnswers chosen({bad.path});
+        wxTEST_DIALOG(P::Import(p), Says(bad.message));
     }
     EXPECT_EQ(Stored().size(), 1u);
     EXPECT_EQ(P::Status(p), status);
 
     std::vector<AutomationRule> rules = {MakeRule("MAIL", true, "", "open_notes"), MakeRule("新规则", true)};
     const wxString path = file("rules.json", ExportRulesJson(rules));
-    { wxTEST_DIALOG(P::Import(p), wxExpectModal<wxFileDialog>(path), AnswerPreview(0, wxID_CANCEL)); }
+    {
+        ChooserAnswers chosen({path});
+        wxTEST_DIALOG(P::Import(p), AnswerPreview(0, wxID_CANCEL));
+    }
     EXPECT_EQ(Stored().size(), 1u);
     EXPECT_EQ(P::Status(p), status);
 
-    { wxTEST_DIALOG(P::Import(p), wxExpectModal<wxFileDialog>(path), AnswerPreview(0, wxID_OK)); }
+    {
+        ChooserAnswers chosen({path});
+        wxTEST_DIALOG(P::Import(p), AnswerPreview(0, wxID_OK));
+    }
     EXPECT_EQ(Names(Stored()), (std::vector<std::string>{"Mail", "新规则"}));
     EXPECT_FALSE(Stored().back().enabled);
     EXPECT_EQ(P::Selected(p), Stored().back().id);
@@ -536,12 +622,18 @@ TEST_F(AutomationPanelTest, ImportRefusesBadFilesAndStoresUnderEachPolicy) {
     PumpEngine();
     EXPECT_EQ(P::Status(p), skipped);
 
-    { wxTEST_DIALOG(P::Import(p), wxExpectModal<wxFileDialog>(path), AnswerPreview(1, wxID_OK)); }
+    {
+        ChooserAnswers chosen({path});
+        wxTEST_DIALOG(P::Import(p), AnswerPreview(1, wxID_OK));
+    }
     PumpEngine();
     EXPECT_EQ(Names(Stored()), (std::vector<std::string>{"Mail", "新规则", "MAIL (导入)", "新规则 (导入)"}));
     EXPECT_EQ(P::Status(p), U("已导入 2 条规则，覆盖 0 条，跳过 0 条（全部为停用状态）。"));
 
-    { wxTEST_DIALOG(P::Import(p), wxExpectModal<wxFileDialog>(path), AnswerPreview(2, wxID_OK)); }
+    {
+        ChooserAnswers chosen({path});
+        wxTEST_DIALOG(P::Import(p), AnswerPreview(2, wxID_OK));
+    }
     const AutomationRule overwritten = automations.Get(mail).Value();
     EXPECT_EQ(overwritten.name, "MAIL");
     EXPECT_FALSE(overwritten.enabled);

@@ -22,6 +22,7 @@
 
 #include "automation/engine.h"
 #include "automation/rule_file.h"
+#include "chooser_answers.h"
 #include "core/hotkey_manager.h"
 #include "core/wx_text.h"
 #include "gui_test.h"
@@ -80,22 +81,16 @@ private:
     wxString prefix;
 };
 
-// The batch export's file chooser: checks what it proposes, then answers with path.
-class SaveAs : public wxExpectModalBase<wxFileDialog, SaveAs> {
+// The batch export's file chooser, answered with path while alive; checks what it proposed.
+class SaveAs : public ChooserAnswers {
 public:
-    explicit SaveAs(wxString path) : path(std::move(path)) {}
-
-protected:
-    int OnInvoked(wxFileDialog* dlg) const override {
-        EXPECT_EQ(dlg->GetMessage(), U("导出选中的自动化规则"));
-        EXPECT_EQ(dlg->GetWildcard(), U("JSON 文件 (*.json)|*.json|所有文件 (*.*)|") + wxALL_FILES_PATTERN);
-        EXPECT_EQ(dlg->GetFilename(), wxDateTime::Now().Format("automation-rules-selected-%Y%m%d") + ".json");
-        dlg->SetPath(path);
-        return wxID_OK;
+    explicit SaveAs(const wxString& path) : ChooserAnswers({path}) {}
+    ~SaveAs() {
+        EXPECT_EQ(Request().title, U("导出选中的自动化规则"));
+        EXPECT_EQ(Request().wildcard, U("JSON 文件 (*.json)|*.json|所有文件 (*.*)|") + wxALL_FILES_PATTERN);
+        EXPECT_EQ(Request().name, wxDateTime::Now().Format("automation-rules-selected-%Y%m%d") + ".json");
+        EXPECT_EQ(Request().style, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     }
-
-private:
-    wxString path;
 };
 
 // The dialog's CardButtons in the order they were made (the bottom row, left to right).
@@ -347,20 +342,37 @@ TEST_F(RuleDialogsTest, BatchExportWritesTheTickedRulesOrReportsTheFailure) {
     Tick(dialog, {0, 2});
     const wxString path = dir.File("selected.json");
     WriteText(path, "an older, longer file that the export replaces completely");
-    { wxTEST_DIALOG(Press(&dialog, 5), SaveAs(path)); }
+    {
+        SaveAs chosen(path);
+        Press(&dialog, 5);
+    }
     EXPECT_EQ(Probe::Status(dialog), U("已导出 2 条规则。"));
     Result<std::vector<AutomationRule>> back = ImportRulesJson(ReadText(path));
     ASSERT_TRUE(back.Ok()) << back.ErrorText();
     EXPECT_EQ(Names(back.Value()), (std::vector<std::string>{"早安", "周报"}));
     EXPECT_EQ(back.Value()[0].group_name, "日常");
 
+    // Another folder than the one the chooser opens in: the file there of that name stays.
+    WriteText(path, "someone else's file");
+    ASSERT_TRUE(wxFileName::Mkdir(dir.File("elsewhere")));
+    const wxString elsewhere = wxFileName(dir.File("elsewhere"), "selected.json").GetFullPath();
+    {
+        SaveAs chosen(elsewhere);
+        Press(&dialog, 5);
+    }
+    const Result<std::vector<AutomationRule>> there = ImportRulesJson(ReadText(elsewhere));
+    ASSERT_TRUE(there.Ok()) << there.ErrorText();
+    EXPECT_EQ(Names(there.Value()), (std::vector<std::string>{"早安", "周报"}));
+    EXPECT_EQ(ReadText(path), "someone else's file");
+
     struct Case {
         const char* name;
         wxString path;
         const char* message;
     };
-    std::vector<Case> cases = {{"a folder", dir.File("folder.json"), "无法创建导出文件：\n"},
-                               {"a missing folder", dir.File("missing/x.json"), "无法创建导出文件：\n"}};
+    std::vector<Case> cases = {
+        {"a folder", dir.File("folder.json"), "无法创建导出文件：\n"},
+        {"a missing folder", wxFileName(dir.File("missing"), "x.json").GetFullPath(), "无法创建导出文件：\n"}};
 #ifndef __WINDOWS__
     // Every write to /dev/full fails for want of space: a short write is no export.
     cases.push_back({"a full disk", "/dev/full", "写入导出文件失败：\n"});
@@ -368,8 +380,8 @@ TEST_F(RuleDialogsTest, BatchExportWritesTheTickedRulesOrReportsTheFailure) {
     ASSERT_TRUE(wxFileName::Mkdir(dir.File("folder.json")));
     for (const Case& c : cases) {
         {
-            wxTEST_DIALOG(Press(&dialog, 5), SaveAs(c.path),
-                          BoxSaying(U(c.message) + wxFileName(c.path).GetFullPath(), wxOK));
+            SaveAs chosen(c.path);
+            wxTEST_DIALOG(Press(&dialog, 5), BoxSaying(U(c.message) + c.path, wxOK));
         }
         EXPECT_EQ(Probe::Status(dialog), U("已导出 2 条规则。")) << c.name;  // unchanged
     }

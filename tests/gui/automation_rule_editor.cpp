@@ -15,6 +15,7 @@
 
 #include "appdlg_modal.h"
 #include "automation/registry.h"
+#include "chooser_answers.h"
 #include "core/wx_text.h"
 #include "fake_platform/fake_other_windows.h"
 #include "temp_dir.h"
@@ -45,7 +46,8 @@ struct RuleEditorProbe {
     static wxSpinCtrl* Cooldown(const AutomationRuleDialog& d) { return d.cooldownSpin_; }
     static AutomationConfigPanel* TriggerForm(const AutomationRuleDialog& d) { return d.triggerForm_; }
     static AutomationConfigPanel* ActionForm(const AutomationRuleDialog& d) { return d.actionForm_; }
-    static wxString Summary(const AutomationRuleDialog& d) { return d.summaryLabel_->GetLabel(); }
+    // What the summary line shows (an "&" of a label would be a mnemonic and not shown).
+    static wxString Summary(const AutomationRuleDialog& d) { return d.summaryLabel_->GetLabelText(); }
     // The note shown in a host without a form.
     static wxString TriggerNote(const AutomationRuleDialog& d) { return NoteIn(d.triggerHost_); }
     static wxString ActionNote(const AutomationRuleDialog& d) { return NoteIn(d.actionHost_); }
@@ -183,10 +185,12 @@ TEST(AutomationRuleEditor, OpensNewRulesOnDefaultsAndEditedRulesOnTheirValues) {
 }
 
 TEST(AutomationRuleEditor, SwitchingTriggerOrActionRebuildsTheFormFromDefaults) {
-    const AutomationRule stored = StoredRule();
+    AutomationRule stored = StoredRule();
+    stored.action_config = {{"url", "https://example.com/?a=1&b=2"}};
     AutomationRuleDialog dlg(nullptr, &stored, {}, {});
     const wxString summary = P::Summary(dlg);
     EXPECT_NE(summary.Find(U("　→　")), wxNOT_FOUND);
+    EXPECT_NE(summary.Find("?a=1&b=2"), wxNOT_FOUND) << summary;  // the user's text as typed
 
     P::ChooseTrigger(dlg, "startup");
     EXPECT_EQ(P::TriggerForm(dlg), nullptr);
@@ -264,11 +268,26 @@ TEST(AutomationRuleEditor, SaveChecksInOrderAndStoresTheTrimmedInput) {
 
     // An edited rule is checked under its own id, so keeping its hotkey is no conflict.
     checkedIds.clear();
-    const AutomationRule stored = StoredRule();
+    AutomationRule stored = StoredRule();
+    stored.enabled = true;
     AutomationRuleDialog edit(nullptr, &stored, conflict, {});
     EXPECT_EQ(RunModal(edit, [&] { P::Save(edit); }), wxID_OK);
     EXPECT_EQ(checkedIds, (std::vector<int64_t>{12}));
     EXPECT_EQ(edit.GetRule().retry_count, 2);  // options the editor doesn't show pass through
+
+    // A rule saved disabled registers no hotkey and holds none: it is checked when it is enabled.
+    checkedIds.clear();
+    AutomationRule taken = stored;
+    taken.trigger_config = {{"hotkey", FormatHotkeyConfig({3, 'J'})}};
+    AutomationRuleDialog off(nullptr, &taken, conflict, {});
+    EXPECT_EQ(RunModal(off,
+                       [&] {
+                           P::Enabled(off)->SetValue(false);
+                           P::Save(off);
+                       }),
+              wxID_OK);
+    EXPECT_TRUE(checkedIds.empty());
+    EXPECT_FALSE(off.GetRule().enabled);
 }
 
 TEST(AutomationRuleEditor, TestRunsTheActionWithTheFormsValues) {
@@ -445,20 +464,6 @@ TEST(AutomationConfigPanel, ValuesAndTheWindowPicker) {
               (ConfigMap{{"text", "x"}, {"check", "0"}, {"choice", "a"}, {"window", "502"}, {"kept", "502"}}));
 }
 
-namespace {
-// The file picker, cancelled: checks that its first filter really matches every file.
-class CancelFile : public wxExpectModalBase<wxFileDialog, CancelFile> {
-protected:
-    int OnInvoked(wxFileDialog* dlg) const override {
-        EXPECT_EQ(dlg->GetWildcard().BeforeFirst('|', nullptr),
-                  U("所有文件 (*.*)|*.*|程序 (*.exe;*.lnk)|*.exe;*.lnk").BeforeFirst('|'));
-        EXPECT_EQ(dlg->GetWildcard().AfterFirst('|').BeforeFirst('|'), wxALL_FILES_PATTERN);
-        EXPECT_EQ(dlg->GetFilterIndex(), 0);
-        return wxID_CANCEL;
-    }
-};
-}  // namespace
-
 TEST(AutomationConfigPanel, BrowseReplacesThePathOnlyWhenConfirmed) {
     using K = ConfigFieldKind;
     TempDir dir;
@@ -466,8 +471,20 @@ TEST(AutomationConfigPanel, BrowseReplacesThePathOnlyWhenConfirmed) {
     Host host;
     AutomationConfigPanel panel(host.frame, {MakeField(K::File, "file"), MakeField(K::Folder, "folder")},
                                 {{"file", "typed.exe"}, {"folder", dir.File("sub").utf8_string()}});
-    wxTEST_DIALOG(F::Browse(panel, 0), CancelFile());
+    {
+        ChooserAnswers cancelled({std::nullopt});
+        F::Browse(panel, 0);
+        // Its first filter really matches every file.
+        const wxString wildcard = cancelled.Request().wildcard;
+        EXPECT_EQ(wildcard.BeforeFirst('|'), U("所有文件 (*.*)|*.*|程序 (*.exe;*.lnk)|*.exe;*.lnk").BeforeFirst('|'));
+        EXPECT_EQ(wildcard.AfterFirst('|').BeforeFirst('|'), wxALL_FILES_PATTERN);
+    }
     EXPECT_EQ(F::Text(panel, 0)->GetValue(), "typed.exe");
+    {
+        ChooserAnswers chosen({dir.File("picked.exe")});
+        F::Browse(panel, 0);
+    }
+    EXPECT_EQ(F::Text(panel, 0)->GetValue(), dir.File("picked.exe"));
     wxTEST_DIALOG(F::Browse(panel, 1), ExpectDir(dir.Path(), wxID_CANCEL));
     EXPECT_EQ(F::Text(panel, 1)->GetValue(), dir.File("sub"));
     wxTEST_DIALOG(F::Browse(panel, 1), ExpectDir(dir.Path()));

@@ -7,6 +7,7 @@
 #include "ui/kit/card_button.h"
 #include "ui/kit/card_panel.h"
 #include "ui/kit/pill_label.h"
+#include "ui/main/nav_button.h"
 
 namespace {
 
@@ -122,6 +123,76 @@ TEST_F(KitCardButton, EnterAndSpaceClickOnceOtherKeysPassOn) {
     EXPECT_TRUE(SendKey(button, wxEVT_KEY_DOWN, WXK_TAB));
     EXPECT_TRUE(SendKey(button, wxEVT_KEY_DOWN, 'A'));
     EXPECT_EQ(clicks.size(), 2u);
+}
+
+// A dialog that a click opens disables the button, which so never sees the pointer leave for the
+// dialog: once the dialog is gone the button looks as before the hover (the pointer is elsewhere).
+TEST_F(KitCardButton, ADialogOpenedByAClickLeavesNoHoverLookBehind) {
+    struct Case {
+        const char* name;
+        std::function<wxWindow*(std::function<void()> onClick)> make;
+        wxPoint probe;  // inside the fill, clear of label, icon and focus ring
+    };
+    const Case cases[] = {
+        {"card button",
+         [&](std::function<void()> onClick) {
+             auto* button = Make(ButtonVariant::Secondary);
+             button->Bind(wxEVT_BUTTON, [onClick](wxCommandEvent&) { onClick(); });
+             return button;
+         },
+         {kFillX, kFillY}},
+        {"sidebar button",
+         [&](std::function<void()> onClick) {
+             auto* button = Place(new NavButton(host, "Settings", NavButtonKind::Settings), wxSize(58, 56));
+             button->SetOnClick(std::move(onClick));
+             return button;
+         },
+         {8, 30}},  // beside the icon, above the label
+    };
+    host->SetBackgroundColour(ThemeSurface);  // the sidebar's, clearly apart from the hover fill
+    for (const Case& c : cases) {
+        for (const bool byKey : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (byKey ? " by key" : " by mouse"));
+            int opened = 0;
+            wxWindow* control = c.make([&] {
+                ++opened;
+                kittest::ShowModalDialog(frame);
+            });
+            const auto look = [&] { return guitest::PixelAt(guitest::CaptureClient(control), c.probe.x, c.probe.y); };
+            const wxColour rest = look();
+            SendMouse(control, wxEVT_ENTER_WINDOW, {5, 5});
+            ASSERT_FALSE(guitest::ColourNear(look(), rest)) << "no hover look to lose";
+            if (byKey) {
+                SendKey(control, wxEVT_KEY_DOWN, WXK_RETURN);
+            } else {
+                Click(control, {10, 10}, {10, 10});
+            }
+            EXPECT_EQ(opened, 1);
+            EXPECT_TRUE(guitest::PumpUntil([&] { return guitest::ColourNear(look(), rest); }))
+                << guitest::ColourText(look());
+            control->Destroy();
+        }
+    }
+}
+
+// With the pointer over the button when the click returns, the hover look stays.
+TEST_F(KitCardButton, AClickLeavesTheHoverLookWhileThePointerIsOverTheButton) {
+    CardButton* button = Make(ButtonVariant::Secondary);
+    int opened = 0;
+    button->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) {
+        ++opened;
+        kittest::ShowModalDialog(frame);
+    });
+    guitest::RealMouse mouse;
+    ASSERT_TRUE(mouse.MoveTo(button->GetScreenRect().GetTopLeft() + wxPoint(kFillX, kFillY)));
+    ASSERT_TRUE(guitest::PumpUntil([&] {
+        return guitest::ColourNear(guitest::PixelAt(guitest::CaptureClient(button), kFillX, kFillY), ThemeHover);
+    }));
+    SendKey(button, wxEVT_KEY_DOWN, WXK_RETURN);
+    EXPECT_EQ(opened, 1);
+    guitest::PumpQueued(*button);
+    EXPECT_PIXEL(guitest::CaptureClient(button), kFillX, kFillY, ThemeHover);
+    ASSERT_TRUE(mouse.MoveTo(frame->GetScreenRect().GetBottomRight() + wxPoint(80, 80)));
 }
 
 TEST_F(KitCardButton, FocusRingAppearsInsideTheButton) {

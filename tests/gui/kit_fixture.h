@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/uiaction.h>
@@ -76,6 +77,19 @@ inline void LoseCapture(wxWindow* w) {
     wxMouseCaptureLostEvent event(w->GetId());
     event.SetEventObject(w);
     w->HandleWindowEvent(event);
+}
+
+// Shows a small modal dialog beside parent and ends it once it is on the screen, as a click's
+// handler that opens a dialog does: the rest of the program is disabled meanwhile.
+inline void ShowModalDialog(wxWindow* parent) {
+    wxDialog dialog(parent, wxID_ANY, "modal", parent->GetScreenRect().GetTopRight() + wxPoint(20, 0),
+                    wxSize(160, 100));
+    dialog.CallAfter([&] {
+        EXPECT_TRUE(guitest::PumpUntil([&] { return dialog.IsShownOnScreen(); }));
+        dialog.EndModal(wxID_OK);
+    });
+    guitest::ModalGuard guard(dialog);
+    EXPECT_EQ(dialog.ShowModal(), wxID_OK);
 }
 
 // Counts the paints of a window; the window's own painting still runs.

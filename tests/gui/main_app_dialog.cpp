@@ -12,6 +12,7 @@
 #include <wx/textctrl.h>
 
 #include "appdlg_modal.h"
+#include "chooser_answers.h"
 #include "core/hotkey.h"
 #include "temp_dir.h"
 #include "core/wx_text.h"
@@ -207,37 +208,21 @@ TEST(AppDlgAppDialog, PickedFolderIsStoredWithItsSeparatorAndNamesTheApp) {
     EXPECT_EQ(dlg.GetEntry().category_id, 1) << "no category list";
 }
 
-namespace {
-// The file picker: checks that its "all files" filter really matches every file.
-class ExpectFile : public wxExpectModalBase<wxFileDialog, ExpectFile> {
-public:
-    explicit ExpectFile(wxString path) : path_(std::move(path)) {}
-
-protected:
-    int OnInvoked(wxFileDialog* dlg) const override {
-        EXPECT_EQ(dlg->GetWildcard().AfterLast('|'), wxALL_FILES_PATTERN);
-        EXPECT_EQ(dlg->GetMessage(), U("选择要添加的文件"));
-        dlg->SetPath(path_);
-        return wxID_OK;
-    }
-
-private:
-    wxString path_;
-};
-}  // namespace
-
 TEST(AppDlgAppDialog, PickedFileFillsTheTargetAndAPickedWorkingDirectoryStaysPut) {
     Fixture fx;
     AppDialog dlg(nullptr, nullptr, TwoCategories(), 1, nullptr);
     const Fields f(&dlg);
     RunModal(dlg, [&] {
         wxTEST_DIALOG(Click(dlg.FindWindow("chooseWorkingDirButton")), ExpectDir(fx.Tools()));
-        wxTEST_DIALOG(Click(dlg.FindWindow("chooseFileButton")), ExpectFile(fx.Tool()));
-#ifdef __WXMSW__
-        // GTK's file chooser answers only with what its own widget was given, never shown here.
+        {
+            ChooserAnswers chosen({fx.Tool()});
+            Click(dlg.FindWindow("chooseFileButton"));
+            // Its "all files" filter really matches every file.
+            EXPECT_EQ(chosen.Request().wildcard.AfterLast('|'), wxALL_FILES_PATTERN);
+            EXPECT_EQ(chosen.Request().title, U("选择要添加的文件"));
+        }
         EXPECT_EQ(f.target->GetValue(), fx.Tool());
         EXPECT_EQ(f.name->GetValue(), "tool");
-#endif
         EXPECT_EQ(f.workingDir->GetValue(), fx.Tools());
     });
 }

@@ -19,6 +19,14 @@ TEST_F(MainFrameTest, PagesTabsAndTilesFollowTheStore) {
 
     MainFrame& f = Open();
     ASSERT_TRUE(guitest::PumpUntil([&] { return MainFrameProbe::TargetMissing(f, gone); }));
+    // The selected page is the one shown, alone, however the pages were made.
+    const auto shownAlone = [&f] {
+        wxSimplebook* book = MainFrameProbe::CategoryBook(f);
+        int shown = 0;
+        for (size_t i = 0; i < book->GetPageCount(); ++i) shown += book->GetPage(i)->IsShown() ? 1 : 0;
+        return shown == 1 && book->GetCurrentPage()->IsShown();
+    };
+    EXPECT_TRUE(shownAlone());
     const auto& pages = MainFrameProbe::PageApps(f);
     ASSERT_EQ(pages.size(), 3u);
     const std::vector<TileCanvas*>& canvases = AppsPanelProbe::CategoryPages(f.AppsWorkspace());
@@ -27,7 +35,8 @@ TEST_F(MainFrameTest, PagesTabsAndTilesFollowTheStore) {
     EXPECT_EQ(Names(pages[1]), (std::vector<std::string>{"Beta", "Alpha"}));  // pinned first
     EXPECT_EQ(MainFrameProbe::ShownPage(f), canvases[1]);
     EXPECT_EQ(Names(MainFrameProbe::ShownTiles(f)), (std::vector<std::string>{"Beta", "Alpha"}));
-    EXPECT_EQ(canvases[0]->TileCount(), 0) << "a page gets its tiles when first shown";
+    EXPECT_EQ(canvases[0], nullptr) << "a page is made when first shown";
+    EXPECT_EQ(AppsPanelProbe::SearchPage(f.AppsWorkspace()), nullptr) << "the results page at the first search";
     EXPECT_TRUE(MainFrameProbe::TargetMissing(f, gone));
     EXPECT_FALSE(MainFrameProbe::TargetMissing(f, beta));
     // "&" in a category name shows as it is.
@@ -36,12 +45,14 @@ TEST_F(MainFrameTest, PagesTabsAndTilesFollowTheStore) {
 
     MainFrameProbe::SelectTab(f, 2);
     EXPECT_EQ(MainFrameProbe::CategoryBook(f)->GetSelection(), 2);
+    EXPECT_TRUE(shownAlone());
     EXPECT_EQ(MainFrameProbe::Status(f), U("Empty · ") + wxString::Format(U("共 %d 个应用"), 0));
     EXPECT_EQ(canvases[2]->EmptyText(), U("该分类下还没有应用。"));
     MainFrameProbe::SelectTab(f, 3);  // outside the tabs: nothing
     EXPECT_EQ(MainFrameProbe::CategoryBook(f)->GetSelection(), 2);
     MainFrameProbe::SelectTab(f, 0);
     EXPECT_EQ(Names(MainFrameProbe::ShownTiles(f)), std::vector<std::string>{"Gone"});
+    EXPECT_TRUE(shownAlone()) << "the page made before the one shown";
     for (size_t i = 0; i < canvases.size(); ++i) {
         for (int t = 0; t < canvases[i]->TileCount(); ++t) {
             EXPECT_EQ(canvases[i]->TileEntry(t).category_id, f.AppsWorkspace().Catalog().Categories()[i].id);

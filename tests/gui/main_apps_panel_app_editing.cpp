@@ -235,10 +235,12 @@ TEST_F(EditTest, AControlThatOpenedAMenuLosesItsHoverLookWhenTheMenuCloses) {
         std::function<void()> openMenu;
         int y;  // the line probed for a hover; -1 the middle
     } cases[] = {
-        {"tile page", MainFrameProbe::ShownPage(f), [&] { panel.ShowTileMenu(StoredApp(id)); },
+        {"tile page", MainFrameProbe::ShownPage(f), [&] { panel.Editor().ShowTileMenu(StoredApp(id)); },
          MainFrameProbe::ShownPage(f)->TileRect(0).GetY() + MainFrameProbe::ShownPage(f)->TileRect(0).height / 2},
-        {"category tabs", MainFrameProbe::Tabs(f), [&] { panel.ShowCategoryMenu(); }, -1},
-        {"menu button", MainFrameProbe::MenuButton(f), [&] { panel.ShowAppMenu(MainFrameProbe::MenuButton(f)); }, -1},
+        {"category tabs", MainFrameProbe::Tabs(f), [&] { panel.Editor().ShowCategoryMenu(MainFrameProbe::Tabs(f)); },
+         -1},
+        {"menu button", MainFrameProbe::MenuButton(f),
+         [&] { panel.Editor().ShowAppMenu(MainFrameProbe::MenuButton(f)); }, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -49,7 +49,7 @@ TEST_F(EditTest, AddCategoryStoresATrimmedNameAndShowsItsEmptyPage) {
     // A name the store refuses.
     {
         ModalScript script({Prompt(U("工具 & 游戏"), wxID_OK), Box(wxID_OK, &box)});
-        f.AppsWorkspace().AddCategory();
+        f.AppsWorkspace().Editor().AddCategory();
     }
     EXPECT_EQ(box.message, U("添加分类失败：\n分类名称已存在。"));
     EXPECT_EQ(box.caption, U("错误"));
@@ -126,14 +126,14 @@ TEST_F(EditTest, ReorderCategoriesMovesTheTabOrIgnoresAnInvalidRequest) {
         int from, to;
     } ignored[] = {{1, 1}, {-1, 0}, {0, 3}, {3, 0}};
     for (const auto& c : ignored) {
-        f.AppsWorkspace().ReorderCategories(c.from, c.to, false);
+        f.AppsWorkspace().Editor().ReorderCategories(c.from, c.to, false);
         EXPECT_EQ(Names(MainFrameProbe::Catalog(f).Categories()), (std::vector<std::string>{"未分类", "B", "C"}));
         EXPECT_EQ(MainFrameProbe::Status(f), status);
     }
-    f.AppsWorkspace().ReorderCategories(2, 0, false);
+    f.AppsWorkspace().Editor().ReorderCategories(2, 0, false);
     EXPECT_EQ(Names(MainFrameProbe::Catalog(f).Categories()), (std::vector<std::string>{"C", "未分类", "B"}));
     EXPECT_EQ(MainFrameProbe::Status(f), U("分类顺序已调整"));
-    f.AppsWorkspace().ReorderCategories(0, 2, true);
+    f.AppsWorkspace().Editor().ReorderCategories(0, 2, true);
     EXPECT_EQ(Names(MainFrameProbe::Catalog(f).Categories()), (std::vector<std::string>{"未分类", "B", "C"}));
     EXPECT_EQ(MainFrameProbe::CategoryBook(f)->GetPageText(2), "C");
 }

@@ -66,7 +66,7 @@ TEST_F(EditDrag, TheDropTargetFollowsThePointer) {
     MainFrame& f = OpenWithApps();
     const TileCanvas* page = Page(f);
     CategoryTabBar* bar = MainFrameProbe::Tabs(f);
-    f.AppsWorkspace().BeginTileDrag(Entry(f, 0), LeftHalf(page, 0));
+    AppsPanelProbe::Drags(f.AppsWorkspace()).Begin(Entry(f, 0), LeftHalf(page, 0));
     EXPECT_EQ(MainFrameProbe::Status(f), U("正在拖动「a」：拖到新位置排序，或拖到分类标签"));
 
     const wxPoint sidebar = f.ClientToScreen(wxPoint(f.FromDIP(10), f.GetClientSize().y / 2));
@@ -89,7 +89,7 @@ TEST_F(EditDrag, TheDropTargetFollowsThePointer) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
-        f.AppsWorkspace().UpdateTileDrag(c.point);
+        AppsPanelProbe::Drags(f.AppsWorkspace()).Update(c.point);
         const auto state = AppsPanelProbe::DragState(f.AppsWorkspace());
         EXPECT_TRUE(state.dragging);
         EXPECT_EQ(state.tile, c.tile);
@@ -98,8 +98,8 @@ TEST_F(EditDrag, TheDropTargetFollowsThePointer) {
         EXPECT_EQ(state.after, c.after);
         EXPECT_EQ(page->DropIndicatorTile(), c.tile);  // the bar follows
     }
-    f.AppsWorkspace().UpdateTileDrag(RightHalf(page, 3));
-    f.AppsWorkspace().CancelTileDrag();
+    AppsPanelProbe::Drags(f.AppsWorkspace()).Update(RightHalf(page, 3));
+    AppsPanelProbe::Drags(f.AppsWorkspace()).Cancel();
     const auto state = AppsPanelProbe::DragState(f.AppsWorkspace());
     EXPECT_FALSE(state.dragging);
     EXPECT_EQ(state.tile, -1);
@@ -128,8 +128,8 @@ TEST_F(EditDrag, DropsReorderMoveOrChangeNothing) {
     };
     for (const Drop& d : drops) {
         SCOPED_TRACE(d.what);
-        f.AppsWorkspace().BeginTileDrag(Entry(f, d.dragged), LeftHalf(Page(f), d.dragged));
-        f.AppsWorkspace().EndTileDrag(Entry(f, d.dragged), d.at(Page(f)));
+        AppsPanelProbe::Drags(f.AppsWorkspace()).Begin(Entry(f, d.dragged), LeftHalf(Page(f), d.dragged));
+        AppsPanelProbe::Drags(f.AppsWorkspace()).End(Entry(f, d.dragged), d.at(Page(f)));
         EXPECT_TRUE(guitest::PumpUntil([&] { return MainFrameProbe::Status(f) == U(d.status); }))
             << MainFrameProbe::Status(f).utf8_string();
         EXPECT_EQ(StoredNames(tools), d.tools);
@@ -138,8 +138,8 @@ TEST_F(EditDrag, DropsReorderMoveOrChangeNothing) {
     }
 
     // To another category's tab: the tile leaves the page at once, the reload follows.
-    f.AppsWorkspace().BeginTileDrag(Entry(f, 0), LeftHalf(Page(f), 0));
-    f.AppsWorkspace().EndTileDrag(Entry(f, 0), OnTab(MainFrameProbe::Tabs(f), 2));
+    AppsPanelProbe::Drags(f.AppsWorkspace()).Begin(Entry(f, 0), LeftHalf(Page(f), 0));
+    AppsPanelProbe::Drags(f.AppsWorkspace()).End(Entry(f, 0), OnTab(MainFrameProbe::Tabs(f), 2));
     EXPECT_EQ(Names(MainFrameProbe::ShownTiles(f)), (std::vector<std::string>{"b", "d", "a"}));
     EXPECT_EQ(StoredNames(other), (std::vector<std::string>{"x", "c"}));
     EXPECT_TRUE(guitest::PumpUntil([&] { return MainFrameProbe::Status(f) == U("已移动到「Other」：c"); }))
@@ -153,8 +153,8 @@ TEST_F(EditDrag, ARefusedMoveShowsTheErrorAndKeepsThePages) {
     SeenBox box;
     {
         ModalScript script({Box(wxID_OK, &box)});
-        f.AppsWorkspace().BeginTileDrag(Entry(f, 0), LeftHalf(Page(f), 0));
-        f.AppsWorkspace().EndTileDrag(Entry(f, 0), OnTab(MainFrameProbe::Tabs(f), 2));
+        AppsPanelProbe::Drags(f.AppsWorkspace()).Begin(Entry(f, 0), LeftHalf(Page(f), 0));
+        AppsPanelProbe::Drags(f.AppsWorkspace()).End(Entry(f, 0), OnTab(MainFrameProbe::Tabs(f), 2));
     }
     EXPECT_EQ(box.message, U("移动应用失败：\n目标分类不存在。"));
     EXPECT_EQ(box.caption, U("错误"));
@@ -166,13 +166,13 @@ TEST_F(EditDrag, ARefusedMoveShowsTheErrorAndKeepsThePages) {
 TEST_F(EditDrag, ARebuildCancelsTheDragAndTheLaterReleaseDoesNothing) {
     MainFrame& f = OpenWithApps();
     const AppEntry a = Entry(f, 0);
-    f.AppsWorkspace().BeginTileDrag(a, LeftHalf(Page(f), 0));
-    f.AppsWorkspace().UpdateTileDrag(RightHalf(Page(f), 2));
+    AppsPanelProbe::Drags(f.AppsWorkspace()).Begin(a, LeftHalf(Page(f), 0));
+    AppsPanelProbe::Drags(f.AppsWorkspace()).Update(RightHalf(Page(f), 2));
     f.AppsWorkspace().LoadApps();
     EXPECT_FALSE(AppsPanelProbe::DragState(f.AppsWorkspace()).dragging);
     EXPECT_EQ(AppsPanelProbe::DragState(f.AppsWorkspace()).tile, -1);
     EXPECT_EQ(Page(f)->DropIndicatorTile(), -1);
-    f.AppsWorkspace().EndTileDrag(a, RightHalf(Page(f), 2));
+    AppsPanelProbe::Drags(f.AppsWorkspace()).End(a, RightHalf(Page(f), 2));
     ASSERT_TRUE(guitest::PumpQueued(f.AppsWorkspace()));  // a move would have queued its reload
     EXPECT_EQ(StoredNames(tools), (std::vector<std::string>{"a", "b", "c", "d"}));
 }
@@ -190,4 +190,52 @@ TEST_F(EditDrag, ARealMouseDragPutsTheAppAfterTheLastTile) {
     EXPECT_TRUE(guitest::PumpUntil([&] { return StoredNames(tools) == std::vector<std::string>{"b", "c", "d", "a"}; }));
     EXPECT_TRUE(guitest::PumpUntil([&] { return MainFrameProbe::Status(f) == U("已调整「a」的排序"); }))
         << MainFrameProbe::Status(f).utf8_string();
+}
+
+TEST_F(EditDrag, ADropNearTheEndOfALongPageKeepsTheScrollAndFocusesTheMovedTile) {
+    tools = AddCategory("Tools");
+    other = AddCategory("Other");
+    constexpr int kApps = 150;
+    for (int i = 0; i < kApps; ++i) {
+        const std::string name = "app" + std::to_string(i);
+        ids.push_back(AddApp(name, MakeFile(name + ".exe"), tools));
+    }
+    settings.Set("last_category_id", std::to_string(tools));
+    MainFrame& f = Open();
+    f.SetSize(f.FromDIP(wxSize(900, 600)));
+    TileCanvas* page = nullptr;
+    ASSERT_TRUE(guitest::PumpUntil([&] {
+        page = Page(f);
+        return f.IsShownOnScreen() && page->TileCount() == kApps && page->Grid().columns >= 4;
+    }));
+    ASSERT_TRUE(guitest::PumpQueued(f.AppsWorkspace()));
+    page->ScrollTileIntoView(kApps - 1);
+    const int scrolled = page->GetViewStart().y;
+    ASSERT_GT(scrolled, 0) << "the page must scroll";
+    page->SetFocus();  // as the press that starts a drag does
+
+    // Reordered among the last tiles: the page stays where it was, the moved tile has the focus.
+    const AppEntry moved = Entry(f, kApps - 2);
+    AppsPanelProbe::Drags(f.AppsWorkspace()).Begin(moved, LeftHalf(page, kApps - 2));
+    AppsPanelProbe::Drags(f.AppsWorkspace()).End(moved, LeftHalf(page, kApps - 4));
+    ASSERT_TRUE(guitest::PumpUntil([&] {
+        return MainFrameProbe::Status(f) == U("已调整「" + moved.name + "」的排序");
+    })) << MainFrameProbe::Status(f).utf8_string();
+    ASSERT_EQ(Page(f), page);
+    EXPECT_EQ(page->GetViewStart().y, scrolled);
+    ASSERT_EQ(page->FocusedTile(), kApps - 4);
+    EXPECT_EQ(page->TileEntry(page->FocusedTile()).name, moved.name);
+
+    // Moved to another category: the page stays scrolled, the focus on the tile that took its place.
+    const std::string next = Entry(f, kApps - 3).name;
+    AppsPanelProbe::Drags(f.AppsWorkspace()).Begin(moved, LeftHalf(page, kApps - 4));
+    AppsPanelProbe::Drags(f.AppsWorkspace()).End(moved, OnTab(MainFrameProbe::Tabs(f), 2));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return MainFrameProbe::Status(f) == U("已移动到「Other」：" + moved.name); }))
+        << MainFrameProbe::Status(f).utf8_string();
+    EXPECT_EQ(page->TileCount(), kApps - 1);
+    EXPECT_GT(page->GetViewStart().y, 0);
+    ASSERT_EQ(page->FocusedTile(), kApps - 4);
+    EXPECT_EQ(page->TileEntry(page->FocusedTile()).name, next);
+    const TileRange shown = page->VisibleTiles();
+    EXPECT_TRUE(shown.first <= kApps - 4 && kApps - 4 < shown.end);
 }

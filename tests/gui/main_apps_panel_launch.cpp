@@ -4,6 +4,7 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 
+#include "chooser_answers.h"
 #include "core/error_log.h"
 #include "core/launch.h"
 #include "core/paths.h"
@@ -17,24 +18,6 @@ struct SeenChooser {
     wxString directory;
     wxString fileName;
     bool shown = false;
-};
-
-// The relocation's file chooser: records what it was opened with, then answers with path.
-class ExpectFile : public wxExpectModalBase<wxFileDialog, ExpectFile> {
-public:
-    ExpectFile(wxString path, int id, SeenChooser* seen) : path_(std::move(path)), id_(id), seen_(seen) {}
-
-protected:
-    int OnInvoked(wxFileDialog* dlg) const override {
-        *seen_ = {dlg->GetMessage(), dlg->GetDirectory(), dlg->GetFilename(), true};
-        dlg->SetPath(path_);
-        return id_;
-    }
-
-private:
-    wxString path_;
-    int id_;
-    SeenChooser* seen_;
 };
 
 // The folder chooser, answered with path. The base setter is called as well: the GTK chooser
@@ -125,16 +108,23 @@ TEST_F(MainFrameTest, MissingTargetIsRelocatedThenLaunched) {
     ASSERT_TRUE(guitest::PumpUntil([&] { return MainFrameProbe::TargetMissing(f, id); }));
 
     // Cancelling the chooser changes nothing and says nothing.
-    SeenChooser seen;
-    wxTEST_DIALOG(f.AppsWorkspace().LaunchEntry(MainFrameProbe::Apps(f)[0]),
-                  ExpectFile(newTarget, wxID_CANCEL, &seen));
-    EXPECT_EQ(seen.message, U("重新定位文件"));
-    EXPECT_EQ(seen.fileName, "tool.exe");
+    {
+        ChooserAnswers chosen({std::nullopt});
+        f.AppsWorkspace().LaunchEntry(MainFrameProbe::Apps(f)[0]);
+        EXPECT_EQ(chosen.Request().title, U("重新定位文件"));
+        EXPECT_EQ(chosen.Request().folder, oldDir);
+        EXPECT_EQ(chosen.Request().name, "tool.exe");
+        EXPECT_EQ(chosen.Request().style, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    }
     ASSERT_TRUE(guitest::PumpQueued(f.AppsWorkspace()));  // a relaunch would have been queued
     EXPECT_EQ(db.Text("SELECT target FROM apps"), entry.target);
     EXPECT_TRUE(fake_platform::ShellRequests().empty());
 
-    wxTEST_DIALOG(f.AppsWorkspace().LaunchEntry(MainFrameProbe::Apps(f)[0]), ExpectFile(newTarget, wxID_OK, &seen));
+    // The file chosen in another folder than the one the chooser opened in.
+    {
+        ChooserAnswers chosen({newTarget});
+        f.AppsWorkspace().LaunchEntry(MainFrameProbe::Apps(f)[0]);
+    }
     // The reload and the relaunch wait until the launching handler has returned.
     EXPECT_TRUE(fake_platform::ShellRequests().empty());
     ASSERT_TRUE(guitest::PumpUntil([] { return !fake_platform::ShellRequests().empty(); }));
@@ -143,6 +133,34 @@ TEST_F(MainFrameTest, MissingTargetIsRelocatedThenLaunched) {
     EXPECT_EQ(fake_platform::ShellRequests()[0].file, newTarget.utf8_string());
     EXPECT_FALSE(MainFrameProbe::TargetMissing(f, id));
     EXPECT_EQ(MainFrameProbe::Apps(f)[0].use_count, 1);
+}
+
+TEST_F(MainFrameTest, ALaunchThatFindsTheTargetGoneMarksTheTileAtOnce) {
+    const int64_t gone = AddApp("Gone", "/nowhere/gone.exe");
+    const std::string target = MakeFile("tool.exe");
+    const int64_t tool = AddApp("Tool", target);
+    MainFrame& f = Open();
+    // The check of the load has answered once the absent target is marked.
+    ASSERT_TRUE(guitest::PumpUntil([&] { return MainFrameProbe::TargetMissing(f, gone); }));
+    ASSERT_FALSE(MainFrameProbe::TargetMissing(f, tool));
+    ASSERT_TRUE(wxRemoveFile(U(target)));
+    const uint64_t load = MainFrameProbe::Catalog(f).LoadNumber();
+
+    const std::vector<AppEntry> shown = MainFrameProbe::ShownTiles(f);
+    const auto at = std::find_if(shown.begin(), shown.end(), [&](const AppEntry& e) { return e.id == tool; });
+    ASSERT_NE(at, shown.end());
+    const int index = static_cast<int>(at - shown.begin());
+    {
+        ChooserAnswers cancelled({std::nullopt});
+        f.AppsWorkspace().LaunchEntry(*at);
+        EXPECT_EQ(cancelled.Request().title, U("重新定位文件"));
+    }
+    EXPECT_TRUE(MainFrameProbe::TargetMissing(f, tool));
+    EXPECT_TRUE(MainFrameProbe::ShownPage(f)->TileTooltipText(index).EndsWith(U("\n⚠ 目标文件不存在，点击可重新定位")))
+        << MainFrameProbe::ShownPage(f)->TileTooltipText(index);
+    ASSERT_TRUE(guitest::PumpQueued(f.AppsWorkspace()));
+    EXPECT_EQ(MainFrameProbe::Catalog(f).LoadNumber(), load) << "marked without a reload";
+    EXPECT_TRUE(MainFrameProbe::TargetMissing(f, tool));
 }
 
 TEST_F(MainFrameTest, MissingFolderIsRelocatedWithTheFolderChooser) {
@@ -166,10 +184,9 @@ TEST_F(MainFrameTest, RelocatingOntoATakenTargetIsRefused) {
     MainFrame& f = Open();
     const AppEntry missing = MainFrameProbe::Apps(f)[1];
     ASSERT_EQ(missing.name, "Missing");
-    SeenChooser chooser;
+    ChooserAnswers chosen({U(taken)});
     appdlg::SeenBox box;
-    wxTEST_DIALOG(f.AppsWorkspace().LaunchEntry(missing), ExpectFile(U(taken), wxID_OK, &chooser),
-                  appdlg::ExpectBox(wxID_OK, wxString(), U("错误"), &box));
+    wxTEST_DIALOG(f.AppsWorkspace().LaunchEntry(missing), appdlg::ExpectBox(wxID_OK, wxString(), U("错误"), &box));
     EXPECT_TRUE(box.message.StartsWith(U("更新应用路径失败：\n"))) << box.message;
     EXPECT_TRUE(box.style & wxICON_ERROR);
     EXPECT_NE(ReadErrorLog().find(box.message.utf8_string()), std::string::npos);

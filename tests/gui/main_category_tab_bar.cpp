@@ -213,4 +213,21 @@ TEST_F(KitTabBar, TabColoursBySelectionHoverAndDropTarget) {
     EXPECT_EQ(guitest::CountPixelsNear(shot, wxRect(Centre(1).x, top - 1, 1, 3), ThemeAccent, 20), 0);
 }
 
+// The name prompt of "+" disables the bar, which so never sees the pointer leave for it: once the
+// prompt is gone "+" looks as before the hover (the pointer is elsewhere).
+TEST_F(KitTabBar, ThePromptOfTheAddButtonLeavesNoHoverLookBehind) {
+    Make(three);
+    bar->SetOnAdd([this] { kittest::ShowModalDialog(frame); });
+    const wxPoint add(TabSpan(2).second + 1 + 5 + 14, 19);
+    const wxPoint probe = add + wxPoint(-8, -8);  // inside the rounded square, clear of the cross
+    const auto fill = [&] { return guitest::PixelAt(guitest::CaptureClient(bar), probe.x, probe.y); };
+    EXPECT_TRUE(guitest::ColourNear(fill(), ThemeSurface)) << guitest::ColourText(fill());
+    SendMouse(bar, wxEVT_ENTER_WINDOW, add);
+    SendMouse(bar, wxEVT_MOTION, add);
+    ASSERT_TRUE(guitest::ColourNear(fill(), ThemeAccentSoft)) << guitest::ColourText(fill());
+    Click(add);
+    EXPECT_TRUE(guitest::PumpUntil([&] { return guitest::ColourNear(fill(), ThemeSurface); }))
+        << guitest::ColourText(fill());
+}
+
 }  // namespace

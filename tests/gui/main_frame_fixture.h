@@ -37,7 +37,7 @@
 #include "ui/main/tile_canvas.h"
 #include "ui/main/tray_icon.h"
 
-// The apps workspace's controls, pages and drag state, and its private editing steps.
+// The apps workspace's controls, pages and drag state, its drags and its private editing steps.
 struct AppsPanelProbe {
     static wxSimplebook* CategoryBook(const AppsPanel& p) { return p.categoryBook; }
     static CategoryTabBar* Tabs(const AppsPanel& p) { return p.tabBar; }
@@ -58,17 +58,17 @@ struct AppsPanelProbe {
         return shown;
     }
 
-    static void AddApp(AppsPanel& p) { p.AddApp(); }
-    static void EditApp(AppsPanel& p, const AppEntry& e) { p.EditApp(e); }
+    static void AddApp(AppsPanel& p) { p.editor.AddApp(); }
+    static void EditApp(AppsPanel& p, const AppEntry& e) { p.editor.EditApp(e); }
     static wxString ValidateApp(const AppsPanel& p, const AppEntry& e, int64_t excludeId) {
-        return p.ValidateApp(e, excludeId);
+        return p.editor.ValidateApp(e, excludeId);
     }
-    static std::unique_ptr<wxMenu> TileMenu(const AppsPanel& p, const AppEntry& e) { return p.BuildTileMenu(e); }
-    static void TileCommand(AppsPanel& p, int id, const AppEntry& e) { p.RunTileMenuCommand(id, e); }
-    static std::unique_ptr<wxMenu> AppMenu(const AppsPanel& p) { return p.BuildAppMenu(); }
-    static void AppCommand(AppsPanel& p, int id) { p.RunAppMenuCommand(id); }
-    static std::unique_ptr<wxMenu> CategoryMenu(const AppsPanel& p) { return p.BuildCategoryMenu(); }
-    static void CategoryCommand(AppsPanel& p, int id) { p.RunCategoryMenuCommand(id); }
+    static std::unique_ptr<wxMenu> TileMenu(const AppsPanel& p, const AppEntry& e) { return p.editor.BuildTileMenu(e); }
+    static void TileCommand(AppsPanel& p, int id, const AppEntry& e) { p.editor.RunTileMenuCommand(id, e); }
+    static std::unique_ptr<wxMenu> AppMenu(const AppsPanel& p) { return p.editor.BuildAppMenu(); }
+    static void AppCommand(AppsPanel& p, int id) { p.editor.RunAppMenuCommand(id); }
+    static std::unique_ptr<wxMenu> CategoryMenu(const AppsPanel& p) { return p.editor.BuildCategoryMenu(); }
+    static void CategoryCommand(AppsPanel& p, int id) { p.editor.RunCategoryMenuCommand(id); }
     static void AddDroppedFiles(AppsPanel& p, const wxArrayString& paths) { p.AddDroppedFiles(paths); }
 
     struct Drag {
@@ -79,8 +79,10 @@ struct AppsPanelProbe {
         bool after;
     };
     static Drag DragState(const AppsPanel& p) {
-        return {p.dragging, p.dropTile, p.dropTabIndex, p.dropCategoryId, p.dropAfter};
+        const TileDragController& d = p.drags;
+        return {d.dragging, d.dropTile, d.dropTabIndex, d.dropCategoryId, d.dropAfter};
     }
+    static TileDragController& Drags(AppsPanel& p) { return p.drags; }
 };
 
 // The window's own state, and short ways to its apps workspace.

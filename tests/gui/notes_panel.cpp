@@ -22,11 +22,14 @@
 #include <wx/testing.h>
 #include <wx/textctrl.h>
 
+#include "chooser_answers.h"
 #include "core/wx_text.h"
 #include "gui_test.h"
 #include "store/note_repository.h"
 #include "store_fixture.h"
 #include "temp_dir.h"
+#include "ui/kit/theme.h"
+#include "window_capture.h"
 #include "ui/kit/card_button.h"
 #include "ui/notes/note_dialogs.h"
 #include "ui/notes/note_list_box.h"
@@ -132,6 +135,27 @@ TEST(NoteListRows, FittedMetaEqualsTheWholeContentEllipsized) {
                 << content.substr(0, 20) << " at " << width;
         }
     }
+}
+
+// The selected version's accent bar ends at 14 DIP; the texts start 4 DIP to its right, as in the
+// note list, so the bar never touches the first character.
+TEST_F(NotesPanelTest, VersionRowTextsStayClearOfTheAccentBar) {
+    auto* list = new VersionListBox(frame);
+    frame->GetSizer()->Add(list, 1, wxEXPAND);
+    frame->Layout();
+    frame->Show();
+    NoteVersion version;
+    version.version = 12;
+    version.saved_at = "2026-12-19 08:30:00";
+    list->SetVersions({version, version});
+    list->SetSelection(0);
+    const wxImage shot = guitest::CaptureClient(list);
+    const int row = list->FromDIP(56);
+    const int clear = list->FromDIP(18);
+    EXPECT_EQ(guitest::CountPixelsNear(shot, wxRect(0, 0, clear, row), ThemeText, 40), 0);
+    EXPECT_EQ(guitest::CountPixelsNear(shot, wxRect(0, 0, clear, row), ThemeTextMuted, 20), 0);
+    EXPECT_GT(guitest::CountPixelsNear(shot, wxRect(clear, 0, list->FromDIP(60), row), ThemeText, 40), 5);
+    EXPECT_GT(guitest::CountPixelsNear(shot, wxRect(clear, 0, list->FromDIP(60), row), ThemeTextMuted, 20), 5);
 }
 
 TEST_F(NotesPanelTest, OpensCollapsedOnABlankNewNote) {
@@ -266,6 +290,42 @@ TEST_F(NotesPanelTest, SavesMakeVersionsOnlyWhenSomethingChanged) {
     EXPECT_TRUE(p.SaveNote());
     EXPECT_EQ(p.StatusText(), U("已保存为版本 v2"));
     EXPECT_EQ(notes.ListVersions(id).Value().size(), 2u);
+}
+
+// A restored or imported note can hold bytes a field can't show (not UTF-8, a NUL): the page shows
+// them as U+FFFD and says so, and a save keeps every text the user left alone byte for byte.
+TEST_F(NotesPanelTest, TextAFieldCannotHoldIsSavedAsStoredUnlessEdited) {
+    const std::string title = "计划\xFF";
+    const std::string content("第一行\0第二行\xC3\xA9\xFE", 22);
+    const int64_t id = Add(title, content);
+    NotesPanel& p = Open();
+    ClickRow(id);
+    ASSERT_EQ(p.CurrentId(), id);
+    EXPECT_EQ(p.TitleField()->GetValue(), U("计划\xEF\xBF\xBD"));
+    EXPECT_EQ(p.ContentField()->GetValue(), U("第一行\xEF\xBF\xBD第二行é\xEF\xBF\xBD"));
+    EXPECT_EQ(p.StatusText(), U("当前版本 v1 · 含无法显示的字符，已原样保留"));
+
+    p.TagsField()->SetValue(U("工作"));
+    ASSERT_TRUE(p.SaveNote());
+    EXPECT_EQ(StoredVersion(id), 2);
+    EXPECT_EQ(StoredContent(id), content);
+    EXPECT_EQ(notes.Get(id).Value().title, title);
+    EXPECT_EQ(notes.Get(id).Value().tags, "工作");
+    EXPECT_EQ(p.StatusText(), U("已保存为版本 v2 · 含无法显示的字符，已原样保留"));
+
+    // Typed and taken back: what the field shows is unchanged, so is the stored text.
+    p.ContentField()->AppendText("x");
+    p.ContentField()->Remove(p.ContentField()->GetLastPosition() - 1, p.ContentField()->GetLastPosition());
+    ASSERT_TRUE(p.SaveNote());
+    EXPECT_EQ(StoredVersion(id), 2);
+    EXPECT_EQ(StoredContent(id), content);
+
+    // An edit saves what the field holds; the title, left alone, keeps its bytes.
+    p.ContentField()->AppendText("!");
+    ASSERT_TRUE(p.SaveNote());
+    EXPECT_EQ(StoredVersion(id), 3);
+    EXPECT_EQ(StoredContent(id), "第一行\xEF\xBF\xBD第二行é\xEF\xBF\xBD!");
+    EXPECT_EQ(notes.Get(id).Value().title, title);
 }
 
 // A save puts the note where listing the store again would, through the search filter, and leaves
@@ -451,19 +511,39 @@ TEST_F(NotesPanelTest, ExportWritesTheStoredNoteToRealFiles) {
         const wxString path = dir.File(c.name);
         ASSERT_TRUE(wxFFile(path, "wb").Write(wxString("old old old old")));
         {
-            wxTEST_DIALOG(p.ExportNote(), wxExpectModal<wxFileDialog>(path));
+            ChooserAnswers chosen({path});
+            p.ExportNote();
+            EXPECT_EQ(chosen.Request().title, U("导出记事"));
+            EXPECT_EQ(chosen.Request().name, U("周报.md"));
+            EXPECT_EQ(chosen.Request().style, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
         }
-        wxFFile file(path, "rb");
-        std::string bytes(static_cast<size_t>(file.Length()), '\0');
-        file.Read(bytes.data(), bytes.size());
-        EXPECT_EQ(bytes, c.text) << c.name;
+        EXPECT_EQ(ReadText(path), c.text) << c.name;
         EXPECT_EQ(p.StatusText(), U("已导出：") + path);
     }
+    // The file chosen is the one written, also in another folder than the one the chooser showed
+    // and with a file of that name there, which stays as it was.
+    WriteText(dir.File("c.md"), "someone else's file");
+    ASSERT_TRUE(wxFileName::Mkdir(dir.File("elsewhere")));
+    const wxString elsewhere = wxFileName(dir.File("elsewhere"), "c.md").GetFullPath();
+    {
+        ChooserAnswers chosen({elsewhere});
+        p.ExportNote();
+    }
+    EXPECT_EQ(ReadText(elsewhere), cases[0].text);
+    EXPECT_EQ(ReadText(dir.File("c.md")), "someone else's file");
+    EXPECT_EQ(p.StatusText(), U("已导出：") + elsewhere);
+    // A cancelled chooser writes nothing.
+    {
+        ChooserAnswers chosen({std::nullopt});
+        p.ExportNote();
+    }
+    EXPECT_EQ(p.StatusText(), U("已导出：") + elsewhere);
     // A folder cannot be written as a file: the failure is reported, the edits stay.
     const wxString folder = dir.File("folder.md");
     ASSERT_TRUE(wxFileName::Mkdir(folder));
     {
-        wxTEST_DIALOG(p.ExportNote(), wxExpectModal<wxFileDialog>(folder), Box(wxOK));
+        ChooserAnswers chosen({folder});
+        wxTEST_DIALOG(p.ExportNote(), Box(wxOK));
     }
     EXPECT_TRUE(p.IsDirty());
 }

@@ -1,8 +1,16 @@
 // The settings dialog against a real data folder: its pages and tabs, the hotkey check on
 // confirming, categories in the store (also by dragging), and every button of the data page,
 // including a restore that the next start applies.
+#include <algorithm>
+#include <vector>
+
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/frame.h>
+#include <wx/checkbox.h>
 #include <wx/file.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -14,15 +22,18 @@
 
 #include "app/startup.h"
 #include "appdlg_modal.h"
+#include "chooser_answers.h"
 #include "core/error_log.h"
 #include "core/paths.h"
 #include "core/wx_text.h"
 #include "fake_platform/fake_file_manager.h"
 #include "fake_platform/fake_shell.h"
+#include "fake_platform/fake_system_name.h"
 #include "store/app_repository.h"
 #include "store/automation_repository.h"
 #include "store/backup_service.h"
 #include "store/category_repository.h"
+#include "store/chosen_file_check.h"
 #include "store/database.h"
 #include "store_fixture.h"
 #include "temp_dir.h"
@@ -30,6 +41,8 @@
 #include "ui/settings/about_dialog.h"
 #include "ui/settings/settings_dialog.h"
 #include "ui/settings/tab_strip.h"
+#include "ui/kit/theme.h"
+#include "window_capture.h"
 #include "version.h"
 
 using appdlg::ExpectBox;
@@ -68,23 +81,22 @@ private:
     wxString typed_;
 };
 
-// The export or import file chooser: checks its title and wildcard, then answers with path.
-class ChooseFile : public wxExpectModalBase<wxFileDialog, ChooseFile> {
+// The export or import file chooser, answered with path while alive; checks its title and its
+// wildcard (which ends in the platform's "all files" pattern).
+class ChooseConfig : public ChooserAnswers {
 public:
-    ChooseFile(const char* title, const char* wildcard, wxString path)
-        : title_(U(title)), wildcard_(U(wildcard)), path_(std::move(path)) {}
-
-protected:
-    int OnInvoked(wxFileDialog* dlg) const override {
-        EXPECT_EQ(dlg->GetMessage(), title_);
-        EXPECT_EQ(dlg->GetWildcard(), wildcard_);
-        dlg->SetPath(path_);
-        return wxID_OK;
+    ChooseConfig(const char* title, const char* wildcard, const wxString& path)
+        : ChooserAnswers({path}), title_(U(title)), wildcard_(U(wildcard) + wxALL_FILES_PATTERN) {}
+    ~ChooseConfig() {
+        EXPECT_EQ(Request().title, title_);
+        EXPECT_EQ(Request().wildcard, wildcard_);
     }
 
 private:
-    wxString title_, wildcard_, path_;
+    wxString title_, wildcard_;
 };
+const char* const kExportWildcard = "完整配置 (*.zdkconfig)|*.zdkconfig|所有文件 (*.*)|";
+const char* const kImportWildcard = "完整配置 (*.zdkconfig;*.db)|*.zdkconfig;*.db|所有文件 (*.*)|";
 
 // A first start of the program in a fresh data folder, as the main window gets it.
 class SettingsDialogTest : public ::testing::Test {
@@ -244,27 +256,27 @@ TEST_F(SettingsDialogTest, DataPageBacksUpRestoresExportsImportsAndMaintains) {
 
     // Export and import the whole configuration; a file that is no configuration is refused.
     TempDir files;
-#ifdef __WXGTK__
-    // GTK's file chooser gives no path unless it was really shown: only a cancel is driven here;
-    // the export and the imports run on the Windows build.
-    wxTEST_DIALOG(Click(dlg.get(), "导出全部配置..."), wxExpectModal<wxFileDialog>(wxString(), wxID_CANCEL));
-    LogError("a line for the log viewer");
-#else
+    {
+        ChooserAnswers cancelled({std::nullopt});
+        Click(dlg.get(), "导出全部配置...");  // no file, no message
+    }
     const wxString exported = files.File("all.zdkconfig");
-    wxTEST_DIALOG(Click(dlg.get(), "导出全部配置..."),
-                  ChooseFile("导出全部配置", "完整配置 (*.zdkconfig)|*.zdkconfig|所有文件 (*.*)|*.*", exported),
-                  ExpectBox(wxID_OK, wxString(), U("导出完成"), &seen));
+    {
+        ChooseConfig chosen("导出全部配置", kExportWildcard, exported);
+        wxTEST_DIALOG(Click(dlg.get(), "导出全部配置..."), ExpectBox(wxID_OK, wxString(), U("导出完成"), &seen));
+    }
     EXPECT_TRUE(seen.message.Contains(exported)) << seen.message;
     wxString invalid;
     EXPECT_TRUE(ValidateConfigFile(exported, invalid)) << invalid;
     const wxString junk = files.File("junk.zdkconfig");
     wxFile(junk, wxFile::write).Write("not a database");
-    wxTEST_DIALOG(Click(dlg.get(), "导入全部配置..."),
-                  ChooseFile("导入全部配置", "完整配置 (*.zdkconfig;*.db)|*.zdkconfig;*.db|所有文件 (*.*)|*.*", junk),
-                  ExpectBox(wxID_YES), ExpectBox(wxID_OK, wxString(), U("导入失败"), &seen));
+    {
+        ChooseConfig chosen("导入全部配置", kImportWildcard, junk);
+        wxTEST_DIALOG(Click(dlg.get(), "导入全部配置..."),
+                      ExpectBox(wxID_OK, wxString(), U("导入失败"), &seen));  // refused before the question
+    }
     EXPECT_FALSE(seen.message.empty());
     EXPECT_TRUE(wxFileExists(ErrorLogPath()));  // the refusal is logged
-#endif
 
     wxTEST_DIALOG(Click(dlg.get(), "检查完整性"), ExpectBox(wxID_OK, U("数据库完整性检查通过。"), U("数据库维护")));
     wxTEST_DIALOG(Click(dlg.get(), "压缩数据库"), ExpectBox(wxID_YES), ExpectBox(wxID_OK, U("数据库压缩完成。")));
@@ -290,9 +302,6 @@ TEST_F(SettingsDialogTest, DataPageBacksUpRestoresExportsImportsAndMaintains) {
 }
 
 TEST_F(SettingsDialogTest, ImportQuestionCountsTheFilesEnabledAndDangerousRules) {
-#ifdef __WXGTK__
-    GTEST_SKIP() << "GTK's file chooser gives no path unless it was really shown";
-#endif
     TempDir files;
     const wxString plain = files.File("plain.zdkconfig"), withRules = files.File("rules.zdkconfig");
     wxString error;
@@ -313,13 +322,39 @@ TEST_F(SettingsDialogTest, ImportQuestionCountsTheFilesEnabledAndDangerousRules)
     auto dlg = Make(2);
     const wxString question = U("导入会覆盖当前的应用、分类、记事、自动化规则和设置。\n\n确定继续吗？");
     SeenBox seen;
-    wxTEST_DIALOG(Click(dlg.get(), "导入全部配置..."), wxExpectModal<wxFileDialog>(plain),
-                  ExpectBox(wxID_NO, question, U("导入全部配置")));
-    wxTEST_DIALOG(Click(dlg.get(), "导入全部配置..."), wxExpectModal<wxFileDialog>(withRules),
-                  ExpectBox(wxID_NO, wxString(), U("导入全部配置"), &seen));
+    {
+        ChooseConfig chosen("导入全部配置", kImportWildcard, plain);
+        wxTEST_DIALOG(Click(dlg.get(), "导入全部配置..."), ExpectBox(wxID_NO, question, U("导入全部配置")));
+    }
+    {
+        ChooseConfig chosen("导入全部配置", kImportWildcard, withRules);
+        wxTEST_DIALOG(Click(dlg.get(), "导入全部配置..."), ExpectBox(wxID_NO, wxString(), U("导入全部配置"), &seen));
+    }
     EXPECT_TRUE(seen.message.StartsWith(question + "\n\n")) << seen.message;
     EXPECT_TRUE(seen.message.Contains(U("2 条已启用的自动化规则，其中 1 条"))) << seen.message;
     EXPECT_FALSE(wxFileExists(PendingRestorePath()));  // answered no
+
+    // Two more enabled rules only in the file's log (a copy of a running program's database):
+    // the question counts them, and the staged file holds what the question counted.
+    sqlite3* c = nullptr;
+    ASSERT_EQ(sqlite3_open(withRules.utf8_string().c_str(), &c), SQLITE_OK);
+    sqlite3_exec(c, "PRAGMA journal_mode = WAL;", nullptr, nullptr, nullptr);
+    sqlite3_db_config(c, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    ASSERT_EQ(sqlite3_exec(c,
+                           "INSERT INTO automation_rules(name, enabled, trigger_type, action_type) VALUES"
+                           "('two', 1, 'startup', 'run_command'), ('three', 1, 'startup', 'show_main');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(c);
+    ASSERT_TRUE(wxFileExists(withRules + "-wal"));
+    {
+        ChooseConfig chosen("导入全部配置", kImportWildcard, withRules);
+        wxTEST_DIALOG(Click(dlg.get(), "导入全部配置..."), ExpectBox(wxID_YES, wxString(), U("导入全部配置"), &seen),
+                      ExpectBox(wxID_OK, wxString(), U("导入已安排")));
+    }
+    EXPECT_TRUE(seen.message.Contains(U("4 条已启用的自动化规则，其中 2 条"))) << seen.message;
+    EXPECT_EQ(RawText(PendingRestorePath().utf8_string(), "SELECT count(*) FROM automation_rules WHERE enabled = 1;"),
+              "4");
 }
 
 TEST_F(SettingsDialogTest, EmptyBackupListAnswersRestoreAndDeleteWithAHint) {
@@ -346,4 +381,77 @@ TEST(AboutDialog, ShowsTheBuildsVersionAndClosesWithOk) {
         dlg.FindWindow(wxID_OK)->ProcessWindowEvent(close);
     });
     EXPECT_EQ(dlg.ShowModal(), wxID_OK);
+}
+
+namespace {
+
+// The labels of the windows of the given kind under root, in tree order.
+template <typename Kind>
+std::vector<wxString> LabelsOf(wxWindow* root) {
+    std::vector<wxString> labels;
+    if (auto* window = dynamic_cast<Kind*>(root)) labels.push_back(window->GetLabelText());
+    for (wxWindow* child : root->GetChildren()) {
+        const std::vector<wxString> more = LabelsOf<Kind>(child);
+        labels.insert(labels.end(), more.begin(), more.end());
+    }
+    return labels;
+}
+
+bool Has(const std::vector<wxString>& labels, const char* label) {
+    return std::find(labels.begin(), labels.end(), U(label)) != labels.end();
+}
+
+}  // namespace
+
+// The autostart option and the about box's platform line say what the system does: the Windows
+// texts exactly on Windows, the desktop session's start and Linux elsewhere.
+TEST_F(SettingsDialogTest, AutostartAndPlatformTextsNameTheSystem) {
+    struct Case {
+        const char* platformName;
+        bool windowsLogon;
+        const char* autostart;
+        const char* otherAutostart;
+    };
+    const Case cases[] = {
+        {"Windows 10 / 11 x64", true, "登录 Windows 后自动启动", "登录桌面后自动启动"},
+        {"Linux x64", false, "登录桌面后自动启动", "登录 Windows 后自动启动"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.platformName);
+        fake_platform::Names() = {c.platformName, c.windowsLogon};
+        auto dlg = Make(0);
+        const std::vector<wxString> checks = LabelsOf<wxCheckBox>(dlg.get());
+        EXPECT_TRUE(Has(checks, c.autostart));
+        EXPECT_FALSE(Has(checks, c.otherAutostart));
+        AboutDialog about(nullptr);
+        EXPECT_TRUE(Has(LabelsOf<wxStaticText>(&about), c.platformName));
+    }
+    fake_platform::Names() = {};
+}
+
+// A tab that is not selected shows its label in the text colour, so it does not read as disabled.
+TEST(TabStripPaint, OtherTabsShowTheirLabelsInTheTextColour) {
+    wxFrame frame(nullptr, wxID_ANY, "tabs", wxDefaultPosition, wxSize(400, 120));
+    auto* strip = new TabStrip(&frame);
+    frame.SetSizer(new wxBoxSizer(wxVERTICAL));
+    frame.GetSizer()->Add(strip, 0, wxEXPAND);
+    frame.Layout();
+    frame.Show();
+    strip->SetTabs({U("常规"), U("应用")});
+    const wxImage shot = guitest::CaptureClient(strip);
+    ASSERT_EQ(strip->GetTabRects().size(), 2u);
+    // The darkest ink of a label: a thin face under wine has few pixels of full ink, but a label in
+    // the muted grey has none darker than that grey.
+    const auto darkest = [&](const wxRect& area) {
+        int least = 3 * 255;
+        for (int y = area.y; y < area.GetBottom(); ++y) {
+            for (int x = area.x; x < area.GetRight(); ++x) {
+                const wxColour c = guitest::PixelAt(shot, x, y);
+                if (c.IsOk()) least = std::min(least, c.Red() + c.Green() + c.Blue());
+            }
+        }
+        return least;
+    };
+    const int muted = ThemeTextMuted.Red() + ThemeTextMuted.Green() + ThemeTextMuted.Blue();
+    EXPECT_LT(darkest(strip->GetTabRects()[1]), muted - 60);
 }

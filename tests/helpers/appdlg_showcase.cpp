@@ -13,9 +13,9 @@
 #include "store/app_repository.h"
 #include "store/category_repository.h"
 #include "store/database.h"
+#include "ui/kit/prompt_category_name.h"
 #include "ui/main/app_batch_dialog.h"
 #include "ui/main/app_dialog.h"
-#include "ui/main/prompt_category_name.h"
 #include "ui/main/start_menu_import_dialog.h"
 #include "helper_main.h"
 

@@ -12,10 +12,16 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include "showcase_store.h"
 #include "ui/main/apps_panel.h"
+#include "ui/main/category_tab_bar.h"
 #include "ui/main/main_frame.h"
 #include "ui/main/tray_icon.h"
-#include "showcase_store.h"
+
+// The workspace's tab bar, over which the category menu opens.
+struct AppsPanelProbe {
+    static wxWindow* Tabs(const AppsPanel& p) { return p.tabBar; }
+};
 
 namespace {
 
@@ -75,10 +81,11 @@ private:
         // The tile and category menus open at the pointer: put it in the middle of the window.
         wxUIActionSimulator().MouseMove(frame->GetScreenRect().GetPosition() + frame->FromDIP(wxPoint(360, 200)));
         wxYield();
-        if (kind == "tile") frame->AppsWorkspace().ShowTileMenu(store.apps->List().Value().front());
+        AppsEditor& editor = frame->AppsWorkspace().Editor();
+        if (kind == "tile") editor.ShowTileMenu(store.apps->List().Value().front());
         else if (kind == "app") frame->ShowAppMenu();
-        else if (kind == "category") frame->AppsWorkspace().ShowCategoryMenu();
-        else if (kind == "addcategory") frame->AppsWorkspace().AddCategory();
+        else if (kind == "category") editor.ShowCategoryMenu(AppsPanelProbe::Tabs(frame->AppsWorkspace()));
+        else if (kind == "addcategory") editor.AddCategory();
         else if (kind == "tray") ShowTrayMenu();
     }
 

@@ -1,7 +1,9 @@
 // Opens the main window on the notes page in one of its states, for looking at it (and taking
 // screenshots) on each build. Not shipped.
 //
-//   notes_showcase notes|empty|collapsed|unsaved|history|trash [--quit-after=MS]
+//   notes_showcase notes|empty|collapsed|unsaved|history|trash|unreadable|delete [--quit-after=MS]
+// unreadable: a note whose stored text is not all UTF-8 and holds a NUL, as an import can bring;
+// delete: the delete question for a note whose title holds "&".
 #include <memory>
 #include <string>
 
@@ -41,6 +43,9 @@ public:
             const int64_t older = store.notes->Create("", "没有标题的草稿", "", false).Value().id;
             store.notes->MoveToTrash(older);
         }
+        if (kind == "unreadable")
+            store.notes->Create("导入的记事 \xFF", std::string("第一行\0第二行\n\xC3 结尾", 28), "导入", false);
+        if (kind == "delete") store.notes->Create("Shopping & plans", "milk", "", false);
         store.settings->Set("last_workspace", "notes");
         frame = store.NewFrame();
         frame->SetSize(frame->FromDIP(wxSize(1000, 640)));
@@ -91,6 +96,12 @@ private:
             page->ShowHistory();
         } else if (kind == "trash") {
             page->ShowTrash();
+        } else if (kind == "unreadable" || kind == "delete") {
+            page->SearchField()->SetValue(wxString::FromUTF8(kind == "delete" ? "Shopping" : "导入"));
+            wxCommandEvent enter(wxEVT_SEARCH, page->SearchField()->GetId());
+            enter.SetEventObject(page->SearchField());
+            page->SearchField()->ProcessWindowEvent(enter);
+            if (kind == "delete") page->DeleteNote();
         }
     }
 

@@ -1,10 +1,11 @@
 // Opens the main window on a page of many tiles in one of its states and saves a picture of the
 // window, for looking at the tiles on each build. Not shipped.
 //
-//   tiles_showcase page|scrolled|drag --size=DIP --shot=FILE.png
+//   tiles_showcase page|scrolled|drag|dropped --size=DIP --shot=FILE.png
 //
 // page: the first tile focused, another under the pointer, pinned, hotkey and missing tiles;
-// scrolled: the page scrolled half way; drag: a tile dragged onto the right half of another.
+// scrolled: the page scrolled half way; drag: a tile dragged onto the right half of another;
+// dropped: the page scrolled to its end, where a tile was dragged onto the left half of another.
 // The pointer is moved with the system's input, as a user would.
 #include <memory>
 #include <string>
@@ -20,10 +21,11 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
-#include "ui/main/apps_panel.h"
-#include "ui/main/main_frame.h"
 #include "helper_main.h"
 #include "showcase_store.h"
+#include "ui/main/apps_panel.h"
+#include "ui/main/main_frame.h"
+#include "ui/main/tile_canvas.h"
 
 // The workspace's book of pages, for finding where the tiles are drawn.
 struct AppsPanelProbe {
@@ -111,6 +113,24 @@ private:
             for (int step = 1; step <= 10; ++step) {
                 input.MouseMove(from + (to - from) * step / 10);
                 wxYield();
+            }
+        } else if (kind == "dropped") {
+            if (auto* page = dynamic_cast<TileCanvas*>(Page())) {
+                const int last = page->TileCount() - 1;
+                page->ScrollTileIntoView(last);
+                const auto at = [page](int index, int quarters) {
+                    const wxRect r = page->TileRect(index);
+                    return page->ClientToScreen(r.GetPosition() + wxPoint(r.width * quarters / 4, r.height / 2));
+                };
+                const wxPoint from = at(last - 1, 2), to = at(last - 5, 1);
+                input.MouseMove(from);
+                wxYield();
+                input.MouseDown();
+                for (int step = 1; step <= 10; ++step) {
+                    input.MouseMove(from + (to - from) * step / 10);
+                    wxYield();
+                }
+                input.MouseUp();
             }
         } else {
             frame->AppsWorkspace().FocusSearch();

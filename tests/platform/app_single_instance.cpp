@@ -217,6 +217,37 @@ int ShellValue(const wxString& text, const wxString& name) {
     return static_cast<int>(value);
 }
 
+// The start-up warning box (an app's hotkey is not valid) runs a loop of its own; SIGTERM ends it
+// and the program as it would without the box.
+TEST(AppSignal, SigTermEndsTheProgramWhileItsStartupWarningIsOpen) {
+    ProgramCopy program;
+    ASSERT_TRUE(program.Copied());
+    auto first = program.Start(false);
+    ASSERT_TRUE(program.WaitUntilRunning(*first));
+    wxProcess::Kill(static_cast<int>(first->Pid()), wxSIGTERM);
+    ASSERT_TRUE(first->WaitForExit(60000));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(program.DataFile("launcher.db").utf8_string().c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db,
+                           "INSERT INTO apps(name, target, hotkey_modifiers, hotkey_key) "
+                           "VALUES ('no modifier', '/bin/true', 0, 65)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    auto second = program.Start(false);
+    ASSERT_TRUE(program.WaitUntilRunning(*second));
+    const auto boxVisible = [] {
+        const wxString names = OutputOn(
+            wxGetenv("DISPLAY"), {"xdotool", "search", "--onlyvisible", "--class", "^zendrik$", "getwindowname", "%@"});
+        return wxSplit(names, '\n').Index(U("快捷键")) != wxNOT_FOUND;
+    };
+    ASSERT_TRUE(guitest::PumpUntil(boxVisible, 30000)) << "no start-up warning";
+    wxProcess::Kill(static_cast<int>(second->Pid()), wxSIGTERM);
+    ASSERT_TRUE(second->WaitForExit(30000)) << "the box kept the program running";
+    EXPECT_EQ(second->ExitCode(), 0);
+    EXPECT_FALSE(wxFileExists(program.DataFile("instance.lock")));
+}
 // Under a window manager (openbox, on a display of its own) the first start is centred on the
 // screen and a later start goes to the stored rectangle.
 TEST(AppPlacement, UnderAWindowManagerTheFirstStartIsCentredAndALaterOneGoesToTheStoredPlace) {

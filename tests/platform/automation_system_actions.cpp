@@ -15,10 +15,12 @@
 #include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/log.h>
 #include <wx/utils.h>
 
 #include "automation/registry.h"
 #include "child_process.h"
+#include "fake_clock.h"
 #include "platform/clipboard.h"
 #include "platform/screen_capture.h"
 #include "platform/session_power.h"
@@ -171,7 +173,80 @@ TEST(AutomationActions, ScreenshotWritesAPngOfThePrimaryScreen) {
     EXPECT_EQ(image.GetSize(), primary.GetSize());
 }
 
+// Every message that reaches the toolkit's log while it lives; the toolkit's own error box would
+// show each of them.
+class CapturedLog {
+public:
+    CapturedLog() : previous_(wxLog::SetActiveTarget(&target_)) {}
+    ~CapturedLog() { wxLog::SetActiveTarget(previous_); }
+    const std::vector<std::string>& Messages() const { return target_.messages; }
+
+private:
+    struct Target : wxLog {
+        void DoLogRecord(wxLogLevel, const wxString& message, const wxLogRecordInfo&) override {
+            messages.push_back(message.utf8_string());
+        }
+        std::vector<std::string> messages;
+    };
+    Target target_;
+    wxLog* previous_;
+};
+
+std::string RunQuietly(const char* id, const ConfigMap& config) {
+    const Status s = RunActionQuietly(*AutomationRegistry::Instance().FindAction(id), config, ActionContext{});
+    return s ? "ok" : s.ErrorText();
+}
+
+TEST(AutomationActions, AFailingScreenshotSaysSoInItsOwnWordsOnly) {
+    TempDir dir;
+    FakeClock clock;
+    clock.Set(2026, 1, 5, 10, 0, 0);
+    // A folder holds the name the picture would get, so the toolkit can't write the file.
+    ASSERT_TRUE(wxFileName::Mkdir(wxString::FromUTF8(dir.FileUtf8("screenshot-20260105-100000.png"))));
+    const CapturedLog log;
+    EXPECT_EQ(RunQuietly("screenshot", {{"folder", dir.PathUtf8()}}), "保存截图失败。");
+    EXPECT_EQ(log.Messages(), std::vector<std::string>{});
+}
+
 #ifdef _WIN32
+// The clipboard held open by another thread, as another program would hold it, until the end.
+class HeldClipboard {
+public:
+    HeldClipboard() {
+        holder_ = std::thread([this] {
+            const bool opened = OpenClipboard(nullptr) != FALSE;
+            SetEvent(opened ? held_ : failed_);
+            WaitForSingleObject(release_, INFINITE);
+            if (opened) CloseClipboard();
+        });
+        const HANDLE answers[] = {held_, failed_};
+        ok_ = WaitForMultipleObjects(2, answers, FALSE, INFINITE) == WAIT_OBJECT_0;
+    }
+    ~HeldClipboard() {
+        SetEvent(release_);
+        holder_.join();
+        for (HANDLE h : {held_, failed_, release_}) CloseHandle(h);
+    }
+    bool Ok() const { return ok_; }
+
+private:
+    HANDLE held_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE failed_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE release_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::thread holder_;
+    bool ok_ = false;
+};
+
+TEST(AutomationActions, AClipboardHeldElsewhereIsAnAnswerNotAnErrorBox) {
+    const HeldClipboard held;
+    ASSERT_TRUE(held.Ok());
+    const CapturedLog log;
+    // The toolkit opens the clipboard through OLE only to put the data on it.
+    EXPECT_EQ(RunQuietly("copy_text", {{"text", "x"}}), "写入剪贴板失败。");
+    EXPECT_EQ(platform::ReadClipboardText(), std::nullopt);
+    EXPECT_EQ(log.Messages(), std::vector<std::string>{});
+}
+
 TEST(AutomationActions, PicturesFolderIgnoresAnEmptyProfileVariable) {
     wxString saved;
     ASSERT_TRUE(wxGetEnv("USERPROFILE", &saved));

@@ -13,6 +13,7 @@
 
 #include "core/wx_text.h"
 #include "platform/autostart.h"
+#include "platform/system_name.h"
 #include "temp_dir.h"
 
 #ifdef _WIN32
@@ -23,6 +24,18 @@
 #endif
 
 namespace {
+
+// The Windows build names the system as it always did; the Linux build says Linux and the
+// desktop session.
+TEST(SystemName, NamesTheSystemOfTheBuild) {
+#ifdef _WIN32
+    EXPECT_EQ(platform::PlatformName(), "Windows 10 / 11 x64");
+    EXPECT_TRUE(platform::AutostartAtWindowsLogon());
+#else
+    EXPECT_EQ(platform::PlatformName().rfind("Linux", 0), 0u) << platform::PlatformName();
+    EXPECT_FALSE(platform::AutostartAtWindowsLogon());
+#endif
+}
 
 #ifndef _WIN32
 

@@ -24,7 +24,9 @@
 #include "core/wx_text.h"
 #include "store/backup_service.h"
 #include "store/category.h"
+#include "store/chosen_file_check.h"
 #include "store/migrations.h"
+#include "store/pending_restore.h"
 #include "store_fixture.h"
 
 namespace {
@@ -330,6 +332,7 @@ protected:
         EXPECT_EQ(Dump(next.database->Handle()), staged ? chosen : former);
         EXPECT_FALSE(wxFileExists(PendingRestorePath()));
         EXPECT_EQ(wxFileExists(DatabasePath() + ".before-restore"), staged);
+        EXPECT_FALSE(wxFileExists(DatabasePath() + ".restoring"));
     }
 
     StartupHooks hooks;
@@ -350,9 +353,10 @@ TEST_F(RestoreAndImport, ARestoredFileThatFailsItsFirstOpenIsPutBack) {
         std::string reason;
     } cases[] = {
         {"newer version", [](const wxString& staged) { RawExec(staged.utf8_string(), "PRAGMA user_version = 10;"); },
-         "数据库版本高于当前程序支持的版本，请升级程序。"},
+         "无法打开恢复的数据库，恢复没有生效：\n数据库版本高于当前程序支持的版本，请升级程序。"},
+        // Caught by the apply's own check: it never replaces the database.
         {"no database", [](const wxString& staged) { WriteText(staged, std::string(4096, 'x')); },
-         "file is not a database"},
+         "待恢复的数据库备份已损坏，恢复没有生效：\nfile is not a database"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -375,10 +379,11 @@ TEST_F(RestoreAndImport, ARestoredFileThatFailsItsFirstOpenIsPutBack) {
         AppServices next;
         ASSERT_TRUE(PrepareServices(false, hooks, next));
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ((boxes[0]).utf8_string(), "无法打开恢复的数据库，恢复没有生效：\n" + c.reason);
+        EXPECT_EQ((boxes[0]).utf8_string(), c.reason);
         EXPECT_EQ(Dump(next.database->Handle()), former);
         EXPECT_FALSE(wxFileExists(PendingRestorePath()));
         EXPECT_FALSE(wxFileExists(DatabasePath() + ".before-restore"));
+        EXPECT_FALSE(wxFileExists(DatabasePath() + ".restoring"));
     }
 }
 

@@ -208,7 +208,9 @@ TEST_F(AppStartup, AStagedRestoreThatFailsIsReportedKeptAndTheStartGoesOn) {
     const wxString kept = DatabasePath() + ".before-restore";
     ASSERT_TRUE(wxFileName::Mkdir(kept));
     WriteFile(kept + "/inside", "x");
-    WriteFile(PendingRestorePath(), "staged database");
+    ASSERT_TRUE(wxCopyFile(DatabasePath(), PendingRestorePath()));
+    ExecOn(PendingRestorePath(), "UPDATE settings SET value = 'staged' WHERE key = 'marker';");
+    const wxULongLong stagedSize = wxFileName::GetSize(PendingRestorePath());
     AppServices next;
     ASSERT_TRUE(PrepareServices(false, hooks, next));
     ASSERT_EQ(boxes.size(), 1u);
@@ -217,7 +219,7 @@ TEST_F(AppStartup, AStagedRestoreThatFailsIsReportedKeptAndTheStartGoesOn) {
     EXPECT_EQ(boxes[0].style, wxOK | wxICON_WARNING);
     EXPECT_TRUE(ReadFile(ErrorLogPath()).Contains(boxes[0].text));
     EXPECT_EQ(next.settings->Get("marker", ""), "former");
-    EXPECT_EQ(ReadFile(PendingRestorePath()), "staged database");
+    EXPECT_EQ(wxFileName::GetSize(PendingRestorePath()), stagedSize);  // kept for the next start
 }
 
 TEST_F(AppStartup, AStagedRestoreReplacesTheDatabaseBeforeItIsOpened) {
@@ -233,6 +235,9 @@ TEST_F(AppStartup, AStagedRestoreReplacesTheDatabaseBeforeItIsOpened) {
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(next.settings->Get("marker", ""), "restored");
     EXPECT_FALSE(wxFileExists(PendingRestorePath()));
+    // The check of the staged copy leaves no log of its own beside it.
+    EXPECT_FALSE(wxFileExists(PendingRestorePath() + "-wal"));
+    EXPECT_FALSE(wxFileExists(PendingRestorePath() + "-shm"));
 }
 
 TEST_F(AppStartup, AFailingDailyBackupIsOnlyLogged) {

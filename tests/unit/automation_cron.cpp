@@ -62,6 +62,8 @@ TEST(Cron, ParseRefusesWithItsMessage) {
         {"0 9 * 13 *", "cron 字段超出允许范围。"},
         {"0 9 * * 8", "cron 字段超出允许范围。"},
         {"0 x * * 8", "cron 字段不是有效数字。"},  // the first failing field speaks
+        {"0\u30009\u3000*\u3000*", "cron 表达式需要 5 个字段：分 时 日 月 周。"},
+        {"0 9 * * 1\u3001" "5", "cron 字段不是有效数字。"},  // a full-width comma is no separator
     };
     for (const auto& c : cases) {
         std::string error;
@@ -85,6 +87,9 @@ TEST(Cron, ParseAllowsTheListedValues) {
                           "32,33,34,35,36,37,38,39,40,41,42,43,44,45,46,47,48,49,50,51,52,53,54,55,56,57,58,59",
          "0", true},
         {" 1,2\t*  *\n* * ", "1,2", "0,1,2,3,4,5,6", false},
+        // Full-width blanks of a Chinese input method and no-break spaces separate fields too.
+        {"1,2\u3000*\u3000*\u3000*\u30001-5", "1,2", "1,2,3,4,5", false},
+        {"\u00A03 *\u00A0*\u00A0\u00A0* 0\u3000", "3", "0", false},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -164,6 +169,11 @@ TEST(Cron, NextAcrossAChangeOfTheClocks) {
     } cases[] = {
         // A skipped minute runs an hour later on the wall clock (the same instant as in winter time).
         {"30 2 * * *", "2026-03-29 01:00:00", 0, "2026-03-29 03:30", 90},
+        // Also when the search begins inside or next to the skipped hour.
+        {"30 2 * * *", "2026-03-29 01:59:00", 0, "2026-03-29 03:30", 31},
+        {"30 2 * * *", "2026-03-29 03:10:00", 0, "2026-03-29 03:30", 20},
+        {"30 2 * * *", "2026-03-29 03:29:00", 0, "2026-03-29 03:30", 1},
+        {"30 2 * * *", "2026-03-29 03:30:00", 0, "2026-03-30 02:30", 23 * 60},  // and only once
         {"*/15 * * * *", "2026-03-29 01:50:00", 0, "2026-03-29 03:00", 10},
         {"0 3 * * *", "2026-03-29 01:00:00", 0, "2026-03-29 03:00", 60},
         // A repeated minute runs at its first occurrence only; the second pass of the hour is quiet.

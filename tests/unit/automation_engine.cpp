@@ -185,6 +185,83 @@ TEST_F(Engine, StartupRulesRunOnceAtTheFirstReloadAndTheirDelayIsDroppedByTheNex
     EXPECT_EQ(History(later).size(), 1u);
 }
 
+TEST_F(Engine, StartupDelayCountsFromTheRulesOwnStep) {
+    const int64_t slow = Add(MakeRule("慢", "startup", {}, "hide_window_to_tray"));
+    AutomationRule delayed = MakeRule("稍后", "startup", {});
+    delayed.startup_delay_seconds = 5;
+    const int64_t later = Add(delayed);
+    onHide = [this] { clock.Advance(10); };  // the first startup action takes ten seconds
+    Reload();
+    EXPECT_EQ(History(slow).size(), 1u);
+    AdvanceAndPending(0);
+    AdvanceAndPending(4);
+    EXPECT_TRUE(History(later).empty());
+    AdvanceAndPending(1);
+    EXPECT_EQ(History(later), (std::vector<std::string>{"success/"}));
+}
+
+// An action that reloads the rules (the automation page does after every change it stores) must
+// not cost the other rules that fire in the same tick their run.
+TEST_F(Engine, RunsOfOneTickSurviveAReloadByAnEarlierAction) {
+    struct Case {
+        const char* name;
+        AutomationRule first, second;
+        std::function<void()> makeDue;
+    };
+    auto& state = fake_platform::State();
+    const std::vector<Case> cases = {
+        {"daily",
+         MakeRule("甲", "schedule", {{"mode", "daily"}, {"time", "10:01"}}, "hide_window_to_tray"),
+         MakeRule("乙", "schedule", {{"mode", "daily"}, {"time", "10:01"}}),
+         [this] { clock.Set(2026, 1, 5, 10, 1, 2); }},
+        {"cron and interval",
+         MakeRule("甲", "schedule", {{"mode", "cron"}, {"cron", "*/5 * * * *"}}, "hide_window_to_tray"),
+         MakeRule("乙", "schedule", {{"mode", "interval"}, {"interval_minutes", "5"}}),
+         [this] { clock.Set(2026, 1, 5, 10, 5, 3); }},
+        {"idle",
+         MakeRule("甲", "idle", {{"idle_minutes", "1"}}, "hide_window_to_tray"),
+         MakeRule("乙", "idle", {{"idle_minutes", "2"}}),
+         [this, &state] {
+             state.idleMilliseconds = 3 * 60000;
+             clock.Advance(5);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.Exec("DELETE FROM automation_rules;");
+        state.idleMilliseconds = 0;
+        clock.Set(2026, 1, 5, 10, 0, 0);
+        engine = std::make_unique<AutomationEngine>(rules, hotkeys, nullptr, context);
+        const int64_t first = Add(c.first);
+        const int64_t second = Add(c.second);
+        Reload();
+        onHide = [this] { Reload(); };
+        c.makeDue();
+        Tick();
+        onHide = nullptr;
+        EXPECT_EQ(History(first).size(), 1u);
+        EXPECT_EQ(History(second).size(), 1u);
+        // And neither runs again at the next tick.
+        AdvanceAndTick(5);
+        EXPECT_EQ(History(first).size(), 1u);
+        EXPECT_EQ(History(second).size(), 1u);
+    }
+}
+
+TEST_F(Engine, ARuleThatAnEarlierActionDisabledDoesNotRunInThatTick) {
+    const int64_t first = Add(MakeRule("甲", "schedule", {{"mode", "daily"}, {"time", "10:01"}}, "hide_window_to_tray"));
+    const int64_t second = Add(MakeRule("乙", "schedule", {{"mode", "daily"}, {"time", "10:01"}}));
+    Reload();
+    onHide = [&] {
+        rules.SetEnabled(second, false);
+        Reload();
+    };
+    clock.Set(2026, 1, 5, 10, 1, 2);
+    Tick();
+    EXPECT_EQ(History(first).size(), 1u);
+    EXPECT_TRUE(History(second).empty());
+}
+
 TEST_F(Engine, PausedFirstReloadNeverRunsStartupRules) {
     const int64_t id = Add(MakeRule("启动", "startup", {}));
     engine->SetPaused(true);
@@ -518,15 +595,15 @@ TEST_F(Engine, ARunWhoseHistoryCannotBeWrittenSaysSo) {
     EXPECT_EQ(result.ErrorText(), "动作已执行，但保存运行状态失败：自动化规则不存在。");
 }
 
-TEST_F(Engine, FindHotkeyConflictNamesTheFirstOtherRule) {
-    AutomationRule disabled = MakeRule("停用的", "hotkey", {{"hotkey", "18,65"}});
+TEST_F(Engine, FindHotkeyConflictNamesTheFirstOtherEnabledRule) {
+    AutomationRule disabled = MakeRule("停用的", "hotkey", {{"hotkey", "2,65"}});
     disabled.enabled = false;
-    const int64_t id = Add(disabled);
+    Add(disabled);  // registers no hotkey, so it holds none
+    const int64_t id = Add(MakeRule("第一", "hotkey", {{"hotkey", "18,65"}}));
     Add(MakeRule("第二", "hotkey", {{"hotkey", "2,65"}}));
     const Hotkey ctrlA{2, 65};
-    const std::string text = engine->FindHotkeyConflict(ctrlA, 0);
-    EXPECT_NE(text.find("已被自动化规则「停用的」使用。"), std::string::npos) << text;
-    EXPECT_NE(engine->FindHotkeyConflict(ctrlA, id).find("「第二」"), std::string::npos);
+    EXPECT_EQ(engine->FindHotkeyConflict(ctrlA, 0), "快捷键 Ctrl+A 已被自动化规则「第一」使用。");
+    EXPECT_EQ(engine->FindHotkeyConflict(ctrlA, id), "快捷键 Ctrl+A 已被自动化规则「第二」使用。");
     EXPECT_EQ(engine->FindHotkeyConflict(Hotkey{2, 66}, 0), "");
     t.Exec("DROP TABLE automation_rule_params;");  // unreadable rules: no conflict
     EXPECT_EQ(engine->FindHotkeyConflict(ctrlA, 0), "");

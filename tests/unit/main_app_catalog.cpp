@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <wx/ffile.h>
+#include <wx/filefn.h>
 
 #include "core/wx_text.h"
 #include "store/app_repository.h"
@@ -109,6 +110,7 @@ TEST_F(AppCatalogTest, MarksLastUntilTheAnswerOfTheNewestLoadAndOnlyForTheSameTa
     const uint64_t first = catalog.LoadNumber();
     ASSERT_TRUE(catalog.SetMissingTargets(first, Check()));
     ASSERT_TRUE(catalog.TargetMissing(kept) && catalog.TargetMissing(moved) && catalog.TargetMissing(found));
+    EXPECT_FALSE(catalog.SetMissingTargets(first, Check())) << "the same marks again: nothing to repaint";
 
     // A reload keeps the marks of unchanged targets until its own answer; a changed target loses it.
     db.Exec("UPDATE apps SET target = 'elsewhere.exe' WHERE id = " + std::to_string(moved));
@@ -126,6 +128,30 @@ TEST_F(AppCatalogTest, MarksLastUntilTheAnswerOfTheNewestLoadAndOnlyForTheSameTa
     EXPECT_TRUE(catalog.TargetMissing(kept));
     EXPECT_TRUE(catalog.TargetMissing(moved));  // "elsewhere.exe" is not there either
     EXPECT_FALSE(catalog.TargetMissing(found));
+}
+
+TEST_F(AppCatalogTest, ALaunchThatFindsTheTargetGoneMarksItUntilAReloadChecksAgain) {
+    const std::string path = MakeFile("tool.exe");
+    const int64_t tool = AddApp("Tool", path);
+    Load();
+    const uint64_t load = catalog.LoadNumber();
+    const std::unordered_set<int64_t> checkedBefore = Check();  // looked while the file was there
+    ASSERT_TRUE(wxRemoveFile(U(path)));
+
+    catalog.MarkTargetMissing(tool);
+    EXPECT_TRUE(catalog.TargetMissing(tool));
+    catalog.MarkTargetMissing(tool + 100);  // no such app
+    EXPECT_FALSE(catalog.TargetMissing(tool + 100));
+    // The late answer of a check that looked before the file went does not take the mark away.
+    ASSERT_TRUE(catalog.SetMissingTargets(load, checkedBefore));
+    EXPECT_TRUE(catalog.TargetMissing(tool));
+
+    // A reload keeps it until its own check answers; that answer decides alone.
+    Load();
+    EXPECT_TRUE(catalog.TargetMissing(tool));
+    wxFFile(U(path), "w").Write("x");
+    ASSERT_TRUE(catalog.SetMissingTargets(catalog.LoadNumber(), Check()));
+    EXPECT_FALSE(catalog.TargetMissing(tool));
 }
 
 TEST_F(AppCatalogTest, SelectedCategoryFallsBackWhenItIsGone) {

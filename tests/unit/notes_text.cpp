@@ -1,6 +1,5 @@
 // The notes page's texts and geometry without a window: list rows, the search filter, the proposed
 // export name, the exported text, the whole-file writer, and where the glyph, pills and arrow go.
-#include <cwctype>
 #include <string>
 #include <vector>
 
@@ -72,18 +71,35 @@ TEST(NotesText, PreviewCutAfterCharacters) {
     EXPECT_EQ(NoteRowMeta(MakeNote("t", "正文很长", "tag"), 2), U("更新 2026-12-19 08:30:00  ·  #tag  ·  正文"));
 }
 
-// The search texts are lowered in UTF-8, as if each unit of the toolkit's string went through the
-// C runtime's mapping; also for texts that are not UTF-8, whatever the toolkit makes of them.
-TEST(NotesText, LowerTextInUtf8) {
-    const std::string texts[] = {"Weekly REPORT 2026", "会议纪要 Alpha", "ÀÉÎ ß Ωmega ǅ", "😀 Emoji ÄÖ 𐐀", "",
-                                 "bad \xC0\xAF overlong", "lone \x80", "cut \xE4\xBD", "surrogate \xED\xA0\x80",
-                                 "big \xF5\x80\x80\x80", "past \xF4\x90\x80\x80", "A\xC3"};
-    for (const std::string& text : texts) {
-        std::wstring units = U(text).ToStdWstring();
-        for (wchar_t& c : units) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-        EXPECT_EQ(LowerText(text), wxString(units).utf8_string()) << text;
+// What an edit field is given of a stored text: valid UTF-8 as it is, each byte of a broken
+// sequence and each NUL as U+FFFD (a native control ends the text at a NUL), also in the list rows.
+TEST(NotesText, ShownTextReplacesWhatAFieldCannotHold) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* shown;
+        bool exact;
+    };
+    const Case cases[] = {
+        {"utf8", "会议 Alpha 😀", "会议 Alpha 😀", true},
+        {"empty", "", "", true},
+        {"nul", std::string("前\0后", 7), "前\xEF\xBF\xBD后", false},
+        {"nul only", std::string(1, '\0'), "\xEF\xBF\xBD", false},
+        {"bytes", "ab\xFF\xFExy", "ab\xEF\xBF\xBD\xEF\xBF\xBDxy", false},
+        {"overlong", "\xC0\xAF/", "\xEF\xBF\xBD\xEF\xBF\xBD/", false},
+        {"cut at end", "记\xE4\xBD", "记\xEF\xBF\xBD\xEF\xBF\xBD", false},
+        {"surrogate", "\xED\xA0\x80x", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDx", false},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", false},
+    };
+    for (const Case& c : cases) {
+        bool exact = !c.exact;
+        EXPECT_EQ(ShownText(c.text, &exact), U(c.shown)) << c.name;
+        EXPECT_EQ(exact, c.exact) << c.name;
+        EXPECT_EQ(ShowsExactly(c.text), c.exact) << c.name;
     }
-    EXPECT_EQ(LowerText("会议 ABC"), "会议 abc");
+    const Note broken = MakeNote("周\xFF报", std::string("正\0文", 7), "\xC3");
+    EXPECT_EQ(NoteRowTitle(broken), U("周\xEF\xBF\xBD报"));
+    EXPECT_EQ(NoteRowMeta(broken), U("更新 2026-12-19 08:30:00  ·  #\xEF\xBF\xBD  ·  正\xEF\xBF\xBD文"));
 }
 
 TEST(NotesText, FilterMatchesTitleContentOrTagsIgnoringAsciiCase) {

@@ -15,10 +15,12 @@
 
 #include "core/paths.h"
 #include "core/wx_text.h"
+#include "fake_platform/fake_file_sync.h"
 #include "store/backup_service.h"
+#include "store/chosen_file_check.h"
 #include "store/database.h"
 #include "store/migrations.h"
-#include "fake_platform/fake_file_sync.h"
+#include "store/pending_restore.h"
 #include "store_fixture.h"
 
 namespace {
@@ -413,14 +415,17 @@ TEST_F(BackupService, TheReplacedDatabaseIsKeptWithItsLogAndCanComeBack) {
     bool applied = false;
     ASSERT_TRUE(ApplyPendingRestore(error, &applied)) << error;
     EXPECT_TRUE(applied);
-    EXPECT_EQ(FilesIn(DataDirectory()), (std::vector<std::string>{"launcher.db", "launcher.db.before-restore",
-                                                                  "launcher.db.before-restore-wal"}));
+    // The marker stays until the restored file has opened.
+    EXPECT_EQ(FilesIn(DataDirectory()),
+              (std::vector<std::string>{"launcher.db", "launcher.db.before-restore", "launcher.db.before-restore-wal",
+                                        "launcher.db.restoring"}));
     EXPECT_EQ(RawText(DatabasePath().utf8_string(), "SELECT value FROM settings;"), "restored");
 
     // Putting it back brings the former data with what its log held.
     ASSERT_TRUE(RevertAppliedRestore(error)) << error;
     EXPECT_EQ(RawText(DatabasePath().utf8_string(), "SELECT value FROM settings;"), "former");
     EXPECT_FALSE(wxFileExists(kept));
+    EXPECT_FALSE(wxFileExists(DatabasePath() + ".restoring"));
 }
 
 TEST_F(BackupService, CopiesAreFlushedBeforeTheRenameAndInterruptedOnesRemoved) {

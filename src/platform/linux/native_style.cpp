@@ -19,4 +19,6 @@ void ClearNativeEntryFrame(uint64_t toolkitHandle) {
                                    GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
 
+void ClipSiblingsAbove(uint64_t) {}
+
 }  // namespace platform

@@ -3,10 +3,14 @@
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
+#include <wx/log.h>
 
 namespace platform {
 
+// The toolkit's own error box stays away: a clipboard held by another program is an answer here
+// (no text, a failed write), and the caller says what it means.
 ClipboardWrite WriteClipboardText(const std::string& text) {
+    const wxLogNull quiet;
     if (!wxTheClipboard->Open()) return ClipboardWrite::OpenFailed;
     const bool written = wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text)));
     wxTheClipboard->Close();
@@ -14,6 +18,7 @@ ClipboardWrite WriteClipboardText(const std::string& text) {
 }
 
 std::optional<std::string> ReadClipboardText() {
+    const wxLogNull quiet;
     if (!wxTheClipboard->Open()) return std::nullopt;
     std::optional<std::string> text;
     if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT)) {

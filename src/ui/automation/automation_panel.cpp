@@ -17,6 +17,7 @@
 #include "core/wx_text.h"
 #include "store/automation_repository.h"
 #include "ui/automation/rule_batch_dialog.h"
+#include "ui/automation/rule_editor_logic.h"
 #include "ui/automation/rule_history_dialog.h"
 #include "ui/automation/rule_list_box.h"
 #include "ui/automation/rule_list_text.h"
@@ -367,6 +368,12 @@ void AutomationPanel::OnToggleEnabled() {
     const AutomationRule* selected = SelectedRule();
     if (!selected) return;
     const int64_t id = selected->id;
+    if (!selected->enabled) {
+        if (const wxString conflict = EnableHotkeyConflict(*selected, hotkeyConflictCheck); !conflict.empty()) {
+            ShowError(this, "修改规则状态失败：\n", std::string(conflict.utf8_str()));
+            return;
+        }
+    }
     if (const Status changed = repository.SetEnabled(id, !selected->enabled); !changed) {
         ShowError(this, "修改规则状态失败：\n", changed.ErrorText());
         return;
@@ -406,7 +413,7 @@ void AutomationPanel::OnHistory() {
 }
 
 void AutomationPanel::OnBatch() {
-    AutomationBatchDialog dialog(this, repository, [this] { return engine.Reload(); });
+    AutomationBatchDialog dialog(this, repository, [this] { return engine.Reload(); }, hotkeyConflictCheck);
     dialog.ShowModal();
     if (!dialog.HasChanges()) return;
     // The dialog reloaded the engine after each change; its last warnings are the current ones.

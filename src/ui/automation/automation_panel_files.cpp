@@ -1,6 +1,5 @@
 // AutomationPanel: exporting every rule to a rule file, and importing one after its preview.
 #include <wx/filedlg.h>
-#include <wx/filename.h>
 #include <wx/msgdlg.h>
 
 #include "automation/engine.h"
@@ -11,6 +10,7 @@
 #include "ui/automation/automation_panel.h"
 #include "ui/automation/rule_import_dialog.h"
 #include "ui/automation/rule_import_plan.h"
+#include "ui/kit/file_chooser.h"
 
 namespace {
 
@@ -18,11 +18,6 @@ constexpr size_t kMaxImportBytes = 8388608;
 
 // "All files" in this platform's pattern: "*.*" would hide the files without a dot off Windows.
 wxString RuleFileFilter() { return U("JSON 文件 (*.json)|*.json|所有文件 (*.*)|") + wxALL_FILES_PATTERN; }
-
-// Folder and name, which every toolkit port keeps also for a dialog answered without showing.
-wxString ChosenPath(const wxFileDialog& dialog) {
-    return wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath();
-}
 
 void ImportFailed(wxWindow* parent, const wxString& text) {
     wxMessageBox(text, U("导入失败"), wxOK | wxICON_ERROR, parent);
@@ -35,10 +30,11 @@ void AutomationPanel::OnExport() {
         wxMessageBox(U("当前没有可导出的自动化规则。"), U("导出规则"), wxOK | wxICON_INFORMATION, this);
         return;
     }
-    wxFileDialog dialog(this, U("导出自动化规则"), wxString(), DefaultRuleExportName(wxDateTime::Now()),
-                        RuleFileFilter(), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() != wxID_OK) return;
-    const wxString path = ChosenPath(dialog);
+    const std::optional<wxString> chosen =
+        ChooseFile(this, {U("导出自动化规则"), wxString(), DefaultRuleExportName(wxDateTime::Now()), RuleFileFilter(),
+                          wxFD_SAVE | wxFD_OVERWRITE_PROMPT});
+    if (!chosen) return;
+    const wxString& path = *chosen;
     if (const Status written = WriteWholeFile(path, ExportRulesJson(allRules)); !written) {
         const char* what = written.ErrorText() == "create" ? "无法创建导出文件：\n" : "写入导出文件失败：\n";
         wxMessageBox(U(what) + path, U("导出失败"), wxOK | wxICON_ERROR, this);
@@ -48,10 +44,10 @@ void AutomationPanel::OnExport() {
 }
 
 void AutomationPanel::OnImport() {
-    wxFileDialog dialog(this, U("导入自动化规则"), wxString(), wxString(), RuleFileFilter(),
-                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    if (dialog.ShowModal() != wxID_OK) return;
-    const wxString path = ChosenPath(dialog);
+    const std::optional<wxString> chosen = ChooseFile(
+        this, {U("导入自动化规则"), wxString(), wxString(), RuleFileFilter(), wxFD_OPEN | wxFD_FILE_MUST_EXIST});
+    if (!chosen) return;
+    const wxString& path = *chosen;
     Result<std::string> bytes = ReadWholeFile(path, kMaxImportBytes);
     if (!bytes) {
         const std::string& step = bytes.ErrorText();

@@ -15,6 +15,7 @@
 #include "ui/automation/config_form_logic.h"
 #include "ui/automation/editor_controls.h"
 #include "ui/kit/card_button.h"
+#include "ui/kit/file_chooser.h"
 #include "ui/kit/hotkey_ctrl.h"
 #include "ui/kit/theme.h"
 
@@ -168,9 +169,10 @@ void AutomationConfigPanel::OnBrowse(size_t index) {
         const wxString folder = current.empty() ? wxString() : wxFileName(current).GetPath(wxPATH_GET_VOLUME);
         // "*" rather than "*.*" off Windows, where the latter would hide every file without a dot.
         const wxString wildcard = U("所有文件 (*.*)|") + wxALL_FILES_PATTERN + U("|程序 (*.exe;*.lnk)|*.exe;*.lnk");
-        wxFileDialog dialog(this, U("选择文件"), folder, wxString(), wildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-        if (dialog.ShowModal() != wxID_OK) return;
-        chosen = dialog.GetPath();
+        const std::optional<wxString> file =
+            ChooseFile(this, {U("选择文件"), folder, wxString(), wildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST});
+        if (!file) return;
+        chosen = *file;
     } else {
         wxDirDialog dialog(this, U("选择目录"), current, wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
         if (dialog.ShowModal() != wxID_OK) return;

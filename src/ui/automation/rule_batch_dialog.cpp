@@ -1,11 +1,11 @@
 #include "ui/automation/rule_batch_dialog.h"
 
+#include <algorithm>
 #include <set>
 
 #include <wx/checklst.h>
 #include <wx/datetime.h>
 #include <wx/filedlg.h>
-#include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -16,15 +16,18 @@
 #include "store/automation_repository.h"
 #include "ui/automation/rule_dialog_frame.h"
 #include "ui/automation/rule_dialog_text.h"
+#include "ui/automation/rule_editor_logic.h"
 #include "ui/kit/card_button.h"
 #include "ui/kit/card_panel.h"
+#include "ui/kit/file_chooser.h"
 
 AutomationBatchDialog::AutomationBatchDialog(wxWindow* parent, AutomationRepository& repository,
-                                             ReloadEngine reloadEngine)
+                                             ReloadEngine reloadEngine, HotkeyCheck checkHotkey)
     : wxDialog(parent, wxID_ANY, U("批量管理"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       repository(repository),
-      reloadEngine(std::move(reloadEngine)) {
+      reloadEngine(std::move(reloadEngine)),
+      checkHotkey(std::move(checkHotkey)) {
     RuleDialogFrame frame(this, U("批量管理"), U("勾选规则后批量启用、禁用、删除或导出。"));
     list = new wxCheckListBox(frame.Card(), wxID_ANY, wxDefaultPosition, wxDefaultSize, 0,
                               static_cast<const wxString*>(nullptr), wxLB_SINGLE | wxBORDER_NONE);
@@ -37,7 +40,7 @@ AutomationBatchDialog::AutomationBatchDialog(wxWindow* parent, AutomationReposit
     disableButton = frame.AddButton(row, "禁用", ButtonVariant::Secondary, 6);
     deleteButton = frame.AddButton(row, "删除", ButtonVariant::Secondary, 6);
     exportButton = frame.AddButton(row, "导出选中", ButtonVariant::Secondary, 6);
-    CardButton* close = frame.AddButton(row, "关闭", ButtonVariant::Primary, 0);
+    CardButton* close = frame.AddButton(row, "关闭", ButtonVariant::Primary, 0, wxID_CLOSE);
     frame.Finish(wxSize(820, 460), wxSize(940, 560));
 
     list->Bind(wxEVT_CHECKLISTBOX, [this](wxCommandEvent&) { UpdateState(); });
@@ -48,6 +51,8 @@ AutomationBatchDialog::AutomationBatchDialog(wxWindow* parent, AutomationReposit
     deleteButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDelete(); });
     exportButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnExport(); });
     close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CLOSE); });
+    SetEscapeId(wxID_CLOSE);
+    EscapeClicksCardButton(*this);
     Reload();
 }
 
@@ -101,11 +106,23 @@ void AutomationBatchDialog::OnDisable() { SetEnabledChecked(false); }
 
 void AutomationBatchDialog::SetEnabledChecked(bool enabled) {
     int count = 0;
-    for (const int64_t id : CheckedRuleIds()) {
+    wxString conflicts;
+    const std::vector<int64_t> ids = CheckedRuleIds();
+    for (const int64_t id : ids) {
+        const auto rule = std::find_if(rules.begin(), rules.end(), [id](const AutomationRule& r) { return r.id == id; });
+        // Checked one after the other against what is stored, so of two ticked rules with one
+        // hotkey the first is enabled and the second refused.
+        if (enabled && rule != rules.end() && !rule->enabled) {
+            if (const wxString conflict = EnableHotkeyConflict(*rule, checkHotkey); !conflict.empty()) {
+                conflicts << "\n" << conflict;
+                continue;
+            }
+        }
         if (repository.SetEnabled(id, enabled)) ++count;
     }
     AfterStoredChange(count);
     status->SetLabelText(wxString::Format(enabled ? U("已启用 %d 条规则。") : U("已禁用 %d 条规则。"), count));
+    if (!conflicts.empty()) wxMessageBox(U("修改规则状态失败：") + conflicts, U("错误"), wxOK | wxICON_ERROR, this);
 }
 
 void AutomationBatchDialog::OnDelete() {
@@ -142,11 +159,12 @@ void AutomationBatchDialog::OnExport() {
         if (wanted.count(rule.id)) selected.push_back(rule);
     }
     const wxString defaultName = wxDateTime::Now().Format("automation-rules-selected-%Y%m%d") + ".json";
-    wxFileDialog dialog(this, U("导出选中的自动化规则"), wxString(), defaultName,
-                        U("JSON 文件 (*.json)|*.json|所有文件 (*.*)|") + wxALL_FILES_PATTERN, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() != wxID_OK) return;
-    // Folder and name, which every toolkit port keeps also for a dialog answered without showing.
-    const wxString path = wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath();
+    const std::optional<wxString> chosen =
+        ChooseFile(this, {U("导出选中的自动化规则"), wxString(), defaultName,
+                          U("JSON 文件 (*.json)|*.json|所有文件 (*.*)|") + wxALL_FILES_PATTERN,
+                          wxFD_SAVE | wxFD_OVERWRITE_PROMPT});
+    if (!chosen) return;
+    const wxString& path = *chosen;
     if (const Status written = WriteWholeFile(path, ExportRulesJson(selected)); !written) {
         const wxString text = written.ErrorText() == "create" ? U("无法创建导出文件：\n") : U("写入导出文件失败：\n");
         wxMessageBox(text + path, U("导出失败"), wxOK | wxICON_ERROR, this);

@@ -10,6 +10,7 @@
 
 #include <wx/dialog.h>
 
+#include "core/hotkey.h"
 #include "store/automation_rule.h"
 
 class AutomationRepository;
@@ -23,7 +24,12 @@ public:
     // enable, disable or delete run that changed a rule. May be empty.
     using ReloadEngine = std::function<std::vector<std::string>()>;
 
-    AutomationBatchDialog(wxWindow* parent, AutomationRepository& repository, ReloadEngine reloadEngine = {});
+    // The conflict text of a rule hotkey, empty when free (MainFrame::CheckRuleHotkey); a rule is
+    // enabled only when its hotkey is free. May be empty.
+    using HotkeyCheck = std::function<wxString(const Hotkey& hotkey, int64_t ruleId)>;
+
+    AutomationBatchDialog(wxWindow* parent, AutomationRepository& repository, ReloadEngine reloadEngine = {},
+                          HotkeyCheck checkHotkey = {});
     ~AutomationBatchDialog() override;
 
     // Whether a run changed or deleted a rule; the caller then refreshes its rule list.
@@ -50,6 +56,7 @@ private:
 
     AutomationRepository& repository;
     ReloadEngine reloadEngine;
+    HotkeyCheck checkHotkey;
     std::vector<AutomationRule> rules;
     bool changed = false;
     std::vector<std::string> engineWarnings;

@@ -9,9 +9,9 @@
 #include "core/wx_text.h"
 #include "ui/kit/card_button.h"
 #include "ui/kit/card_panel.h"
+#include "ui/kit/dialog_chrome.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/theme.h"
-#include "ui/main/dialog_chrome.h"
 
 RuleDialogFrame::RuleDialogFrame(wxDialog* dialog, const wxString& title, const wxString& subtitle) : dialog(dialog) {
     ApplyAppIcons(dialog);
@@ -50,8 +50,8 @@ wxStaticText* RuleDialogFrame::AddStatus(wxBoxSizer* row, bool smaller) {
     return status;
 }
 
-CardButton* RuleDialogFrame::AddButton(wxBoxSizer* row, const char* label, ButtonVariant variant, int gap) {
-    auto* button = new CardButton(card, wxID_ANY, U(label), variant, ButtonSize::Normal, ButtonGlyph::None);
+CardButton* RuleDialogFrame::AddButton(wxBoxSizer* row, const char* label, ButtonVariant variant, int gap, int id) {
+    auto* button = new CardButton(card, id, U(label), variant, ButtonSize::Normal, ButtonGlyph::None);
     row->Add(button, 0, wxALIGN_CENTER_VERTICAL | (gap ? wxRIGHT : 0), card->FromDIP(gap));
     return button;
 }

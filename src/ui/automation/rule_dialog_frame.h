@@ -7,6 +7,7 @@
 #include <utility>
 
 #include <wx/colour.h>
+#include <wx/defs.h>
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
@@ -39,7 +40,7 @@ public:
     // The bottom row's status text, muted, one point smaller when smaller is set.
     wxStaticText* AddStatus(wxBoxSizer* row, bool smaller);
     // A normal-size button without a glyph; gap is its border to the right in DIP.
-    CardButton* AddButton(wxBoxSizer* row, const char* label, ButtonVariant variant, int gap);
+    CardButton* AddButton(wxBoxSizer* row, const char* label, ButtonVariant variant, int gap, int id = wxID_ANY);
     // Lays the header and card into the dialog, sizes it within its display and centres it.
     void Finish(const wxSize& minimumDip, const wxSize& wantedDip);
 

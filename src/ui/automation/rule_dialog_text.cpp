@@ -4,8 +4,8 @@
 
 #include "automation/registry.h"
 #include "automation/rule_summary.h"
+#include "core/plain_text.h"
 #include "core/wx_text.h"
-#include "ui/notes/note_text.h"
 
 wxString RunStatusText(const std::string& status) { return status == "success" ? U("成功") : U("失败"); }
 

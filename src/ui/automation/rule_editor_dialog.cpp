@@ -19,9 +19,9 @@
 #include "ui/automation/config_panel.h"
 #include "ui/automation/editor_controls.h"
 #include "ui/automation/rule_editor_logic.h"
+#include "ui/kit/dialog_chrome.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/theme.h"
-#include "ui/main/dialog_chrome.h"
 
 namespace {
 
@@ -190,7 +190,7 @@ const IActionPlugin* AutomationRuleDialog::SelectedAction() const {
 }
 
 void AutomationRuleDialog::UpdateSummary() {
-    summaryLabel_->SetLabel(
+    summaryLabel_->SetLabelText(
         RuleSummaryText(rule_.trigger_type, ValuesOf(triggerForm_), rule_.action_type, ValuesOf(actionForm_)));
 }
 
@@ -216,7 +216,8 @@ bool AutomationRuleDialog::ValidateTrigger(wxString& message) const {
             return false;
         }
         message = ValidateHotkey(*hotkey);
-        if (message.empty() && checkHotkey_) message = checkHotkey_(*hotkey, rule_.id);
+        // Only a rule saved enabled holds its hotkey; a disabled one is checked when it is enabled.
+        if (message.empty() && checkHotkey_ && enabledBox_->GetValue()) message = checkHotkey_(*hotkey, rule_.id);
         if (!message.empty()) return false;
     }
     return true;
@@ -267,7 +268,7 @@ void AutomationRuleDialog::OnTestAction() {
         wxMessageBox(U("此动作可能产生不可逆影响（例如关机、休眠、清空回收站或执行命令）。\n\n确定要立即测试吗？"),
                      U("测试危险动作"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, this) != wxYES)
         return;
-    const Status ran = action->ExecuteWithContext(values, context_);
+    const Status ran = RunActionQuietly(*action, values, context_);
     if (ran) wxMessageBox(U("动作执行成功。"), U("测试动作"), wxOK | wxICON_INFORMATION, this);
     else wxMessageBox(U("动作执行失败：\n") + U(ran.ErrorText()), U("错误"), wxOK | wxICON_ERROR, this);
 }

@@ -1,5 +1,6 @@
 #include "ui/automation/rule_editor_logic.h"
 
+#include "automation/config.h"
 #include "automation/rule_file.h"
 #include "automation/rule_summary.h"
 #include "core/wx_text.h"
@@ -34,4 +35,12 @@ wxString TimeWindowError(const std::string& start, const std::string& end) {
     if (start.empty() != end.empty()) return U("时间段需要同时填写开始和结束时间，或都留空。");
     if (!IsValidClockTime(start) || !IsValidClockTime(end)) return U("时间格式应为 HH:MM，例如 08:30。");
     return {};
+}
+
+wxString EnableHotkeyConflict(const AutomationRule& rule,
+                              const std::function<wxString(const Hotkey& hotkey, int64_t ruleId)>& check) {
+    if (rule.trigger_type != "hotkey" || !check) return {};
+    const std::optional<Hotkey> hotkey = ParseHotkeyConfig(GetConfigString(rule.trigger_config, "hotkey", ""));
+    if (!hotkey) return {};
+    return check(*hotkey, rule.id);
 }

@@ -2,10 +2,13 @@
 // dialog starts from, the summary line and the time-window checks.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include <wx/string.h>
 
+#include "core/hotkey.h"
 #include "store/automation_rule.h"
 
 // A copy of the rule, or a new enabled rule, with the hotkey trigger and the run-program action
@@ -22,3 +25,9 @@ bool IsValidClockTime(const std::string& text);
 
 // The message for a time window that can't be stored, empty when it can; start and end are trimmed.
 wxString TimeWindowError(const std::string& start, const std::string& end);
+
+// Why a stored rule may not be enabled: the conflict text of its hotkey from the check (another
+// enabled rule, the main window, the notes or an app holds it); empty when it may be. Rules of
+// other triggers and hotkey texts that can't be read (the engine warns about those) pass.
+wxString EnableHotkeyConflict(const AutomationRule& rule,
+                              const std::function<wxString(const Hotkey& hotkey, int64_t ruleId)>& check);

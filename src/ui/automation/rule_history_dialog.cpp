@@ -7,12 +7,12 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "core/plain_text.h"
 #include "core/wx_text.h"
 #include "store/automation_repository.h"
 #include "ui/automation/rule_dialog_frame.h"
 #include "ui/automation/rule_dialog_text.h"
 #include "ui/kit/card_button.h"
-#include "ui/notes/note_text.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ AutomationHistoryDialog::AutomationHistoryDialog(wxWindow* parent, AutomationRep
     CardButton* refresh = frame.AddButton(row, "刷新", ButtonVariant::Secondary, 6);
     copyButton = frame.AddButton(row, "复制详情", ButtonVariant::Secondary, 6);
     clearButton = frame.AddButton(row, "清空历史", ButtonVariant::Secondary, 6);
-    CardButton* close = frame.AddButton(row, "关闭", ButtonVariant::Primary, 0);
+    CardButton* close = frame.AddButton(row, "关闭", ButtonVariant::Primary, 0, wxID_CLOSE);
     frame.Finish(wxSize(680, 420), wxSize(800, 520));
 
     list->Bind(wxEVT_LIST_ITEM_SELECTED, &AutomationHistoryDialog::OnSelectionChanged, this);
@@ -47,6 +47,8 @@ AutomationHistoryDialog::AutomationHistoryDialog(wxWindow* parent, AutomationRep
     copyButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCopy(); });
     clearButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnClear(); });
     close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CLOSE); });
+    SetEscapeId(wxID_CLOSE);
+    EscapeClicksCardButton(*this);
     Reload();
 }
 

@@ -33,7 +33,7 @@ AutomationImportDialog::AutomationImportDialog(wxWindow* parent, const std::vect
     wxBoxSizer* bottom = frame.AddRow(true);
     status = frame.AddStatus(bottom, false);
     CardButton* importButton = frame.AddButton(bottom, "导入", ButtonVariant::Primary, 6);
-    CardButton* cancel = frame.AddButton(bottom, "取消", ButtonVariant::Secondary, 0);
+    CardButton* cancel = frame.AddButton(bottom, "取消", ButtonVariant::Secondary, 0, wxID_CANCEL);
 
     for (const ImportPreviewRow& row : rows) conflictCount += row.conflict ? 1 : 0;
     ShowRows();
@@ -44,6 +44,8 @@ AutomationImportDialog::AutomationImportDialog(wxWindow* parent, const std::vect
     policyChoice->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { ShowRows(); });
     importButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_OK); });
     cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CANCEL); });
+    SetEscapeId(wxID_CANCEL);
+    EscapeClicksCardButton(*this);
     frame.Finish(wxSize(820, 460), wxSize(940, 560));
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "automation/rule_summary.h"
+#include "core/plain_text.h"
 #include "core/wx_text.h"
-#include "ui/notes/note_text.h"
 
 namespace {
 

@@ -1,12 +1,15 @@
 #include "ui/kit/card_button.h"
 
+#include <wx/button.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/dcgraph.h>
+#include <wx/dialog.h>
 #include <wx/graphics.h>
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "ui/kit/button_metrics.h"
 #include "ui/kit/theme.h"
@@ -159,4 +162,26 @@ void CardButton::OnPaint(wxPaintEvent&) {
     }
 
     if (HasFocus()) DrawFocusRing(dc, this, rect);
+}
+
+void EscapeClicksCardButton(wxDialog& dialog) {
+    dialog.Bind(wxEVT_CHAR_HOOK, [&dialog](wxKeyEvent& event) {
+        event.Skip();
+        const int escape = dialog.GetEscapeId();
+        if (event.GetKeyCode() != WXK_ESCAPE || escape == wxID_NONE) return;
+        // The toolkit's order: the escape id, or for wxID_ANY cancel, then the affirmative id.
+        std::vector<int> ids{escape};
+        if (escape == wxID_ANY) ids = {wxID_CANCEL, dialog.GetAffirmativeId()};
+        for (const int id : ids) {
+            wxWindow* button = dialog.FindWindow(id);
+            if (!button || !button->IsEnabled() || !button->IsShown()) continue;
+            if (dynamic_cast<wxButton*>(button)) return;  // the toolkit clicks its own buttons
+            if (!dynamic_cast<CardButton*>(button)) continue;
+            event.Skip(false);
+            wxCommandEvent click(wxEVT_BUTTON, id);
+            click.SetEventObject(button);
+            button->HandleWindowEvent(click);
+            return;
+        }
+    });
 }

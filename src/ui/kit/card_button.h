@@ -8,6 +8,8 @@
 #include "ui/kit/button_metrics.h"
 #include "ui/kit/owner_drawn.h"
 
+class wxDialog;
+
 class CardButton : public wxControl {
 public:
     CardButton(wxWindow* parent, wxWindowID id, const wxString& label, ButtonVariant variant, ButtonSize size,
@@ -34,3 +36,9 @@ private:
     ButtonGlyph glyph_;
     PushButtonInput input_;
 };
+
+// Makes Esc in dialog do what its escape id says also when the button of that id is a CardButton
+// (the toolkit's own Esc clicks only a native button): Esc clicks the enabled, shown CardButton of
+// the escape id (for wxID_ANY: of wxID_CANCEL, else of the affirmative id). Without one, Esc is the
+// toolkit's as before.
+void EscapeClicksCardButton(wxDialog& dialog);

@@ -35,15 +35,29 @@ void RepaintOnResize(wxWindow* window) {
     });
 }
 
+namespace {
+
+void SendLeave(wxWindow* control) {
+    wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
+    leave.SetEventObject(control);
+    control->GetEventHandler()->ProcessEvent(leave);
+}
+
+}  // namespace
+
 int PopupMenuFrom(wxWindow* control, wxWindow* owner, wxMenu& menu, const wxPoint& pos) {
     const wxWeakRef<wxWindow> source(control);
     const int id = owner->GetPopupMenuSelectionFromUser(menu, pos);
-    if (source) {
-        wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
-        leave.SetEventObject(source.get());
-        source->GetEventHandler()->ProcessEvent(leave);
-    }
+    if (source) SendLeave(source.get());
     return id;
+}
+
+void RunModalFrom(wxWindow* control, const std::function<void()>& work) {
+    const wxWeakRef<wxWindow> source(control);
+    work();
+    if (!source) return;
+    if (!source->IsShownOnScreen() || !source->GetScreenRect().Contains(wxGetMousePosition())) SendLeave(source.get());
+    source->Refresh();  // it was drawn disabled while the dialog was open
 }
 
 void PaintText::SetFont(const wxFont& font) { dc_.SetFont(font); }
@@ -60,7 +74,14 @@ void PaintText::Draw(const wxString& text, int x, int y, const wxColour& colour)
     if (wxGraphicsContext* gc = shapes_.GetGraphicsContext()) gc->Flush();  // shapes first
     dc_.SetTextForeground(colour);
     dc_.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    dc_.DrawText(text, x, y);
+    // A DC that draws through a graphics context (GTK's) would measure the text once more only to
+    // track its bounding box; its context draws the same without that.
+    wxGraphicsContext* own = dc_.GetGraphicsContext();
+    if (own && text.find('\n') == wxString::npos) {
+        own->DrawText(text, x, y);
+    } else {
+        dc_.DrawText(text, x, y);
+    }
 }
 
 PushButtonInput::~PushButtonInput() {
@@ -87,8 +108,8 @@ PushButtonInput::PushButtonInput(wxWindow* owner, std::function<void()> onClick)
         if (owner_->HasCapture()) owner_->ReleaseMouse();
         const bool wasPressed = pressed_;
         pressed_ = false;
-        if (wasPressed && owner_->GetClientRect().Contains(event.GetPosition())) onClick_();
         owner_->Refresh();
+        if (wasPressed && owner_->GetClientRect().Contains(event.GetPosition())) Click();
     });
     owner_->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
         pressed_ = false;
@@ -97,7 +118,7 @@ PushButtonInput::PushButtonInput(wxWindow* owner, std::function<void()> onClick)
     owner_->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
         const int key = event.GetKeyCode();
         if (key == WXK_RETURN || key == WXK_SPACE) {
-            onClick_();
+            Click();
         } else {
             event.Skip();
         }
@@ -110,3 +131,5 @@ PushButtonInput::PushButtonInput(wxWindow* owner, std::function<void()> onClick)
     owner_->Bind(wxEVT_SET_FOCUS, repaint);
     owner_->Bind(wxEVT_KILL_FOCUS, repaint);
 }
+
+void PushButtonInput::Click() { RunModalFrom(owner_, onClick_); }

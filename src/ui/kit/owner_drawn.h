@@ -29,6 +29,11 @@ void RepaintOnResize(wxWindow* window);
 // menu returns, and its hover look goes until the pointer really comes back. control may be null
 // and may go while the menu is open.
 int PopupMenuFrom(wxWindow* control, wxWindow* owner, wxMenu& menu, const wxPoint& pos = wxDefaultPosition);
+// Runs work, which may show a modal dialog or a file chooser, on behalf of control. The open
+// dialog disables control, so it gets no leave event when the pointer moves off it to the dialog;
+// when work returns it is sent one unless the pointer is over it again, and it is repainted.
+// control may be null and may go while work runs.
+void RunModalFrom(wxWindow* control, const std::function<void()>& work);
 
 // Text of the owner-drawn controls is measured and drawn with the plain paint DC, while the
 // shapes go through the anti-aliasing graphics context: the system's own text rendering, with the
@@ -50,7 +55,8 @@ private:
 
 // Mouse and key handling of an owner-drawn push button: a click is a left release inside the
 // window after a press on it, or Enter or Space. While pressed the mouse is captured; leaving
-// keeps the pressed look until the release, and a lost capture drops the press.
+// keeps the pressed look until the release, and a lost capture drops the press. The click runs
+// as RunModalFrom's work, so a dialog it opens leaves no hover look behind.
 class PushButtonInput {
 public:
     PushButtonInput(wxWindow* owner, std::function<void()> onClick);
@@ -63,6 +69,8 @@ public:
     bool Pressed() const { return pressed_; }
 
 private:
+    void Click();
+
     wxWindow* owner_;
     std::function<void()> onClick_;
     bool hovered_ = false;

@@ -12,9 +12,9 @@
 #include "store/app_repository.h"
 #include "ui/kit/card_button.h"
 #include "ui/kit/card_panel.h"
+#include "ui/kit/dialog_chrome.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/theme.h"
-#include "ui/main/dialog_chrome.h"
 
 namespace {
 
@@ -30,8 +30,8 @@ wxString RowText(const AppEntry& app) {
 }
 
 CardButton* AddButton(wxWindow* parent, wxSizer* row, const char* label, ButtonVariant variant, const char* name,
-                      int rightBorder) {
-    auto* button = new CardButton(parent, wxID_ANY, U(label), variant, ButtonSize::Normal, ButtonGlyph::None);
+                      int rightBorder, int id = wxID_ANY) {
+    auto* button = new CardButton(parent, id, U(label), variant, ButtonSize::Normal, ButtonGlyph::None);
     button->SetName(name);
     row->Add(button, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, rightBorder);
     return button;
@@ -82,7 +82,7 @@ AppBatchDialog::AppBatchDialog(wxWindow* parent, AppRepository& appRepository, s
     CardButton* selectNone =
         AddButton(card, actionRow, "全不选", ButtonVariant::Secondary, "selectNoneButton", FromDIP(6));
     deleteButton = AddButton(card, actionRow, "删除", ButtonVariant::Secondary, "deleteButton", FromDIP(6));
-    CardButton* close = AddButton(card, actionRow, "关闭", ButtonVariant::Primary, "closeButton", 0);
+    CardButton* close = AddButton(card, actionRow, "关闭", ButtonVariant::Primary, "closeButton", 0, wxID_CLOSE);
     cardSizer->Add(actionRow, 0, wxEXPAND | wxALL, pad);
     card->SetSizer(cardSizer);
 
@@ -98,6 +98,8 @@ AppBatchDialog::AppBatchDialog(wxWindow* parent, AppRepository& appRepository, s
     selectNone->Bind(wxEVT_BUTTON, &AppBatchDialog::OnSelectNone, this);
     deleteButton->Bind(wxEVT_BUTTON, &AppBatchDialog::OnDelete, this);
     close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CLOSE); });
+    SetEscapeId(wxID_CLOSE);
+    EscapeClicksCardButton(*this);
 
     if (!ReloadList()) {
         // Nothing was read: the caller's copy is no list the store stands behind, so show none and

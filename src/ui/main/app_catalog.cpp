@@ -46,6 +46,7 @@ Status AppCatalog::LoadApps(AppRepository& repository) {
     rankedValid = false;
     ++loadNumber;
     missingTargetIds.clear();
+    launchFoundMissing.clear();  // this load's check starts after them
     for (const AppEntry& e : apps) {
         const auto marked = markedTargets.find(e.id);
         if (marked != markedTargets.end() && marked->second == e.target) missingTargetIds.insert(e.id);
@@ -61,9 +62,16 @@ std::vector<TargetToCheck> AppCatalog::TargetsToCheck() const {
 }
 
 bool AppCatalog::SetMissingTargets(uint64_t load, std::unordered_set<int64_t> missingIds) {
-    if (load != loadNumber) return false;
+    if (load != loadNumber || missingIds == missingTargetIds) return false;
     missingTargetIds = std::move(missingIds);
+    missingTargetIds.insert(launchFoundMissing.begin(), launchFoundMissing.end());
     return true;
+}
+
+void AppCatalog::MarkTargetMissing(int64_t appId) {
+    if (!FindApp(appId)) return;
+    missingTargetIds.insert(appId);
+    launchFoundMissing.insert(appId);
 }
 
 const Category* AppCatalog::FindCategory(int64_t id) const {

@@ -44,8 +44,12 @@ public:
     // Every app's target, to look for away from the window.
     std::vector<TargetToCheck> TargetsToCheck() const;
     // Takes the ids whose target is missing (neither an existing file nor an existing folder) as
-    // found for the load given; false, and nothing changed, when a newer load came meanwhile.
+    // found for the load given; false, and nothing changed, when a newer load came meanwhile or
+    // the answer is the marks as they are (nothing to repaint). An app that a launch found missing
+    // since that load keeps its mark: the check may have looked before the target went.
     bool SetMissingTargets(uint64_t load, std::unordered_set<int64_t> missingIds);
+    // A launch found the app's target gone: it is marked at once, without waiting for a check.
+    void MarkTargetMissing(int64_t appId);
 
     const std::vector<Category>& Categories() const { return categories; }
     const std::vector<AppEntry>& Apps() const { return apps; }
@@ -80,6 +84,7 @@ private:
     std::vector<Category> categories;
     std::vector<AppEntry> apps;
     std::unordered_set<int64_t> missingTargetIds;
+    std::unordered_set<int64_t> launchFoundMissing;  // by launches since the last load
     std::vector<AppPage> pageApps;
     // Every app in rank order, made at the first search after a load or a launch: a search then
     // only filters it.

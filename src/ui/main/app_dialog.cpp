@@ -15,6 +15,7 @@
 #include "core/hotkey.h"
 #include "core/path_text.h"
 #include "core/wx_text.h"
+#include "ui/kit/file_chooser.h"
 #include "ui/kit/hotkey_ctrl.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/theme.h"
@@ -164,10 +165,11 @@ void AppDialog::SelectInitialCategory() {
 void AppDialog::OnChooseFile(wxCommandEvent&) {
     const wxString typed = TrimAndUnquote(targetText->GetValue());
     // "*" rather than "*.*": on GTK the latter would hide every file without a dot.
-    wxFileDialog dialog(this, U("选择要添加的文件"), StartFolderFor(typed, wxString()), wxString(),
-                        U("所有文件 (*.*)|") + wxALL_FILES_PATTERN, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    if (dialog.ShowModal() != wxID_OK) return;
-    targetText->ChangeValue(dialog.GetPath());
+    const std::optional<wxString> chosen =
+        ChooseFile(this, {U("选择要添加的文件"), StartFolderFor(typed, wxString()), wxString(),
+                          U("所有文件 (*.*)|") + wxALL_FILES_PATTERN, wxFD_OPEN | wxFD_FILE_MUST_EXIST});
+    if (!chosen) return;
+    targetText->ChangeValue(*chosen);
     SyncFromTarget();
 }
 

@@ -2,6 +2,7 @@
 
 #include <wx/control.h>
 #include <wx/dcgraph.h>
+#include <wx/dcmemory.h>
 
 #include <algorithm>
 
@@ -30,6 +31,7 @@ void MeasureAppTileText(PaintText& text, const AppEntry& entry, int tileSize, co
                         const AppTileFonts& fonts, const DipFn& dip, AppTileText& texts) {
     if (texts.cardWidth == card.width) return;
     texts.cardWidth = card.width;
+    texts.nameImages[0] = texts.nameImages[1] = wxBitmap();
     text.SetFont(fonts.name);
     texts.name = text.EllipsizeEnd(TileNameText(entry), TileNameMaxWidth(card, dip), kEllipsizeFlags);
     texts.nameSize = text.Extent(texts.name);
@@ -46,37 +48,84 @@ void MeasureAppTileText(PaintText& text, const AppEntry& entry, int tileSize, co
     texts.badgeSize = wxSize(texts.badgeTextSize.x + pad, texts.badgeTextSize.y + 2 * dip(4));
 }
 
-const AppTileText& AppTileTextCache::Texts(PaintText& text, const AppEntry& entry, int tileSize, const wxRect& card,
+AppTileText& AppTileTextCache::Texts(PaintText& text, const AppEntry& entry, int tileSize, const wxRect& card,
                                            const AppTileFonts& fonts, const DipFn& dip) {
     AppTileText& texts = this->texts[Key{&entry, tileSize, card.width, dip(100)}];
     MeasureAppTileText(text, entry, tileSize, card, fonts, dip, texts);
     return texts;
 }
 
-void DrawAppTile(wxGCDC& dc, PaintText& text, const wxRect& cell, int tileSize, const wxBitmap& icon,
-                 const AppTileFonts& fonts, const AppTileText& texts, const AppTileLook& look, const DipFn& dip) {
-    wxRect card = TileCardRect(cell.GetSize(), dip);
-    card.Offset(cell.GetPosition());
+AppTileCardLook CardLookOf(const AppTileLook& look) {
+    if (look.focused) return AppTileCardLook::Focused;
+    return look.hovered ? AppTileCardLook::Hovered : AppTileCardLook::Normal;
+}
+
+void DrawAppTileCard(wxGCDC& dc, const wxSize& cell, AppTileCardLook look, const DipFn& dip) {
+    dc.SetBackground(wxBrush(ThemeBackground));
+    dc.Clear();
+    const wxRect card = TileCardRect(cell, dip);
     const int radius = dip(6);
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(ThemeShadow));
     dc.DrawRoundedRectangle(card.x, card.y + dip(2), card.width, card.height, radius);
 
-    if (look.focused) {
+    if (look == AppTileCardLook::Focused) {
         dc.SetPen(wxPen(ThemeAccent, dip(2), wxPENSTYLE_SOLID));
     } else {
-        dc.SetPen(wxPen(look.hovered ? ThemeAccent : ThemeBorder, 1, wxPENSTYLE_SOLID));
+        dc.SetPen(wxPen(look == AppTileCardLook::Hovered ? ThemeAccent : ThemeBorder, 1, wxPENSTYLE_SOLID));
     }
-    dc.SetBrush(wxBrush(look.focused || look.hovered ? ThemeSurfaceAlt : ThemeSurface));
+    dc.SetBrush(wxBrush(look == AppTileCardLook::Normal ? ThemeSurface : ThemeSurfaceAlt));
     dc.DrawRoundedRectangle(card, radius);
+}
+
+const wxBitmap& AppTileCardImages::Image(const wxSize& cell, AppTileCardLook look, const DipFn& dip, double scale) {
+    if (scale != imagesScale) {
+        images.clear();
+        imagesScale = scale;
+    }
+    wxBitmap& image = images[{cell.x, cell.y, static_cast<int>(look)}];
+    if (!image.IsOk()) {
+        image.CreateScaled(cell.x, cell.y, 24, scale);
+        wxMemoryDC memory(image);
+        wxGCDC dc(memory);
+        DrawAppTileCard(dc, cell, look, dip);
+    }
+    return image;
+}
+
+namespace {
+
+// The tile's name as an image on the card's fill of that look, made at its first use.
+const wxBitmap& NameImage(AppTileText& texts, const AppTileFonts& fonts, AppTileCardLook look, double scale) {
+    wxBitmap& image = texts.nameImages[look == AppTileCardLook::Normal ? 0 : 1];
+    if (!image.IsOk() || image.GetScaleFactor() != scale) {
+        image.CreateScaled(std::max(texts.nameSize.x, 1), std::max(texts.nameSize.y, 1), 24, scale);
+        wxMemoryDC memory(image);
+        memory.SetBackground(wxBrush(look == AppTileCardLook::Normal ? ThemeSurface : ThemeSurfaceAlt));
+        memory.Clear();
+        memory.SetFont(fonts.name);
+        memory.SetTextForeground(ThemeText);
+        memory.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        memory.DrawText(texts.name, 0, 0);
+    }
+    return image;
+}
+
+}  // namespace
+
+void DrawAppTile(wxDC& plain, wxGCDC& dc, PaintText& text, const wxRect& cell, int tileSize, const wxBitmap& icon,
+                 const AppTileFonts& fonts, AppTileText& texts, const AppTileLook& look, const DipFn& dip) {
+    wxRect card = TileCardRect(cell.GetSize(), dip);
+    card.Offset(cell.GetPosition());
 
     const int iconSize = icon.IsOk() ? icon.GetWidth() : TileIconSize(tileSize, dip);
     const TileLayout layout = ComputeTileLayout(card, tileSize, iconSize, texts.nameSize, texts.badgeSize, dip);
-    if (icon.IsOk()) dc.DrawBitmap(icon, layout.icon, true);
+    if (icon.IsOk()) plain.DrawBitmap(icon, layout.icon, true);
 
     if (TileShowsName(tileSize)) {
-        text.SetFont(fonts.name);
-        text.Draw(texts.name, layout.name.x, layout.name.y, ThemeText);
+        if (!texts.name.empty()) {
+            plain.DrawBitmap(NameImage(texts, fonts, CardLookOf(look), plain.GetContentScaleFactor()), layout.name);
+        }
         if (!layout.badge.IsEmpty()) {
             dc.SetPen(*wxTRANSPARENT_PEN);
             dc.SetBrush(wxBrush(ThemeAccentSoft));

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
+#include <tuple>
 #include <unordered_map>
 
 #include <wx/bitmap.h>
@@ -18,6 +20,7 @@
 #include "ui/main/tile_metrics.h"
 
 class PaintText;
+class wxDC;
 class wxGCDC;
 
 // The requests a tile hands to its owner.
@@ -52,6 +55,9 @@ struct AppTileText {
     wxString badge;
     wxSize badgeTextSize;
     wxSize badgeSize;  // the padded badge; zero without one
+    // The name drawn on the card's fill, normal [0] and hovered or focused [1]; made at the first
+    // paint of each and copied after that (laying out and drawing text costs the most of a tile).
+    wxBitmap nameImages[2];
 };
 // Fills texts for entry on a card, unless it already holds them for that card's width.
 void MeasureAppTileText(PaintText& text, const AppEntry& entry, int tileSize, const wxRect& card,
@@ -61,8 +67,8 @@ void MeasureAppTileText(PaintText& text, const AppEntry& entry, int tileSize, co
 // per entry, tile size, card width and scale. An entry must not change while it is cached here.
 class AppTileTextCache {
 public:
-    const AppTileText& Texts(PaintText& text, const AppEntry& entry, int tileSize, const wxRect& card,
-                             const AppTileFonts& fonts, const DipFn& dip);
+    AppTileText& Texts(PaintText& text, const AppEntry& entry, int tileSize, const wxRect& card,
+                       const AppTileFonts& fonts, const DipFn& dip);
     void Clear() { texts.clear(); }
     size_t Count() const { return texts.size(); }
 
@@ -90,7 +96,25 @@ struct AppTileLook {
     bool missing = false;
     TileDropIndicator drop = TileDropIndicator::None;
 };
-// Paints one tile into its cell (the page's background already under it); texts measured for
-// this cell's card.
-void DrawAppTile(wxGCDC& dc, PaintText& text, const wxRect& cell, int tileSize, const wxBitmap& icon,
-                 const AppTileFonts& fonts, const AppTileText& texts, const AppTileLook& look, const DipFn& dip);
+// The card under a tile's contents: its outline and fill follow the hover and the focus.
+enum class AppTileCardLook { Normal = 0, Hovered = 1, Focused = 2 };
+AppTileCardLook CardLookOf(const AppTileLook& look);
+// Paints a whole cell at (0, 0): the page's background, the card's shadow, fill and outline.
+void DrawAppTileCard(wxGCDC& dc, const wxSize& cell, AppTileCardLook look, const DipFn& dip);
+// The cells with their cards, drawn once per cell size, look and scale, then copied for every
+// tile: the rounded, anti-aliased shapes cost more than all the rest of a tile.
+class AppTileCardImages {
+public:
+    const wxBitmap& Image(const wxSize& cell, AppTileCardLook look, const DipFn& dip, double scale);
+    void Clear() { images.clear(); }
+    size_t Count() const { return images.size(); }
+
+private:
+    std::map<std::tuple<int, int, int>, wxBitmap> images;
+    double imagesScale = 1;
+};
+
+// Paints one tile's contents (icon, texts, marks) over its card; texts measured for this cell's
+// card. plain is the DC under dc, which copies the icon without converting it first.
+void DrawAppTile(wxDC& plain, wxGCDC& dc, PaintText& text, const wxRect& cell, int tileSize, const wxBitmap& icon,
+                 const AppTileFonts& fonts, AppTileText& texts, const AppTileLook& look, const DipFn& dip);

@@ -28,8 +28,24 @@ AppsPanel::AppsPanel(wxWindow* parent, AppRepository& appRepository, CategoryRep
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "panel"),
       appRepository(appRepository),
       categoryRepository(categoryRepository),
-      hotkeyManager(hotkeyManager),
-      host(std::move(host)),
+      editor(*this, catalog, icons, appRepository, categoryRepository, hotkeyManager,
+             {
+                 .loadCategories = [this] { LoadCategories(); },
+                 .loadApps = [this] { LoadApps(); },
+                 .setStatusLine = [this](const wxString& text) { SetStatusLine(text); },
+                 .launch = [this](const AppEntry& entry) { LaunchEntry(entry); },
+                 .shownPage = [this]() -> wxWindow* { return categoryBook ? CurrentPage() : nullptr; },
+                 .checkAppHotkey = std::move(host.checkAppHotkey),
+                 .registerAllHotkeys = std::move(host.registerAllHotkeys),
+             }),
+      drags(*this, catalog, appRepository,
+            {
+                .tabBar = [this] { return tabBar; },
+                .shownPage = [this] { return categoryBook ? CurrentPage() : nullptr; },
+                .loadApps = [this] { LoadApps(); },
+                .setStatusLine = [this](const wxString& text) { SetStatusLine(text); },
+                .updateStatus = [this] { UpdateStatus(); },
+            }),
       tileSize(options.tileSize),
       doubleClickLaunch(options.doubleClickLaunch) {
     catalog.SelectCategory(options.categoryId);
@@ -58,8 +74,6 @@ void AppsPanel::BuildControls() {
     sizer->Add(tabBar, 0, wxEXPAND | wxTOP, FromDIP(6));
     categoryBook = new wxSimplebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
     categoryBook->SetBackgroundColour(ThemeBackground);
-    searchPage = CreatePage(false);
-    categoryBook->AddPage(searchPage, U("搜索结果"), false);
     sizer->Add(categoryBook, 1, wxEXPAND | wxTOP, FromDIP(8));
     statusText = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, "staticText");
     statusText->SetForegroundColour(ThemeTextMuted);
@@ -72,9 +86,9 @@ void AppsPanel::BuildControls() {
     searchCtrl->Bind(wxEVT_TEXT, &AppsPanel::OnSearchChanged, this);
     searchCtrl->Bind(wxEVT_SEARCH, &AppsPanel::OnSearchEnter, this);
     tabBar->SetOnSelect([this](int index) { OnTabSelected(index); });
-    tabBar->SetOnAdd([this] { AddCategory(); });
-    tabBar->SetOnContextMenu([this](int, const wxPoint&) { ShowCategoryMenu(); });
-    tabBar->SetOnReorder([this](int from, int to, bool after) { ReorderCategories(from, to, after); });
+    tabBar->SetOnAdd([this] { editor.AddCategory(); });
+    tabBar->SetOnContextMenu([this](int, const wxPoint&) { editor.ShowCategoryMenu(tabBar); });
+    tabBar->SetOnReorder([this](int from, int to, bool after) { editor.ReorderCategories(from, to, after); });
 }
 
 wxWindow* AppsPanel::Owner() const { return wxGetTopLevelParent(const_cast<AppsPanel*>(this)); }
@@ -143,7 +157,9 @@ void AppsPanel::LoadCategories() {
 void AppsPanel::LoadApps() {
     // The pages point into the list about to be replaced; they hold nothing until refilled (a
     // failure's message box runs a loop that may paint them).
-    for (TileCanvas* page : categoryPages) page->ClearTiles();
+    for (TileCanvas* page : categoryPages) {
+        if (page) page->ClearTiles();
+    }
     if (searchPage) searchPage->ClearTiles();
     ++appsGeneration;
     icons.Clear();      // a reload may follow changes made to the targets outside the program
@@ -159,13 +175,15 @@ void AppsPanel::LoadApps() {
 }
 
 void AppsPanel::ShowMissingMarks() {
-    for (TileCanvas* page : categoryPages) page->MissingMarksChanged();
-    searchPage->MissingMarksChanged();
+    for (TileCanvas* page : categoryPages) {
+        if (page) page->MissingMarksChanged();
+    }
+    if (searchPage) searchPage->MissingMarksChanged();
 }
 
 void AppsPanel::RebuildPages() {
     const bool focusWasInSearch = searchBox->HasFocusInside();
-    if (dragging) CancelTileDrag();
+    if (drags.Dragging()) drags.Cancel();
 
     categoryBook->Freeze();
     rebuildingPages = true;
@@ -177,12 +195,16 @@ void AppsPanel::RebuildPages() {
     }
     tabBar->SetTabs(labels);
     if (catalog.Searching()) {
+        if (!searchPage) {  // made at the first search
+            searchPage = CreatePage(false);
+            categoryBook->AddPage(searchPage, U("搜索结果"), false);
+        }
         searchPage->SetEmptyText(catalog.EmptyPageText());
         searchPage->SetTiles(catalog.PageApps()[0], tileSize, doubleClickLaunch);
         tabBar->SetSelection(0);
         categoryBook->ChangeSelection(categoryBook->GetPageCount() - 1);
     } else {
-        searchPage->ClearTiles();
+        if (searchPage) searchPage->ClearTiles();
         if (selection < categoryPages.size()) {
             FillCategoryPage(selection);
             tabBar->SetSelection(static_cast<int>(selection));
@@ -203,14 +225,14 @@ void AppsPanel::RebuildPages() {
 TileCanvas* AppsPanel::CreatePage(bool draggable) {
     AppTile::Callbacks callbacks;
     callbacks.onLaunch = [this](const AppEntry& e) { LaunchEntry(e); };
-    callbacks.onContextMenu = [this](const AppEntry& e) { ShowTileMenu(e); };
+    callbacks.onContextMenu = [this](const AppEntry& e) { editor.ShowTileMenu(e); };
     if (draggable) {  // search results cannot be dragged
-        callbacks.drag.begin = [this](const AppEntry& e, const wxPoint& p) { BeginTileDrag(e, p); };
+        callbacks.drag.begin = [this](const AppEntry& e, const wxPoint& p) { drags.Begin(e, p); };
         callbacks.drag.move = [this](const AppEntry&, const wxPoint& p) {
-            if (dragging) UpdateTileDrag(p);
+            if (drags.Dragging()) drags.Update(p);
         };
-        callbacks.drag.drop = [this](const AppEntry& e, const wxPoint& p) { EndTileDrag(e, p); };
-        callbacks.drag.cancel = [this] { CancelTileDrag(); };
+        callbacks.drag.drop = [this](const AppEntry& e, const wxPoint& p) { drags.End(e, p); };
+        callbacks.drag.cancel = [this] { drags.Cancel(); };
     }
     auto* page = new TileCanvas(categoryBook, std::move(callbacks), icons, tileTexts);
     page->SetMissingTest([this](const AppEntry& e) { return catalog.TargetMissing(e.id); });
@@ -222,24 +244,39 @@ void AppsPanel::SyncCategoryPages() {
     std::vector<int64_t> ids;
     for (const Category& c : catalog.Categories()) ids.push_back(c.id);
     if (ids == pageCategoryIds) return;
-    // Pages are cheap until filled: the category list changed, so all of them are made again.
-    // The results page is taken out meanwhile, so that the book only ever adds at its end.
-    categoryBook->RemovePage(categoryBook->FindPage(searchPage));
+    // The category list changed, so all pages are made again. Each category's page is made when it
+    // is first shown (most never are); a bare window holds its place in the book until then. The
+    // results page is taken out meanwhile, so that the book only ever adds at its end.
+    if (searchPage) categoryBook->RemovePage(categoryBook->FindPage(searchPage));
     categoryBook->DeleteAllPages();
-    categoryPages.clear();
     for (size_t i = 0; i < ids.size(); ++i) {
-        TileCanvas* page = CreatePage(true);
-        page->SetEmptyText(catalog.EmptyPageText());
-        categoryBook->AddPage(page, wxString(), false);
-        categoryPages.push_back(page);
+        categoryBook->AddPage(new wxWindow(categoryBook, wxID_ANY), wxString(), false);
     }
-    categoryBook->AddPage(searchPage, U("搜索结果"), false);
+    categoryPages.assign(ids.size(), nullptr);
+    if (searchPage) categoryBook->AddPage(searchPage, U("搜索结果"), false);
     pageCategoryIds = std::move(ids);
     pageFilledAt.assign(categoryPages.size(), 0);
 }
 
+void AppsPanel::MakeCategoryPage(size_t index) {
+    TileCanvas* page = CreatePage(true);
+    page->SetEmptyText(catalog.EmptyPageText());
+    const int shown = categoryBook->GetSelection();
+    const wxString label = categoryBook->GetPageText(index);
+    categoryBook->DeletePage(index);  // the stand-in
+    categoryBook->InsertPage(index, page, label, false);
+    // The book moves its selection when a page before it goes but not when one comes: the page
+    // that was shown is selected again, and shown alone.
+    if (shown != wxNOT_FOUND && categoryBook->GetSelection() != shown) categoryBook->ChangeSelection(shown);
+    for (size_t i = 0; i < categoryBook->GetPageCount(); ++i) {
+        categoryBook->GetPage(i)->Show(static_cast<int>(i) == categoryBook->GetSelection());
+    }
+    categoryPages[index] = page;
+}
+
 void AppsPanel::FillCategoryPage(size_t index) {
     if (catalog.Searching() || index >= categoryPages.size() || index >= catalog.PageApps().size()) return;
+    if (!categoryPages[index]) MakeCategoryPage(index);
     if (pageFilledAt[index] == appsGeneration) return;
     categoryPages[index]->SetTiles(catalog.PageApps()[index], tileSize, doubleClickLaunch);
     pageFilledAt[index] = appsGeneration;

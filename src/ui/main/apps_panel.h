@@ -1,12 +1,12 @@
 // The apps workspace of the main window: the search row, the category tabs, one page of tiles per
 // category (each filled when it is first shown, and again only when the apps changed), one page of
-// search results and the status line. It launches and relocates apps,
-// runs the tile, app and category menus and their editing, rearranges apps by tile drags and adds
-// dropped files. What it shows lives in its AppCatalog; the window only draws and forwards.
+// search results and the status line. It launches and relocates apps and adds dropped files; its
+// AppsEditor runs the tile, app and category menus and their editing, its TileDragController
+// rearranges apps by tile drags. What it shows lives in its AppCatalog; the window only draws and
+// forwards.
 //
 // The operations are split over several sources: apps_panel.cpp (the controls, pages, search,
-// status line and keys), apps_panel_launch.cpp, apps_panel_editing.cpp, apps_panel_drag.cpp and
-// apps_panel_drop.cpp.
+// status line and keys), apps_panel_launch.cpp and apps_panel_drop.cpp.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +22,10 @@
 #include "store/app_entry.h"
 #include "ui/main/app_catalog.h"
 #include "ui/main/app_tile.h"
+#include "ui/main/apps_editor.h"
 #include "ui/main/icon_cache.h"
 #include "ui/main/target_check.h"
+#include "ui/main/tile_drag_controller.h"
 
 class AppRepository;
 class CategoryRepository;
@@ -31,7 +33,6 @@ class HotkeyManager;
 class SearchBox;
 class CategoryTabBar;
 class TileCanvas;
-class wxMenu;
 class wxSearchCtrl;
 class wxSimplebook;
 class wxStaticText;
@@ -56,6 +57,8 @@ public:
               HotkeyManager& hotkeyManager, Host host, const Options& options);
 
     const AppCatalog& Catalog() const { return catalog; }
+    // The menus and the app and category editing.
+    AppsEditor& Editor() { return editor; }
     int TileSize() const { return tileSize; }
     bool DoubleClickLaunch() const { return doubleClickLaunch; }
     // Used from the next rebuild of the pages on.
@@ -81,32 +84,22 @@ public:
     void LaunchEntry(const AppEntry& entry);
     void RelocateApp(const AppEntry& entry);
 
-    // Menus and editing (apps_panel_editing.cpp). The app menu opens beside anchor.
-    void ShowTileMenu(const AppEntry& entry);
-    void ShowAppMenu(wxWindow* anchor);
-    void ShowCategoryMenu();
-    void AddCategory();
-    void ReorderCategories(int fromIndex, int toIndex, bool after);
-
-    // Tile drags (apps_panel_drag.cpp).
-    void BeginTileDrag(const AppEntry& entry, const wxPoint& screenPoint);
-    void UpdateTileDrag(const wxPoint& screenPoint);
-    void EndTileDrag(const AppEntry& entry, const wxPoint& screenPoint);
-    void CancelTileDrag();
-
     // Files and folders dropped anywhere on the main window (apps_panel_drop.cpp): queued, so
     // nothing refers to the shell's data once the drop handler has returned.
     void QueueDroppedFiles(const wxArrayString& paths);
 
 private:
-    friend struct AppsPanelProbe;  // tests look at the controls, the pages and the drag state
+    friend struct AppsPanelProbe;  // tests look at the controls and the pages, and reach the parts
 
     void BuildControls();
     TileCanvas* CreatePage(bool draggable);
     // One page per category, in tab order, before the results page; made again when the
     // categories changed.
     void SyncCategoryPages();
-    // Gives category page index its tiles unless it has them for the apps loaded now.
+    // Puts category index's page in the book in place of its stand-in.
+    void MakeCategoryPage(size_t index);
+    // Gives category page index its tiles unless it has them for the apps loaded now (making the
+    // page first if it is not there yet).
     void FillCategoryPage(size_t index);
     TileCanvas* CurrentPage() const;
     void OnTabSelected(int index);
@@ -116,56 +109,27 @@ private:
     // The main window, the parent of every box and dialog of this workspace.
     wxWindow* Owner() const;
 
-    // App and category editing (apps_panel_editing.cpp).
-    void AddApp();
-    void EditApp(const AppEntry& entry);
-    wxString ValidateApp(const AppEntry& entry, int64_t excludeId) const;
-    void DeleteApp(const AppEntry& entry);
-    void RenameCategory();
-    void DeleteCategory();
-    void ShowBatchDialog();
-    // The three menus are built apart from showing them, and a chosen id is run by its own step.
-    std::unique_ptr<wxMenu> BuildTileMenu(const AppEntry& entry) const;
-    void RunTileMenuCommand(int id, const AppEntry& entry);
-    std::unique_ptr<wxMenu> BuildAppMenu() const;
-    void RunAppMenuCommand(int id);
-    std::unique_ptr<wxMenu> BuildCategoryMenu() const;
-    void RunCategoryMenuCommand(int id);
-    void TogglePinned(const AppEntry& entry);
-
-    // Tile drags (apps_panel_drag.cpp).
-    void CompleteTileDrag(const wxString& name, const wxString& categoryName, int64_t oldCategoryId,
-                          int64_t newCategoryId);
-    void ResetDragState();
-
-    // Dropped files and the Start-menu import (apps_panel_drop.cpp).
+    // Dropped files (apps_panel_drop.cpp).
     void AddDroppedFiles(const wxArrayString& paths);
-    void ImportFromStartMenu();
 
     AppRepository& appRepository;
     CategoryRepository& categoryRepository;
-    HotkeyManager& hotkeyManager;
-    Host host;
     AppCatalog catalog;
     IconCache icons;             // the tiles' icons; emptied by LoadApps
+    AppsEditor editor;
+    TileDragController drags;
     AppTileTextCache tileTexts;  // the tiles' measured names and badges; emptied by LoadApps
     TargetChecker targetChecker;
-    std::vector<TileCanvas*> categoryPages;  // the book's first pages, one per category
+    std::vector<TileCanvas*> categoryPages;  // the book's first pages, one per category; null until shown
     std::vector<int64_t> pageCategoryIds;     // the category of each
     std::vector<uint64_t> pageFilledAt;       // the apps generation each was filled at; 0 never
-    TileCanvas* searchPage = nullptr;         // the book's last page
+    TileCanvas* searchPage = nullptr;         // the book's last page, from the first search on
     uint64_t appsGeneration = 1;              // changes with every load and tile option change
     wxSearchCtrl* searchCtrl = nullptr;
     SearchBox* searchBox = nullptr;
     CategoryTabBar* tabBar = nullptr;
     wxSimplebook* categoryBook = nullptr;
     wxStaticText* statusText = nullptr;
-    AppEntry dragEntry;
-    int dropTile = -1;  // the tile of the shown page with the drop bar
-    int dropTabIndex = -1;
-    int64_t dropCategoryId = 0;
-    bool dropAfter = false;
-    bool dragging = false;
     bool rebuildingPages = false;
     int tileSize = 64;
     bool doubleClickLaunch = true;

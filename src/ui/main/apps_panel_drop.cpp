@@ -1,11 +1,10 @@
-// AppsPanel: apps from files and folders dropped on the window, and from the Start menu.
+// AppsPanel: apps from files and folders dropped on the window.
 #include <wx/msgdlg.h>
 
 #include "core/wx_text.h"
 #include "ui/main/app_drop_target.h"
 #include "ui/main/app_imports.h"
 #include "ui/main/apps_panel.h"
-#include "ui/main/start_menu_import_dialog.h"
 
 namespace {}  // namespace
 
@@ -27,17 +26,4 @@ void AppsPanel::AddDroppedFiles(const wxArrayString& paths) {
     } else if (result.added > 0) {
         SetStatusLine(DroppedPathsStatus(result));
     }
-}
-
-void AppsPanel::ImportFromStartMenu() {
-    StartMenuImportDialog dialog(Owner(), catalog.Categories(),
-                                 catalog.SelectedCategoryId() != 0 ? catalog.SelectedCategoryId() : 1, catalog.Apps());
-    if (dialog.ShowModal() != wxID_OK) return;
-    const std::vector<StartMenuShortcut> shortcuts = dialog.SelectedShortcuts();
-    if (shortcuts.empty()) return;
-    const ShortcutImportResult result = ImportShortcuts(appRepository, shortcuts, dialog.TargetCategoryId());
-    LoadApps();
-    const wxString summary = ShortcutImportSummary(result);
-    if (!result.failures.empty()) wxMessageBox(summary, U("导入完成"), wxOK | wxICON_WARNING, Owner());
-    SetStatusLine(summary);
 }

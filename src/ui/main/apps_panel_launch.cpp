@@ -15,6 +15,7 @@
 #include "core/path_text.h"
 #include "core/wx_text.h"
 #include "store/app_repository.h"
+#include "ui/kit/file_chooser.h"
 #include "ui/main/main_frame_logic.h"
 
 namespace {
@@ -31,7 +32,14 @@ void AppsPanel::LaunchEntry(const AppEntry& entry) {
     // A target that is no file-system path (a bare program name, a web address) counts as
     // missing, so it always leads to the relocation chooser.
     const LaunchResult launched = LaunchApp({entry.target, entry.arguments, entry.working_dir, entry.run_as_admin});
-    if (launched.status == LaunchStatus::MissingTarget) return RelocateApp(entry);
+    if (launched.status == LaunchStatus::MissingTarget) {
+        // The tile shows the mark behind the chooser, and keeps it when the chooser is cancelled.
+        if (entry.id > 0 && !catalog.TargetMissing(entry.id)) {
+            catalog.MarkTargetMissing(entry.id);
+            ShowMissingMarks();
+        }
+        return RelocateApp(entry);
+    }
     if (!launched.Started()) {
         LogError(U("启动应用失败：") + U(entry.name) + U("：") + launched.text);
         wxMessageBox(launched.text, U("启动失败"), wxOK | wxICON_ERROR, Owner());
@@ -56,12 +64,11 @@ void AppsPanel::RelocateApp(const AppEntry& entry) {
         newPath = AddTrailingSeparatorIfDir(dialog.GetPath());
     } else {
         const wxFileName oldFile(base);
-        wxFileDialog dialog(Owner(), U("重新定位文件"), oldFile.GetPath(wxPATH_GET_VOLUME), oldFile.GetFullName(),
-                            AllFilesWildcard(), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-        if (dialog.ShowModal() != wxID_OK) return;
-        // Directory and name rather than GetPath(): the same in real use, and also filled when
-        // the chooser is answered without being shown.
-        newPath = wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath();
+        const std::optional<wxString> chosen =
+            ChooseFile(Owner(), {U("重新定位文件"), oldFile.GetPath(wxPATH_GET_VOLUME), oldFile.GetFullName(),
+                                 AllFilesWildcard(), wxFD_OPEN | wxFD_FILE_MUST_EXIST});
+        if (!chosen) return;
+        newPath = *chosen;
     }
 
     AppEntry updated = entry;

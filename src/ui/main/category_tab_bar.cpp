@@ -62,6 +62,10 @@ void CategoryTabBar::ResetPress() {
 }
 
 void CategoryTabBar::SetTabs(const std::vector<wxString>& labels) {
+    // Every search keystroke sets the same tabs again: nothing to measure or repaint then.
+    const bool idle = hoverIndex < 0 && dropHighlight < 0 && !hoverAdd && !hoverLeft && !hoverRight &&
+                      pressedIndex < 0 && dropIndex < 0 && !HasCapture();
+    if (labels == tabs && idle) return;
     tabs = labels;
     MeasureLabels();
     if (selection < 0 || selection >= static_cast<int>(tabs.size())) selection = 0;
@@ -76,10 +80,11 @@ void CategoryTabBar::SetTabs(const std::vector<wxString>& labels) {
 }
 
 void CategoryTabBar::SetSelection(int index) {
+    const int selectionBefore = selection, offsetBefore = scrollOffset;
     selection = tabs.empty() ? 0 : std::clamp(index, 0, static_cast<int>(tabs.size()) - 1);
     LayoutTabs();
     EnsureSelectionVisible();
-    Refresh();
+    if (selection != selectionBefore || scrollOffset != offsetBefore) Refresh();
 }
 
 void CategoryTabBar::SetDropHighlight(int index) {
@@ -242,7 +247,7 @@ void CategoryTabBar::OnLeftUp(wxMouseEvent& event) {
         return;
     }
     if (addButtonRect.Contains(p)) {
-        if (onAdd) onAdd();
+        if (onAdd) RunModalFrom(this, onAdd);  // the name prompt
         return;
     }
     if (maxScroll > 0 && scrollLeftRect.Contains(p)) {

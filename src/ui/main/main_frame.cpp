@@ -204,7 +204,7 @@ void MainFrame::TogglePin() {
     if (alwaysOnTop) platform::BringOwnWindowToForeground(reinterpret_cast<uint64_t>(GetHandle()));
 }
 
-void MainFrame::ShowAppMenu() { appsPanel->ShowAppMenu(navMenu); }
+void MainFrame::ShowAppMenu() { appsPanel->Editor().ShowAppMenu(navMenu); }
 
 void MainFrame::RaiseMainWindow() {
     if (!IsShown()) ShowPlaced();

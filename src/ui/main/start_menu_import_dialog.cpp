@@ -15,10 +15,10 @@
 #include "platform/start_menu.h"
 #include "ui/kit/card_button.h"
 #include "ui/kit/card_panel.h"
+#include "ui/kit/dialog_chrome.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/search_box.h"
 #include "ui/kit/theme.h"
-#include "ui/main/dialog_chrome.h"
 
 namespace {
 
@@ -131,8 +131,8 @@ void StartMenuImportDialog::BuildLayout() {
     countLabel->SetForegroundColour(ThemeTextMuted);
     countLabel->SetFont(SmallerFont(countLabel->GetFont()));
     actionRow->Add(countLabel, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(10));
-    auto addButton = [&](const char* label, ButtonVariant variant, const char* name, bool last) {
-        auto* button = new CardButton(card, wxID_ANY, U(label), variant, ButtonSize::Normal, ButtonGlyph::None);
+    auto addButton = [&](const char* label, ButtonVariant variant, const char* name, bool last, int id = wxID_ANY) {
+        auto* button = new CardButton(card, id, U(label), variant, ButtonSize::Normal, ButtonGlyph::None);
         button->SetName(name);
         actionRow->Add(button, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, last ? 0 : FromDIP(6));
         return button;
@@ -140,7 +140,7 @@ void StartMenuImportDialog::BuildLayout() {
     CardButton* selectAll = addButton("全选", ButtonVariant::Secondary, "selectAllButton", false);
     CardButton* selectNone = addButton("全不选", ButtonVariant::Secondary, "selectNoneButton", false);
     importButton = addButton("导入", ButtonVariant::Primary, "importButton", false);
-    CardButton* cancel = addButton("取消", ButtonVariant::Secondary, "cancelButton", true);
+    CardButton* cancel = addButton("取消", ButtonVariant::Secondary, "cancelButton", true, wxID_CANCEL);
     cardSizer->Add(actionRow, 0, wxEXPAND | wxALL, pad);
     card->SetSizer(cardSizer);
 
@@ -155,6 +155,8 @@ void StartMenuImportDialog::BuildLayout() {
     selectNone->Bind(wxEVT_BUTTON, &StartMenuImportDialog::OnSelectNone, this);
     importButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_OK); });
     cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CANCEL); });
+    SetEscapeId(wxID_CANCEL);
+    EscapeClicksCardButton(*this);
 }
 
 void StartMenuImportDialog::RebuildList() {

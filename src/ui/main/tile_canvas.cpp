@@ -179,7 +179,10 @@ TileCanvas::~TileCanvas() {
     if (HasCapture()) ReleaseMouse();
 }
 
-void TileCanvas::MakeFonts() { fonts = MakeAppTileFonts(GetFont(), tileSize); }
+void TileCanvas::MakeFonts() {
+    fonts = MakeAppTileFonts(GetFont(), tileSize);
+    cardImages.Clear();
+}
 
 void TileCanvas::SetTiles(std::vector<const AppEntry*> entries, int size, bool launchOnDoubleClick_) {
     const int64_t focusedId = FocusedTile() >= 0 ? TileEntry(FocusedTile()).id : 0;
@@ -493,12 +496,14 @@ void TileCanvas::OnPaint(wxPaintEvent&) {
         Tile& tile = tiles[static_cast<size_t>(i)];
         wxRect card = TileCardRect(cell.GetSize(), dip);
         if (!tile.icon.IsOk()) tile.icon = icons.Icon(U(tile.entry->target), TileIconSize(tileSize, dip));
-        const AppTileText& measured = texts.Texts(text, *tile.entry, tileSize, card, fonts, dip);
+        AppTileText& measured = texts.Texts(text, *tile.entry, tileSize, card, fonts, dip);
         AppTileLook look;
         look.hovered = i == hoverIndex;
         look.focused = focused && i == focusIndex;
         look.missing = Missing(i);
         look.drop = i == dropIndex ? dropIndicator : TileDropIndicator::None;
-        DrawAppTile(dc, text, cell, tileSize, tile.icon, fonts, measured, look, dip);
+        paintDc.DrawBitmap(cardImages.Image(cell.GetSize(), CardLookOf(look), dip, GetContentScaleFactor()),
+                           cell.GetPosition());
+        DrawAppTile(paintDc, dc, text, cell, tileSize, tile.icon, fonts, measured, look, dip);
     }
 }

@@ -103,6 +103,7 @@ private:
     std::vector<Tile> tiles;
     TileGrid grid;
     AppTileFonts fonts;
+    AppTileCardImages cardImages;
     wxString emptyText;
     int tileSize = 64;
     bool launchOnDoubleClick = true;

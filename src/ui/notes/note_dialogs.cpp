@@ -10,10 +10,11 @@
 #include "store/note_repository.h"
 #include "ui/kit/card_button.h"
 #include "ui/kit/card_panel.h"
+#include "ui/kit/dialog_chrome.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/pill_label.h"
 #include "ui/kit/theme.h"
-#include "ui/main/dialog_chrome.h"
+#include "ui/notes/note_text.h"
 #include "ui/notes/version_list_box.h"
 
 namespace {
@@ -108,6 +109,7 @@ NoteHistoryDialog::NoteHistoryDialog(wxWindow* parent, NoteRepository& repo, int
     sizer->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, dip(14));
     SetSizer(sizer);
     SetEscapeId(wxID_CANCEL);
+    EscapeClicksCardButton(*this);
 
     restore->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnRestore(); });
     close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CANCEL); });
@@ -143,8 +145,8 @@ void NoteHistoryDialog::LoadVersions() {
 void NoteHistoryDialog::ShowVersion(const NoteVersion& version) {
     versionPill_->SetText(wxString::Format("v%d", version.version));
     savedLabel_->SetLabelText(U("保存于 ") + U(version.saved_at));
-    titleView_->ChangeValue(U(version.title));
-    contentView_->ChangeValue(U(version.content));
+    titleView_->ChangeValue(ShownText(version.title));
+    contentView_->ChangeValue(ShownText(version.content));
     contentView_->SetInsertionPoint(0);
     contentView_->ShowPosition(0);
     Layout();
@@ -196,15 +198,15 @@ NoteTrashDialog::NoteTrashDialog(wxWindow* parent, NoteRepository& repo)
     status_->SetForegroundColour(ThemeTextMuted);
     status_->SetFont(SmallerFont(GetFont()));
     row->Add(status_, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, dip(10));
-    const auto addButton = [&](const char* label, ButtonVariant variant, int gap) {
-        auto* button = new CardButton(card, wxID_ANY, U(label), variant, ButtonSize::Normal, ButtonGlyph::None);
+    const auto addButton = [&](const char* label, ButtonVariant variant, int gap, int id = wxID_ANY) {
+        auto* button = new CardButton(card, id, U(label), variant, ButtonSize::Normal, ButtonGlyph::None);
         row->Add(button, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, dip(gap));
         return button;
     };
     restore_ = addButton("恢复", ButtonVariant::Secondary, 6);
     deleteForever_ = addButton("永久删除", ButtonVariant::Secondary, 6);
     emptyTrash_ = addButton("清空回收站", ButtonVariant::Secondary, 6);
-    CardButton* close = addButton("关闭", ButtonVariant::Primary, 0);
+    CardButton* close = addButton("关闭", ButtonVariant::Primary, 0, wxID_CLOSE);
     cardSizer->Add(row, 0, wxEXPAND | wxALL, dip(14));
     card->SetSizer(cardSizer);
 
@@ -217,6 +219,8 @@ NoteTrashDialog::NoteTrashDialog(wxWindow* parent, NoteRepository& repo)
     deleteForever_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDeleteForever(); });
     emptyTrash_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnEmptyTrash(); });
     close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CLOSE); });
+    SetEscapeId(wxID_CLOSE);
+    EscapeClicksCardButton(*this);
     list_->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { OnRestore(); });
     const auto selectionChanged = [this](wxListEvent& event) {
         UpdateButtons();

@@ -1,22 +1,12 @@
 #include "ui/notes/note_text.h"
 
-#include <cwctype>
-
 #include <wx/filename.h>
 
+#include "core/plain_text.h"
 #include "core/wx_text.h"
 
-wxString OneLine(const wxString& text) {
-    wxString line = text;
-    for (auto it = line.begin(); it != line.end(); ++it) {
-        const wxUniChar c = *it;
-        if (c == '\r' || c == '\n' || c == '\t') *it = ' ';
-    }
-    return line;
-}
-
 wxString NoteRowTitle(const Note& note) {
-    wxString title = note.title.empty() ? U("无标题") : OneLine(U(note.title));
+    wxString title = note.title.empty() ? U("无标题") : OneLine(ShownText(note.title));
     return note.pinned ? U("★ ") + title : title;
 }
 
@@ -38,12 +28,12 @@ wxString NotePreview(const std::string& content, size_t maxChars) {
     // A cut part ends in a character other than white space: the toolkit measures white space at
     // the end of a text differently from the same white space inside it.
     while (cut < end && isSpace(content[cut - 1])) cut = nextChar(cut);
-    return OneLine(U(content.substr(begin, cut - begin)));
+    return OneLine(ShownText(content.substr(begin, cut - begin)));
 }
 
 wxString NoteRowMeta(const Note& note, size_t maxPreviewChars) {
     wxString meta = U("更新 ") + U(note.updated_at);
-    if (!note.tags.empty()) meta += U("  ·  #") + U(note.tags);
+    if (!note.tags.empty()) meta += U("  ·  #") + ShownText(note.tags);
     const wxString preview = NotePreview(note.content, maxPreviewChars);
     if (!preview.empty()) meta += U("  ·  ") + preview;
     return meta;
@@ -51,70 +41,39 @@ wxString NoteRowMeta(const Note& note, size_t maxPreviewChars) {
 
 namespace {
 
-// Appends the code point in UTF-8.
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
-// A code point past 16 bits is a surrogate pair where wchar_t has 16 bits, and the mapping
-// leaves surrogates as they are.
-char32_t LowerCodePoint(char32_t cp) {
-    if (sizeof(wchar_t) == 2 && cp >= 0x10000) return cp;
-    return static_cast<char32_t>(std::towlower(static_cast<wint_t>(cp)));
-}
-
-// The slow way, through the toolkit's string unit by unit.
-std::string LowerThroughToolkit(const std::string& text) {
-    std::wstring units = U(text).ToStdWstring();
-    for (wchar_t& c : units) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-    return wxString(units).utf8_string();
-}
+constexpr char32_t kReplacementCharacter = 0xFFFD;
 
 }  // namespace
 
-std::string LowerText(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
+bool ShowsExactly(const std::string& text) {
+    char32_t cp = 0;
+    for (size_t i = 0, length = 0; i < text.size(); i += length) {
+        if (text[i] == '\0') return false;
+        length = DecodeUtf8(text, i, cp);
+        if (length == 0) return false;
+    }
+    return true;
+}
+
+wxString ShownText(const std::string& text, bool* exact) {
+    if (exact != nullptr) *exact = true;
+    if (ShowsExactly(text)) return U(text);
+    if (exact != nullptr) *exact = false;
+    std::string shown;
+    shown.reserve(text.size() + 16);
     const size_t n = text.size();
     for (size_t i = 0; i < n;) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            // ASCII without the library call: a note can hold a megabyte of it.
-            out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : static_cast<char>(c));
+        char32_t cp = 0;
+        const size_t length = text[i] == '\0' ? 0 : DecodeUtf8(text, i, cp);
+        if (length == 0) {
+            AppendUtf8(shown, kReplacementCharacter);
             ++i;
             continue;
         }
-        const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-        char32_t cp = c & (0x7F >> length);
-        bool valid = c >= 0xC2 && c <= 0xF4 && i + length <= n;
-        for (size_t k = 1; valid && k < length; ++k) {
-            const auto d = static_cast<unsigned char>(text[i + k]);
-            valid = (d & 0xC0) == 0x80;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8; what the
-        // toolkit makes of such a text is left to it.
-        if (!valid || (length == 3 && cp < 0x800) || (length == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
-            return LowerThroughToolkit(text);
-        AppendUtf8(out, LowerCodePoint(cp));
+        shown.append(text, i, length);
         i += length;
     }
-    return out;
+    return U(shown);
 }
 
 NoteSearchText MakeSearchText(const Note& note) {

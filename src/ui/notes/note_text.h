@@ -10,8 +10,6 @@
 
 #include "store/note.h"
 
-// Line breaks and tabs as spaces, for texts drawn on one line.
-wxString OneLine(const wxString& text);
 // The title of a list row: the title on one line, "无标题" when empty, "★ " first when pinned.
 wxString NoteRowTitle(const Note& note);
 // The content on one line, trimmed at both ends; when it has more than maxChars characters,
@@ -21,10 +19,13 @@ wxString NotePreview(const std::string& content, size_t maxChars = SIZE_MAX);
 // "更新 " and the update time, then the tags and the preview when there are any.
 wxString NoteRowMeta(const Note& note, size_t maxPreviewChars = SIZE_MAX);
 
-// The UTF-8 text with each unit of the toolkit's string (UTF-16 on Windows, a code point
-// elsewhere) through the C runtime's wide lower-case mapping; no locale-aware folding. Stays
-// UTF-8, so that a search scans a quarter of the bytes.
-std::string LowerText(const std::string& text);
+// The UTF-8 text as an edit field can show it: every byte that starts no UTF-8 sequence, and every
+// NUL (where the native controls end a text), as U+FFFD. exact, when given, tells whether the text
+// came through unchanged.
+wxString ShownText(const std::string& text, bool* exact = nullptr);
+// Whether ShownText leaves the text as it is.
+bool ShowsExactly(const std::string& text);
+
 // The lower-cased texts a search looks in, made once when the notes are loaded so that a
 // keystroke doesn't convert and lower-case every note again.
 struct NoteSearchText {

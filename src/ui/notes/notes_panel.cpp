@@ -15,6 +15,7 @@
 #include <wx/textctrl.h>
 
 #include "core/wx_text.h"
+#include "platform/native_style.h"
 #include "store/note_repository.h"
 #include "ui/kit/card_button.h"
 #include "ui/kit/card_panel.h"
@@ -122,6 +123,8 @@ void NotesPanel::BuildUi() {
     editor->SetSizer(editorSizer);
 
     toggle = new SidebarToggle(editor);
+    // The toggle overlaps the card's left edge; the card must not paint over it.
+    platform::ClipSiblingsAbove(reinterpret_cast<uintptr_t>(editorCard->GetHandle()));
     toggle->SetOnClick([this] { ToggleList(); });
     editor->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
@@ -263,9 +266,9 @@ wxWindow* NotesPanel::BuildEditorPage(wxWindow* parent) {
     sizer->Add(footer, 0, wxEXPAND);
     page->SetSizer(sizer);
 
-    titleField->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { MarkDirty(); });
-    tagsField->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { MarkDirty(); });
-    contentField->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { MarkDirty(); });
+    titleField->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { MarkDirty(&edited.title); });
+    tagsField->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { MarkDirty(&edited.tags); });
+    contentField->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { MarkDirty(&edited.content); });
     pinnedBox->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { MarkDirty(); });
     deleteButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DeleteNote(); });
     exportButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ExportNote(); });

@@ -82,7 +82,8 @@ private:
     void ExpandList();
     void SetStatus(const wxString& text, bool accent);
 
-    void MarkDirty();
+    // edited: the text field that changed, if any.
+    void MarkDirty(bool* edited = nullptr);
     // contentShown: the content field holds the note's content already; it is not filled again
     // and keeps its caret and scroll position.
     void ShowNote(const Note& note, bool contentShown = false);
@@ -92,6 +93,9 @@ private:
     void FillFields(const Note& note, bool contentShown = false);
     void SetEditorEnabled(bool fields, bool storedNote);
     bool MaybeSaveChanges();
+    // The status for the shown note: text, then a notice when a field shows its text only
+    // approximately.
+    void SetNoteStatus(const wxString& text, bool accent);
 
     NoteRepository& repo;
     std::vector<Note> allNotes;
@@ -100,6 +104,13 @@ private:
     Note current;
     int64_t currentId = 0;
     bool dirty = false;
+    // The text fields the user changed since the note was shown. A field left alone saves the
+    // stored text byte for byte, also where it shows that text only approximately.
+    struct EditedFields {
+        bool title = false;
+        bool content = false;
+        bool tags = false;
+    } edited;
     bool suppressEvents = false;
 
     NoteListBox* listBox = nullptr;

@@ -4,7 +4,6 @@
 
 #include <wx/checkbox.h>
 #include <wx/filedlg.h>
-#include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/simplebook.h>
 #include <wx/srchctrl.h>
@@ -15,6 +14,7 @@
 #include "core/wx_text.h"
 #include "store/note_repository.h"
 #include "ui/kit/card_button.h"
+#include "ui/kit/file_chooser.h"
 #include "ui/kit/pill_label.h"
 #include "ui/notes/note_dialogs.h"
 #include "ui/notes/note_text.h"
@@ -24,22 +24,34 @@ namespace {
 
 wxString Trimmed(wxString text) { return text.Trim(true).Trim(false); }
 
+// What a save stores of a text field: the stored text as it is, unless the user changed what the
+// field showed of it. value is the field's text, trimmed where the save trims it.
+std::string SavedText(const wxString& value, bool edited, const std::string& stored, bool trimmed) {
+    if (!edited) return stored;
+    std::string typed = value.utf8_string();
+    if (typed == stored || ShowsExactly(stored)) return typed;
+    const wxString shown = ShownText(stored);
+    return value == (trimmed ? Trimmed(shown) : shown) ? stored : typed;
+}
+
 void ShowError(wxWindow* parent, const char* prefix, const std::string& error) {
     wxMessageBox(U(prefix) + U(error), U("错误"), wxOK | wxICON_ERROR, parent);
 }
 
 }  // namespace
 
-void NotesPanel::MarkDirty() {
+void NotesPanel::MarkDirty(bool* editedField) {
     if (suppressEvents) return;
     dirty = true;
+    if (editedField != nullptr) *editedField = true;
     SetStatus(U("有未保存的修改 · Ctrl+S 保存"), true);
 }
 
 void NotesPanel::FillFields(const Note& note, bool contentShown) {
-    titleField->ChangeValue(U(note.title));
-    if (!contentShown) contentField->ChangeValue(U(note.content));
-    tagsField->ChangeValue(U(note.tags));
+    titleField->ChangeValue(ShownText(note.title));
+    if (!contentShown) contentField->ChangeValue(ShownText(note.content));
+    tagsField->ChangeValue(ShownText(note.tags));
+    edited = EditedFields{};
     pinnedBox->SetValue(note.pinned);
 }
 
@@ -65,7 +77,7 @@ void NotesPanel::ShowNote(const Note& note, bool contentShown) {
     editorBook->Layout();
     suppressEvents = false;
     dirty = false;
-    SetStatus(wxString::Format(U("当前版本 v%d"), note.version), false);
+    SetNoteStatus(wxString::Format(U("当前版本 v%d"), note.version), false);
     if (contentShown) return;
     contentField->SetInsertionPoint(0);
     contentField->ShowPosition(0);
@@ -119,9 +131,9 @@ bool NotesPanel::SaveNote() {
         SetStatus(U("没有需要保存的修改。"), false);
         return true;
     }
-    const std::string titleText = title.utf8_string();
-    const std::string content = contentField->GetValue().utf8_string();
-    const std::string tags = Trimmed(tagsField->GetValue()).utf8_string();
+    const std::string titleText = SavedText(title, edited.title, current.title, true);
+    const std::string content = SavedText(contentField->GetValue(), edited.content, current.content, false);
+    const std::string tags = SavedText(Trimmed(tagsField->GetValue()), edited.tags, current.tags, true);
     const bool pinned = pinnedBox->GetValue();
     Result<Note> saved = currentId != 0 ? repo.Update(currentId, titleText, content, tags, pinned)
                                         : repo.Create(titleText, content, tags, pinned);
@@ -138,8 +150,16 @@ bool NotesPanel::SaveNote() {
     const int version = current.version;
     ShowSavedNote(current, contentShown);
     if (!contentShown) contentField->SetInsertionPoint(std::min(caret, contentField->GetLastPosition()));
-    SetStatus(wxString::Format(U("已保存为版本 v%d"), version), true);
+    SetNoteStatus(wxString::Format(U("已保存为版本 v%d"), version), true);
     return true;
+}
+
+void NotesPanel::SetNoteStatus(const wxString& text, bool accent) {
+    if (ShowsExactly(current.title) && ShowsExactly(current.content) && ShowsExactly(current.tags)) {
+        SetStatus(text, accent);
+        return;
+    }
+    SetStatus(text + U(" · 含无法显示的字符，已原样保留"), true);
 }
 
 bool NotesPanel::MaybeSaveChanges() {
@@ -171,7 +191,7 @@ void NotesPanel::ShowHistory() {
         return;
     }
     ShowSavedNote(restored.Value(), false);
-    SetStatus(wxString::Format(U("已恢复版本 v%d 并保存为新版本。"), version.version), true);
+    SetNoteStatus(wxString::Format(U("已恢复版本 v%d 并保存为新版本。"), version.version), true);
 }
 
 void NotesPanel::DeleteNote() {
@@ -209,12 +229,12 @@ void NotesPanel::ExportNote() {
         wxMessageBox(U("请先保存记事，再导出。"), U("导出记事"), wxOK | wxICON_INFORMATION, this);
         return;
     }
-    wxFileDialog dialog(this, U("导出记事"), wxString(), DefaultExportName(current.title),
-                        U("Markdown 文件 (*.md)|*.md|文本文件 (*.txt)|*.txt|所有文件 (*.*)|") + wxALL_FILES_PATTERN,
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() != wxID_OK) return;
-    // Folder and name, which every toolkit port keeps also for a dialog answered without showing.
-    const wxString path = wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath();
+    const std::optional<wxString> chosen =
+        ChooseFile(this, {U("导出记事"), wxString(), DefaultExportName(current.title),
+                          U("Markdown 文件 (*.md)|*.md|文本文件 (*.txt)|*.txt|所有文件 (*.*)|") + wxALL_FILES_PATTERN,
+                          wxFD_SAVE | wxFD_OVERWRITE_PROMPT});
+    if (!chosen) return;
+    const wxString& path = *chosen;
     if (!WriteWholeFile(path, ExportText(path, current.title, current.content))) {
         wxMessageBox(U("写入导出文件失败：\n") + path, U("导出失败"), wxOK | wxICON_ERROR, this);
         return;

@@ -31,10 +31,11 @@ void VersionListBox::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
     const NoteVersion& version = versions_[n];
     const DipFn dip = [this](int d) { return FromDIP(d); };
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    const int x0 = rect.x + dip(14);
+    // As in the note list: 4 DIP clear of the selected row's accent bar, which ends at 14 DIP.
+    const int x0 = rect.x + dip(18);
     const int y0 = rect.y + dip(9);
 
-    int labelWidth = std::max(dip(20), rect.width - dip(28));
+    int labelWidth = std::max(dip(20), rect.width - dip(32));
     if (n == 0) {
         const wxString latest = U("最新");
         dc.SetFont(badgeFont_);

@@ -7,6 +7,7 @@
 #include <wx/stattext.h>
 
 #include "core/wx_text.h"
+#include "platform/system_name.h"
 #include "ui/kit/card_button.h"
 #include "ui/kit/card_panel.h"
 #include "ui/kit/icons.h"
@@ -83,7 +84,7 @@ AboutDialog::AboutDialog(wxWindow* parent)
     auto* card = new CardPanel(this, ThemeSurface, ThemeBorder, 6, true);
     auto* grid = new wxFlexGridSizer(2, FromDIP(8), FromDIP(16));
     grid->AddGrowableCol(1, 1);
-    AddInfoRow(card, grid, U("运行平台"), U("Windows 10 / 11 x64"));
+    AddInfoRow(card, grid, U("运行平台"), U(platform::PlatformName()));
     AddInfoRow(card, grid, U("技术栈"), U("C++20 · wxWidgets 3.2 · SQLite 3"));
     AddInfoRow(card, grid, U("数据存储"), U("便携模式（程序同级 data 目录）"));
     AddInfoRow(card, grid, U("发布形式"), U("绿色便携，单文件运行"));
@@ -111,6 +112,7 @@ AboutDialog::AboutDialog(wxWindow* parent)
     SetSizerAndFit(column);
     SetMinSize(wxSize(FromDIP(480), GetSize().y));
     SetEscapeId(wxID_OK);
+    EscapeClicksCardButton(*this);
     Centre(wxBOTH);
     // Return closes the box at once; the link would otherwise start with the focus.
     close->SetFocus();

@@ -15,6 +15,7 @@
 #include <wx/stattext.h>
 
 #include "core/wx_text.h"
+#include "platform/system_name.h"
 #include "ui/kit/hotkey_ctrl.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/theme.h"
@@ -103,7 +104,8 @@ wxWindow* SettingsDialog::BuildGeneralPage(const Hotkey& showWindowHotkey, const
     sizer->Add(hotkeys, 0, wxEXPAND | wxBOTTOM, FromDIP(12));
 
     auto* startup = new wxStaticBoxSizer(wxVERTICAL, page, U("启动"));
-    startWithWindowsCheck = new wxCheckBox(page, wxID_ANY, U("登录 Windows 后自动启动"));
+    startWithWindowsCheck = new wxCheckBox(
+        page, wxID_ANY, platform::AutostartAtWindowsLogon() ? U("登录 Windows 后自动启动") : U("登录桌面后自动启动"));
     startWithWindowsCheck->SetValue(startWithWindows);
     startup->Add(startWithWindowsCheck, 0, wxLEFT | wxRIGHT | wxTOP, FromDIP(8));
     startup->Add(MakeHint(page, U("开机启动时程序会隐藏到系统托盘，快捷键保持可用。")), 0, wxALL, FromDIP(8));

@@ -13,7 +13,7 @@
 #include "core/wx_text.h"
 #include "store/app_repository.h"
 #include "store/category_repository.h"
-#include "ui/main/prompt_category_name.h"
+#include "ui/kit/prompt_category_name.h"
 #include "ui/settings/settings_dialog.h"
 #include "ui/settings/settings_logic.h"
 #include "ui/settings/settings_page_parts.h"

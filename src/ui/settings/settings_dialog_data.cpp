@@ -22,8 +22,9 @@
 #include "core/wx_text.h"
 #include "platform/file_manager.h"
 #include "platform/shell.h"
-#include "store/automation_repository.h"
+#include "store/chosen_file_check.h"
 #include "store/database.h"
+#include "ui/kit/file_chooser.h"
 #include "ui/kit/theme.h"
 #include "ui/settings/settings_dialog.h"
 #include "ui/settings/settings_logic.h"
@@ -38,24 +39,6 @@ bool OpenOrCreateFolder(const wxString& folder) {
     if (!wxDirExists(folder) && !wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)) return false;
     platform::OpenFolderInFileManager(folder.utf8_string());
     return true;
-}
-
-// The enabled rules of a configuration file, read from a scratch copy so the file itself is only
-// read; empty when it holds none or can't be read as a configuration.
-std::vector<AutomationRule> RulesOfConfigFile(const wxString& path) {
-    std::vector<AutomationRule> rules;
-    wxLogNull quiet;  // an unreadable file is the import's own error, shown after the question
-    const wxString scratch = wxFileName(DataDirectory(), "import-preview.tmp").GetFullPath();
-    if (!wxCopyFile(path, scratch, true)) return rules;
-    {
-        Database copy;
-        std::string error;
-        if (copy.OpenForChecking(scratch.utf8_string(), error)) {
-            if (auto listed = AutomationRepository(copy).List()) rules = std::move(listed).Value();
-        }
-    }
-    wxRemoveFile(scratch);
-    return rules;
 }
 
 bool IsDangerousAction(const std::string& actionType) {
@@ -229,11 +212,13 @@ void SettingsDialog::OnDeleteBackup(wxCommandEvent&) {
 }
 
 void SettingsDialog::OnExportConfig(wxCommandEvent&) {
-    wxFileDialog dialog(this, U("导出全部配置"), wxString(),
-                        "Zendrik-config-" + wxDateTime::Now().Format("%Y%m%d") + ".zdkconfig",
-                        U("完整配置 (*.zdkconfig)|*.zdkconfig|所有文件 (*.*)|") + wxALL_FILES_PATTERN, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() != wxID_OK) return;
-    const wxString path = dialog.GetPath();
+    const wxString name = "Zendrik-config-" + wxDateTime::Now().Format("%Y%m%d") + ".zdkconfig";
+    const std::optional<wxString> chosen =
+        ChooseFile(this, {U("导出全部配置"), wxString(), name,
+                          U("完整配置 (*.zdkconfig)|*.zdkconfig|所有文件 (*.*)|") + wxALL_FILES_PATTERN,
+                          wxFD_SAVE | wxFD_OVERWRITE_PROMPT});
+    if (!chosen) return;
+    const wxString& path = *chosen;
     wxString error;
     if (!ExportFullConfig(database, path, error)) {
         ShowLoggedError(this, error, U("导出失败"));
@@ -244,19 +229,27 @@ void SettingsDialog::OnExportConfig(wxCommandEvent&) {
 }
 
 void SettingsDialog::OnImportConfig(wxCommandEvent&) {
-    wxFileDialog dialog(this, U("导入全部配置"), wxString(), wxString(),
-                        U("完整配置 (*.zdkconfig;*.db)|*.zdkconfig;*.db|所有文件 (*.*)|") + wxALL_FILES_PATTERN,
-                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    if (dialog.ShowModal() != wxID_OK) return;
-    const wxString path = dialog.GetPath();
+    const std::optional<wxString> chosen =
+        ChooseFile(this, {U("导入全部配置"), wxString(), wxString(),
+                          U("完整配置 (*.zdkconfig;*.db)|*.zdkconfig;*.db|所有文件 (*.*)|") + wxALL_FILES_PATTERN,
+                          wxFD_OPEN | wxFD_FILE_MUST_EXIST});
+    if (!chosen) return;
+    const wxString& path = *chosen;
+    // The file is checked before anything reads it, and the question counts the rules of the
+    // checked copy, which is what gets staged.
+    CheckedImport import;
+    wxString error;
+    if (!import.Check(path, error)) {
+        ShowLoggedError(this, error, U("导入失败"));
+        return;
+    }
     wxString question = U("导入会覆盖当前的应用、分类、记事、自动化规则和设置。\n\n确定继续吗？");
     // Imported rules run after the next start; say so, and how many could change the system.
-    if (const wxString rules = ImportRulesWarning(RulesOfConfigFile(path), IsDangerousAction); !rules.empty()) {
+    if (const wxString rules = ImportRulesWarning(import.Rules(), IsDangerousAction); !rules.empty()) {
         question += "\n\n" + rules;
     }
     if (wxMessageBox(question, U("导入全部配置"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, this) != wxYES) return;
-    wxString error;
-    if (!ScheduleImport(path, error)) {
+    if (!import.Stage(error)) {
         ShowLoggedError(this, error, U("导入失败"));
         return;
     }

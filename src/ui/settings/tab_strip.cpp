@@ -68,7 +68,8 @@ void TabStrip::OnPaint(wxPaintEvent&) {
     for (size_t i = 0; i < tabRects.size() && i < tabs.size(); ++i) {
         const wxRect& r = tabRects[i];
         const int index = static_cast<int>(i);
-        wxColour fill = ThemeSurface, outline = ThemeBorder, ink = ThemeTextMuted;
+        // The other tabs' labels in the text colour: muted grey on white read as disabled tabs.
+        wxColour fill = ThemeSurface, outline = ThemeBorder, ink = ThemeText;
         if (index == selection) {
             fill = outline = ThemeAccent;
             ink = *wxWHITE;

@@ -4,5 +4,6 @@ namespace platform {
 
 // The look of native controls plays no part in the tests.
 void ClearNativeEntryFrame(uint64_t) {}
+void ClipSiblingsAbove(uint64_t) {}
 
 }  // namespace platform

@@ -5,7 +5,7 @@
 
 #include "appdlg_modal.h"
 #include "core/wx_text.h"
-#include "ui/main/prompt_category_name.h"
+#include "ui/kit/prompt_category_name.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/main/dialog_chrome.h"
+#include "ui/kit/dialog_chrome.h"
 
 #include <algorithm>
 

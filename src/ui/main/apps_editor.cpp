@@ -1,6 +1,7 @@
-// AppsPanel: the tile, app and category menus, adding, editing and deleting apps, the category
-// editing and the batch dialog. Every flow writes through the stores, keeps the app hotkeys in step
-// with what is stored and ends by reloading the pages.
+// AppsEditor: the tile, app and category menus, adding, editing and deleting apps, the Start-menu
+// import, the category editing and the batch dialog.
+#include "ui/main/apps_editor.h"
+
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -9,20 +10,22 @@
 #include <wx/filefn.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/toplevel.h>
+#include <wx/window.h>
 
 #include "core/hotkey_manager.h"
 #include "core/wx_text.h"
 #include "store/app_repository.h"
 #include "store/category_repository.h"
 #include "ui/kit/owner_drawn.h"
+#include "ui/kit/prompt_category_name.h"
 #include "ui/main/app_batch_dialog.h"
 #include "ui/main/app_catalog.h"
 #include "ui/main/app_dialog.h"
-#include "ui/main/category_tab_bar.h"
-#include "ui/main/apps_panel.h"
+#include "ui/main/app_imports.h"
 #include "ui/main/containing_folder.h"
-#include "ui/main/prompt_category_name.h"
-#include "ui/main/tile_canvas.h"
+#include "ui/main/icon_cache.h"
+#include "ui/main/start_menu_import_dialog.h"
 
 namespace {
 
@@ -54,7 +57,20 @@ bool Confirm(wxWindow* parent, const wxString& text, const char* caption) {
 
 }  // namespace
 
-wxString AppsPanel::ValidateApp(const AppEntry& entry, int64_t excludeId) const {
+AppsEditor::AppsEditor(wxWindow& window, AppCatalog& catalog, IconCache& icons, AppRepository& appRepository,
+                       CategoryRepository& categoryRepository, HotkeyManager& hotkeyManager, Host host)
+    : window(window),
+      catalog(catalog),
+      icons(icons),
+      appRepository(appRepository),
+      categoryRepository(categoryRepository),
+      hotkeyManager(hotkeyManager),
+      host(std::move(host)) {}
+
+// The main window, the parent of every box and dialog of this workspace.
+wxWindow* AppsEditor::Owner() const { return wxGetTopLevelParent(&window); }
+
+wxString AppsEditor::ValidateApp(const AppEntry& entry, int64_t excludeId) const {
     if (entry.name.empty()) return U("请输入应用名称。");
     if (entry.target.empty()) return U("请选择目标文件或文件夹。");
     const wxString target = U(entry.target);
@@ -70,7 +86,7 @@ wxString AppsPanel::ValidateApp(const AppEntry& entry, int64_t excludeId) const 
     return wxString();
 }
 
-void AppsPanel::AddApp() {
+void AppsEditor::AddApp() {
     AppDialog dialog(Owner(), nullptr, catalog.Categories(),
                      catalog.SelectedCategoryId() != 0 ? catalog.SelectedCategoryId() : kDefaultCategoryId,
                      [this](const AppEntry& e) { return ValidateApp(e, 0); });
@@ -90,10 +106,10 @@ void AppsPanel::AddApp() {
         }
     }
     catalog.SelectCategory(entry.category_id);
-    LoadApps();
+    host.loadApps();
 }
 
-void AppsPanel::EditApp(const AppEntry& entry) {
+void AppsEditor::EditApp(const AppEntry& entry) {
     AppDialog dialog(Owner(), &entry, catalog.Categories(), entry.category_id,
                      [this, id = entry.id](const AppEntry& e) { return ValidateApp(e, id); });
     if (dialog.ShowModal() != wxID_OK) return;
@@ -114,26 +130,39 @@ void AppsPanel::EditApp(const AppEntry& entry) {
     }
     if (updated.target != entry.target) icons.Forget(U(entry.target));
     catalog.SelectCategory(updated.category_id);
-    LoadApps();
+    host.loadApps();
 }
 
-void AppsPanel::DeleteApp(const AppEntry& entry) {
+void AppsEditor::DeleteApp(const AppEntry& entry) {
     if (!Confirm(Owner(), wxString::Format(U("确定要删除「%s」吗？"), U(entry.name)), "删除应用")) return;
     if (const Status removed = appRepository.Remove(entry.id); !removed.Ok()) {
         ErrorBox(Owner(), "删除失败：\n", removed.ErrorText());
         return;
     }
     hotkeyManager.UnregisterAppHotkey(entry.id);
-    LoadApps();
+    host.loadApps();
 }
 
-void AppsPanel::TogglePinned(const AppEntry& entry) {
+void AppsEditor::TogglePinned(const AppEntry& entry) {
     AppEntry toggled = entry;
     toggled.pinned = !entry.pinned;
-    if (appRepository.Update(toggled).Ok()) LoadApps();  // a refused toggle changes nothing visible
+    if (appRepository.Update(toggled).Ok()) host.loadApps();  // a refused toggle changes nothing visible
 }
 
-std::unique_ptr<wxMenu> AppsPanel::BuildTileMenu(const AppEntry& entry) const {
+void AppsEditor::ImportFromStartMenu() {
+    StartMenuImportDialog dialog(Owner(), catalog.Categories(),
+                                 catalog.SelectedCategoryId() != 0 ? catalog.SelectedCategoryId() : 1, catalog.Apps());
+    if (dialog.ShowModal() != wxID_OK) return;
+    const std::vector<StartMenuShortcut> shortcuts = dialog.SelectedShortcuts();
+    if (shortcuts.empty()) return;
+    const ShortcutImportResult result = ImportShortcuts(appRepository, shortcuts, dialog.TargetCategoryId());
+    host.loadApps();
+    const wxString summary = ShortcutImportSummary(result);
+    if (!result.failures.empty()) wxMessageBox(summary, U("导入完成"), wxOK | wxICON_WARNING, Owner());
+    host.setStatusLine(summary);
+}
+
+std::unique_ptr<wxMenu> AppsEditor::BuildTileMenu(const AppEntry& entry) const {
     auto menu = std::make_unique<wxMenu>();
     menu->Append(IdLaunch, U("启动"));
     menu->Append(IdEdit, U("编辑..."));
@@ -144,9 +173,9 @@ std::unique_ptr<wxMenu> AppsPanel::BuildTileMenu(const AppEntry& entry) const {
     return menu;
 }
 
-void AppsPanel::RunTileMenuCommand(int id, const AppEntry& entry) {
+void AppsEditor::RunTileMenuCommand(int id, const AppEntry& entry) {
     switch (id) {
-        case IdLaunch: LaunchEntry(entry); break;
+        case IdLaunch: host.launch(entry); break;
         case IdEdit: EditApp(entry); break;
         case IdTogglePin: TogglePinned(entry); break;
         case IdOpenFolder: OpenContainingFolder(U(entry.target)); break;
@@ -155,15 +184,15 @@ void AppsPanel::RunTileMenuCommand(int id, const AppEntry& entry) {
     }
 }
 
-void AppsPanel::ShowTileMenu(const AppEntry& entry) {
+void AppsEditor::ShowTileMenu(const AppEntry& entry) {
     const AppEntry copy = entry;  // the menu's loop may run a reload that drops the caller's entry
     const std::unique_ptr<wxMenu> menu = BuildTileMenu(copy);
-    TileCanvas* page = CurrentPage();  // the page on screen, whose tile opened the menu
+    wxWindow* page = host.shownPage();  // the page on screen, whose tile opened the menu
     if (page && !page->IsShownOnScreen()) page = nullptr;
-    RunTileMenuCommand(PopupMenuFrom(page, this, *menu), copy);
+    RunTileMenuCommand(PopupMenuFrom(page, &window, *menu), copy);
 }
 
-std::unique_ptr<wxMenu> AppsPanel::BuildAppMenu() const {
+std::unique_ptr<wxMenu> AppsEditor::BuildAppMenu() const {
     auto menu = std::make_unique<wxMenu>();
     menu->Append(IdAddApp, U("添加应用..."));
     menu->Append(IdImportStartMenu, U("从开始菜单导入..."));
@@ -171,7 +200,7 @@ std::unique_ptr<wxMenu> AppsPanel::BuildAppMenu() const {
     return menu;
 }
 
-void AppsPanel::RunAppMenuCommand(int id) {
+void AppsEditor::RunAppMenuCommand(int id) {
     switch (id) {
         case IdAddApp: AddApp(); break;
         case IdImportStartMenu: ImportFromStartMenu(); break;
@@ -180,14 +209,14 @@ void AppsPanel::RunAppMenuCommand(int id) {
     }
 }
 
-void AppsPanel::ShowAppMenu(wxWindow* anchor) {
+void AppsEditor::ShowAppMenu(wxWindow* anchor) {
     if (!anchor) return;
     const std::unique_ptr<wxMenu> menu = BuildAppMenu();
-    const wxPoint beside(anchor->GetSize().x + FromDIP(4), 0);
+    const wxPoint beside(anchor->GetSize().x + window.FromDIP(4), 0);
     RunAppMenuCommand(PopupMenuFrom(anchor, anchor, *menu, beside));
 }
 
-std::unique_ptr<wxMenu> AppsPanel::BuildCategoryMenu() const {
+std::unique_ptr<wxMenu> AppsEditor::BuildCategoryMenu() const {
     const Category* current = catalog.FindCategory(catalog.SelectedCategoryId());
     auto menu = std::make_unique<wxMenu>();
     menu->Append(IdAddCategory, U("添加分类..."));
@@ -199,7 +228,7 @@ std::unique_ptr<wxMenu> AppsPanel::BuildCategoryMenu() const {
     return menu;
 }
 
-void AppsPanel::RunCategoryMenuCommand(int id) {
+void AppsEditor::RunCategoryMenuCommand(int id) {
     switch (id) {
         case IdAddCategory: AddCategory(); break;
         case IdRenameCategory: RenameCategory(); break;
@@ -208,12 +237,12 @@ void AppsPanel::RunCategoryMenuCommand(int id) {
     }
 }
 
-void AppsPanel::ShowCategoryMenu() {
+void AppsEditor::ShowCategoryMenu(wxWindow* control) {
     const std::unique_ptr<wxMenu> menu = BuildCategoryMenu();
-    RunCategoryMenuCommand(PopupMenuFrom(tabBar, this, *menu));
+    RunCategoryMenuCommand(PopupMenuFrom(control, &window, *menu));
 }
 
-void AppsPanel::AddCategory() {
+void AppsEditor::AddCategory() {
     wxString name;
     if (!PromptCategoryName(Owner(), U("添加分类"), wxString(), name)) return;
     if (name.empty()) {
@@ -226,11 +255,11 @@ void AppsPanel::AddCategory() {
         return;
     }
     catalog.SelectCategory(added.Value());
-    LoadCategories();
-    LoadApps();
+    host.loadCategories();
+    host.loadApps();
 }
 
-void AppsPanel::RenameCategory() {
+void AppsEditor::RenameCategory() {
     const Category* current = catalog.FindCategory(catalog.SelectedCategoryId());
     if (!current) return;
     const Category category = *current;  // the list is replaced by the reload below
@@ -247,11 +276,11 @@ void AppsPanel::RenameCategory() {
         return;
     }
     catalog.SelectCategory(category.id);
-    LoadCategories();
-    LoadApps();
+    host.loadCategories();
+    host.loadApps();
 }
 
-void AppsPanel::DeleteCategory() {
+void AppsEditor::DeleteCategory() {
     const Category* current = catalog.FindCategory(catalog.SelectedCategoryId());
     if (!current) return;
     const Category category = *current;
@@ -273,11 +302,11 @@ void AppsPanel::DeleteCategory() {
         return;
     }
     catalog.SelectCategory(0);
-    LoadCategories();
-    LoadApps();
+    host.loadCategories();
+    host.loadApps();
 }
 
-void AppsPanel::ReorderCategories(int fromIndex, int toIndex, bool after) {
+void AppsEditor::ReorderCategories(int fromIndex, int toIndex, bool after) {
     const int count = static_cast<int>(catalog.Categories().size());
     if (fromIndex < 0 || toIndex < 0 || fromIndex >= count || toIndex >= count) return;
     const int64_t moved = catalog.Categories()[static_cast<size_t>(fromIndex)].id;
@@ -287,19 +316,19 @@ void AppsPanel::ReorderCategories(int fromIndex, int toIndex, bool after) {
         ErrorBox(Owner(), "调整分类顺序失败：\n", done.ErrorText());
         return;
     }
-    LoadCategories();
-    LoadApps();
-    SetStatusLine(U("分类顺序已调整"));
+    host.loadCategories();
+    host.loadApps();
+    host.setStatusLine(U("分类顺序已调整"));
 }
 
-void AppsPanel::ShowBatchDialog() {
+void AppsEditor::ShowBatchDialog() {
     std::vector<int64_t> before;
     before.reserve(catalog.Apps().size());
     for (const AppEntry& e : catalog.Apps()) before.push_back(e.id);
     AppBatchDialog dialog(Owner(), appRepository, catalog.Categories(), catalog.Apps());
     dialog.ShowModal();
     if (!dialog.HasChanges()) return;
-    LoadApps();
+    host.loadApps();
     std::vector<int64_t> after;
     after.reserve(catalog.Apps().size());
     for (const AppEntry& e : catalog.Apps()) after.push_back(e.id);
@@ -308,5 +337,5 @@ void AppsPanel::ShowBatchDialog() {
         if (!std::binary_search(after.begin(), after.end(), id)) hotkeyManager.UnregisterAppHotkey(id);
     }
     host.registerAllHotkeys();
-    SetStatusLine(U("应用批量操作已完成。"));
+    host.setStatusLine(U("应用批量操作已完成。"));
 }

@@ -1,4 +1,4 @@
-#include "ui/main/prompt_category_name.h"
+#include "ui/kit/prompt_category_name.h"
 
 #include <wx/button.h>
 #include <wx/textdlg.h>

@@ -1,4 +1,4 @@
-// Pieces shared by the app dialogs with a header and a card: the header with its title and hint,
+// Pieces shared by the dialogs with a header and a card: the header with its title and hint,
 // the smaller muted font of count lines, and the first size of a dialog on its display.
 #pragma once
 

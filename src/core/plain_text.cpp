@@ -1,0 +1,92 @@
+#include "core/plain_text.h"
+
+#include <cwctype>
+
+#include "core/wx_text.h"
+
+wxString OneLine(const wxString& text) {
+    wxString line = text;
+    for (auto it = line.begin(); it != line.end(); ++it) {
+        const wxUniChar c = *it;
+        if (c == '\r' || c == '\n' || c == '\t') *it = ' ';
+    }
+    return line;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+size_t DecodeUtf8(const std::string& text, size_t i, char32_t& cp) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+        cp = c;
+        return 1;
+    }
+    const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+    cp = c & (0x7F >> length);
+    bool valid = c >= 0xC2 && c <= 0xF4 && i + length <= text.size();
+    for (size_t k = 1; valid && k < length; ++k) {
+        const auto d = static_cast<unsigned char>(text[i + k]);
+        valid = (d & 0xC0) == 0x80;
+        cp = (cp << 6) | (d & 0x3F);
+    }
+    if (!valid || (length == 3 && cp < 0x800) || (length == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+        (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+namespace {
+
+// A code point past 16 bits is a surrogate pair where wchar_t has 16 bits, and the mapping
+// leaves surrogates as they are.
+char32_t LowerCodePoint(char32_t cp) {
+    if (sizeof(wchar_t) == 2 && cp >= 0x10000) return cp;
+    return static_cast<char32_t>(std::towlower(static_cast<wint_t>(cp)));
+}
+
+// The slow way, through the toolkit's string unit by unit.
+std::string LowerThroughToolkit(const std::string& text) {
+    std::wstring units = U(text).ToStdWstring();
+    for (wchar_t& c : units) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+    return wxString(units).utf8_string();
+}
+
+}  // namespace
+
+std::string LowerText(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    const size_t n = text.size();
+    for (size_t i = 0; i < n;) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            // ASCII without the library call: a note can hold a megabyte of it.
+            out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : static_cast<char>(c));
+            ++i;
+            continue;
+        }
+        char32_t cp = 0;
+        const size_t length = DecodeUtf8(text, i, cp);
+        // What the toolkit makes of a text that is not UTF-8 is left to it.
+        if (length == 0) return LowerThroughToolkit(text);
+        AppendUtf8(out, LowerCodePoint(cp));
+        i += length;
+    }
+    return out;
+}

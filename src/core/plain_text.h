@@ -1,0 +1,21 @@
+// Small forms of plain text that the pages share: one line for drawing, lower case for searching.
+#pragma once
+
+#include <string>
+
+#include <wx/string.h>
+
+// Line breaks and tabs as spaces, for texts drawn on one line.
+wxString OneLine(const wxString& text);
+
+// The UTF-8 text with each unit of the toolkit's string (UTF-16 on Windows, a code point
+// elsewhere) through the C runtime's wide lower-case mapping; no locale-aware folding. Stays
+// UTF-8, so that a search scans a quarter of the bytes.
+std::string LowerText(const std::string& text);
+
+// Appends the code point in UTF-8.
+void AppendUtf8(std::string& out, char32_t cp);
+// The length of the UTF-8 sequence at text[i] with its code point in cp, or 0 where none starts:
+// a stray or missing continuation byte, an overlong form, a surrogate or a code point past
+// U+10FFFF.
+size_t DecodeUtf8(const std::string& text, size_t i, char32_t& cp);

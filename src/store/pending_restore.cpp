@@ -1,0 +1,210 @@
+#include "store/pending_restore.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include <wx/file.h>
+#include <wx/log.h>
+
+#include "core/paths.h"
+#include "core/wx_text.h"
+#include "platform/file_sync.h"
+#include "store/backup_files.h"
+#include "store/database.h"
+
+using namespace store_files;
+
+// The files: the database ("launcher.db" with its logs), the kept former database
+// ("launcher.db.before-restore" with its logs), the staged copy ("launcher.db.pending-restore")
+// and a marker ("launcher.db.restoring") that exists from before the swap of the database and the
+// kept one until the swapped-in database has opened. Every step is one rename or removal, and
+// while the marker is there the staged copy tells how far the swap got:
+//   staged copy still there: it is not in place; the kept files (as far as they got) are the
+//                            former database, and rolling back moves them back.
+//   staged copy gone:        it is the database now, but has not opened yet: if it fails to,
+//                            the kept one comes back.
+// Putting the kept database back goes the same way: the marker stays, the failed database becomes
+// the staged copy again, so a cut-off revert is rolled back like a cut-off apply.
+namespace {
+
+std::function<bool(const char*)>& StepHook() {
+    static std::function<bool(const char*)> hook;
+    return hook;
+}
+
+bool StopsBefore(const char* step) { return StepHook() && StepHook()(step); }
+
+wxString KeptDatabasePath() { return DatabasePath() + ".before-restore"; }
+wxString MarkerPath() { return DatabasePath() + ".restoring"; }
+
+void FlushDataFolder() { platform::FlushFolderToDisk(DataDirectory().utf8_string()); }
+
+// The logs move with their database file, so SQLite finds them with it again; the index ("-shm")
+// is rebuilt from the log and never moved.
+constexpr std::array<const char*, 3> kWithLogs = {"", "-wal", "-journal"};
+
+bool PutMarker() {
+    if (StopsBefore("put marker")) return false;
+    bool written = false;
+    {
+        wxLogNull quiet;  // the caller reports the failure in its own words
+        wxFile marker;
+        written = marker.Create(MarkerPath(), true) && marker.Write(wxString("restoring\n")) && marker.Close();
+    }
+    if (!written || !platform::FlushFileToDisk(MarkerPath().utf8_string())) {
+        RemoveFileQuietly(MarkerPath());
+        return false;
+    }
+    FlushDataFolder();
+    return true;
+}
+
+bool RemoveMarker() {
+    if (StopsBefore("remove marker") || !RemoveFileQuietly(MarkerPath())) return false;
+    FlushDataFolder();
+    return true;
+}
+
+// Moves the kept files back in place of the database (when they are there).
+bool MoveKeptBack() {
+    const wxString database = DatabasePath();
+    const wxString kept = KeptDatabasePath();
+    if (StopsBefore("remove index")) return false;
+    RemoveFileQuietly(database + "-shm");  // only an index: SQLite rebuilds a stale one
+    for (const char* suffix : kWithLogs) {
+        if (!Exists(kept + suffix)) continue;
+        if (StopsBefore("move kept back") || !RenameOver(kept + suffix, database + suffix)) return false;
+    }
+    FlushDataFolder();
+    return true;
+}
+
+bool IsStaged() { return wxFileExists(PendingRestorePath()) && !IsEmptyFile(PendingRestorePath()); }
+
+// What a start that was cut off while the marker was there began: finished (the staged copy is
+// the database now, still to be opened; finished is set) or rolled back.
+bool CompleteInterruptedSwap(bool& finished) {
+    const bool databaseThere = Exists(DatabasePath());
+    finished = !IsStaged() && databaseThere;
+    if (finished) return true;
+    // The swap moves the database aside before the staged copy comes, and removes the kept one
+    // before it puts the marker: both there beside a staged copy means the marker is older than
+    // them, left by a start that could not remove it, and nothing is rolled back.
+    if (IsStaged() && databaseThere && Exists(KeptDatabasePath())) return RemoveMarker();
+    return MoveKeptBack() && RemoveMarker();
+}
+
+// A quick integrity check of the staged copy, opened as the checks of a chosen file open it (so a
+// copy in WAL mode takes in its log and leaves nothing beside it). False with what it found.
+bool StagedCopyIsHealthy(std::string& found) {
+    Database copy;
+    if (!copy.OpenForChecking(PendingRestorePath().utf8_string(), found)) return false;
+    std::vector<std::string> lines;
+    if (!RunIntegrityCheck(copy.Handle(), true, lines, found)) return false;
+    if (lines.size() == 1 && lines[0] == "ok") return true;
+    found = lines.empty() ? found : ShownCheckLines(lines);
+    return false;
+}
+
+// Swaps the staged copy in; on a failure the swap is rolled back as far as it went.
+bool SwapStagedIn() {
+    const wxString database = DatabasePath();
+    const wxString kept = KeptDatabasePath();
+    // The old log's index goes first: one that can't be removed stops the swap before it begins.
+    if (StopsBefore("remove index")) return false;
+    RemoveFileQuietly(database + "-shm");
+    if (Exists(database + "-shm")) return false;
+    // Only the latest replaced database is kept; the former one is still in place here.
+    if (StopsBefore("remove older kept")) return false;
+    RemoveWithCompanions(kept);
+    if (AnyWithCompanions(kept) || !PutMarker()) return false;
+    const auto rollBack = [] {
+        if (MoveKeptBack()) RemoveMarker();
+        return false;
+    };
+    // The database moves aside with its logs, so that they are never replayed into the restored
+    // file and come back with it if the restored file fails to open.
+    for (const char* suffix : kWithLogs) {
+        if (!Exists(database + suffix)) continue;
+        if (StopsBefore("move database aside")) return false;
+        if (!RenameOver(database + suffix, kept + suffix)) return rollBack();
+    }
+    if (AnyWithCompanions(database)) return rollBack();
+    if (StopsBefore("put staged copy in place")) return false;
+    if (!RenameOver(PendingRestorePath(), database)) return rollBack();
+    FlushDataFolder();
+    return true;
+}
+
+}  // namespace
+
+void SetRestoreStepHookForTesting(std::function<bool(const char* step)> stopBefore) {
+    StepHook() = std::move(stopBefore);
+}
+
+bool ApplyPendingRestore(wxString& error, bool* applied) {
+    if (applied) *applied = false;
+    const wxString staged = PendingRestorePath();
+    const wxString failed = U("无法应用待恢复的数据库备份：") + staged;
+    if (Exists(MarkerPath())) {
+        bool finished = false;
+        if (!CompleteInterruptedSwap(finished)) {
+            error = failed;
+            return false;
+        }
+        if (finished) {
+            if (applied) *applied = true;
+            return true;
+        }
+    }
+    // A former database that is only there as the kept one (whatever left it so) is the user's
+    // data: it comes back before anything could replace it.
+    if (!Exists(DatabasePath()) && Exists(KeptDatabasePath()) && !MoveKeptBack()) {
+        error = failed;
+        return false;
+    }
+    RemoveWithCompanions(ScratchPath());  // a check cut off in the last session
+    if (!wxFileExists(staged)) return true;
+    // An empty staged file is left over from an apply that could not delete it: it is done.
+    if (IsEmptyFile(staged)) {
+        RemoveFileQuietly(staged);
+        return true;
+    }
+    std::string found;
+    if (!StagedCopyIsHealthy(found)) {
+        // Damaged after it was checked (the disk, or a hand): it would never apply, so it goes.
+        RemoveFileQuietly(staged);
+        error = U("待恢复的数据库备份已损坏，恢复没有生效：\n") + U(found);
+        return false;
+    }
+    if (!SwapStagedIn()) {
+        error = failed;
+        return false;
+    }
+    error.clear();
+    if (applied) *applied = true;
+    return true;
+}
+
+void AcceptAppliedRestore() { RemoveMarker(); }
+
+bool RevertAppliedRestore(wxString& error) {
+    const wxString database = DatabasePath();
+    const wxString kept = KeptDatabasePath();
+    error = U("无法换回恢复前的数据库：") + kept;
+    if (!Exists(kept) || !PutMarker()) return false;
+    // The failed database's own logs go; then it becomes the staged copy, which makes this state
+    // one that the next start rolls back.
+    for (const char* suffix : {"-wal", "-journal", "-shm"}) {
+        if (StopsBefore("remove restored log")) return false;
+        RemoveFileQuietly(database + suffix);
+    }
+    if (StopsBefore("set restored copy aside")) return false;
+    if (Exists(database) && !RenameOver(database, PendingRestorePath())) return false;
+    if (!MoveKeptBack() || !RemoveMarker()) return false;
+    if (StopsBefore("remove restored copy")) return false;
+    RemoveFileQuietly(PendingRestorePath());
+    error.clear();
+    return true;
+}

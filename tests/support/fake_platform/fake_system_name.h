@@ -1,0 +1,15 @@
+// Fake system names: the texts of either system, chosen by the test (Windows until told otherwise).
+#pragma once
+
+#include <string>
+
+namespace fake_platform {
+
+struct SystemName {
+    std::string platformName = "Windows 10 / 11 x64";
+    bool autostartAtWindowsLogon = true;
+};
+
+SystemName& Names();
+
+}  // namespace fake_platform

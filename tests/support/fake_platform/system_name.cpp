@@ -1,0 +1,12 @@
+#include "fake_system_name.h"
+
+#include "platform/system_name.h"
+
+fake_platform::SystemName& fake_platform::Names() {
+    static SystemName names;
+    return names;
+}
+
+std::string platform::PlatformName() { return fake_platform::Names().platformName; }
+
+bool platform::AutostartAtWindowsLogon() { return fake_platform::Names().autostartAtWindowsLogon; }

@@ -1,0 +1,346 @@
+// Applying a staged restore and putting the former database back, cut off at every step (once,
+// and again in the start after), and killed for real at random moments: the start after always
+// ends on the restored data with the former data kept beside it, or on the former data, and
+// never without it.
+#include <sqlite3.h>
+
+#include <map>
+#include <random>
+#include <string>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
+#endif
+
+#include <gtest/gtest.h>
+#include <wx/dir.h>
+#include <wx/filename.h>
+
+#include "core/paths.h"
+#include "core/wx_text.h"
+#include "store/backup_service.h"
+#include "store/chosen_file_check.h"
+#include "store/database.h"
+#include "store/pending_restore.h"
+#include "store_fixture.h"
+
+namespace {
+
+enum class Staged { kGood, kFailsToOpen };
+
+using Files = std::map<std::string, std::string>;  // name in the data folder -> bytes
+
+wxString Kept() { return DatabasePath() + ".before-restore"; }
+wxString InFolder(const wxString& folder, const char* name) { return wxFileName(folder, name).GetFullPath(); }
+
+// The data folder as the first start after staging finds it: the former database with its last
+// commit only in its log, an older kept database and the checked copy of a chosen file (one that
+// passes every check of the apply but not the open, when asked).
+Files MakeFiles(Staged staged) {
+    ScopedAppDirectory app;
+    EXPECT_TRUE(wxFileName::Mkdir(DataDirectory(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    {
+        Database db;
+        std::string error;
+        EXPECT_TRUE(db.Open(DatabasePath().utf8_string(), error)) << error;
+        EXPECT_TRUE(db.Exec("INSERT INTO settings(key, value) VALUES('who', 'restored');", error)) << error;
+        wxString message;
+        EXPECT_TRUE(ExportFullConfig(db, app.Dir().File("chosen.db"), message)) << message;
+        EXPECT_TRUE(ScheduleRestore(app.Dir().File("chosen.db"), message)) << message;
+        if (staged == Staged::kFailsToOpen) RawExec(PendingRestorePath().utf8_string(), "PRAGMA user_version = 10;");
+        EXPECT_TRUE(db.Exec("UPDATE settings SET value = 'former' WHERE key = 'who';", error)) << error;
+        sqlite3_db_config(db.Handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    }
+    RawExec(Kept().utf8_string(), "CREATE TABLE settings(key, value); INSERT INTO settings VALUES('who', 'older');");
+    Files files;
+    wxDir dir(DataDirectory());
+    wxString name;
+    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES); more; more = dir.GetNext(&name))
+        files[name.utf8_string()] = ReadText(wxFileName(DataDirectory(), name).GetFullPath());
+    EXPECT_GT(files.count("launcher.db-wal"), 0u);
+    return files;
+}
+
+void PutFiles(const Files& files, const wxString& data = DataDirectory()) {
+    ASSERT_TRUE(wxFileName::Mkdir(data, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    for (const auto& [name, bytes] : files) WriteText(wxFileName(data, U(name)).GetFullPath(), bytes);
+}
+
+// The "who" setting of a database file read with its log (and left as it is); "<none>" when there
+// is no such file.
+std::string Who(const wxString& path) {
+    if (!wxFileExists(path)) return "<none>";
+    sqlite3* db = nullptr;
+    std::string who = "<unreadable>";
+    if (sqlite3_open_v2(path.utf8_string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        const auto rows = QueryRows(db, "SELECT value FROM settings WHERE key = 'who';");
+        if (rows.size() == 1 && rows[0].size() == 1) who = rows[0][0];
+    }
+    sqlite3_close(db);
+    return who;
+}
+
+// After a start that ran to its end: the staged file was applied with the former database kept,
+// or (when it could not open) the former database is back; nothing staged or half-done is left.
+void ExpectSettled(Staged staged, const wxString& data = DataDirectory()) {
+    EXPECT_FALSE(wxFileName::Exists(InFolder(data, "launcher.db.restoring")));
+    EXPECT_FALSE(wxFileName::Exists(InFolder(data, "launcher.db.pending-restore")));
+    const wxString database = InFolder(data, "launcher.db"), kept = InFolder(data, "launcher.db.before-restore");
+    if (staged == Staged::kGood) {
+        EXPECT_EQ(Who(database), "restored");
+        EXPECT_EQ(Who(kept), "former");
+    } else {
+        EXPECT_EQ(Who(database), "former");
+        EXPECT_FALSE(wxFileName::Exists(kept));
+    }
+}
+
+// A start as the program makes it, up to the opened database, that the step hook may end early.
+class CutOffStart {
+public:
+    CutOffStart() {
+        SetRestoreStepHookForTesting([this](const char*) {
+            if (steps++ != stopAt) return false;
+            stopped = true;
+            return true;
+        });
+    }
+    ~CutOffStart() { SetRestoreStepHookForTesting({}); }
+
+    // Ends before step number stopAt (counted from 0; -1: never). False when it was ended early.
+    bool Run(int stopBefore) {
+        stopAt = stopBefore;
+        steps = 0;
+        stopped = false;
+        wxString error;
+        bool applied = false;
+        ApplyPendingRestore(error, &applied);
+        if (stopped) return false;
+        Database db;
+        std::string openError;
+        if (db.Open(DatabasePath().utf8_string(), openError)) {
+            if (applied) AcceptAppliedRestore();
+        } else {
+            EXPECT_TRUE(applied) << openError;
+            EXPECT_TRUE(RevertAppliedRestore(error) || stopped) << error;
+            if (!stopped) {
+                EXPECT_TRUE(db.Open(DatabasePath().utf8_string(), openError)) << openError;
+            }
+        }
+        return !stopped;
+    }
+    int Steps() const { return steps; }
+
+private:
+    int stopAt = -1;
+    int steps = 0;
+    bool stopped = false;
+};
+
+TEST(PendingRestore, AStartCutOffAtAnyStepIsFinishedOrRolledBackByTheNext) {
+    for (const Staged staged : {Staged::kGood, Staged::kFailsToOpen}) {
+        SCOPED_TRACE(staged == Staged::kGood ? "a good staged file" : "a staged file that fails to open");
+        const Files files = MakeFiles(staged);
+        CutOffStart start;
+        int total = 0;
+        {
+            ScopedAppDirectory app;
+            PutFiles(files);
+            ASSERT_TRUE(start.Run(-1));
+            total = start.Steps();
+            ExpectSettled(staged);
+        }
+        EXPECT_GE(total, staged == Staged::kGood ? 6 : 12);
+        int tried = 0;
+        for (int first = 0; first < total; ++first) {
+            // The start after is cut off too, at each of its first steps (those that finish or roll
+            // back what the first began; after them it is a start like the first), then one runs
+            // to its end.
+            for (int second = 0; second <= 5; ++second) {
+                SCOPED_TRACE("cut before step " + std::to_string(first) + ", then " + std::to_string(second));
+                ScopedAppDirectory app;
+                PutFiles(files);
+                ASSERT_FALSE(start.Run(first));
+                const bool secondRanToItsEnd = start.Run(second);
+                if (!secondRanToItsEnd) {
+                    ASSERT_TRUE(start.Run(-1));
+                }
+                ExpectSettled(staged);
+                ++tried;
+                if (secondRanToItsEnd) break;
+            }
+        }
+        std::printf("%d steps, %d cut-off sequences\n", total, tried);
+    }
+}
+
+TEST(PendingRestore, AFormerDatabaseLeftOnlyAsTheKeptOneComesBackFirst) {
+    const Files files = MakeFiles(Staged::kGood);
+    ScopedAppDirectory app;
+    PutFiles(files);
+    // As an earlier version left it when it was cut off between its renames.
+    ASSERT_TRUE(wxRenameFile(DatabasePath(), Kept()));
+    ASSERT_TRUE(wxRenameFile(DatabasePath() + "-wal", Kept() + "-wal"));
+    CutOffStart start;
+    ASSERT_TRUE(start.Run(-1));
+    ExpectSettled(Staged::kGood);
+}
+
+TEST(PendingRestore, AStagedCopyDamagedAfterItsCheckIsDroppedAndTheDatabaseStays) {
+    Files files = MakeFiles(Staged::kGood);
+    std::string& staged = files["launcher.db.pending-restore"];
+    ASSERT_GT(staged.size(), 3 * 4096u);
+    staged.replace(staged.size() - 4096, 4096, std::string(4096, '\0'));  // its last page zeroed
+    ScopedAppDirectory app;
+    PutFiles(files);
+    wxString error;
+    bool applied = true;
+    EXPECT_FALSE(ApplyPendingRestore(error, &applied));
+    EXPECT_FALSE(applied);
+    EXPECT_TRUE(error.StartsWith(U("待恢复的数据库备份已损坏，恢复没有生效：\n"))) << error;
+    EXPECT_GT(error.length(), U("待恢复的数据库备份已损坏，恢复没有生效：\n").length());
+    EXPECT_FALSE(wxFileExists(PendingRestorePath()));
+    EXPECT_EQ(Who(DatabasePath()), "former");
+    EXPECT_EQ(Who(Kept()), "older");
+}
+
+TEST(PendingRestore, NothingKeptToPutBackIsAFailureThatLeavesTheDatabase) {
+    Files files = MakeFiles(Staged::kFailsToOpen);
+    files.erase("launcher.db");
+    files.erase("launcher.db-wal");
+    files.erase("launcher.db-shm");
+    files.erase("launcher.db.before-restore");
+    ScopedAppDirectory app;
+    PutFiles(files);
+    wxString error;
+    bool applied = false;
+    ASSERT_TRUE(ApplyPendingRestore(error, &applied)) << error;
+    ASSERT_TRUE(applied);
+    EXPECT_FALSE(RevertAppliedRestore(error));
+    EXPECT_EQ(error, U("无法换回恢复前的数据库：") + Kept());
+    EXPECT_TRUE(wxFileExists(DatabasePath()));  // the applied file stays where it is
+}
+
+#ifndef _WIN32
+
+// The random seed comes from ZENDRIK_TEST_SEED when set, so a failing run can be replayed.
+uint32_t TestSeed() {
+    if (const char* text = std::getenv("ZENDRIK_TEST_SEED"); text && *text)
+        return static_cast<uint32_t>(std::strtoul(text, nullptr, 10));
+    return std::random_device{}();
+}
+
+// Runs the start in a child process and kills it once it has printed `linesBeforeKill` lines (or
+// "done") and `jitter` more has passed, so the kill falls anywhere inside the next step. Gives the
+// last line it printed, or "" when it was not killed by the signal.
+std::string StartAndKill(const wxString& programFolder, size_t linesBeforeKill, std::chrono::microseconds jitter,
+                         size_t* linesPrinted = nullptr) {
+    // Closed on exec, so that the children of rounds that run side by side don't hold each other's.
+    int output[2], input[2];
+    if (pipe2(output, O_CLOEXEC) != 0 || pipe2(input, O_CLOEXEC) != 0) return "";
+    const std::string helper = std::string(ZENDRIK_TEST_BIN_DIR) + "/restore_start";
+    const std::string folder = programFolder.utf8_string();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(output[1], STDOUT_FILENO);
+        dup2(input[0], STDIN_FILENO);
+        for (const int fd : {output[0], output[1], input[0], input[1]}) close(fd);
+        execl(helper.c_str(), helper.c_str(), folder.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(output[1]);
+    close(input[0]);
+    std::string text, last;
+    size_t lines = 0;
+    bool killed = false;
+    char buffer[4096];
+    for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, static_cast<size_t>(n));
+        for (size_t end; (end = text.find('\n')) != std::string::npos; text.erase(0, end + 1)) {
+            last = text.substr(0, end);
+            ++lines;
+        }
+        if (!killed && (lines >= linesBeforeKill || last == "done")) {
+            std::this_thread::sleep_for(jitter);
+            kill(pid, SIGKILL);
+            killed = true;
+        }
+    }
+    close(output[0]);
+    close(input[1]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (linesPrinted) *linesPrinted = lines;
+    const bool bySigkill = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    EXPECT_TRUE(bySigkill) << "the start ended on its own (status " << status << "); is restore_start built?";
+    return bySigkill ? last : "";
+}
+
+TEST(PendingRestore, NoKillAtAnyMomentLosesTheFormerData) {
+    const uint32_t seed = TestSeed();
+    std::printf("seed %u (replay with ZENDRIK_TEST_SEED=%u)\n", seed, seed);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const std::map<Staged, Files> files = {{Staged::kGood, MakeFiles(Staged::kGood)},
+                                           {Staged::kFailsToOpen, MakeFiles(Staged::kFailsToOpen)}};
+    // How many lines a start that is not cut off prints, for each kind of staged file.
+    std::map<Staged, size_t> lines;
+    for (const auto& [staged, made] : files) {
+        TempDir folder;
+        PutFiles(made, folder.File("data"));
+        ASSERT_EQ(StartAndKill(folder.Path(), SIZE_MAX, {}, &lines[staged]), "done");
+        ExpectSettled(staged, folder.File("data"));
+    }
+
+    // Each round in a folder of its own: a start killed at a random line and moment, then a start
+    // that runs to its end. Rounds run side by side; their moments come from the seed beforehand.
+    struct Round {
+        Staged staged;
+        size_t linesBeforeKill;
+        std::chrono::microseconds jitter;
+        std::string lastLine;
+    };
+    constexpr int kRounds = 300;
+    std::vector<Round> rounds;
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> jitterUs(0, 400);
+    for (int i = 0; i < kRounds; ++i) {
+        const Staged staged = i % 3 == 2 ? Staged::kFailsToOpen : Staged::kGood;
+        std::uniform_int_distribution<size_t> linesBeforeKill(1, lines[staged]);
+        const size_t kill = linesBeforeKill(random);
+        rounds.push_back({staged, kill, std::chrono::microseconds(jitterUs(random)), ""});
+    }
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i; (i = next++) < rounds.size();) {
+            SCOPED_TRACE("round " + std::to_string(i));
+            Round& round = rounds[i];
+            TempDir folder;
+            PutFiles(files.at(round.staged), folder.File("data"));
+            round.lastLine = StartAndKill(folder.Path(), round.linesBeforeKill, round.jitter);
+            EXPECT_EQ(StartAndKill(folder.Path(), SIZE_MAX, {}), "done");
+            ExpectSettled(round.staged, folder.File("data"));
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int i = 0; i < 6; ++i) workers.emplace_back(work);
+    for (std::thread& worker : workers) worker.join();
+
+    std::map<std::string, int> lastLines;  // where the kills landed: the last line printed before
+    for (const Round& round : rounds) ++lastLines[round.lastLine];
+    std::printf("%d kills; last line before the kill:", kRounds);
+    for (const auto& [line, count] : lastLines) std::printf(" [%s] %d", line.c_str(), count);
+    std::printf("\n");
+}
+
+#endif
+
+}  // namespace
