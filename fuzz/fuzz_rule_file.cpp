@@ -63,7 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!actionValid && actionValid.ErrorText().empty()) std::abort();
         ReadEveryValue(rule.trigger_config);
         ReadEveryValue(rule.action_config);
-        if (triggerValid && GetConfigString(rule.trigger_config, "mode", "interval") == "cron") {
+        // Only a schedule reads its "cron" entry; any other trigger may carry one unread.
+        if (triggerValid && rule.trigger_type == "schedule" &&
+            GetConfigString(rule.trigger_config, "mode", "interval") == "cron") {
             std::string error;
             const auto cron = CronExpression::Parse(GetConfigString(rule.trigger_config, "cron", "0 9 * * *"), error);
             if (!cron) std::abort();  // the validator accepted it

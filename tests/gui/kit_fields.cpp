@@ -164,8 +164,8 @@ TEST_F(KitHotkeyCtrl, EscInADialogClearsTheFieldAndKeepsTheDialogOpen) {
         });
         wxUIActionSimulator sim;
         sim.MouseMove(inDialog->GetScreenRect().GetPosition() + wxPoint(20, 10));
-        sim.Char(WXK_ESCAPE);
-        guitest::PumpUntil([&] { return inDialog->GetHotkey().key == 0; });
+        // Pressed again only where the press went missing (a second one would close the dialog).
+        guitest::RepeatInputUntil([&] { sim.Char(WXK_ESCAPE); }, [&] { return inDialog->GetHotkey().key == 0; }, 5000);
         // The whole key has been handled once its release arrives (a closed dialog gets none).
         guitest::PumpUntil([&] { return released || !dialog.IsModal(); });
         guitest::PumpQueued(dialog);

@@ -24,7 +24,7 @@ protected:
         frame->Raise();
         ASSERT_TRUE(guitest::PumpUntil([this] { return frame->IsShownOnScreen(); }));
         // Keep the real pointer off the controls so that it sends them no enter or leave.
-        ASSERT_TRUE(guitest::RealMouse().MoveTo(frame->GetScreenRect().GetBottomRight() + wxPoint(80, 80)));
+        ASSERT_TRUE(guitest::RealMouse().MoveOff(*frame));
         guitest::PumpQueued(*frame);  // the enter and leave events of the way out come before
         // Wine moves the X pointer after its own cursor, with nothing to wait for: give it the
         // time (a window that still gets the pointer shows a hover, never a pass by chance).

@@ -224,23 +224,16 @@ TEST_F(MainFrameTest, TheAppsShowBeforeTheirTargetsAreCheckedAndTheMarkFollows) 
     };
     EXPECT_FALSE(MainFrameProbe::TargetMissing(f, gone));
     EXPECT_NE(tooltipOf(gone).first, tooltipOf(gone).second);
-    // The pointer rests on the tile whose answer comes (the real one: the display's own pointer
-    // would take a made-up hover away again).
+    // The pointer rests on the tile whose answer comes: a made-up motion, with the real pointer
+    // off the window, so that the display sends no motion or leave of its own to take it away.
     const wxRect goneRect = page->TileRect(indexOf(gone));
-    f.Raise();
-    guitest::RealMouse mouse;
-    // From below the tiles, so the pointer moves even where it already was; again while the hover
-    // does not show (wine can drop a motion that comes right after the raise).
-    const auto restOnGone = [&] {
-        return mouse.MoveTo(page->ClientToScreen(wxPoint(goneRect.x + 5, page->GetClientSize().y - 5))) &&
-               mouse.MoveTo(page->ClientToScreen(goneRect.GetPosition() + wxPoint(goneRect.width / 2, goneRect.height / 2)));
-    };
-    ASSERT_TRUE(restOnGone());
-    ASSERT_TRUE(guitest::PumpUntil([&] {
-        if (page->HoveredTile() == indexOf(gone)) return true;
-        restOnGone();
-        return false;
-    }));
+    ASSERT_TRUE(guitest::BringToTop(f));
+    ASSERT_TRUE(guitest::RealMouse().MoveOff(f));
+    wxMouseEvent motion(wxEVT_MOTION);
+    motion.SetPosition(goneRect.GetPosition() + wxPoint(goneRect.width / 2, goneRect.height / 2));
+    motion.SetEventObject(page);
+    page->ProcessWindowEvent(motion);
+    ASSERT_EQ(page->HoveredTile(), indexOf(gone));
     EXPECT_EQ(page->GetToolTipText(), tooltipOf(gone).first);
 
     held.Release();

@@ -179,7 +179,7 @@ TEST_F(EditDrag, ARebuildCancelsTheDragAndTheLaterReleaseDoesNothing) {
 
 TEST_F(EditDrag, ARealMouseDragPutsTheAppAfterTheLastTile) {
     MainFrame& f = OpenWithApps();
-    f.Raise();
+    ASSERT_TRUE(guitest::BringToTop(f));
     const wxPoint from = LeftHalf(Page(f), 0), to = RightHalf(Page(f), 3);
     guitest::RealMouse mouse;
     ASSERT_TRUE(mouse.MoveTo(from));

@@ -101,7 +101,9 @@ TEST_F(EditTest, StartMenuImportAddsTheTickedShortcutsAndSkipsListedOnes) {
         ModalScript script({[&](wxDialog* dlg) {
             auto* import = dynamic_cast<StartMenuImportDialog*>(dlg);
             EXPECT_NE(import, nullptr);
-            if (import) EXPECT_EQ(import->TargetCategoryId(), tools) << "the shown category is preselected";
+            if (import) {
+                EXPECT_EQ(import->TargetCategoryId(), tools) << "the shown category is preselected";
+            }
             return tickAll(dlg);
         }});
         AppsPanelProbe::AppCommand(f.AppsWorkspace(), 6400);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/process.h>
@@ -129,7 +130,9 @@ TEST_P(AppInstance, TheSecondStartEndsAndShowsTheFirstUnlessItIsHidden) {
     ASSERT_TRUE(program.WaitUntilRunning(*first));
     // Without a notification area (Xvfb has none) a hidden start shows its window minimised.
     const bool firstShown = !c.firstHidden || !platform::NotificationAreaAvailable();
-    if (firstShown) ASSERT_TRUE(guitest::PumpUntil(MainWindowVisible, 30000));
+    if (firstShown) {
+        ASSERT_TRUE(guitest::PumpUntil(MainWindowVisible, 30000));
+    }
     EXPECT_EQ(MainWindowVisible(), firstShown);
 #ifndef __WINDOWS__
     EXPECT_TRUE(wxFileExists(program.DataFile("instance.lock")));
@@ -174,10 +177,8 @@ TEST(AppHotkey, CtrlAltSpaceShowsTheWindowOfAHiddenStart) {
     ASSERT_TRUE(program.WaitUntilRunning(*process));
     ASSERT_FALSE(MainWindowVisible());
     // The hotkeys are registered after the socket is up: press until the window comes.
-    EXPECT_TRUE(guitest::PumpUntil([] {
-        wxUIActionSimulator().Char(WXK_SPACE, wxMOD_CONTROL | wxMOD_ALT);
-        return guitest::PumpUntil(MainWindowVisible, 2000);
-    }, 60000));
+    EXPECT_TRUE(guitest::RepeatInputUntil([] { wxUIActionSimulator().Char(WXK_SPACE, wxMOD_CONTROL | wxMOD_ALT); },
+                                          MainWindowVisible));
 }
 
 // A normal start, its window on screen.
@@ -252,13 +253,19 @@ TEST(AppSignal, SigTermEndsTheProgramWhileItsStartupWarningIsOpen) {
 class ManagedDisplay {
 public:
     ManagedDisplay() {
-        int number = 100 + static_cast<int>(wxGetProcessId() % 800);
-        while (wxFileExists(wxString::Format("/tmp/.X%d-lock", number))) ++number;
-        name = wxString::Format(":%d", number);
-        server = std::make_unique<ChildProcess>(
-            std::vector<wxString>{"Xvfb", name, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        // The server takes the first free display number itself and writes it to descriptor 3 once
+        // it accepts connections: a number another suite's server is taking at the same time can't
+        // be picked, and a socket of another server is never taken for this one.
+        const wxString numberFile = scratch.File("display");
+        server = std::make_unique<ChildProcess>(std::vector<wxString>{
+            "sh", "-c", "exec Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>\"$0\"", numberFile});
         const bool serving = guitest::PumpUntil([&] {
-            return wxFileName::Exists(wxString::Format("/tmp/.X11-unix/X%d", number), wxFILE_EXISTS_ANY);
+            wxFFile file;
+            wxString text;
+            if (!wxFileExists(numberFile) || !file.Open(numberFile) || !file.ReadAll(&text) || !text.EndsWith("\n"))
+                return false;
+            name = ":" + text.Strip(wxString::both);
+            return true;
         }, 30000);
         if (!serving) return;
         manager = std::make_unique<ChildProcess>(std::vector<wxString>{"env", "DISPLAY=" + name, "openbox"});
@@ -313,6 +320,7 @@ private:
         return widest;
     }
 
+    TempDir scratch;
     std::unique_ptr<ChildProcess> server;
     std::unique_ptr<ChildProcess> manager;
     std::unique_ptr<ChildProcess> tray;

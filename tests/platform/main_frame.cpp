@@ -68,10 +68,8 @@ TEST(MainWindowPlatform, WindowAndRuleHotkeysShowTheHiddenWindow) {
     // A loaded machine's input simulator (wine's above all) can drop the first press of a run:
     // press again until the answer comes.
     const auto pressUntil = [](int key, const std::function<bool()>& done) {
-        return guitest::PumpUntil([&] {
-            wxUIActionSimulator().Char(key, wxMOD_CONTROL | wxMOD_ALT);
-            return guitest::PumpUntil(done, 3000);
-        }, 60000);
+        return guitest::RepeatInputUntil([key] { wxUIActionSimulator().Char(key, wxMOD_CONTROL | wxMOD_ALT); },
+                                         done);
     };
     EXPECT_TRUE(pressUntil(WXK_SPACE, [&] { return frame->IsShown(); }));  // Ctrl+Alt+Space
     frame->Hide();
@@ -111,18 +109,17 @@ TEST(MainWindowPlatform, HotkeysStepAsideForAHotkeyFieldAndChangeNothingBehindAD
     auto* text = new wxTextCtrl(dlg, wxID_ANY, "", wxPoint(0, 60), wxSize(200, -1));
     appdlg::RunModal(*dlg, [&] {
         field->SetFocus();
-        EXPECT_TRUE(guitest::PumpUntil([&] {
-            pressNotesHotkey();
-            return guitest::PumpUntil([&] { return field->GetHotkey() == Hotkey{3, 'N'}; }, 2000);
-        }, 30000)) << "the field never got Ctrl+Alt+N";
+        EXPECT_TRUE(guitest::RepeatInputUntil(pressNotesHotkey,
+                                              [&] { return field->GetHotkey() == Hotkey{3, 'N'}; }))
+            << "the field never got Ctrl+Alt+N";
 
         // The same hotkey with the focus elsewhere in the dialog: the letter typed after it shows
         // that the hotkey has been dealt with by then.
         text->SetFocus();
         EXPECT_TRUE(guitest::PumpUntil([&] { return text->HasFocus(); }));
         pressNotesHotkey();
-        wxUIActionSimulator().Char('x');
-        EXPECT_TRUE(guitest::PumpUntil([&] { return text->GetValue().Contains("x"); }));
+        EXPECT_TRUE(guitest::RepeatInputUntil([] { wxUIActionSimulator().Char('x'); },
+                                              [&] { return text->GetValue().Contains("x"); }));
         EXPECT_EQ(workspace(), "apps");
         EXPECT_TRUE(dlg->IsShown());
     });
@@ -130,10 +127,7 @@ TEST(MainWindowPlatform, HotkeysStepAsideForAHotkeyFieldAndChangeNothingBehindAD
     wxTheApp->ProcessIdle();
 
     // The field is gone and the program holds its hotkeys again.
-    EXPECT_TRUE(guitest::PumpUntil([&] {
-        pressNotesHotkey();
-        return guitest::PumpUntil([&] { return workspace() == "notes"; }, 2000);
-    }, 30000));
+    EXPECT_TRUE(guitest::RepeatInputUntil(pressNotesHotkey, [&] { return workspace() == "notes"; }));
     frame.reset();
     wxTheApp->ProcessIdle();
 }

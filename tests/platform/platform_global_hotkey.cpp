@@ -40,9 +40,16 @@ public:
         frame_->Destroy();
     }
 
-    // Presses the combination and waits for a press to arrive; the id of the first, or 0. A press
-    // that should arrive gets a long wait (a busy machine); one that should not, a short one.
-    int Press(int modifiers, int key, int waitMs = 15000) {
+    // Presses the combination until a press arrives (the simulator of a busy machine can drop
+    // one); the id of the first, or 0. A press that should not arrive is given once, with a
+    // short wait.
+    int Press(int modifiers, int key) {
+        presses.clear();
+        guitest::RepeatInputUntil([&] { wxUIActionSimulator().Char(key, modifiers); },
+                                  [this] { return !presses.empty(); });
+        return presses.empty() ? 0 : presses.front();
+    }
+    int PressOnce(int modifiers, int key, int waitMs) {
         presses.clear();
         wxUIActionSimulator().Char(key, modifiers);
         guitest::PumpUntil([this] { return !presses.empty(); }, waitMs);
@@ -67,7 +74,7 @@ TEST(GlobalHotkey, APressArrivesUnderTheIdOfItsOwner) {
     EXPECT_EQ(window.Press(kCtrl | kAlt, 'N'), kNotesHotkeyId);
     EXPECT_EQ(window.Press(kCtrl | kShift, WXK_F5), 1005);
     EXPECT_EQ(window.Press(kAlt, '1'), 20007);
-    EXPECT_EQ(window.Press(kCtrl, 'N', 1500), 0);  // another combination of the same key
+    EXPECT_EQ(window.PressOnce(kCtrl, 'N', 1500), 0);  // another combination of the same key
 }
 
 TEST(GlobalHotkey, CapsLockAndNumLockDoNotStopAHotkey) {
@@ -78,12 +85,15 @@ TEST(GlobalHotkey, CapsLockAndNumLockDoNotStopAHotkey) {
         const auto lockIs = [lock](bool on) {
             return guitest::PumpUntil([lock, on] { return wxGetKeyState(wxKeyCode(lock)) == on; });
         };
+        // Pressed again only where the press went missing: each press turns the lock over.
+        const auto turnLockTo = [lock](bool on) {
+            return guitest::RepeatInputUntil([lock] { wxUIActionSimulator().Char(lock); },
+                                             [lock, on] { return wxGetKeyState(wxKeyCode(lock)) == on; }, 5000);
+        };
         ASSERT_TRUE(lockIs(false));
-        wxUIActionSimulator().Char(lock);
-        ASSERT_TRUE(lockIs(true));
+        ASSERT_TRUE(turnLockTo(true));
         EXPECT_EQ(window.Press(kCtrl | kAlt, 'K'), kMainWindowHotkeyId);
-        wxUIActionSimulator().Char(lock);
-        ASSERT_TRUE(lockIs(false));
+        ASSERT_TRUE(turnLockTo(false));
     }
 }
 
@@ -95,9 +105,9 @@ TEST(GlobalHotkey, AReleasedHotkeyNoLongerArrives) {
     ASSERT_TRUE(window.manager->RegisterAppHotkey(3, {kCtrl | kAlt, 'P'}));
     window.presses.clear();
     wxUIActionSimulator().Char('L', kCtrl | kAlt);
-    wxUIActionSimulator().Char('P', kCtrl | kAlt);
-    EXPECT_TRUE(guitest::PumpUntil([&] { return !window.presses.empty(); }));
-    EXPECT_EQ(window.presses, std::vector<int>{1003});
+    EXPECT_TRUE(guitest::RepeatInputUntil([] { wxUIActionSimulator().Char('P', kCtrl | kAlt); },
+                                          [&] { return !window.presses.empty(); }));
+    EXPECT_EQ(window.presses, std::vector<int>(window.presses.size(), 1003));
 }
 
 TEST(GlobalHotkey, OneCombinationServesOneOwnerOnly) {

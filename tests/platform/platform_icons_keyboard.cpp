@@ -55,7 +55,9 @@ TEST(KitPlatformIcons, ProgramIconFromTheExecutable) {
     loaded = 0;
     for (int size : {16, 20, 24, 32, 40, 48, 64, 96, 128, 256}) {
         platform::SystemIcon icon = platform::LoadProgramIconResource(size);
-        if (size < 256) EXPECT_NE(icon.handle, 0u) << size;
+        if (size < 256) {
+            EXPECT_NE(icon.handle, 0u) << size;
+        }
         if (icon.handle) {
             ++loaded;
             platform::DestroySystemIcon(icon.handle);
@@ -90,9 +92,7 @@ TEST(KitPlatformIcons, ProgramIconFromTheExecutable) {
 TEST(KitPlatformKeys, WindowsKeyHeldInTheHotkeyFieldGivesWin) {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "keys", wxPoint(0, 0), wxSize(300, 120));
     auto* field = new HotkeyCtrl(frame, wxID_ANY, wxSize(200, 30));
-    frame->Show();
-    frame->Raise();
-    ASSERT_TRUE(guitest::PumpUntil([&] { return frame->IsShownOnScreen(); }));
+    ASSERT_TRUE(guitest::BringToTop(*frame));
     guitest::RealMouse mouse;
     ASSERT_TRUE(mouse.MoveTo(field->GetScreenRect().GetPosition() + wxPoint(20, 10)));
     ASSERT_TRUE(mouse.Click());  // activates the window where a click is what gives the keyboard to it
@@ -125,8 +125,7 @@ TEST(KitPlatformKeys, WindowsKeyHeldInTheHotkeyFieldGivesWin) {
     wxUIActionSimulator sim;
     sim.KeyDown(WXK_WINDOWS_LEFT);
     EXPECT_TRUE(guitest::PumpUntil([] { return wxGetKeyState(WXK_WINDOWS_LEFT); }));
-    sim.Char('A');
-    EXPECT_TRUE(guitest::PumpUntil([&] { return field->GetHotkey().key != 0; }));
+    EXPECT_TRUE(guitest::RepeatInputUntil([&] { sim.Char('A'); }, [&] { return field->GetHotkey().key != 0; }));
     sim.KeyUp(WXK_WINDOWS_LEFT);
 #endif
 

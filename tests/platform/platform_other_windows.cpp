@@ -8,6 +8,7 @@
 #include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/frame.h>
+#include <wx/log.h>
 #include <wx/taskbar.h>
 #include <wx/utils.h>
 
@@ -33,14 +34,24 @@ public:
     TargetWindow(const wxString& title, bool maximized)
         : handleFile_(dir_.File("handle.txt")), process_(Arguments(handleFile_, title, maximized)) {}
 
-    // The helper's window handle once its window is on screen; 0 when it never came.
+    // The helper's window handle once its window is on screen; 0 when it never came. Windows
+    // can still refuse to open the file a moment after the helper's rename made it appear: it
+    // is read again until a whole line has come.
     uint64_t WaitForHandle() {
-        if (!process_.Started() || !guitest::PumpUntil([&] { return wxFileExists(handleFile_); }, 20000)) return 0;
-        wxFile in(handleFile_);
-        wxString text;
-        if (!in.IsOpened() || !in.ReadAll(&text)) return 0;
         unsigned long long value = 0;
-        return text.Trim().ToULongLong(&value) ? value : 0;
+        if (!process_.Started()) return 0;
+        guitest::PumpUntil([&] {
+            if (!wxFileExists(handleFile_)) return false;
+            wxLogNull quiet;  // a refused open is no error here
+            wxFile in(handleFile_);
+            wxString text;
+            unsigned long long read = 0;
+            if (!in.IsOpened() || !in.ReadAll(&text) || !text.EndsWith("\n") || !text.Trim().ToULongLong(&read))
+                return false;
+            value = read;
+            return true;
+        }, 20000);
+        return value;
     }
 
     void Kill() { process_.Kill(); }

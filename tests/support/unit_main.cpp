@@ -4,8 +4,10 @@
 #include <wx/utils.h>
 
 #include "platform/session_power.h"
+#include "test_start.h"
 
 int main(int argc, char** argv) {
+    AnnounceTestStart();
     wxSetEnv(platform::kTestModeVariable, "1");  // see gui_test_main.cpp
     ::testing::InitGoogleTest(&argc, argv);
     wxInitializer wx(argc, argv);

@@ -309,7 +309,9 @@ protected:
         const std::string expectedError = Filled(restore ? c.restoreError : c.importError, made.path);
         const bool staged = expectedError.empty();
         const std::string chosen = staged ? DataAsOpened(made.path, scratch) : "";
-        if (staged && c.mustContain) EXPECT_NE(chosen.find(c.mustContain), std::string::npos) << chosen;
+        if (staged && c.mustContain) {
+            EXPECT_NE(chosen.find(c.mustContain), std::string::npos) << chosen;
+        }
         const bool regular = wxFileExists(made.path) && !made.live;
         const std::string bytes = regular ? ReadText(made.path) : "";
         const std::string former = Dump(first.database->Handle());
@@ -319,7 +321,9 @@ protected:
         EXPECT_EQ(message.utf8_string(), expectedError);
         EXPECT_EQ(wxFileExists(PendingRestorePath()), staged);
         EXPECT_FALSE(wxFileName::Exists(PendingRestorePath() + ".tmp"));
-        if (regular) EXPECT_EQ(ReadText(made.path), bytes);  // the chosen file is only read
+        if (regular) {
+            EXPECT_EQ(ReadText(made.path), bytes);  // the chosen file is only read
+        }
         ReleaseServices(first);
 
         AppServices next;

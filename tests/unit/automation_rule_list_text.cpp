@@ -75,7 +75,9 @@ TEST(AutomationRuleListText, CardTexts) {
         EXPECT_EQ(texts.badge, U(c.rule.enabled ? "启用" : "停用"));
         EXPECT_EQ(texts.enabled, c.rule.enabled);
         EXPECT_EQ(texts.name, U(c.name));
-        if (c.summary) EXPECT_EQ(texts.summary, U(c.summary));
+        if (c.summary) {
+            EXPECT_EQ(texts.summary, U(c.summary));
+        }
         EXPECT_EQ(texts.lastRun, U(c.lastRun));
         EXPECT_EQ(texts.nextRun, U(c.nextRun));
         EXPECT_EQ(texts.failed, c.failed);

@@ -39,7 +39,9 @@ TEST(KitHotkeyCapture, DecisionPerKeyPress) {
         SCOPED_TRACE(testing::Message() << "modifiers " << c.modifiers << " key " << c.key);
         const HotkeyCapture capture = DecideHotkeyCapture(c.modifiers, c.key);
         EXPECT_EQ(capture.action, c.action);
-        if (c.action == A::Accept) EXPECT_EQ(capture.value, c.value);
+        if (c.action == A::Accept) {
+            EXPECT_EQ(capture.value, c.value);
+        }
     }
 }
 

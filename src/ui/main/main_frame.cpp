@@ -217,7 +217,7 @@ void MainFrame::RaiseMainWindow() {
 }
 
 void MainFrame::ShowPlaced() {
-    const bool first = !geometryApplied;
+    [[maybe_unused]] const bool first = !geometryApplied;  // read on GTK only
     Show();
     ApplyInitialGeometry();
 #ifdef __WXGTK__

@@ -208,7 +208,7 @@ void TileCanvas::SetTiles(std::vector<const AppEntry*> entries, int size, bool l
     for (const AppEntry* entry : entries) {
         if (entry->id == focusedId && focusedId != 0) focusIndex = static_cast<int>(tiles.size());
         const auto found = kept.find(entry);
-        tiles.push_back(found != kept.end() ? std::move(found->second) : Tile{entry});
+        tiles.push_back(found != kept.end() ? std::move(found->second) : Tile{entry, wxBitmap(), 0});
     }
     hoverIndex = -1;
     dropIndex = -1;
