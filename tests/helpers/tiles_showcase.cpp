@@ -95,6 +95,17 @@ private:
         return Page()->ClientToScreen(client);
     }
 
+    // The left button pressed at from and the pointer moved to `to` in steps, as a hand drags.
+    static void PressAndDrag(wxUIActionSimulator& input, const wxPoint& from, const wxPoint& to) {
+        input.MouseMove(from);
+        wxYield();
+        input.MouseDown();
+        for (int step = 1; step <= 10; ++step) {
+            input.MouseMove(from + (to - from) * step / 10);
+            wxYield();
+        }
+    }
+
     void Arrange() {
         wxUIActionSimulator input;
         if (kind == "scrolled") {
@@ -107,13 +118,7 @@ private:
             input.MouseMove(Page()->ClientToScreen(wxPoint(client.x / 2, client.y / 2)));
         } else if (kind == "drag") {
             const wxPoint from = TileCentre(1), to = TileCentre(5) + wxPoint(frame->FromDIP(tileSize) / 4, 0);
-            input.MouseMove(from);
-            wxYield();
-            input.MouseDown();
-            for (int step = 1; step <= 10; ++step) {
-                input.MouseMove(from + (to - from) * step / 10);
-                wxYield();
-            }
+            PressAndDrag(input, from, to);
         } else if (kind == "dropped") {
             if (auto* page = dynamic_cast<TileCanvas*>(Page())) {
                 const int last = page->TileCount() - 1;
@@ -123,13 +128,7 @@ private:
                     return page->ClientToScreen(r.GetPosition() + wxPoint(r.width * quarters / 4, r.height / 2));
                 };
                 const wxPoint from = at(last - 1, 2), to = at(last - 5, 1);
-                input.MouseMove(from);
-                wxYield();
-                input.MouseDown();
-                for (int step = 1; step <= 10; ++step) {
-                    input.MouseMove(from + (to - from) * step / 10);
-                    wxYield();
-                }
+                PressAndDrag(input, from, to);
                 input.MouseUp();
             }
         } else {
