@@ -31,6 +31,56 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
+std::string Utf8Text(const wxString& text) {
+    const wchar_t* units = text.wc_str();
+    const size_t n = text.length();
+    // The first pass counts the bytes and finds out whether every unit can be written here.
+    size_t bytes = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const auto c = static_cast<char32_t>(units[i]);
+        if (c < 0x80) {
+            bytes += 1;
+        } else if (c < 0x800) {
+            bytes += 2;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            const bool pair = sizeof(wchar_t) == 2 && c <= 0xDBFF && i + 1 < n &&
+                              static_cast<char32_t>(units[i + 1]) >= 0xDC00 &&
+                              static_cast<char32_t>(units[i + 1]) <= 0xDFFF;
+            if (!pair) return text.utf8_string();
+            bytes += 4;
+            ++i;
+        } else if (c < 0x10000) {
+            bytes += 3;
+        } else if (c <= 0x10FFFF) {
+            bytes += 4;
+        } else {
+            return text.utf8_string();
+        }
+    }
+    std::string out(bytes, '\0');
+    char* at = out.data();
+    for (size_t i = 0; i < n; ++i) {
+        auto c = static_cast<char32_t>(units[i]);
+        if (c < 0x80) {
+            *at++ = static_cast<char>(c);
+            continue;
+        }
+        if (c >= 0xD800 && c <= 0xDBFF) c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(units[++i]) - 0xDC00);
+        if (c < 0x800) {
+            *at++ = static_cast<char>(0xC0 | (c >> 6));
+        } else if (c < 0x10000) {
+            *at++ = static_cast<char>(0xE0 | (c >> 12));
+            *at++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        } else {
+            *at++ = static_cast<char>(0xF0 | (c >> 18));
+            *at++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            *at++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        }
+        *at++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
 size_t DecodeUtf8(const std::string& text, size_t i, char32_t& cp) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c < 0x80) {
@@ -74,12 +124,19 @@ std::string LowerText(const std::string& text) {
     out.reserve(text.size());
     const size_t n = text.size();
     for (size_t i = 0; i < n;) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            // ASCII without the library call: a note can hold a megabyte of it.
-            out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : static_cast<char>(c));
-            ++i;
-            continue;
+        // A run of ASCII is copied at once and lowered in place, without the library call: a
+        // note can hold a megabyte of it.
+        size_t end = i;
+        while (end < n && static_cast<unsigned char>(text[end]) < 0x80) ++end;
+        if (end > i) {
+            const size_t from = out.size();
+            out.append(text, i, end - i);
+            char* const last = out.data() + out.size();
+            for (char* c = out.data() + from; c != last; ++c) {
+                if (*c >= 'A' && *c <= 'Z') *c = static_cast<char>(*c + ('a' - 'A'));
+            }
+            i = end;
+            if (i == n) break;
         }
         char32_t cp = 0;
         const size_t length = DecodeUtf8(text, i, cp);

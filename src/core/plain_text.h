@@ -13,6 +13,11 @@ wxString OneLine(const wxString& text);
 // UTF-8, so that a search scans a quarter of the bytes.
 std::string LowerText(const std::string& text);
 
+// The toolkit's string as UTF-8, as wxString::utf8_string makes it but without its slow way over
+// each unit, for the megabyte a note can hold; a string that is not whole Unicode (a lone
+// surrogate) is left to the toolkit.
+std::string Utf8Text(const wxString& text);
+
 // Appends the code point in UTF-8.
 void AppendUtf8(std::string& out, char32_t cp);
 // The length of the UTF-8 sequence at text[i] with its code point in cp, or 0 where none starts:

@@ -20,3 +20,16 @@ TEST(PlainText, LowerTextInUtf8) {
     }
     EXPECT_EQ(LowerText("会议 ABC"), "会议 abc");
 }
+
+// The toolkit's string in UTF-8 as the toolkit itself makes it, also where it holds no whole
+// Unicode (a lone surrogate, which it may refuse).
+TEST(PlainText, Utf8TextAsTheToolkitMakesIt) {
+    const std::wstring units[] = {L"", L"plain ascii text", L"会议纪要 Alpha ß Ω", L"😀 𐐀 emoji",
+                                  std::wstring(L"nul\0inside", 11), std::wstring(3000, L'x') + L"尾"};
+    for (const std::wstring& text : units) EXPECT_EQ(Utf8Text(wxString(text)), wxString(text).utf8_string());
+    std::wstring lone = L"a";
+    lone.push_back(static_cast<wchar_t>(0xD800));
+    lone += L"b";
+    EXPECT_EQ(Utf8Text(wxString(lone)), wxString(lone).utf8_string());
+    EXPECT_EQ(Utf8Text(U("会议 😀")), "会议 😀");
+}

@@ -90,6 +90,10 @@ TEST(NotesText, ShownTextReplacesWhatAFieldCannotHold) {
         {"cut at end", "记\xE4\xBD", "记\xEF\xBF\xBD\xEF\xBF\xBD", false},
         {"surrogate", "\xED\xA0\x80x", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDx", false},
         {"past U+10FFFF", "\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", false},
+        // Long ASCII runs are checked eight bytes at a time: what breaks them is found inside a run too.
+        {"nul in a run", std::string("abcdefghij\0klmnopqrst", 21), "abcdefghij\xEF\xBF\xBDklmnopqrst", false},
+        {"byte in a run", "abcdefghijk\xFFlmnopqrstu", "abcdefghijk\xEF\xBF\xBDlmnopqrstu", false},
+        {"utf8 in a run", "abcdefghij会议klmnopqrst\x7F", "abcdefghij会议klmnopqrst\x7F", true},
     };
     for (const Case& c : cases) {
         bool exact = !c.exact;

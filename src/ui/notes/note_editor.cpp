@@ -6,6 +6,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "core/plain_text.h"
 #include "core/wx_text.h"
 #include "ui/kit/card_button.h"
 #include "ui/kit/pill_label.h"
@@ -26,7 +27,7 @@ wxString Trimmed(wxString text) { return text.Trim(true).Trim(false); }
 // field showed of it. value is the field's text, trimmed where the save trims it.
 std::string SavedText(const wxString& value, bool edited, const std::string& stored, bool trimmed) {
     if (!edited) return stored;
-    std::string typed = value.utf8_string();
+    std::string typed = Utf8Text(value);
     if (typed == stored || ShowsExactly(stored)) return typed;
     const wxString shown = ShownText(stored);
     return value == (trimmed ? Trimmed(shown) : shown) ? stored : typed;

@@ -1,5 +1,8 @@
 #include "ui/notes/note_text.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include <wx/filename.h>
 
 #include "core/plain_text.h"
@@ -46,11 +49,30 @@ constexpr char32_t kReplacementCharacter = 0xFFFD;
 }  // namespace
 
 bool ShowsExactly(const std::string& text) {
+    const size_t n = text.size();
     char32_t cp = 0;
-    for (size_t i = 0, length = 0; i < text.size(); i += length) {
-        if (text[i] == '\0') return false;
-        length = DecodeUtf8(text, i, cp);
+    for (size_t i = 0; i < n;) {
+        // ASCII other than NUL is shown as it is, eight bytes at a time; only the rest needs
+        // decoding.
+        constexpr uint64_t kOnes = 0x0101010101010101ULL;
+        constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+        if (i + 8 <= n) {
+            uint64_t word = 0;
+            std::memcpy(&word, text.data() + i, 8);
+            if (((word | ((word - kOnes) & ~word)) & kHighBits) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c != 0 && c < 0x80) {
+            ++i;
+            continue;
+        }
+        if (c == 0) return false;
+        const size_t length = DecodeUtf8(text, i, cp);
         if (length == 0) return false;
+        i += length;
     }
     return true;
 }
