@@ -17,6 +17,7 @@
 #include "core/wx_text.h"
 #include "ui/automation/automation_panel.h"
 #include "ui/main/apps_panel.h"
+#include "ui/main/frame_hotkeys.h"
 #include "ui/main/main_frame_logic.h"
 #include "ui/main/nav_button.h"
 #include "ui/main/tray_icon.h"
@@ -38,9 +39,12 @@ std::vector<Workspace> MainFrame::MakeWorkspaces() {
         options.doubleClickLaunch = settings.LoadLaunchMode();
         options.categoryId = settings.LoadLastCategoryId();
         AppsPanel::Host host;
-        host.checkAppHotkey = [this](const Hotkey& hotkey, int64_t appId) { return CheckAppHotkey(hotkey, appId); };
-        host.registerAllHotkeys = [this] { RegisterAllHotkeys(); };
-        appsPanel = new AppsPanel(book, appRepository, categoryRepository, *hotkeyManager, std::move(host), options);
+        host.checkAppHotkey = [this](const Hotkey& hotkey, int64_t appId) {
+            return hotkeys->CheckAppHotkey(hotkey, appId);
+        };
+        host.registerAllHotkeys = [this] { hotkeys->RegisterAllHotkeys(); };
+        appsPanel =
+            new AppsPanel(book, appRepository, categoryRepository, hotkeys->Manager(), std::move(host), options);
         return appsPanel;
     };
     apps.activated = [this] { appsPanel->UpdateStatus(); };
@@ -67,7 +71,9 @@ std::vector<Workspace> MainFrame::MakeWorkspaces() {
     automation.create = [this](wxWindow* book) -> wxWindow* {
         if (!engine) return nullptr;
         return new AutomationPanel(book, automationRepository, *engine,
-                                   [this](const Hotkey& hotkey, int64_t ruleId) { return CheckRuleHotkey(hotkey, ruleId); });
+                                   [this](const Hotkey& hotkey, int64_t ruleId) {
+                                       return hotkeys->CheckRuleHotkey(hotkey, ruleId);
+                                   });
     };
     automation.focus = [this] { AutomationWorkspace()->FocusRuleList(); };
     automation.usesEngine = true;
@@ -174,7 +180,8 @@ void MainFrame::ApplyInitialGeometry() {
 }
 
 void MainFrame::ShowSettings() {
-    SettingsDialog dialog(this, categoryRepository, appRepository, database, showWindowHotkey, notesHotkey,
+    SettingsDialog dialog(this, categoryRepository, appRepository, database, hotkeys->ShowWindowHotkey(),
+                          hotkeys->NotesHotkey(),
                           appsPanel->TileSize(), appsPanel->DoubleClickLaunch(), IsAutostartEnabled(),
                           settings.LoadSettingsTab());
     SettingsDialogResult result;
@@ -212,34 +219,36 @@ void MainFrame::ApplySettingsResult(const SettingsDialogResult& result) {
     };
     const Hotkey& newShow = result.showWindowHotkey;
     const Hotkey& newNotes = result.notesHotkey;
-    if (const wxString conflict = CheckShowWindowHotkey(newShow); !conflict.empty()) {
+    if (const wxString conflict = hotkeys->CheckShowWindowHotkey(newShow); !conflict.empty()) {
         return warn(conflict);
     }
-    if (const wxString conflict = CheckNotesHotkey(newNotes); !conflict.empty()) {
+    if (const wxString conflict = hotkeys->CheckNotesHotkey(newNotes); !conflict.empty()) {
         return warn(conflict);
     }
     if (NormalizeModifiers(newShow.modifiers) == NormalizeModifiers(newNotes.modifiers) &&
         newShow.key == newNotes.key) {
         return warn(U("主窗口和记事本不能使用同一个快捷键。"));
     }
-    const bool showChanged = newShow != showWindowHotkey;
-    const bool notesChanged = newNotes != notesHotkey;
-    if (showChanged && !hotkeyManager->RegisterMainWindowHotkey(newShow)) {
-        RestoreHotkeyRegistration(false, showWindowHotkey);
+    // Copies: the previous hotkeys are registered again where a new one cannot be kept.
+    const Hotkey oldShow = hotkeys->ShowWindowHotkey();
+    const Hotkey oldNotes = hotkeys->NotesHotkey();
+    const bool showChanged = newShow != oldShow;
+    const bool notesChanged = newNotes != oldNotes;
+    if (showChanged && !hotkeys->Manager().RegisterMainWindowHotkey(newShow)) {
+        hotkeys->RestoreRegistration(false, oldShow);
         return warn(U("主窗口快捷键已被其他程序占用，请换一个组合键。"));
     }
-    if (notesChanged && !hotkeyManager->RegisterNotesHotkey(newNotes)) {
-        RestoreHotkeyRegistration(true, notesHotkey);
-        if (showChanged) RestoreHotkeyRegistration(false, showWindowHotkey);
+    if (notesChanged && !hotkeys->Manager().RegisterNotesHotkey(newNotes)) {
+        hotkeys->RestoreRegistration(true, oldNotes);
+        if (showChanged) hotkeys->RestoreRegistration(false, oldShow);
         return warn(U("记事本快捷键已被其他程序占用，请换一个组合键。"));
     }
     if (const Status written = settings.SaveWindowHotkeys(newShow, newNotes); !written) {
-        if (showChanged) RestoreHotkeyRegistration(false, showWindowHotkey);
-        if (notesChanged) RestoreHotkeyRegistration(true, notesHotkey);
+        if (showChanged) hotkeys->RestoreRegistration(false, oldShow);
+        if (notesChanged) hotkeys->RestoreRegistration(true, oldNotes);
         return fail("保存设置失败：\n", written.ErrorText());
     }
-    showWindowHotkey = newShow;
-    notesHotkey = newNotes;
+    hotkeys->SetWindowHotkeys(newShow, newNotes);
 
     bool reload = false;
     int tileSize = appsPanel->TileSize();
@@ -269,14 +278,6 @@ void MainFrame::ApplySettingsResult(const SettingsDialogResult& result) {
         fail("设置开机启动失败：\n", autostartError.utf8_string());
     }
     SetStatusLine(U("设置已保存"));
-}
-
-void MainFrame::RestoreHotkeyRegistration(bool notes, const Hotkey& previous) {
-    if (previous.key != 0) {
-        notes ? hotkeyManager->RegisterNotesHotkey(previous) : hotkeyManager->RegisterMainWindowHotkey(previous);
-    } else {
-        notes ? hotkeyManager->UnregisterNotesHotkey() : hotkeyManager->UnregisterMainWindowHotkey();
-    }
 }
 
 void MainFrame::ShowTrayNotification(const std::string& title, const std::string& text) {
