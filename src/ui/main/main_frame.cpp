@@ -29,6 +29,7 @@
 #include "ui/main/main_frame_logic.h"
 #include "ui/main/nav_button.h"
 #include "ui/main/tray_icon.h"
+#include "ui/main/window_placement.h"
 
 namespace {
 
@@ -90,6 +91,11 @@ MainFrame::MainFrame(AppRepository& appRepository, CategoryRepository& categoryR
         else hotkeys->Manager().Resume();
     });
     BuildUi();
+    WindowPlacement::Host placementHost;
+    placementHost.setMinimumSize = [this](const wxSize& dip) { SetMinimumSize(dip); };
+    placementHost.refreshHeights = [this] { appsPanel->RefreshHeights(); };
+    placementHost.rebuildPages = [this] { appsPanel->RebuildPages(); };
+    placement = std::make_unique<WindowPlacement>(*this, navMenu, settings, std::move(placementHost));
 
 #if wxUSE_HOTKEY
     Bind(wxEVT_HOTKEY, [this](wxKeyEvent& event) { hotkeys->DispatchHotkey(event.GetId()); });
@@ -122,7 +128,7 @@ MainFrame::MainFrame(AppRepository& appRepository, CategoryRepository& categoryR
     };
     if (startHidden && withoutTray) {
         // Nowhere to hide to: the window starts minimised instead, at its place for the restore.
-        ApplyInitialGeometry();
+        placement->ApplyInitialGeometry();
         Iconize(true);
         Show();
         loadContent();
@@ -133,7 +139,7 @@ MainFrame::MainFrame(AppRepository& appRepository, CategoryRepository& categoryR
         SetStatusLine(U("程序已在系统托盘运行"));
         return;  // the geometry is applied at the first show; startupMessage is never shown
     }
-    ShowPlaced();  // before any content is loaded
+    placement->ShowPlaced();  // before any content is loaded
     loadContent();
     FocusWorkspace();
     if (!startupMessage.empty()) CallAfter(&MainFrame::ShowStartupWarning);
@@ -225,42 +231,11 @@ void MainFrame::TogglePin() {
 void MainFrame::ShowAppMenu() { appsPanel->Editor().ShowAppMenu(navMenu); }
 
 void MainFrame::RaiseMainWindow() {
-    if (!IsShown()) ShowPlaced();
-    ApplyInitialGeometry();
+    if (!IsShown()) placement->ShowPlaced();
+    placement->ApplyInitialGeometry();
     if (IsIconized()) Iconize(false);
     platform::BringOwnWindowToForeground(reinterpret_cast<uint64_t>(GetHandle()));
     Layout();
-}
-
-void MainFrame::ShowPlaced() {
-    [[maybe_unused]] const bool first = !geometryApplied;  // read on GTK only
-    Show();
-    ApplyInitialGeometry();
-#ifdef __WXGTK__
-    if (!first) return;
-    // An X11 window manager places a new window where it likes as it maps it, and tells so by
-    // moving it before the window is first drawn; once mapped the window goes where it is asked.
-    firstPlacement = GetRect();
-    Bind(wxEVT_MOVE, &MainFrame::OnFirstPlacement, this);
-    navMenu->Bind(wxEVT_PAINT, &MainFrame::OnFirstPaint, this);
-#endif
-}
-
-void MainFrame::OnFirstPlacement(wxMoveEvent& event) {
-    event.Skip();
-    EndFirstPlacement();
-    const wxRect placed = firstPlacement;
-    if (GetPosition() != placed.GetPosition()) CallAfter([this, placed] { SetSize(placed); });
-}
-
-void MainFrame::OnFirstPaint(wxPaintEvent& event) {
-    event.Skip();
-    EndFirstPlacement();  // drawn where the manager left it: a later move is the user's
-}
-
-void MainFrame::EndFirstPlacement() {
-    Unbind(wxEVT_MOVE, &MainFrame::OnFirstPlacement, this);
-    navMenu->Unbind(wxEVT_PAINT, &MainFrame::OnFirstPaint, this);
 }
 
 int MainFrame::SidebarHeight() const {

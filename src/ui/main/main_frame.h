@@ -4,7 +4,8 @@
 //
 // The operations are split over several sources by concern: main_frame.cpp (construction, layout,
 // keys, closing and destruction) and main_frame_workspace.cpp (workspaces, window state, settings).
-// The global hotkeys are a FrameHotkeys and the apps workspace an AppsPanel of their own.
+// The global hotkeys are a FrameHotkeys, the window's rectangle a WindowPlacement and the apps
+// workspace an AppsPanel of their own.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +33,7 @@ class SettingsRepository;
 class Database;
 class FrameHotkeys;
 class TrayIcon;
+class WindowPlacement;
 class HiddenWindowManager;
 class AutomationEngine;
 class AutomationPanel;
@@ -75,7 +77,6 @@ public:
     void SwitchWorkspace(WorkspacePage page, bool show);
     void RestoreWorkspace();
     void SaveWindowState();
-    void ApplyInitialGeometry();
     void ShowSettings();
     // Steps of ShowSettings after the dialog closed: stores and applies what it returned.
     void ApplySettingsResult(const SettingsDialogResult& result);
@@ -84,11 +85,6 @@ public:
 
     // The global hotkeys: the window's, the apps' and the automation rules'.
     FrameHotkeys& Hotkeys() const { return *hotkeys; }
-    // Shows the window; the first time at its first place (the stored rectangle or centred).
-    void ShowPlaced();
-    void OnFirstPlacement(wxMoveEvent& event);
-    void OnFirstPaint(wxPaintEvent& event);
-    void EndFirstPlacement();
     // Sets the frame's minimum size from a workspace's minimum in DIP, raised where the sidebar
     // needs more height for its buttons.
     void SetMinimumSize(const wxSize& dip);
@@ -151,11 +147,10 @@ private:
     WorkspacePage currentPage = Apps;
     bool alwaysOnTop = false;
     wxString startupMessage;
-    bool geometryApplied = false;
     bool exiting = false;
     // No notification area to come back from: closing minimises, and the window keeps its
     // taskbar entry.
     bool withoutTray = false;
-    wxRect firstPlacement;  // where the first show put the window, for the window manager
-    wxRect shownRect;       // the rectangle last saved while the window was shown
+    // The window's first place and its rectangle across runs.
+    std::unique_ptr<WindowPlacement> placement;
 };

@@ -3,12 +3,10 @@
 #include "ui/main/main_frame.h"
 
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <wx/display.h>
 #include <wx/msgdlg.h>
 #include <wx/simplebook.h>
 
@@ -21,6 +19,7 @@
 #include "ui/main/main_frame_logic.h"
 #include "ui/main/nav_button.h"
 #include "ui/main/tray_icon.h"
+#include "ui/main/window_placement.h"
 #include "ui/notes/notes_panel.h"
 #include "ui/settings/about_dialog.h"
 #include "ui/settings/settings_dialog.h"
@@ -144,39 +143,9 @@ void MainFrame::RestoreWorkspace() {
 }
 
 void MainFrame::SaveWindowState() {
-    // A window that was never shown still has its construction-time rectangle: keep the stored one.
-    if (geometryApplied && !IsIconized()) {
-        // Hidden, an X11 window's size lacks the frame the window manager took away as it unmapped
-        // the window: the rectangle it had while shown is the one that comes back at the next start.
-        if (IsShown() || shownRect.IsEmpty()) shownRect = GetRect();
-        settings.SaveWindowRect(shownRect);
-    }
+    placement->SaveRect();
     settings.SaveLastWorkspace(workspaces[currentPage].key);
     if (appsPanel) settings.SaveLastCategoryId(appsPanel->Catalog().SelectedCategoryId());
-}
-
-void MainFrame::ApplyInitialGeometry() {
-    if (geometryApplied) return;
-    geometryApplied = true;
-    appsPanel->RefreshHeights();
-    SetMinimumSize(wxSize(480, 380));
-    const wxSize minimum = GetMinSize();
-
-    if (const std::optional<wxRect> stored = settings.LoadWindowRect()) {
-        std::vector<wxRect> clientAreas;
-        for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
-            clientAreas.push_back(wxDisplay(i).GetClientArea());
-        }
-        if (const auto rect = PlaceStoredRect(*stored, clientAreas, minimum, FromDIP(wxSize(120, 60)))) {
-            SetSize(*rect);
-            appsPanel->RebuildPages();
-            return;
-        }
-    }
-    const wxRect area = wxDisplay(this).GetClientArea();
-    SetSize(DefaultFrameSize(area.GetSize(), FromDIP(wxSize(1000, 660)), FromDIP(40)));
-    Centre(wxBOTH);
-    appsPanel->RebuildPages();
 }
 
 void MainFrame::ShowSettings() {
