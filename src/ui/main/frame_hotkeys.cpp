@@ -65,8 +65,8 @@ void FrameHotkeys::DispatchHotkey(int id) {
 }
 
 wxString FrameHotkeys::CheckAppHotkey(const Hotkey& hotkey, int64_t appId) const {
-    return WithRuleConflict(
-        HotkeyConflictText(hotkey, host.catalog().Apps(), appId, &showWindowHotkey, &notesHotkey), hotkey, 0);
+    return WithRuleConflict(HotkeyConflictText(hotkey, host.catalog().Apps(), appId, &showWindowHotkey, &notesHotkey),
+                            hotkey, 0);
 }
 
 wxString FrameHotkeys::CheckShowWindowHotkey(const Hotkey& hotkey) const {

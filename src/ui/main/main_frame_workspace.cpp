@@ -69,10 +69,9 @@ std::vector<Workspace> MainFrame::MakeWorkspaces() {
     automation.tooltip = "在主窗口中打开自动化规则";
     automation.create = [this](wxWindow* book) -> wxWindow* {
         if (!engine) return nullptr;
-        return new AutomationPanel(book, automationRepository, *engine,
-                                   [this](const Hotkey& hotkey, int64_t ruleId) {
-                                       return hotkeys->CheckRuleHotkey(hotkey, ruleId);
-                                   });
+        return new AutomationPanel(book, automationRepository, *engine, [this](const Hotkey& hotkey, int64_t ruleId) {
+            return hotkeys->CheckRuleHotkey(hotkey, ruleId);
+        });
     };
     automation.focus = [this] { AutomationWorkspace()->FocusRuleList(); };
     automation.usesEngine = true;
@@ -150,9 +149,8 @@ void MainFrame::SaveWindowState() {
 
 void MainFrame::ShowSettings() {
     SettingsDialog dialog(this, categoryRepository, appRepository, database, hotkeys->ShowWindowHotkey(),
-                          hotkeys->NotesHotkey(),
-                          appsPanel->TileSize(), appsPanel->DoubleClickLaunch(), IsAutostartEnabled(),
-                          settings.LoadSettingsTab());
+                          hotkeys->NotesHotkey(), appsPanel->TileSize(), appsPanel->DoubleClickLaunch(),
+                          IsAutostartEnabled(), settings.LoadSettingsTab());
     SettingsDialogResult result;
     result.returnCode = dialog.ShowModal();
     result.currentTab = dialog.GetCurrentTab();
