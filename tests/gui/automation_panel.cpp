@@ -409,9 +409,9 @@ TEST_F(AutomationPanelTest, ACopiedHotkeyRuleHoldsItsHotkeyOnlyOnceEnabled) {
     ASSERT_FALSE(automations.Get(copy).Value().enabled);
 
     // The original still saves with its hotkey, and so does any other hotkey of the program.
-    EXPECT_EQ(frame->CheckRuleHotkey(Hotkey{3, 65}, original), wxString());
+    EXPECT_EQ(frame->Hotkeys().CheckRuleHotkey(Hotkey{3, 65}, original), wxString());
     const wxString taken = U("快捷键 Ctrl+Alt+A 已被自动化规则「甲」使用。");
-    EXPECT_EQ(frame->CheckRuleHotkey(Hotkey{3, 65}, copy), taken);
+    EXPECT_EQ(frame->Hotkeys().CheckRuleHotkey(Hotkey{3, 65}, copy), taken);
 
     // Enabling the copy is refused with the conflict, from the page and from the batch dialog.
     { wxTEST_DIALOG(P::Toggle(p), Says(U("修改规则状态失败：\n") + taken)); }

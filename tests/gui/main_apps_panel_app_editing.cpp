@@ -81,9 +81,9 @@ TEST_F(EditTest, ValidateAppRefusesInTheOrderOfItsChecks) {
         e.hotkey = c.hotkey;
         const wxString result = AppsPanelProbe::ValidateApp(f.AppsWorkspace(), e, c.excludeId);
         if (c.expected) EXPECT_EQ(result, U(c.expected));
-        else EXPECT_EQ(result, f.CheckAppHotkey(c.hotkey, 0)) << "the conflict text";
+        else EXPECT_EQ(result, f.Hotkeys().CheckAppHotkey(c.hotkey, 0)) << "the conflict text";
     }
-    EXPECT_FALSE(f.CheckAppHotkey(kCtrlK, 0).empty());
+    EXPECT_FALSE(f.Hotkeys().CheckAppHotkey(kCtrlK, 0).empty());
     if (caseFolds) {
         AppEntry e;
         e.name = "X";

@@ -208,6 +208,6 @@ TEST_F(MainFrameTest, HotkeyPressesReachTheirOwners) {
     EXPECT_TRUE(fake_platform::PressGlobalHotkey(static_cast<int>(id) + 1000));
     ASSERT_EQ(fake_platform::ShellRequests().size(), 1u);
     EXPECT_EQ(fake_platform::ShellRequests()[0].file, target);
-    f.DispatchHotkey(4242);  // an id nobody holds: nothing
+    f.Hotkeys().DispatchHotkey(4242);  // an id nobody holds: nothing
     EXPECT_EQ(fake_platform::ShellRequests().size(), 1u);
 }

@@ -79,13 +79,13 @@ TEST_F(MainFrameAutomation, StartupWarningsNameInactiveRulesAndChecksKnowRuleHot
 
     const Hotkey taken{3, 65};
     const wxString byRule = U("快捷键 Ctrl+Alt+A 已被自动化规则「甲」使用。");
-    EXPECT_EQ(f.CheckAppHotkey(taken, 0), byRule);
-    EXPECT_EQ(f.CheckShowWindowHotkey(taken), byRule);
-    EXPECT_EQ(f.CheckNotesHotkey(taken), byRule);
-    EXPECT_EQ(f.CheckRuleHotkey(taken, 0), byRule);
-    EXPECT_EQ(f.CheckRuleHotkey(taken, first).Contains(U("「乙」")), true);
-    EXPECT_EQ(f.CheckRuleHotkey(Hotkey{3, 0}, first), U("请设置快捷键。"));
-    EXPECT_EQ(f.CheckRuleHotkey(Hotkey{3, 32}, first), U("快捷键 Ctrl+Alt+Space 已用于显示主窗口。"));
+    EXPECT_EQ(f.Hotkeys().CheckAppHotkey(taken, 0), byRule);
+    EXPECT_EQ(f.Hotkeys().CheckShowWindowHotkey(taken), byRule);
+    EXPECT_EQ(f.Hotkeys().CheckNotesHotkey(taken), byRule);
+    EXPECT_EQ(f.Hotkeys().CheckRuleHotkey(taken, 0), byRule);
+    EXPECT_EQ(f.Hotkeys().CheckRuleHotkey(taken, first).Contains(U("「乙」")), true);
+    EXPECT_EQ(f.Hotkeys().CheckRuleHotkey(Hotkey{3, 0}, first), U("请设置快捷键。"));
+    EXPECT_EQ(f.Hotkeys().CheckRuleHotkey(Hotkey{3, 32}, first), U("快捷键 Ctrl+Alt+Space 已用于显示主窗口。"));
 }
 
 }  // namespace

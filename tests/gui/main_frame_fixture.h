@@ -32,6 +32,7 @@
 #include "temp_dir.h"
 #include "ui/main/apps_panel.h"
 #include "ui/main/category_tab_bar.h"
+#include "ui/main/frame_hotkeys.h"
 #include "ui/main/main_frame.h"
 #include "ui/main/nav_button.h"
 #include "ui/main/tile_canvas.h"
@@ -92,8 +93,8 @@ struct MainFrameProbe {
     static const wxString& StartupMessage(const MainFrame& f) { return f.startupMessage; }
     static TrayIcon* Tray(const MainFrame& f) { return f.trayIcon.get(); }
     static AutomationEngine* Engine(const MainFrame& f) { return f.engine.get(); }
-    static Hotkey ShowHotkey(const MainFrame& f) { return f.showWindowHotkey; }
-    static Hotkey NotesHotkey(const MainFrame& f) { return f.notesHotkey; }
+    static Hotkey ShowHotkey(const MainFrame& f) { return f.hotkeys->ShowWindowHotkey(); }
+    static Hotkey NotesHotkey(const MainFrame& f) { return f.hotkeys->NotesHotkey(); }
     static NavButton* PinButton(const MainFrame& f) { return f.navPin; }
     static NavButton* MenuButton(const MainFrame& f) { return f.navMenu; }
     static NavButton* SettingsButton(const MainFrame& f) { return f.navSettings; }

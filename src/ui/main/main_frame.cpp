@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/scrolwin.h>
@@ -23,10 +24,12 @@
 #include "ui/kit/theme.h"
 #include "ui/main/app_drop_target.h"
 #include "ui/main/apps_panel.h"
+#include "ui/main/frame_hotkeys.h"
 #include "ui/main/hidden_window_manager.h"
 #include "ui/main/main_frame_logic.h"
 #include "ui/main/nav_button.h"
 #include "ui/main/tray_icon.h"
+#include "ui/main/window_placement.h"
 
 namespace {
 
@@ -65,23 +68,43 @@ MainFrame::MainFrame(AppRepository& appRepository, CategoryRepository& categoryR
     withoutTray = !HasFlag(wxFRAME_NO_TASKBAR);
     ApplyAppIcons(this);
     FillCommands();
-    // The hotkey manager comes first: the apps workspace registers app hotkeys through it.
-    hotkeyManager = std::make_unique<HotkeyManager>(GlobalHotkeyRegistrar(reinterpret_cast<uint64_t>(GetHandle())));
+    // The hotkeys come first: the apps workspace registers app hotkeys through them.
+    FrameHotkeys::Host hotkeyHost;
+    hotkeyHost.showMainWindow = [this] { ShowMainWindow(); };
+    hotkeyHost.openNotes = [this] { SwitchWorkspace(Notes, true); };
+    hotkeyHost.catalog = [this]() -> const AppCatalog& { return appsPanel->Catalog(); };
+    hotkeyHost.launch = [this](const AppEntry& entry) { appsPanel->LaunchEntry(entry); };
+    hotkeyHost.triggerRule = [this](int64_t ruleId) { return engine->TriggerRule(ruleId); };
+    hotkeyHost.ruleConflict = [this](const Hotkey& hotkey, int64_t excludedRuleId) {
+        return engine ? engine->FindHotkeyConflict(hotkey, excludedRuleId) : std::string();
+    };
+    hotkeyHost.registrationFailed = [this](const wxString& failures) {
+        startupMessage = failures + HotkeyFailureFooter();
+        SetStatusLine(failures);
+    };
+    hotkeyHost.setStatusLine = [this](const wxString& text) { SetStatusLine(text); };
+    hotkeys = std::make_unique<FrameHotkeys>(GlobalHotkeyRegistrar(reinterpret_cast<uint64_t>(GetHandle())),
+                                             std::move(hotkeyHost));
     // While a hotkey field has the focus it gets every combination, the program's own too.
     HotkeyCtrl::SetCaptureHandler([this](bool capturing) {
-        if (capturing) hotkeyManager->Suspend();
-        else hotkeyManager->Resume();
+        if (capturing) hotkeys->Manager().Suspend();
+        else hotkeys->Manager().Resume();
     });
     BuildUi();
+    WindowPlacement::Host placementHost;
+    placementHost.setMinimumSize = [this](const wxSize& dip) { SetMinimumSize(dip); };
+    placementHost.refreshHeights = [this] { appsPanel->RefreshHeights(); };
+    placementHost.rebuildPages = [this] { appsPanel->RebuildPages(); };
+    placement = std::make_unique<WindowPlacement>(*this, navMenu, settings, std::move(placementHost));
 
 #if wxUSE_HOTKEY
-    Bind(wxEVT_HOTKEY, &MainFrame::OnHotkey, this);
+    Bind(wxEVT_HOTKEY, [this](wxKeyEvent& event) { hotkeys->DispatchHotkey(event.GetId()); });
 #endif
     Bind(wxEVT_CHAR_HOOK, &MainFrame::OnCharHook, this);
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
 
     // Where the system delivers presses by id instead of sending the hotkey event.
-    platform::SetGlobalHotkeyHandler([this](int id) { DispatchHotkey(id); });
+    platform::SetGlobalHotkeyHandler([this](int id) { hotkeys->DispatchHotkey(id); });
     trayIcon = std::make_unique<TrayIcon>(commands);
     hiddenWindows = std::make_unique<HiddenWindowManager>(this);
     ActionContext context;
@@ -91,22 +114,21 @@ MainFrame::MainFrame(AppRepository& appRepository, CategoryRepository& categoryR
     context.open_automation = commands.openAutomation;
     context.hide_window_to_tray = [this](uint64_t window) { return hiddenWindows->HideWindow(window); };
     context.notify = [this](const std::string& title, const std::string& text) { ShowTrayNotification(title, text); };
-    engine = std::make_unique<AutomationEngine>(automationRepository, *hotkeyManager, this, std::move(context));
-    showWindowHotkey = settings.LoadShowWindowHotkey();
-    notesHotkey = settings.LoadNotesHotkey();
+    engine = std::make_unique<AutomationEngine>(automationRepository, hotkeys->Manager(), this, std::move(context));
+    hotkeys->SetWindowHotkeys(settings.LoadShowWindowHotkey(), settings.LoadNotesHotkey());
 
     // The content, the same in both start modes. The automation engine's warnings join
     // startupMessage after the hotkeys'.
     const auto loadContent = [this] {
         appsPanel->LoadCategories();
         appsPanel->LoadApps();
-        RegisterAllHotkeys();
+        hotkeys->RegisterAllHotkeys();
         AppendWarningLines(startupMessage, engine->Reload());
         RestoreWorkspace();
     };
     if (startHidden && withoutTray) {
         // Nowhere to hide to: the window starts minimised instead, at its place for the restore.
-        ApplyInitialGeometry();
+        placement->ApplyInitialGeometry();
         Iconize(true);
         Show();
         loadContent();
@@ -117,7 +139,7 @@ MainFrame::MainFrame(AppRepository& appRepository, CategoryRepository& categoryR
         SetStatusLine(U("程序已在系统托盘运行"));
         return;  // the geometry is applied at the first show; startupMessage is never shown
     }
-    ShowPlaced();  // before any content is loaded
+    placement->ShowPlaced();  // before any content is loaded
     loadContent();
     FocusWorkspace();
     if (!startupMessage.empty()) CallAfter(&MainFrame::ShowStartupWarning);
@@ -132,10 +154,10 @@ MainFrame::~MainFrame() {
     if (hiddenWindows) hiddenWindows->RestoreAll();
     DestroyWorkspacePages(false);
     HotkeyCtrl::SetCaptureHandler({});
-    if (hotkeyManager) hotkeyManager->UnregisterAll();
+    if (hotkeys) hotkeys->Manager().UnregisterAll();
     platform::SetGlobalHotkeyHandler({});
     // The members go in reverse order: the hidden-window manager, the tray icon (unless the
-    // close already released it), the hotkey manager; the engine went above.
+    // close already released it), the hotkeys; the engine went above.
 }
 
 void MainFrame::BuildUi() {
@@ -209,42 +231,11 @@ void MainFrame::TogglePin() {
 void MainFrame::ShowAppMenu() { appsPanel->Editor().ShowAppMenu(navMenu); }
 
 void MainFrame::RaiseMainWindow() {
-    if (!IsShown()) ShowPlaced();
-    ApplyInitialGeometry();
+    if (!IsShown()) placement->ShowPlaced();
+    placement->ApplyInitialGeometry();
     if (IsIconized()) Iconize(false);
     platform::BringOwnWindowToForeground(reinterpret_cast<uint64_t>(GetHandle()));
     Layout();
-}
-
-void MainFrame::ShowPlaced() {
-    [[maybe_unused]] const bool first = !geometryApplied;  // read on GTK only
-    Show();
-    ApplyInitialGeometry();
-#ifdef __WXGTK__
-    if (!first) return;
-    // An X11 window manager places a new window where it likes as it maps it, and tells so by
-    // moving it before the window is first drawn; once mapped the window goes where it is asked.
-    firstPlacement = GetRect();
-    Bind(wxEVT_MOVE, &MainFrame::OnFirstPlacement, this);
-    navMenu->Bind(wxEVT_PAINT, &MainFrame::OnFirstPaint, this);
-#endif
-}
-
-void MainFrame::OnFirstPlacement(wxMoveEvent& event) {
-    event.Skip();
-    EndFirstPlacement();
-    const wxRect placed = firstPlacement;
-    if (GetPosition() != placed.GetPosition()) CallAfter([this, placed] { SetSize(placed); });
-}
-
-void MainFrame::OnFirstPaint(wxPaintEvent& event) {
-    event.Skip();
-    EndFirstPlacement();  // drawn where the manager left it: a later move is the user's
-}
-
-void MainFrame::EndFirstPlacement() {
-    Unbind(wxEVT_MOVE, &MainFrame::OnFirstPlacement, this);
-    navMenu->Unbind(wxEVT_PAINT, &MainFrame::OnFirstPaint, this);
 }
 
 int MainFrame::SidebarHeight() const {
@@ -275,6 +266,21 @@ void MainFrame::ShowMainWindow() {
 void MainFrame::FocusWorkspace() {
     const Workspace& current = workspaces[currentPage];
     if (current.page && current.focus) current.focus();
+}
+
+bool MainFrame::ForwardToModalDialog() {
+    wxDialog* modal = nullptr;  // the innermost one, opened last
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* dialog = dynamic_cast<wxDialog*>(window);
+        if (dialog != nullptr && dialog->IsModal() && !dialog->IsBeingDeleted()) modal = dialog;
+    }
+    if (modal != nullptr) {
+        modal->Raise();
+        platform::BringOwnWindowToForeground(reinterpret_cast<uint64_t>(modal->GetHandle()));
+        return true;
+    }
+    // A system message box is no dialog of ours, but it disables the window behind it.
+    return IsShown() && !IsEnabled();
 }
 
 void MainFrame::ShowStartupWarning() { wxMessageBox(startupMessage, U("快捷键"), wxOK | wxICON_WARNING, this); }

@@ -3,8 +3,9 @@
 // the tray; only the tray menu's exit (or the end of the session) destroys it.
 //
 // The operations are split over several sources by concern: main_frame.cpp (construction, layout,
-// keys, closing and destruction), main_frame_workspace.cpp (workspaces, window state, settings)
-// and main_frame_hotkeys.cpp. The apps workspace is an AppsPanel of its own.
+// keys, closing and destruction) and main_frame_workspace.cpp (workspaces, window state, settings).
+// The global hotkeys are a FrameHotkeys, the window's rectangle a WindowPlacement and the apps
+// workspace an AppsPanel of their own.
 #pragma once
 
 #include <cstdint>
@@ -30,8 +31,9 @@ class NotesPanel;
 class AutomationRepository;
 class SettingsRepository;
 class Database;
-class HotkeyManager;
+class FrameHotkeys;
 class TrayIcon;
+class WindowPlacement;
 class HiddenWindowManager;
 class AutomationEngine;
 class AutomationPanel;
@@ -75,24 +77,14 @@ public:
     void SwitchWorkspace(WorkspacePage page, bool show);
     void RestoreWorkspace();
     void SaveWindowState();
-    void ApplyInitialGeometry();
     void ShowSettings();
     // Steps of ShowSettings after the dialog closed: stores and applies what it returned.
     void ApplySettingsResult(const SettingsDialogResult& result);
     void ShowAbout();
     void ShowTrayNotification(const std::string& title, const std::string& text);
 
-    // Global hotkeys (main_frame_hotkeys.cpp).
-    void RegisterAllHotkeys();
-    void OnHotkey(wxKeyEvent& event);
-    // What a press of the hotkey id stands for; reached from OnHotkey, or directly where the
-    // system delivers presses by id.
-    void DispatchHotkey(int id);
-    // Shows the window; the first time at its first place (the stored rectangle or centred).
-    void ShowPlaced();
-    void OnFirstPlacement(wxMoveEvent& event);
-    void OnFirstPaint(wxPaintEvent& event);
-    void EndFirstPlacement();
+    // The global hotkeys: the window's, the apps' and the automation rules'.
+    FrameHotkeys& Hotkeys() const { return *hotkeys; }
     // Sets the frame's minimum size from a workspace's minimum in DIP, raised where the sidebar
     // needs more height for its buttons.
     void SetMinimumSize(const wxSize& dip);
@@ -102,10 +94,6 @@ public:
     // way of showing the window (hotkeys, the tray icon, a second start, automation) then changes
     // nothing behind it.
     bool ForwardToModalDialog();
-    wxString CheckAppHotkey(const Hotkey& hotkey, int64_t appId) const;
-    wxString CheckShowWindowHotkey(const Hotkey& hotkey) const;
-    wxString CheckNotesHotkey(const Hotkey& hotkey) const;
-    wxString CheckRuleHotkey(const Hotkey& hotkey, int64_t ruleId) const;
 
     // The sidebar's "菜单": the app menu beside its button.
     void ShowAppMenu();
@@ -132,10 +120,7 @@ private:
     void OnClose(wxCloseEvent& event);
     void TogglePin();
     void SetStatusLine(const wxString& text);
-    void RestoreHotkeyRegistration(bool notes, const Hotkey& previous);
     void ReleaseTrayIcon();
-    // The conflict found so far, else the stored hotkey rule (other than excludedRuleId) that holds it.
-    wxString WithRuleConflict(const wxString& conflict, const Hotkey& hotkey, int64_t excludedRuleId) const;
 
     AppRepository& appRepository;
     CategoryRepository& categoryRepository;
@@ -144,10 +129,10 @@ private:
     MainWindowSettings settings;
     Database& database;
     WindowCommands commands;
-    std::unique_ptr<HotkeyManager> hotkeyManager;
+    std::unique_ptr<FrameHotkeys> hotkeys;
     std::unique_ptr<TrayIcon> trayIcon;
     std::unique_ptr<HiddenWindowManager> hiddenWindows;
-    // After the hidden-window manager and before the hotkey manager, so that it goes first.
+    // After the hidden-window manager and before the hotkeys, so that it goes first.
     std::unique_ptr<AutomationEngine> engine;
     // Rows in WorkspacePage order. Their pages are destroyed in the destructor's own steps,
     // before the owned objects above go.
@@ -161,14 +146,11 @@ private:
     AppsPanel* appsPanel = nullptr;  // the page of the Apps row
     WorkspacePage currentPage = Apps;
     bool alwaysOnTop = false;
-    Hotkey showWindowHotkey;
-    Hotkey notesHotkey;
     wxString startupMessage;
-    bool geometryApplied = false;
     bool exiting = false;
     // No notification area to come back from: closing minimises, and the window keeps its
     // taskbar entry.
     bool withoutTray = false;
-    wxRect firstPlacement;  // where the first show put the window, for the window manager
-    wxRect shownRect;       // the rectangle last saved while the window was shown
+    // The window's first place and its rectangle across runs.
+    std::unique_ptr<WindowPlacement> placement;
 };

@@ -3,12 +3,10 @@
 #include "ui/main/main_frame.h"
 
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <wx/display.h>
 #include <wx/msgdlg.h>
 #include <wx/simplebook.h>
 
@@ -17,9 +15,11 @@
 #include "core/wx_text.h"
 #include "ui/automation/automation_panel.h"
 #include "ui/main/apps_panel.h"
+#include "ui/main/frame_hotkeys.h"
 #include "ui/main/main_frame_logic.h"
 #include "ui/main/nav_button.h"
 #include "ui/main/tray_icon.h"
+#include "ui/main/window_placement.h"
 #include "ui/notes/notes_panel.h"
 #include "ui/settings/about_dialog.h"
 #include "ui/settings/settings_dialog.h"
@@ -38,9 +38,12 @@ std::vector<Workspace> MainFrame::MakeWorkspaces() {
         options.doubleClickLaunch = settings.LoadLaunchMode();
         options.categoryId = settings.LoadLastCategoryId();
         AppsPanel::Host host;
-        host.checkAppHotkey = [this](const Hotkey& hotkey, int64_t appId) { return CheckAppHotkey(hotkey, appId); };
-        host.registerAllHotkeys = [this] { RegisterAllHotkeys(); };
-        appsPanel = new AppsPanel(book, appRepository, categoryRepository, *hotkeyManager, std::move(host), options);
+        host.checkAppHotkey = [this](const Hotkey& hotkey, int64_t appId) {
+            return hotkeys->CheckAppHotkey(hotkey, appId);
+        };
+        host.registerAllHotkeys = [this] { hotkeys->RegisterAllHotkeys(); };
+        appsPanel =
+            new AppsPanel(book, appRepository, categoryRepository, hotkeys->Manager(), std::move(host), options);
         return appsPanel;
     };
     apps.activated = [this] { appsPanel->UpdateStatus(); };
@@ -66,8 +69,9 @@ std::vector<Workspace> MainFrame::MakeWorkspaces() {
     automation.tooltip = "在主窗口中打开自动化规则";
     automation.create = [this](wxWindow* book) -> wxWindow* {
         if (!engine) return nullptr;
-        return new AutomationPanel(book, automationRepository, *engine,
-                                   [this](const Hotkey& hotkey, int64_t ruleId) { return CheckRuleHotkey(hotkey, ruleId); });
+        return new AutomationPanel(book, automationRepository, *engine, [this](const Hotkey& hotkey, int64_t ruleId) {
+            return hotkeys->CheckRuleHotkey(hotkey, ruleId);
+        });
     };
     automation.focus = [this] { AutomationWorkspace()->FocusRuleList(); };
     automation.usesEngine = true;
@@ -138,45 +142,15 @@ void MainFrame::RestoreWorkspace() {
 }
 
 void MainFrame::SaveWindowState() {
-    // A window that was never shown still has its construction-time rectangle: keep the stored one.
-    if (geometryApplied && !IsIconized()) {
-        // Hidden, an X11 window's size lacks the frame the window manager took away as it unmapped
-        // the window: the rectangle it had while shown is the one that comes back at the next start.
-        if (IsShown() || shownRect.IsEmpty()) shownRect = GetRect();
-        settings.SaveWindowRect(shownRect);
-    }
+    placement->SaveRect();
     settings.SaveLastWorkspace(workspaces[currentPage].key);
     if (appsPanel) settings.SaveLastCategoryId(appsPanel->Catalog().SelectedCategoryId());
 }
 
-void MainFrame::ApplyInitialGeometry() {
-    if (geometryApplied) return;
-    geometryApplied = true;
-    appsPanel->RefreshHeights();
-    SetMinimumSize(wxSize(480, 380));
-    const wxSize minimum = GetMinSize();
-
-    if (const std::optional<wxRect> stored = settings.LoadWindowRect()) {
-        std::vector<wxRect> clientAreas;
-        for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
-            clientAreas.push_back(wxDisplay(i).GetClientArea());
-        }
-        if (const auto rect = PlaceStoredRect(*stored, clientAreas, minimum, FromDIP(wxSize(120, 60)))) {
-            SetSize(*rect);
-            appsPanel->RebuildPages();
-            return;
-        }
-    }
-    const wxRect area = wxDisplay(this).GetClientArea();
-    SetSize(DefaultFrameSize(area.GetSize(), FromDIP(wxSize(1000, 660)), FromDIP(40)));
-    Centre(wxBOTH);
-    appsPanel->RebuildPages();
-}
-
 void MainFrame::ShowSettings() {
-    SettingsDialog dialog(this, categoryRepository, appRepository, database, showWindowHotkey, notesHotkey,
-                          appsPanel->TileSize(), appsPanel->DoubleClickLaunch(), IsAutostartEnabled(),
-                          settings.LoadSettingsTab());
+    SettingsDialog dialog(this, categoryRepository, appRepository, database, hotkeys->ShowWindowHotkey(),
+                          hotkeys->NotesHotkey(), appsPanel->TileSize(), appsPanel->DoubleClickLaunch(),
+                          IsAutostartEnabled(), settings.LoadSettingsTab());
     SettingsDialogResult result;
     result.returnCode = dialog.ShowModal();
     result.currentTab = dialog.GetCurrentTab();
@@ -212,34 +186,36 @@ void MainFrame::ApplySettingsResult(const SettingsDialogResult& result) {
     };
     const Hotkey& newShow = result.showWindowHotkey;
     const Hotkey& newNotes = result.notesHotkey;
-    if (const wxString conflict = CheckShowWindowHotkey(newShow); !conflict.empty()) {
+    if (const wxString conflict = hotkeys->CheckShowWindowHotkey(newShow); !conflict.empty()) {
         return warn(conflict);
     }
-    if (const wxString conflict = CheckNotesHotkey(newNotes); !conflict.empty()) {
+    if (const wxString conflict = hotkeys->CheckNotesHotkey(newNotes); !conflict.empty()) {
         return warn(conflict);
     }
     if (NormalizeModifiers(newShow.modifiers) == NormalizeModifiers(newNotes.modifiers) &&
         newShow.key == newNotes.key) {
         return warn(U("主窗口和记事本不能使用同一个快捷键。"));
     }
-    const bool showChanged = newShow != showWindowHotkey;
-    const bool notesChanged = newNotes != notesHotkey;
-    if (showChanged && !hotkeyManager->RegisterMainWindowHotkey(newShow)) {
-        RestoreHotkeyRegistration(false, showWindowHotkey);
+    // Copies: the previous hotkeys are registered again where a new one cannot be kept.
+    const Hotkey oldShow = hotkeys->ShowWindowHotkey();
+    const Hotkey oldNotes = hotkeys->NotesHotkey();
+    const bool showChanged = newShow != oldShow;
+    const bool notesChanged = newNotes != oldNotes;
+    if (showChanged && !hotkeys->Manager().RegisterMainWindowHotkey(newShow)) {
+        hotkeys->RestoreRegistration(false, oldShow);
         return warn(U("主窗口快捷键已被其他程序占用，请换一个组合键。"));
     }
-    if (notesChanged && !hotkeyManager->RegisterNotesHotkey(newNotes)) {
-        RestoreHotkeyRegistration(true, notesHotkey);
-        if (showChanged) RestoreHotkeyRegistration(false, showWindowHotkey);
+    if (notesChanged && !hotkeys->Manager().RegisterNotesHotkey(newNotes)) {
+        hotkeys->RestoreRegistration(true, oldNotes);
+        if (showChanged) hotkeys->RestoreRegistration(false, oldShow);
         return warn(U("记事本快捷键已被其他程序占用，请换一个组合键。"));
     }
     if (const Status written = settings.SaveWindowHotkeys(newShow, newNotes); !written) {
-        if (showChanged) RestoreHotkeyRegistration(false, showWindowHotkey);
-        if (notesChanged) RestoreHotkeyRegistration(true, notesHotkey);
+        if (showChanged) hotkeys->RestoreRegistration(false, oldShow);
+        if (notesChanged) hotkeys->RestoreRegistration(true, oldNotes);
         return fail("保存设置失败：\n", written.ErrorText());
     }
-    showWindowHotkey = newShow;
-    notesHotkey = newNotes;
+    hotkeys->SetWindowHotkeys(newShow, newNotes);
 
     bool reload = false;
     int tileSize = appsPanel->TileSize();
@@ -269,14 +245,6 @@ void MainFrame::ApplySettingsResult(const SettingsDialogResult& result) {
         fail("设置开机启动失败：\n", autostartError.utf8_string());
     }
     SetStatusLine(U("设置已保存"));
-}
-
-void MainFrame::RestoreHotkeyRegistration(bool notes, const Hotkey& previous) {
-    if (previous.key != 0) {
-        notes ? hotkeyManager->RegisterNotesHotkey(previous) : hotkeyManager->RegisterMainWindowHotkey(previous);
-    } else {
-        notes ? hotkeyManager->UnregisterNotesHotkey() : hotkeyManager->UnregisterMainWindowHotkey();
-    }
 }
 
 void MainFrame::ShowTrayNotification(const std::string& title, const std::string& text) {
