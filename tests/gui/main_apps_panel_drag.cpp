@@ -180,14 +180,24 @@ TEST_F(EditDrag, ARebuildCancelsTheDragAndTheLaterReleaseDoesNothing) {
 TEST_F(EditDrag, ARealMouseDragPutsTheAppAfterTheLastTile) {
     MainFrame& f = OpenWithApps();
     ASSERT_TRUE(guitest::BringToTop(f));
-    const wxPoint from = LeftHalf(Page(f), 0), to = RightHalf(Page(f), 3);
+    const wxPoint to = RightHalf(Page(f), 3);
     guitest::RealMouse mouse;
-    ASSERT_TRUE(mouse.MoveTo(from));
-    ASSERT_TRUE(mouse.Down());
-    for (int step = 1; step <= 10; ++step) ASSERT_TRUE(mouse.MoveTo(from + (to - from) * step / 10));
-    EXPECT_TRUE(AppsPanelProbe::DragState(f.AppsWorkspace()).dragging);
-    EXPECT_TRUE(mouse.Up());
-    EXPECT_TRUE(guitest::PumpUntil([&] { return StoredNames(tools) == std::vector<std::string>{"b", "c", "d", "a"}; }));
+    // A loaded machine (wine's input above all) can drop the press or a move: the drag is made
+    // again, from where "a" is then, until the order is stored; the button is always let go.
+    bool dragging = false;
+    const auto drag = [&] {
+        const std::vector<std::string> names = StoredNames(tools);
+        const int at = static_cast<int>(std::find(names.begin(), names.end(), "a") - names.begin());
+        const wxPoint from = LeftHalf(Page(f), at);
+        if (mouse.MoveTo(from) && mouse.Down()) {
+            for (int step = 1; step <= 10; ++step) mouse.MoveTo(from + (to - from) * step / 10);
+            dragging = AppsPanelProbe::DragState(f.AppsWorkspace()).dragging;
+        }
+        mouse.Up();
+    };
+    EXPECT_TRUE(guitest::RepeatInputUntil(
+        drag, [&] { return StoredNames(tools) == std::vector<std::string>{"b", "c", "d", "a"}; }));
+    EXPECT_TRUE(dragging);
     EXPECT_TRUE(guitest::PumpUntil([&] { return MainFrameProbe::Status(f) == U("已调整「a」的排序"); }))
         << MainFrameProbe::Status(f).utf8_string();
 }

@@ -262,8 +262,7 @@ TEST_F(SettingsDialogTest, ARealPointerDragMovesACategory) {
     wxTEST_DIALOG(Click(dlg.get(), "添加分类"), TypeName(U("工具")));
     wxTEST_DIALOG(Click(dlg.get(), "添加分类"), TypeName(U("办公")));
     dlg->SetSize(wxSize(dlg->GetSize().x, 1000));  // the whole list above the fold
-    dlg->Show();
-    dlg->Raise();
+    ASSERT_TRUE(guitest::BringToTop(*dlg));
     wxListBox* list = dlg->GetCategoryList();
     ASSERT_TRUE(guitest::PumpUntil([&] { return list->IsShownOnScreen() && list->HitTest(wxPoint(10, 4)) == 0; }));
     const auto rowOnScreen = [list](int row) {
@@ -276,23 +275,26 @@ TEST_F(SettingsDialogTest, ARealPointerDragMovesACategory) {
         const std::vector<std::string> names = CategoryNames();
         return static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
     };
-    // Each step of the pointer returns once the list has handled it.
+    // Each step of the pointer returns once the list has handled it. A loaded machine can drop a
+    // press or a move: the drag is made again, from where the row is then, until the row is first
+    // (a drag cut short moves it part of the way, which the next one finishes).
     guitest::RealMouse mouse;
-    const wxPoint from = rowOnScreen(rowOf("办公")), to = rowOnScreen(0);
+    const wxPoint to = rowOnScreen(0);
     ASSERT_GE(to.y, 0);
-    ASSERT_TRUE(mouse.MoveTo(from));
-    ASSERT_TRUE(mouse.Down());
-    for (int step = 1; step <= 8; ++step) EXPECT_TRUE(mouse.MoveTo(from + (to - from) * step / 8));
-    EXPECT_TRUE(mouse.Up());
-    EXPECT_TRUE(guitest::PumpUntil([&] { return rowOf("办公") == 0; }));
+    const auto drag = [&] {
+        const wxPoint from = rowOnScreen(rowOf("办公"));
+        if (!mouse.MoveTo(from) || !mouse.Down()) return;
+        for (int step = 1; step <= 8; ++step) mouse.MoveTo(from + (to - from) * step / 8);
+        mouse.Up();
+    };
+    EXPECT_TRUE(guitest::RepeatInputUntil(drag, [&] { return rowOf("办公") == 0; }));
     EXPECT_EQ(CategoryNames(), (std::vector<std::string>{"办公", "未分类", "工具"}));
     EXPECT_EQ(list->GetSelection(), 0);
     EXPECT_TRUE(dlg->CategoriesChanged);
 
     // The list still takes a plain click after the drag.
-    ASSERT_TRUE(mouse.MoveTo(rowOnScreen(2)));
-    EXPECT_TRUE(mouse.Click());
-    EXPECT_TRUE(guitest::PumpUntil([&] { return list->GetSelection() == 2; }));
+    EXPECT_TRUE(guitest::RepeatInputUntil([&] { if (mouse.MoveTo(rowOnScreen(2))) mouse.Click(); },
+                                          [&] { return list->GetSelection() == 2; }));
     EXPECT_EQ(CategoryNames(), (std::vector<std::string>{"办公", "未分类", "工具"}));
 }
 

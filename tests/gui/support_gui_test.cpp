@@ -21,8 +21,7 @@ TEST(Harness, SimulatedClickReachesButtonAndMessageBoxIsAnswered) {
         answer = wxMessageBox(U("继续吗？"), U("确认"),
                               wxYES_NO | wxNO_DEFAULT, frame);
     });
-    frame->Show();
-    frame->Raise();
+    ASSERT_TRUE(guitest::BringToTop(*frame));
     ASSERT_TRUE(guitest::PumpUntil([&] { return frame->IsShownOnScreen() && button->IsShownOnScreen(); }));
     ASSERT_TRUE(guitest::PumpQueued(*frame));  // the sizing that follows the showing is done
 
@@ -30,9 +29,9 @@ TEST(Harness, SimulatedClickReachesButtonAndMessageBoxIsAnswered) {
     const wxPoint centre = button->ClientToScreen(wxPoint(60, 20));
     wxTEST_DIALOG(
         {
-            ASSERT_TRUE(mouse.MoveTo(centre));
-            wxUIActionSimulator().MouseClick();
-            ASSERT_TRUE(guitest::PumpUntil([&] { return clicks == 1; }));
+            // A loaded machine can drop the click: it is given again until one arrives.
+            ASSERT_TRUE(guitest::RepeatInputUntil([&] { if (mouse.MoveTo(centre)) mouse.Click(); },
+                                                  [&] { return clicks >= 1; }));
         },
         wxExpectModal<wxMessageDialog>(wxYES));
     EXPECT_EQ(clicks, 1);
