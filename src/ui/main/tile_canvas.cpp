@@ -1,13 +1,10 @@
 #include "ui/main/tile_canvas.h"
 
 #include <wx/access.h>
-#include <wx/app.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcgraph.h>
-#include <wx/utils.h>
 
 #include <algorithm>
-#include <chrono>
 #include <unordered_map>
 #include <utility>
 
@@ -18,10 +15,11 @@
 
 namespace {
 
-int64_t SteadyNowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+// The top of the view in the window's virtual (unscrolled) coordinates.
+int ViewTop(const wxScrolledCanvas& window) {
+    int unitX = 0, unitY = 0;
+    window.GetScrollPixelsPerUnit(&unitX, &unitY);
+    return window.GetViewStart().y * unitY;
 }
 
 }  // namespace
@@ -109,7 +107,7 @@ public:
     }
     wxAccStatus DoDefaultAction(int childId) override {
         if (!Valid(childId)) return wxACC_INVALID_ARG;
-        canvas->Launch(childId - 1);
+        canvas->input.Launch(childId - 1);
         return wxACC_OK;
     }
 
@@ -120,12 +118,12 @@ private:
 };
 #endif
 
-TileCanvas::TileCanvas(wxWindow* parent, AppTile::Callbacks callbacks_, IconCache& icons, AppTileTextCache& texts)
+TileCanvas::TileCanvas(wxWindow* parent, AppTile::Callbacks callbacks, IconCache& icons, AppTileTextCache& texts)
     : wxScrolledCanvas(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                        wxVSCROLL | wxWANTS_CHARS | wxNO_BORDER | wxFULL_REPAINT_ON_RESIZE, "panel"),
-      callbacks(std::move(callbacks_)),
       icons(icons),
-      texts(texts) {
+      texts(texts),
+      input(*this, std::move(callbacks)) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetBackgroundColour(ThemeBackground);
     // Set, not inherited: every paint DC asks for both, and an inherited one is looked up in the
@@ -140,22 +138,9 @@ TileCanvas::TileCanvas(wxWindow* parent, AppTile::Callbacks callbacks_, IconCach
 #endif
 
     Bind(wxEVT_PAINT, &TileCanvas::OnPaint, this);
-    Bind(wxEVT_SIZE, &TileCanvas::OnSize, this);
-    Bind(wxEVT_LEFT_DOWN, &TileCanvas::OnLeftDown, this);
-    Bind(wxEVT_MOTION, &TileCanvas::OnMotion, this);
-    Bind(wxEVT_LEFT_UP, &TileCanvas::OnLeftUp, this);
-    Bind(wxEVT_LEFT_DCLICK, &TileCanvas::OnLeftDClick, this);
-    Bind(wxEVT_LEAVE_WINDOW, &TileCanvas::OnLeaveWindow, this);
-    Bind(wxEVT_MOUSE_CAPTURE_LOST, &TileCanvas::OnCaptureLost, this);
-    Bind(wxEVT_RIGHT_UP, &TileCanvas::OnRightUp, this);
-    Bind(wxEVT_KEY_DOWN, &TileCanvas::OnKeyDown, this);
-    // The wheel moves the tiles under a pointer that stays put: the hover follows once scrolled.
-    Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& event) {
-        event.Skip();
-        CallAfter([this] {
-            const wxPoint p = ScreenToClient(wxGetMousePosition());
-            if (pressedIndex < 0) SetHover(wxRect(GetClientSize()).Contains(p) ? HitTest(p) : -1);
-        });
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        if (GetClientSize().x != grid.width) Relayout();
+        event.Skip();  // the scrolled window adjusts its scroll bar
     });
     auto focusChanged = [this](wxFocusEvent& event) {
         RefreshTile(FocusedTile());
@@ -188,10 +173,9 @@ void TileCanvas::MakeFonts() {
     cardImages.Clear();
 }
 
-void TileCanvas::SetTiles(std::vector<const AppEntry*> entries, int size, bool launchOnDoubleClick_) {
+void TileCanvas::SetTiles(std::vector<const AppEntry*> entries, int size, bool launchOnDoubleClick) {
     const int64_t focusedId = FocusedTile() >= 0 ? TileEntry(FocusedTile()).id : 0;
-    if (HasCapture()) ReleaseMouse();
-    EndPress();
+    input.Reset(launchOnDoubleClick);
     // An entry that stays (the next keystroke of a search, mostly) keeps its icon, unless the
     // tiles change size.
     const int clamped = ClampTileSize(size);
@@ -210,16 +194,13 @@ void TileCanvas::SetTiles(std::vector<const AppEntry*> entries, int size, bool l
         const auto found = kept.find(entry);
         tiles.push_back(found != kept.end() ? std::move(found->second) : Tile{entry, wxBitmap(), 0});
     }
-    hoverIndex = -1;
     dropIndex = -1;
     dropIndicator = TileDropIndicator::None;
-    launchOnDoubleClick = launchOnDoubleClick_;
-    UnsetToolTip();
     Scroll(0, 0);  // new tiles are shown from the first row, as a new page would be
     Relayout();
 }
 
-void TileCanvas::ClearTiles() { SetTiles({}, tileSize, launchOnDoubleClick); }
+void TileCanvas::ClearTiles() { SetTiles({}, tileSize, input.LaunchOnDoubleClick()); }
 
 void TileCanvas::SetEmptyText(const wxString& text) {
     emptyText = text;
@@ -232,7 +213,7 @@ void TileCanvas::SetMissingTest(MissingTest test) {
 }
 
 void TileCanvas::MissingMarksChanged() {
-    UpdateTooltip();
+    input.UpdateTooltip();
     Refresh();
 }
 
@@ -243,29 +224,23 @@ void TileCanvas::Relayout() {
     Refresh();
 }
 
-int TileCanvas::ViewTop() const {
-    int unitX = 0, unitY = 0;
-    GetScrollPixelsPerUnit(&unitX, &unitY);
-    return GetViewStart().y * unitY;
-}
-
 wxRect TileCanvas::TileRect(int index) const {
     wxRect rect = TileGridRect(grid, index);
-    if (!rect.IsEmpty()) rect.Offset(0, -ViewTop());
+    if (!rect.IsEmpty()) rect.Offset(0, -ViewTop(*this));
     return rect;
 }
 
 int TileCanvas::HitTest(const wxPoint& clientPoint) const {
-    return TileGridHitTest(grid, clientPoint + wxPoint(0, ViewTop()));
+    return TileGridHitTest(grid, clientPoint + wxPoint(0, ViewTop(*this)));
 }
 
 TileDropSlot TileCanvas::DropSlotAtScreen(const wxPoint& screenPoint) const {
     const wxPoint p = ScreenToClient(screenPoint);
     if (!wxRect(GetClientSize()).Contains(p)) return TileDropSlot{};
-    return TileGridDropSlot(grid, p + wxPoint(0, ViewTop()));
+    return TileGridDropSlot(grid, p + wxPoint(0, ViewTop(*this)));
 }
 
-TileRange TileCanvas::VisibleTiles() const { return TileGridVisible(grid, ViewTop(), GetClientSize().y); }
+TileRange TileCanvas::VisibleTiles() const { return TileGridVisible(grid, ViewTop(*this), GetClientSize().y); }
 
 void TileCanvas::RefreshTile(int index) {
     const wxRect rect = TileRect(index);
@@ -303,21 +278,16 @@ void TileCanvas::ScrollTileIntoView(int index) {
     int unitX = 0, unitY = 0;
     GetScrollPixelsPerUnit(&unitX, &unitY);
     const std::optional<int> step =
-        ScrollStepToShow(rect.y, rect.height, ViewTop(), GetClientSize().y, unitY, FromDIP(8));
+        ScrollStepToShow(rect.y, rect.height, ViewTop(*this), GetClientSize().y, unitY, FromDIP(8));
     if (step) Scroll(-1, *step);
 }
 
 void TileCanvas::RemoveTile(int index) {
     if (index < 0 || index >= TileCount()) return;
-    if (pressedIndex == index && HasCapture()) ReleaseMouse();
+    input.TileRemoved(index);
     tiles.erase(tiles.begin() + index);
-    const auto shift = [index](int& i) {
-        if (i == index) i = -1;
-        else if (i > index) --i;
-    };
-    shift(hoverIndex);
-    shift(pressedIndex);
-    shift(dropIndex);
+    if (dropIndex == index) dropIndex = -1;
+    else if (dropIndex > index) --dropIndex;
     if (dropIndex < 0) dropIndicator = TileDropIndicator::None;
     if (focusIndex > index || focusIndex >= TileCount()) focusIndex = std::max(0, focusIndex - 1);
     Relayout();
@@ -326,156 +296,6 @@ void TileCanvas::RemoveTile(int index) {
 bool TileCanvas::Missing(int index) const { return missingTest && missingTest(TileEntry(index)); }
 
 wxString TileCanvas::TileTooltipText(int index) const { return TileTooltip(TileEntry(index), Missing(index)); }
-
-void TileCanvas::SetHover(int index) {
-    if (index == hoverIndex) return;
-    RefreshTile(hoverIndex);
-    hoverIndex = index;
-    RefreshTile(hoverIndex);
-    UpdateTooltip();
-    const bool hand = index >= 0;
-    if (hand != handCursor && !dragging) {
-        handCursor = hand;
-        SetCursor(hand ? wxCursor(wxCURSOR_HAND) : wxNullCursor);
-    }
-}
-
-void TileCanvas::UpdateTooltip() {
-    // None while a tile is dragged: it would follow the pointer across the page.
-    if (hoverIndex >= 0 && !dragging) {
-        SetToolTip(TileTooltipText(hoverIndex));
-    } else {
-        UnsetToolTip();
-    }
-}
-
-void TileCanvas::EndPress() {
-    pressedIndex = -1;
-    dragging = false;
-    dragEntry = AppEntry{};
-    SetCursor(handCursor ? wxCursor(wxCURSOR_HAND) : wxNullCursor);
-}
-
-void TileCanvas::Launch(int index) {
-    if (index < 0 || index >= TileCount() || !callbacks.onLaunch) return;
-    if (!AcceptLaunch(tiles[static_cast<size_t>(index)].lastLaunch, SteadyNowNs())) return;
-    const AppEntry copy = TileEntry(index);  // the launch may reload the pages
-    callbacks.onLaunch(copy);
-}
-
-void TileCanvas::OnSize(wxSizeEvent& event) {
-    if (GetClientSize().x != grid.width) Relayout();
-    event.Skip();  // the scrolled window adjusts its scroll bar
-}
-
-void TileCanvas::OnLeftDown(wxMouseEvent& event) {
-    const int index = HitTest(event.GetPosition());
-    if (index < 0) return;
-    RefreshTile(focusIndex);
-    focusIndex = index;
-    SetFocus();
-    RefreshTile(focusIndex);
-    SetHover(index);
-    pressedIndex = index;
-    dragging = false;
-    pressPoint = ClientToScreen(event.GetPosition());
-    if (!HasCapture()) CaptureMouse();
-}
-
-void TileCanvas::OnMotion(wxMouseEvent& event) {
-    // Not passed on once the hover changed: the cursor and tooltip changes send events of their
-    // own to the page (on Windows), and a skipped event would then be looked up again.
-    if (pressedIndex < 0 || !event.LeftIsDown()) {
-        if (pressedIndex < 0) SetHover(HitTest(event.GetPosition()));
-        return;
-    }
-    const wxPoint p = ClientToScreen(event.GetPosition());
-    if (!dragging) {
-        if (!IsTileDragStart(pressPoint, p, FromDIP(5))) {
-            event.Skip();
-            return;
-        }
-        dragging = true;
-        dragEntry = TileEntry(pressedIndex);
-        UpdateTooltip();
-        SetCursor(wxCursor(wxCURSOR_SIZING));
-        if (callbacks.drag.begin) callbacks.drag.begin(dragEntry, p);
-    }
-    // A copy each time: the owner may replace the tiles (and end this drag) from the call.
-    if (dragging && callbacks.drag.move) callbacks.drag.move(AppEntry(dragEntry), p);
-    // GTK holds back the last motion of a burst until the next frame; asking for one (the
-    // dragged tile's) lets the drop bar follow the pointer to where it stops.
-    if (dragging) RefreshTile(pressedIndex);
-}
-
-void TileCanvas::OnLeftUp(wxMouseEvent& event) {
-    if (HasCapture()) ReleaseMouse();
-    const int wasPressed = pressedIndex;
-    const bool wasDragging = dragging;
-    const AppEntry dragged = dragEntry;
-    EndPress();
-    SetHover(HitTest(event.GetPosition()));
-    if (wasDragging) UpdateTooltip();
-    if (wasDragging) {
-        if (callbacks.drag.drop) callbacks.drag.drop(dragged, ClientToScreen(event.GetPosition()));
-        return;
-    }
-    // Only a press that began on this tile launches: a stray release (the end of a click in a
-    // dialog that just closed, say) does nothing.
-    if (!launchOnDoubleClick && wasPressed >= 0 && HitTest(event.GetPosition()) == wasPressed) Launch(wasPressed);
-}
-
-void TileCanvas::OnLeftDClick(wxMouseEvent& event) {
-    if (!launchOnDoubleClick) {
-        event.Skip();
-        return;
-    }
-    if (HasCapture()) ReleaseMouse();
-    EndPress();
-    Launch(HitTest(event.GetPosition()));
-}
-
-void TileCanvas::OnLeaveWindow(wxMouseEvent&) {
-    if (pressedIndex < 0) SetHover(-1);
-}
-
-void TileCanvas::OnCaptureLost(wxMouseCaptureLostEvent&) {
-    const bool wasDragging = dragging;
-    EndPress();
-    UpdateTooltip();
-    if (wasDragging && callbacks.drag.cancel) callbacks.drag.cancel();
-    Refresh();
-}
-
-void TileCanvas::OnRightUp(wxMouseEvent& event) {
-    const int index = HitTest(event.GetPosition());
-    if (index < 0 || !callbacks.onContextMenu) return;
-    // After the mouse event is done; the copies outlive the tiles should the page be rebuilt.
-    wxTheApp->CallAfter([callback = callbacks.onContextMenu, copy = TileEntry(index)] { callback(copy); });
-}
-
-void TileCanvas::OnKeyDown(wxKeyEvent& event) {
-    int dx = 0, dy = 0;
-    switch (event.GetKeyCode()) {
-        case WXK_RETURN:
-        case WXK_NUMPAD_ENTER:
-            Launch(FocusedTile());
-            return;
-        case WXK_LEFT: dx = -1; break;
-        case WXK_RIGHT: dx = 1; break;
-        case WXK_UP: dy = -1; break;
-        case WXK_DOWN: dy = 1; break;
-        case WXK_TAB:
-            // The whole page is one stop: Tab and Shift+Tab go on to the neighbouring controls.
-            if (!HandleAsNavigationKey(event)) event.Skip();
-            return;
-        default:
-            event.Skip();
-            return;
-    }
-    const int target = TileGridStep(grid, FocusedTile(), dx, dy);
-    if (target >= 0) FocusTile(target);
-}
 
 void TileCanvas::OnPaint(wxPaintEvent&) {
     const DipFn dip = [this](int d) { return FromDIP(d); };
@@ -502,7 +322,7 @@ void TileCanvas::OnPaint(wxPaintEvent&) {
         if (!tile.icon.IsOk()) tile.icon = icons.Icon(U(tile.entry->target), TileIconSize(tileSize, dip));
         AppTileText& measured = texts.Texts(text, *tile.entry, tileSize, card, fonts, dip);
         AppTileLook look;
-        look.hovered = i == hoverIndex;
+        look.hovered = i == input.HoveredTile();
         look.focused = focused && i == focusIndex;
         look.missing = Missing(i);
         look.drop = i == dropIndex ? dropIndicator : TileDropIndicator::None;

@@ -1,8 +1,8 @@
 // A page of app tiles as one owner-drawn, vertically scrolled window: it lays the tiles out with
-// the grid of tile_grid, paints only the rows in view, keeps each tile's hover, press, focus and
-// drop-bar state itself, hit-tests the pointer, moves its focused tile with the arrow keys and is
-// one focus stop (Tab leaves it). Input becomes the requests of AppTile::Callbacks; the page
-// decides nothing itself. On Windows it shows its tiles to screen readers as one child each.
+// the grid of tile_grid, paints only the rows in view, keeps each tile's focus and drop-bar state,
+// hit-tests the pointer and is one focus stop (Tab leaves it). Its pointer and keys are handled by
+// TileCanvasInput, which turns them into the requests of AppTile::Callbacks; the page decides
+// nothing itself. On Windows it shows its tiles to screen readers as one child each.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include "store/app_entry.h"
 #include "ui/main/app_tile.h"
 #include "ui/main/icon_cache.h"
+#include "ui/main/tile_canvas_input.h"
 #include "ui/main/tile_grid.h"
 
 class TileCanvas : public wxScrolledCanvas {
@@ -52,7 +53,7 @@ public:
     int DropIndicatorTile() const { return dropIndex; }
     // The tile that has the focus while the page has it; -1 without tiles.
     int FocusedTile() const { return tiles.empty() ? -1 : focusIndex; }
-    int HoveredTile() const { return hoverIndex; }
+    int HoveredTile() const { return input.HoveredTile(); }
     // The tooltip the tile shows while the pointer is over it.
     wxString TileTooltipText(int index) const;
     // Gives the page the keyboard focus on that tile and scrolls it into view.
@@ -75,28 +76,13 @@ private:
 
     void Relayout();
     void MakeFonts();
-    int ViewTop() const;
     void RefreshTile(int index);
-    void SetHover(int index);
-    void UpdateTooltip();
-    void EndPress();
-    void Launch(int index);
     bool Missing(int index) const;
-
     void OnPaint(wxPaintEvent& event);
-    void OnSize(wxSizeEvent& event);
-    void OnLeftDown(wxMouseEvent& event);
-    void OnMotion(wxMouseEvent& event);
-    void OnLeftUp(wxMouseEvent& event);
-    void OnLeftDClick(wxMouseEvent& event);
-    void OnLeaveWindow(wxMouseEvent& event);
-    void OnCaptureLost(wxMouseCaptureLostEvent& event);
-    void OnRightUp(wxMouseEvent& event);
-    void OnKeyDown(wxKeyEvent& event);
 
     friend class TileCanvasAccessible;
+    friend class TileCanvasInput;
 
-    AppTile::Callbacks callbacks;
     IconCache& icons;
     AppTileTextCache& texts;
     MissingTest missingTest;
@@ -106,14 +92,8 @@ private:
     AppTileCardImages cardImages;
     wxString emptyText;
     int tileSize = 64;
-    bool launchOnDoubleClick = true;
-    int hoverIndex = -1;
     int focusIndex = 0;
-    int pressedIndex = -1;
-    bool dragging = false;
-    AppEntry dragEntry;  // the dragged tile's entry, a copy: a reload may replace the tiles
-    wxPoint pressPoint{0, 0};
     int dropIndex = -1;
     TileDropIndicator dropIndicator = TileDropIndicator::None;
-    bool handCursor = false;
+    TileCanvasInput input;  // the pointer and keys
 };

@@ -1,0 +1,56 @@
+// The pointer and keys of a TileCanvas: the hovered tile with its tooltip and hand cursor, a
+// press that becomes a click or a drag, the right button, the arrow keys and Enter. It keeps the
+// state of the hover and the press and turns input into the requests of AppTile::Callbacks; the
+// canvas owns it and draws the hover it reports.
+#pragma once
+
+#include <wx/event.h>
+#include <wx/gdicmn.h>
+
+#include "store/app_entry.h"
+#include "ui/main/app_tile.h"
+
+class TileCanvas;
+
+class TileCanvasInput {
+public:
+    // Binds the canvas's mouse and key events; a part of the canvas, it lives as long as it.
+    TileCanvasInput(TileCanvas& canvas, AppTile::Callbacks callbacks);
+
+    int HoveredTile() const { return hoverIndex; }
+    bool LaunchOnDoubleClick() const { return launchOnDoubleClick; }
+    // New tiles: any press ends, nothing is hovered and no tooltip shows. launchOnDoubleClick
+    // false: a single click launches.
+    void Reset(bool launchOnDoubleClick);
+    // Called before the tile at index leaves the page: a press on it gives the mouse back, the
+    // hover and press past it move down one.
+    void TileRemoved(int index);
+    // Shows the hovered tile's tooltip as it reads now.
+    void UpdateTooltip();
+    // Asks for the tile's launch unless it was just launched.
+    void Launch(int index);
+
+private:
+    void SetHover(int index);
+    void EndPress();
+
+    void OnLeftDown(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnLeftDClick(wxMouseEvent& event);
+    void OnLeaveWindow(wxMouseEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    void OnRightUp(wxMouseEvent& event);
+    void OnWheel(wxMouseEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+
+    TileCanvas& canvas;
+    AppTile::Callbacks callbacks;
+    bool launchOnDoubleClick = true;
+    int hoverIndex = -1;
+    int pressedIndex = -1;
+    bool dragging = false;
+    AppEntry dragEntry;  // the dragged tile's entry, a copy: a reload may replace the tiles
+    wxPoint pressPoint{0, 0};
+    bool handCursor = false;
+};
