@@ -9,6 +9,7 @@
 
 #include "automation/clock.h"
 #include "core/launch.h"  // FormatWin32Error
+#include "core/plain_text.h"
 #include "platform/clipboard.h"
 #include "platform/command.h"
 #include "platform/media_keys.h"
@@ -30,41 +31,6 @@ Status FromCode(const char* prefix, uint32_t code) {
 }
 
 }  // namespace
-
-bool IsValidUtf8(const std::string& text) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const size_t n = text.size();
-    for (size_t i = 0; i < n;) {
-        const unsigned char c = p[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        // The length of the sequence and the range its second byte must lie in, which refuses
-        // overlong forms, UTF-16 surrogates and values beyond U+10FFFF.
-        size_t length = 0;
-        unsigned char low = 0x80, high = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            if (c == 0xE0) low = 0xA0;
-            if (c == 0xED) high = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            if (c == 0xF0) low = 0x90;
-            if (c == 0xF4) high = 0x8F;
-        } else {
-            return false;
-        }
-        if (n - i < length || p[i + 1] < low || p[i + 1] > high) return false;
-        for (size_t k = 2; k < length; ++k) {
-            if (p[i + k] < 0x80 || p[i + k] > 0xBF) return false;
-        }
-        i += length;
-    }
-    return true;
-}
 
 std::string ProgramFolder(const std::string& path, wxPathFormat format) {
     const wxFileName name(wxString::FromUTF8(path), format);

@@ -32,8 +32,6 @@ Status Power(const ConfigMap& config);
 // drive; a bare drive ("C:") becomes its root, since alone it means the drive's current folder.
 std::string ProgramFolder(const std::string& path, wxPathFormat format = wxPATH_NATIVE);
 
-// Well-formed UTF-8: no stray or missing continuation bytes, overlong forms or surrogates.
-bool IsValidUtf8(const std::string& text);
 
 // The Base64 text of the UTF-16LE bytes of a UTF-8 text: PowerShell's encoded-command form.
 std::string Base64EncodeUtf16Le(const std::string& text);

@@ -101,6 +101,15 @@ size_t DecodeUtf8(const std::string& text, size_t i, char32_t& cp) {
     return length;
 }
 
+bool IsValidUtf8(const std::string& text) {
+    char32_t cp = 0;
+    for (size_t i = 0, length = 0; i < text.size(); i += length) {
+        length = DecodeUtf8(text, i, cp);
+        if (length == 0) return false;
+    }
+    return true;
+}
+
 namespace {
 
 // A code point past 16 bits is a surrogate pair where wchar_t has 16 bits, and the mapping

@@ -24,3 +24,5 @@ void AppendUtf8(std::string& out, char32_t cp);
 // a stray or missing continuation byte, an overlong form, a surrogate or a code point past
 // U+10FFFF.
 size_t DecodeUtf8(const std::string& text, size_t i, char32_t& cp);
+// Well-formed UTF-8: no stray or missing continuation bytes, overlong forms or surrogates.
+bool IsValidUtf8(const std::string& text);

@@ -1,4 +1,4 @@
-// The shared forms of plain text: lower case for searching.
+// The shared forms of plain text: lower case for searching, well-formed UTF-8.
 #include <cwctype>
 #include <string>
 
@@ -32,4 +32,28 @@ TEST(PlainText, Utf8TextAsTheToolkitMakesIt) {
     lone += L"b";
     EXPECT_EQ(Utf8Text(wxString(lone)), wxString(lone).utf8_string());
     EXPECT_EQ(Utf8Text(U("会议 😀")), "会议 😀");
+}
+
+TEST(IsValidUtf8, RefusesMalformedSequences) {
+    const struct {
+        const char* name;
+        std::string text;
+        bool valid;
+    } cases[] = {
+        {"empty", "", true},
+        {"ascii", "dir /b", true},
+        {"chinese", "你好", true},
+        {"four bytes", "\xF0\x9F\x98\x80", true},
+        {"last code point", "\xF4\x8F\xBF\xBF", true},
+        {"NUL", std::string("a\0b", 3), true},
+        {"cut short", "\xE4\xBD", false},
+        {"stray continuation", "a\x80", false},
+        {"overlong slash", "\xC0\xAF", false},
+        {"overlong three", "\xE0\x80\xAF", false},
+        {"surrogate", "\xED\xA0\x80", false},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", false},
+        {"byte FF", "\xFF", false},
+        {"GBK", "\xC4\xE3\xBA\xC3", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsValidUtf8(c.text), c.valid) << c.name;
 }
