@@ -3,6 +3,7 @@
 #include <wx/control.h>
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
 
 #include <algorithm>
 
@@ -16,6 +17,8 @@ const wxColour kMissingMark(194, 65, 12);
 
 // User texts are drawn as they are: no "&" is taken for a mnemonic.
 constexpr int kEllipsizeFlags = wxELLIPSIZE_FLAGS_EXPAND_TABS;
+// What the toolkit puts where it shortens a text.
+const char* const kEllipsis = "...";
 
 }  // namespace
 
@@ -27,31 +30,81 @@ AppTileFonts MakeAppTileFonts(const wxFont& base, int tileSize) {
     return fonts;
 }
 
-void MeasureAppTileText(PaintText& text, const AppEntry& entry, int tileSize, const wxRect& card,
-                        const AppTileFonts& fonts, const DipFn& dip, AppTileText& texts) {
+wxString EllipsizeTileText(wxDC& dc, const wxString& text, int maxWidth, int ellipsisWidth, wxSize& extent) {
+    // A DC that cannot measure (no usable font) shows the text whole.
+    if (ellipsisWidth <= 0) {
+        extent = dc.GetTextExtent(text);
+        return text;
+    }
+    if (text.find('\n') != wxString::npos) {  // lines are shortened one by one: rare, left to the toolkit
+        const wxString cut = wxControl::Ellipsize(text, dc, wxELLIPSIZE_END, maxWidth, kEllipsizeFlags);
+        extent = dc.GetTextExtent(cut);
+        return cut;
+    }
+    // The toolkit's steps for one line: tabs become six spaces, trailing blanks go, then characters
+    // come off the end until the rest with "..." fits, judged first by the characters' widths and
+    // then by measuring the shortened text itself.
+    wxString line;
+    line.reserve(text.length());
+    for (const wxUniChar c : text) {
+        if (c == '\t') line += "      ";
+        else line += c;
+    }
+    line.Trim();
+    const auto whole = [&]() -> wxString {
+        extent = dc.GetTextExtent(line);
+        return line;
+    };
+    if (maxWidth <= 0) {
+        extent = dc.GetTextExtent(wxString());
+        return wxString();
+    }
+    const size_t length = line.length();
+    wxArrayInt widths;  // widths[i]: the first i + 1 characters
+    if (length <= 1 || !dc.GetPartialTextExtents(line, widths) || widths.size() != length) return whole();
+    if (widths.Last() <= maxWidth) return whole();
+    for (size_t kept = length - 1; kept > 0; --kept) {
+        if (ellipsisWidth + widths[kept - 1] > maxWidth) continue;
+        const wxString cut = line.Left(kept) + kEllipsis;
+        const wxSize size = dc.GetTextExtent(cut);
+        if (size.x <= maxWidth) {
+            extent = size;
+            return cut;
+        }
+    }
+    const wxString first = line.Left(1) + kEllipsis;  // at least one character stays
+    extent = dc.GetTextExtent(first);
+    return first;
+}
+
+void MeasureAppTileText(wxDC& dc, const AppEntry& entry, int tileSize, const wxRect& card, AppTileFonts& fonts,
+                        const DipFn& dip, AppTileText& texts) {
     if (texts.cardWidth == card.width) return;
     texts.cardWidth = card.width;
     texts.nameImages[0] = texts.nameImages[1] = wxBitmap();
-    text.SetFont(fonts.name);
-    texts.name = text.EllipsizeEnd(TileNameText(entry), TileNameMaxWidth(card, dip), kEllipsizeFlags);
-    texts.nameSize = text.Extent(texts.name);
+    dc.SetFont(fonts.name);
+    if (fonts.nameEllipsisWidth < 0) fonts.nameEllipsisWidth = dc.GetTextExtent(kEllipsis).x;
+    texts.name = EllipsizeTileText(dc, TileNameText(entry), TileNameMaxWidth(card, dip), fonts.nameEllipsisWidth,
+                                   texts.nameSize);
     texts.badge.clear();
     texts.badgeTextSize = texts.badgeSize = wxSize();
     if (!TileShowsBadge(tileSize, entry.hotkey)) return;
-    text.SetFont(fonts.badge);
+    dc.SetFont(fonts.badge);
+    if (fonts.badgeEllipsisWidth < 0) fonts.badgeEllipsisWidth = dc.GetTextExtent(kEllipsis).x;
     texts.badge = HotkeyToText(entry.hotkey);
+    texts.badgeTextSize = dc.GetTextExtent(texts.badge);
     const int pad = TileBadgePadding(dip);
-    if (text.Extent(texts.badge).x + pad > TileNameMaxWidth(card, dip)) {
-        texts.badge = text.EllipsizeEnd(texts.badge, TileBadgeTextMaxWidth(card, dip), kEllipsizeFlags);
+    if (texts.badgeTextSize.x + pad > TileNameMaxWidth(card, dip)) {
+        texts.badge = EllipsizeTileText(dc, texts.badge, TileBadgeTextMaxWidth(card, dip), fonts.badgeEllipsisWidth,
+                                        texts.badgeTextSize);
     }
-    texts.badgeTextSize = text.Extent(texts.badge);
     texts.badgeSize = wxSize(texts.badgeTextSize.x + pad, texts.badgeTextSize.y + 2 * dip(4));
 }
 
-AppTileText& AppTileTextCache::Texts(PaintText& text, const AppEntry& entry, int tileSize, const wxRect& card,
-                                           const AppTileFonts& fonts, const DipFn& dip) {
+AppTileText& AppTileTextCache::Texts(wxDC& dc, const AppEntry& entry, int tileSize, const wxRect& card,
+                                     AppTileFonts& fonts, const DipFn& dip) {
     AppTileText& texts = this->texts[Key{&entry, tileSize, card.width, dip(100)}];
-    MeasureAppTileText(text, entry, tileSize, card, fonts, dip, texts);
+    MeasureAppTileText(dc, entry, tileSize, card, fonts, dip, texts);
     return texts;
 }
 
@@ -106,7 +159,11 @@ const wxBitmap& NameImage(AppTileText& texts, const AppTileFonts& fonts, AppTile
         memory.SetFont(fonts.name);
         memory.SetTextForeground(ThemeText);
         memory.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-        memory.DrawText(texts.name, 0, 0);
+        // A DC that draws through a graphics context (GTK's) measures the text once more only to
+        // track its bounding box; the context draws the same without that.
+        wxGraphicsContext* gc = memory.GetGraphicsContext();
+        if (gc && texts.name.find('\n') == wxString::npos) gc->DrawText(texts.name, 0, 0);
+        else memory.DrawText(texts.name, 0, 0);
     }
     return image;
 }
