@@ -8,17 +8,13 @@
 #include <algorithm>
 
 #include "core/hotkey.h"
+#include "ui/kit/ellipsis.h"
 #include "ui/kit/owner_drawn.h"
 #include "ui/kit/theme.h"
 
 namespace {
 
 const wxColour kMissingMark(194, 65, 12);
-
-// User texts are drawn as they are: no "&" is taken for a mnemonic.
-constexpr int kEllipsizeFlags = wxELLIPSIZE_FLAGS_EXPAND_TABS;
-// What the toolkit puts where it shortens a text.
-const char* const kEllipsis = "...";
 
 }  // namespace
 
@@ -30,53 +26,6 @@ AppTileFonts MakeAppTileFonts(const wxFont& base, int tileSize) {
     return fonts;
 }
 
-wxString EllipsizeTileText(wxDC& dc, const wxString& text, int maxWidth, int ellipsisWidth, wxSize& extent) {
-    // A DC that cannot measure (no usable font) shows the text whole.
-    if (ellipsisWidth <= 0) {
-        extent = dc.GetTextExtent(text);
-        return text;
-    }
-    if (text.find('\n') != wxString::npos) {  // lines are shortened one by one: rare, left to the toolkit
-        const wxString cut = wxControl::Ellipsize(text, dc, wxELLIPSIZE_END, maxWidth, kEllipsizeFlags);
-        extent = dc.GetTextExtent(cut);
-        return cut;
-    }
-    // The toolkit's steps for one line: tabs become six spaces, trailing blanks go, then characters
-    // come off the end until the rest with "..." fits, judged first by the characters' widths and
-    // then by measuring the shortened text itself.
-    wxString line;
-    line.reserve(text.length());
-    for (const wxUniChar c : text) {
-        if (c == '\t') line += "      ";
-        else line += c;
-    }
-    line.Trim();
-    const auto whole = [&]() -> wxString {
-        extent = dc.GetTextExtent(line);
-        return line;
-    };
-    if (maxWidth <= 0) {
-        extent = dc.GetTextExtent(wxString());
-        return wxString();
-    }
-    const size_t length = line.length();
-    wxArrayInt widths;  // widths[i]: the first i + 1 characters
-    if (length <= 1 || !dc.GetPartialTextExtents(line, widths) || widths.size() != length) return whole();
-    if (widths.Last() <= maxWidth) return whole();
-    for (size_t kept = length - 1; kept > 0; --kept) {
-        if (ellipsisWidth + widths[kept - 1] > maxWidth) continue;
-        const wxString cut = line.Left(kept) + kEllipsis;
-        const wxSize size = dc.GetTextExtent(cut);
-        if (size.x <= maxWidth) {
-            extent = size;
-            return cut;
-        }
-    }
-    const wxString first = line.Left(1) + kEllipsis;  // at least one character stays
-    extent = dc.GetTextExtent(first);
-    return first;
-}
-
 void MeasureAppTileText(wxDC& dc, const AppEntry& entry, int tileSize, const wxRect& card, AppTileFonts& fonts,
                         const DipFn& dip, AppTileText& texts) {
     if (texts.cardWidth == card.width) return;
@@ -84,7 +33,7 @@ void MeasureAppTileText(wxDC& dc, const AppEntry& entry, int tileSize, const wxR
     texts.nameImages[0] = texts.nameImages[1] = wxBitmap();
     dc.SetFont(fonts.name);
     if (fonts.nameEllipsisWidth < 0) fonts.nameEllipsisWidth = dc.GetTextExtent(kEllipsis).x;
-    texts.name = EllipsizeTileText(dc, TileNameText(entry), TileNameMaxWidth(card, dip), fonts.nameEllipsisWidth,
+    texts.name = EllipsizeTextEnd(dc, TileNameText(entry), TileNameMaxWidth(card, dip), fonts.nameEllipsisWidth,
                                    texts.nameSize);
     texts.badge.clear();
     texts.badgeTextSize = texts.badgeSize = wxSize();
@@ -95,7 +44,7 @@ void MeasureAppTileText(wxDC& dc, const AppEntry& entry, int tileSize, const wxR
     texts.badgeTextSize = dc.GetTextExtent(texts.badge);
     const int pad = TileBadgePadding(dip);
     if (texts.badgeTextSize.x + pad > TileNameMaxWidth(card, dip)) {
-        texts.badge = EllipsizeTileText(dc, texts.badge, TileBadgeTextMaxWidth(card, dip), fonts.badgeEllipsisWidth,
+        texts.badge = EllipsizeTextEnd(dc, texts.badge, TileBadgeTextMaxWidth(card, dip), fonts.badgeEllipsisWidth,
                                         texts.badgeTextSize);
     }
     texts.badgeSize = wxSize(texts.badgeTextSize.x + pad, texts.badgeTextSize.y + 2 * dip(4));

@@ -50,11 +50,6 @@ struct AppTileFonts {
 };
 AppTileFonts MakeAppTileFonts(const wxFont& base, int tileSize);
 
-// text as the toolkit's end ellipsizing shortens it to maxWidth pixels in dc's font
-// (wxControl::Ellipsize, wxELLIPSIZE_END, tabs expanded, no mnemonics), and its extent: the same
-// text from one measuring of its characters instead of many. ellipsisWidth is dc's width of "...".
-wxString EllipsizeTileText(wxDC& dc, const wxString& text, int maxWidth, int ellipsisWidth, wxSize& extent);
-
 // One tile's texts, shortened to its card and measured: made once per text and card width.
 struct AppTileText {
     int cardWidth = -1;  // the width they were made for; -1 not yet

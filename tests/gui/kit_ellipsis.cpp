@@ -1,5 +1,5 @@
-// The tiles' own shortening of names: the same text and extent as the toolkit's end ellipsizing,
-// for every kind of name and width.
+// Shortening texts with fewer measurings: the same text and extent as the toolkit's end
+// ellipsizing, for every kind of text and width.
 #include <gtest/gtest.h>
 
 #include <wx/bitmap.h>
@@ -7,7 +7,7 @@
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
 
-#include "ui/main/app_tile.h"
+#include "ui/kit/ellipsis.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ const Case kCases[] = {
 
 }  // namespace
 
-TEST(AppTileText, ShortensNamesExactlyAsTheToolkitDoes) {
+TEST(KitEllipsis, ShortensExactlyAsTheToolkitDoes) {
     wxBitmap bitmap(400, 40);
     wxMemoryDC dc(bitmap);
     wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
@@ -50,14 +50,25 @@ TEST(AppTileText, ShortensNamesExactlyAsTheToolkitDoes) {
             const wxString expected =
                 wxControl::Ellipsize(text, dc, wxELLIPSIZE_END, width, wxELLIPSIZE_FLAGS_EXPAND_TABS);
             wxSize extent;
-            EXPECT_EQ(EllipsizeTileText(dc, text, width, ellipsisWidth, extent), expected);
+            EXPECT_EQ(EllipsizeTextEnd(dc, text, width, ellipsisWidth, extent), expected);
             EXPECT_EQ(extent, dc.GetTextExtent(expected));
+            // Told whole from its extent only where the toolkit, mnemonics or not, leaves it whole.
+            if (FitsUnshortened(dc, text, width, extent)) {
+                EXPECT_EQ(expected, text);
+                EXPECT_EQ(wxControl::Ellipsize(text, dc, wxELLIPSIZE_END, width, wxELLIPSIZE_FLAGS_DEFAULT), text);
+                EXPECT_EQ(extent, dc.GetTextExtent(text));
+            }
         }
+    }
+    wxSize unused;
+    EXPECT_TRUE(FitsUnshortened(dc, "Terminal", 1000, unused));
+    for (const char* text : {"Tom & Jerry", "Terminal   ", "Git\tBash", "two\nlines"}) {
+        EXPECT_FALSE(FitsUnshortened(dc, text, 1000, unused)) << text;
     }
 
     wxSize extent;
-    EXPECT_EQ(EllipsizeTileText(dc, "Visual Studio Code", 1000, ellipsisWidth, extent), "Visual Studio Code");
-    EXPECT_TRUE(EllipsizeTileText(dc, "Visual Studio Code", ellipsisWidth * 3, ellipsisWidth, extent).EndsWith("..."));
+    EXPECT_EQ(EllipsizeTextEnd(dc, "Visual Studio Code", 1000, ellipsisWidth, extent), "Visual Studio Code");
+    EXPECT_TRUE(EllipsizeTextEnd(dc, "Visual Studio Code", ellipsisWidth * 3, ellipsisWidth, extent).EndsWith("..."));
     // A DC that cannot measure "..." leaves the text as it is.
-    EXPECT_EQ(EllipsizeTileText(dc, "Terminal   ", 5, 0, extent), "Terminal   ");
+    EXPECT_EQ(EllipsizeTextEnd(dc, "Terminal   ", 5, 0, extent), "Terminal   ");
 }
