@@ -65,6 +65,19 @@ const wxBitmap& IconCache::Icon(const wxString& target, int size) {
 
 // As ScaleIconBitmap, with the bitmap of an equal picture at that size shared.
 wxBitmap IconCache::Scale(const wxIcon& icon, int size) {
+    // An icon the loader shares (one per kind of file) is known by itself, without a look at its
+    // pixels; one it does not (a program's own, on Windows a system handle) is not kept.
+    const bool shared = icon.IsOk() && icon.GetRefData()->GetRefCount() > 1;
+    const auto key = std::make_pair(static_cast<const void*>(icon.GetRefData()), size);
+    if (shared) {
+        if (const auto known = byIcon.find(key); known != byIcon.end()) return known->second.second;
+    }
+    wxBitmap scaled = ScaleShared(icon, size);
+    if (shared && scaled.IsOk()) byIcon.emplace(key, std::make_pair(icon, scaled));
+    return scaled;
+}
+
+wxBitmap IconCache::ScaleShared(const wxIcon& icon, int size) {
     wxBitmap bitmap;
     if (icon.IsOk()) bitmap.CopyFromIcon(icon);
     if (!bitmap.IsOk()) return bitmap;

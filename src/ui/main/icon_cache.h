@@ -33,6 +33,7 @@ public:
     void Clear() {
         bitmaps.clear();
         rescaled.clear();
+        byIcon.clear();
     }
     size_t Count() const { return bitmaps.size(); }
 
@@ -42,10 +43,13 @@ private:
         wxBitmap bitmap;
     };
     wxBitmap Scale(const wxIcon& icon, int size);
+    wxBitmap ScaleShared(const wxIcon& icon, int size);
 
     Loader loader;
     std::map<std::pair<wxString, int>, wxBitmap> bitmaps;
     // Many targets show the same icon (one per kind of document): each distinct picture is
     // rescaled once per size and its bitmap shared, by a hash of its pixels and size.
     std::unordered_multimap<size_t, Rescaled> rescaled;
+    // The same by the loaded icon itself, kept alive here so that its data is not reused.
+    std::map<std::pair<const void*, int>, std::pair<wxIcon, wxBitmap>> byIcon;
 };
