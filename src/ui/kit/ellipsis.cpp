@@ -83,4 +83,3 @@ wxString EllipsizeTextEnd(wxDC& dc, const wxString& text, int maxWidth, int elli
     extent = dc.GetTextExtent(first);
     return first;
 }
-

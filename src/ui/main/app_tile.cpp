@@ -33,8 +33,8 @@ void MeasureAppTileText(wxDC& dc, const AppEntry& entry, int tileSize, const wxR
     texts.nameImages[0] = texts.nameImages[1] = wxBitmap();
     dc.SetFont(fonts.name);
     if (fonts.nameEllipsisWidth < 0) fonts.nameEllipsisWidth = dc.GetTextExtent(kEllipsis).x;
-    texts.name = EllipsizeTextEnd(dc, TileNameText(entry), TileNameMaxWidth(card, dip), fonts.nameEllipsisWidth,
-                                   texts.nameSize);
+    texts.name =
+        EllipsizeTextEnd(dc, TileNameText(entry), TileNameMaxWidth(card, dip), fonts.nameEllipsisWidth, texts.nameSize);
     texts.badge.clear();
     texts.badgeTextSize = texts.badgeSize = wxSize();
     if (!TileShowsBadge(tileSize, entry.hotkey)) return;
@@ -45,7 +45,7 @@ void MeasureAppTileText(wxDC& dc, const AppEntry& entry, int tileSize, const wxR
     const int pad = TileBadgePadding(dip);
     if (texts.badgeTextSize.x + pad > TileNameMaxWidth(card, dip)) {
         texts.badge = EllipsizeTextEnd(dc, texts.badge, TileBadgeTextMaxWidth(card, dip), fonts.badgeEllipsisWidth,
-                                        texts.badgeTextSize);
+                                       texts.badgeTextSize);
     }
     texts.badgeSize = wxSize(texts.badgeTextSize.x + pad, texts.badgeTextSize.y + 2 * dip(4));
 }
