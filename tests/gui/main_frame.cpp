@@ -8,6 +8,7 @@
 
 #include "fake_platform/fake_foreground.h"
 #include "main_frame_fixture.h"
+#include "ui/kit/icons.h"
 #include "ui/main/main_frame_logic.h"
 
 namespace {
@@ -170,6 +171,25 @@ TEST_F(MainFrameTest, WithoutANotificationAreaTheWindowIsMinimisedInsteadOfHidde
     }
     fake_platform::NotificationAreaAvailable() = true;
     EXPECT_TRUE(Open().HasFlag(wxFRAME_NO_TASKBAR));
+}
+
+TEST_F(MainFrameTest, TheWindowGetsItsIconsOnceItHasPaintedOrAtOnceWhenStartedMinimised) {
+    const size_t sizes = BuildAppIconBundle().GetIconCount();
+    ASSERT_GT(sizes, 0u);
+    MainFrame& shown = Open();
+    EXPECT_TRUE(guitest::PumpUntil([&] { return shown.GetIcons().GetIconCount() == sizes; }));
+    Close();
+
+    MainFrame& tray = Open(true);
+    ASSERT_TRUE(guitest::PumpQueued(tray));
+    EXPECT_TRUE(tray.GetIcons().IsEmpty());  // nothing has shown the window yet
+    tray.ShowMainWindow();
+    EXPECT_TRUE(guitest::PumpUntil([&] { return tray.GetIcons().GetIconCount() == sizes; }));
+    Close();
+
+    fake_platform::NotificationAreaAvailable() = false;
+    EXPECT_EQ(Open(true).GetIcons().GetIconCount(), sizes);
+    fake_platform::NotificationAreaAvailable() = true;
 }
 
 TEST_F(MainFrameTest, ClosingWhileMinimisedKeepsTheStoredRectangle) {

@@ -1,5 +1,5 @@
-// IconCache: one load per target and size, the bitmap at the size asked, forgetting one target or
-// all of them.
+// IconCache: one load per target and size, the bitmap at the size asked, one rescaled bitmap for
+// the targets that show the same picture, forgetting one target or all of them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,7 +25,8 @@ class IconCacheTest : public ::testing::Test {
 protected:
     IconCache cache{[this](const wxString& path) {
         loads.push_back(path.utf8_string());
-        return path == "none" ? wxIcon() : SolidIcon(path == "red" ? *wxRED : *wxBLUE);
+        if (path == "none") return wxIcon();
+        return SolidIcon(path.StartsWith("red") ? *wxRED : path == "almost blue" ? wxColour(0, 0, 254) : *wxBLUE);
     }};
     std::vector<std::string> loads;
 };
@@ -50,6 +51,21 @@ TEST_F(IconCacheTest, LoadsEachTargetAndSizeOnceAtTheSizeAsked) {
     EXPECT_EQ(none.GetAlpha(20, 20), 0);
     cache.Icon("none", 40);
     EXPECT_EQ(loads.size(), 4u);
+}
+
+TEST_F(IconCacheTest, TargetsWithTheSamePictureShareOneBitmapPerSize) {
+    const wxBitmap red = cache.Icon("red", 48);
+    EXPECT_TRUE(cache.Icon("red too", 48).IsSameAs(red));
+    const wxBitmap blue = cache.Icon("blue", 48);
+    const wxBitmap almost = cache.Icon("almost blue", 48);  // one value apart: a picture of its own
+    EXPECT_FALSE(blue.IsSameAs(red));
+    EXPECT_FALSE(almost.IsSameAs(blue));
+    EXPECT_EQ(almost.ConvertToImage().GetBlue(24, 24), 254);
+    EXPECT_EQ(blue.ConvertToImage().GetBlue(24, 24), 255);
+    const wxBitmap red40 = cache.Icon("red too", 40);  // another size: rescaled again
+    EXPECT_EQ(red40.GetSize(), wxSize(40, 40));
+    EXPECT_FALSE(red40.IsSameAs(red));
+    EXPECT_EQ(loads.size(), 5u);  // still one load per target and size
 }
 
 TEST_F(IconCacheTest, ForgettingATargetReloadsItAloneAndClearReloadsAll) {

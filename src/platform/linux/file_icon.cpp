@@ -5,6 +5,8 @@
 #include <gtk/gtk.h>
 
 #include <cstring>
+#include <map>
+#include <string>
 
 #include "platform/linux/embedded_icons.h"
 
@@ -58,8 +60,14 @@ SystemIcon LoadShellFileIcon(const std::string& pathUtf8) {
     g_object_unref(file);
     if (!info) return result;  // missing or unreadable
     const char* type = g_file_info_get_content_type(info);
-    GIcon* gicon = type ? g_content_type_get_icon(type) : nullptr;
+    const std::string typeName = type ? type : "";
     g_object_unref(info);
+    if (typeName.empty()) return result;
+    // Most targets share a few content types: the theme is asked once for each.
+    static std::map<std::string, SystemIcon> typeIcons;
+    if (const auto known = typeIcons.find(typeName); known != typeIcons.end()) return known->second;
+    SystemIcon& icon = typeIcons[typeName];
+    GIcon* gicon = g_content_type_get_icon(typeName.c_str());
     if (!gicon) return result;
 
     GtkIconInfo* found = gtk_icon_theme_lookup_by_gicon(theme, gicon, kShellIconSize,
@@ -69,9 +77,9 @@ SystemIcon LoadShellFileIcon(const std::string& pathUtf8) {
     GdkPixbuf* pixbuf = gtk_icon_info_load_icon(found, nullptr);
     g_object_unref(found);
     if (!pixbuf) return result;
-    result = FromPixbuf(pixbuf);
+    icon = FromPixbuf(pixbuf);
     g_object_unref(pixbuf);
-    return result;
+    return icon;
 }
 
 // Linux has no icon resources: the same artwork is compiled in as PNGs. The one of exactly that

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "platform/file_icon.h"
 #include "ui/kit/icon_geometry.h"
@@ -134,8 +135,31 @@ wxIcon MakePlaceholderFileIcon() {
     return DrawPlaceholderFileIcon();
 }
 
+namespace {
+
+// Files of one kind come with the same pixels: they share one icon, made at the first of them.
+wxIcon SharedFileIcon(platform::SystemIcon&& system) {
+    struct Made {
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgba;
+        wxIcon icon;
+    };
+    static std::vector<Made> made;  // one per kind of file the system told apart
+    constexpr size_t kMostKinds = 64;
+    if (system.handle || system.rgba.empty()) return IconFromSystem(std::move(system));
+    for (const Made& m : made) {
+        if (m.width == system.width && m.height == system.height && m.rgba == system.rgba) return m.icon;
+    }
+    Made entry{system.width, system.height, system.rgba, wxIcon()};
+    entry.icon = IconFromSystem(std::move(system));
+    if (entry.icon.IsOk() && made.size() < kMostKinds) made.push_back(entry);
+    return entry.icon;
+}
+
+}  // namespace
+
 wxIcon LoadFileIcon(const wxString& path) {
     if (path.empty()) return MakePlaceholderFileIcon();
-    wxIcon icon = IconFromSystem(platform::LoadShellFileIcon(path.utf8_string()));
+    wxIcon icon = SharedFileIcon(platform::LoadShellFileIcon(path.utf8_string()));
     return icon.IsOk() ? icon : MakePlaceholderFileIcon();
 }

@@ -3,19 +3,18 @@
 #include <wx/control.h>
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
 
 #include <algorithm>
 
 #include "core/hotkey.h"
+#include "ui/kit/ellipsis.h"
 #include "ui/kit/owner_drawn.h"
 #include "ui/kit/theme.h"
 
 namespace {
 
 const wxColour kMissingMark(194, 65, 12);
-
-// User texts are drawn as they are: no "&" is taken for a mnemonic.
-constexpr int kEllipsizeFlags = wxELLIPSIZE_FLAGS_EXPAND_TABS;
 
 }  // namespace
 
@@ -27,31 +26,34 @@ AppTileFonts MakeAppTileFonts(const wxFont& base, int tileSize) {
     return fonts;
 }
 
-void MeasureAppTileText(PaintText& text, const AppEntry& entry, int tileSize, const wxRect& card,
-                        const AppTileFonts& fonts, const DipFn& dip, AppTileText& texts) {
+void MeasureAppTileText(wxDC& dc, const AppEntry& entry, int tileSize, const wxRect& card, AppTileFonts& fonts,
+                        const DipFn& dip, AppTileText& texts) {
     if (texts.cardWidth == card.width) return;
     texts.cardWidth = card.width;
     texts.nameImages[0] = texts.nameImages[1] = wxBitmap();
-    text.SetFont(fonts.name);
-    texts.name = text.EllipsizeEnd(TileNameText(entry), TileNameMaxWidth(card, dip), kEllipsizeFlags);
-    texts.nameSize = text.Extent(texts.name);
+    dc.SetFont(fonts.name);
+    if (fonts.nameEllipsisWidth < 0) fonts.nameEllipsisWidth = dc.GetTextExtent(kEllipsis).x;
+    texts.name =
+        EllipsizeTextEnd(dc, TileNameText(entry), TileNameMaxWidth(card, dip), fonts.nameEllipsisWidth, texts.nameSize);
     texts.badge.clear();
     texts.badgeTextSize = texts.badgeSize = wxSize();
     if (!TileShowsBadge(tileSize, entry.hotkey)) return;
-    text.SetFont(fonts.badge);
+    dc.SetFont(fonts.badge);
+    if (fonts.badgeEllipsisWidth < 0) fonts.badgeEllipsisWidth = dc.GetTextExtent(kEllipsis).x;
     texts.badge = HotkeyToText(entry.hotkey);
+    texts.badgeTextSize = dc.GetTextExtent(texts.badge);
     const int pad = TileBadgePadding(dip);
-    if (text.Extent(texts.badge).x + pad > TileNameMaxWidth(card, dip)) {
-        texts.badge = text.EllipsizeEnd(texts.badge, TileBadgeTextMaxWidth(card, dip), kEllipsizeFlags);
+    if (texts.badgeTextSize.x + pad > TileNameMaxWidth(card, dip)) {
+        texts.badge = EllipsizeTextEnd(dc, texts.badge, TileBadgeTextMaxWidth(card, dip), fonts.badgeEllipsisWidth,
+                                       texts.badgeTextSize);
     }
-    texts.badgeTextSize = text.Extent(texts.badge);
     texts.badgeSize = wxSize(texts.badgeTextSize.x + pad, texts.badgeTextSize.y + 2 * dip(4));
 }
 
-AppTileText& AppTileTextCache::Texts(PaintText& text, const AppEntry& entry, int tileSize, const wxRect& card,
-                                           const AppTileFonts& fonts, const DipFn& dip) {
+AppTileText& AppTileTextCache::Texts(wxDC& dc, const AppEntry& entry, int tileSize, const wxRect& card,
+                                     AppTileFonts& fonts, const DipFn& dip) {
     AppTileText& texts = this->texts[Key{&entry, tileSize, card.width, dip(100)}];
-    MeasureAppTileText(text, entry, tileSize, card, fonts, dip, texts);
+    MeasureAppTileText(dc, entry, tileSize, card, fonts, dip, texts);
     return texts;
 }
 
@@ -106,7 +108,11 @@ const wxBitmap& NameImage(AppTileText& texts, const AppTileFonts& fonts, AppTile
         memory.SetFont(fonts.name);
         memory.SetTextForeground(ThemeText);
         memory.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-        memory.DrawText(texts.name, 0, 0);
+        // A DC that draws through a graphics context (GTK's) measures the text once more only to
+        // track its bounding box; the context draws the same without that.
+        wxGraphicsContext* gc = memory.GetGraphicsContext();
+        if (gc && texts.name.find('\n') == wxString::npos) gc->DrawText(texts.name, 0, 0);
+        else memory.DrawText(texts.name, 0, 0);
     }
     return image;
 }

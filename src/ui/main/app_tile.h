@@ -40,10 +40,13 @@ struct AppTile {
     };
 };
 
-// The fonts of the tiles of one size, made from the page's font once per size.
+// The fonts of the tiles of one size, made from the page's font once per size, with the width of
+// "..." in each, measured when a text is first shortened (-1 until then).
 struct AppTileFonts {
     wxFont name;
     wxFont badge;
+    int nameEllipsisWidth = -1;
+    int badgeEllipsisWidth = -1;
 };
 AppTileFonts MakeAppTileFonts(const wxFont& base, int tileSize);
 
@@ -59,16 +62,17 @@ struct AppTileText {
     // paint of each and copied after that (laying out and drawing text costs the most of a tile).
     wxBitmap nameImages[2];
 };
-// Fills texts for entry on a card, unless it already holds them for that card's width.
-void MeasureAppTileText(PaintText& text, const AppEntry& entry, int tileSize, const wxRect& card,
-                        const AppTileFonts& fonts, const DipFn& dip, AppTileText& texts);
+// Fills texts for entry on a card, unless it already holds them for that card's width; dc is the
+// plain DC the texts are drawn with.
+void MeasureAppTileText(wxDC& dc, const AppEntry& entry, int tileSize, const wxRect& card, AppTileFonts& fonts,
+                        const DipFn& dip, AppTileText& texts);
 
 // The measured texts of the tiles, shared by the pages that show the same entries: each made once
 // per entry, tile size, card width and scale. An entry must not change while it is cached here.
 class AppTileTextCache {
 public:
-    AppTileText& Texts(PaintText& text, const AppEntry& entry, int tileSize, const wxRect& card,
-                       const AppTileFonts& fonts, const DipFn& dip);
+    AppTileText& Texts(wxDC& dc, const AppEntry& entry, int tileSize, const wxRect& card, AppTileFonts& fonts,
+                       const DipFn& dip);
     void Clear() { texts.clear(); }
     size_t Count() const { return texts.size(); }
 

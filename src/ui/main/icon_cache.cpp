@@ -16,6 +16,28 @@ wxBitmap TransparentSquare(int size) {
     return wxBitmap(image);
 }
 
+size_t PixelHash(const wxImage& image, int size) {
+    size_t h = std::hash<int>()(size) ^ (static_cast<size_t>(image.GetWidth()) << 20) ^ image.GetHeight();
+    const auto mix = [&h](const unsigned char* bytes, size_t count) {
+        for (size_t i = 0; i < count; ++i) h = (h ^ bytes[i]) * 1099511628211u;
+    };
+    const size_t pixels = static_cast<size_t>(image.GetWidth()) * image.GetHeight();
+    mix(image.GetData(), pixels * 3);
+    if (image.HasAlpha()) mix(image.GetAlpha(), pixels);
+    return h;
+}
+
+bool SamePixels(const wxImage& a, const wxImage& b) {
+    if (a.GetSize() != b.GetSize() || a.HasAlpha() != b.HasAlpha() || a.HasMask() != b.HasMask()) return false;
+    if (a.HasMask() && (a.GetMaskRed() != b.GetMaskRed() || a.GetMaskGreen() != b.GetMaskGreen() ||
+                        a.GetMaskBlue() != b.GetMaskBlue())) {
+        return false;
+    }
+    const size_t pixels = static_cast<size_t>(a.GetWidth()) * a.GetHeight();
+    if (std::memcmp(a.GetData(), b.GetData(), pixels * 3) != 0) return false;
+    return !a.HasAlpha() || std::memcmp(a.GetAlpha(), b.GetAlpha(), pixels) == 0;
+}
+
 }  // namespace
 
 wxBitmap ScaleIconBitmap(const wxIcon& icon, int size) {
@@ -36,9 +58,40 @@ IconCache::IconCache(Loader loader) : loader(std::move(loader)) {}
 const wxBitmap& IconCache::Icon(const wxString& target, int size) {
     const auto key = std::make_pair(target, size);
     if (const auto found = bitmaps.find(key); found != bitmaps.end()) return found->second;
-    wxBitmap bitmap = ScaleIconBitmap(loader(target), size);
+    wxBitmap bitmap = Scale(loader(target), size);
     if (!bitmap.IsOk()) bitmap = TransparentSquare(size);
     return bitmaps.emplace(key, std::move(bitmap)).first->second;
+}
+
+// As ScaleIconBitmap, with the bitmap of an equal picture at that size shared.
+wxBitmap IconCache::Scale(const wxIcon& icon, int size) {
+    // An icon the loader shares (one per kind of file) is known by itself, without a look at its
+    // pixels; one it does not (a program's own, on Windows a system handle) is not kept.
+    const bool shared = icon.IsOk() && icon.GetRefData()->GetRefCount() > 1;
+    const auto key = std::make_pair(static_cast<const void*>(icon.GetRefData()), size);
+    if (shared) {
+        if (const auto known = byIcon.find(key); known != byIcon.end()) return known->second.second;
+    }
+    wxBitmap scaled = ScaleShared(icon, size);
+    if (shared && scaled.IsOk()) byIcon.emplace(key, std::make_pair(icon, scaled));
+    return scaled;
+}
+
+wxBitmap IconCache::ScaleShared(const wxIcon& icon, int size) {
+    wxBitmap bitmap;
+    if (icon.IsOk()) bitmap.CopyFromIcon(icon);
+    if (!bitmap.IsOk()) return bitmap;
+    if (bitmap.GetWidth() == size && bitmap.GetHeight() == size) return bitmap;
+    wxImage image = bitmap.ConvertToImage();
+    if (!image.IsOk()) return bitmap;
+    const size_t hash = PixelHash(image, size);
+    const auto [first, last] = rescaled.equal_range(hash);
+    for (auto it = first; it != last; ++it) {
+        if (it->second.bitmap.GetWidth() == size && SamePixels(it->second.source, image)) return it->second.bitmap;
+    }
+    wxBitmap scaled(image.Scale(size, size, wxIMAGE_QUALITY_HIGH));
+    rescaled.emplace(hash, Rescaled{std::move(image), scaled});
+    return scaled;
 }
 
 void IconCache::Forget(const wxString& target) {

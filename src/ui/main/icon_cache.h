@@ -6,10 +6,12 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <utility>
 
 #include <wx/bitmap.h>
 #include <wx/icon.h>
+#include <wx/image.h>
 #include <wx/string.h>
 
 // The icon as a size by size bitmap, rescaled in high quality when it has another size.
@@ -28,10 +30,26 @@ public:
     const wxBitmap& Icon(const wxString& target, int size);
     // Drops the target's icons of every size, so the next ask loads it afresh.
     void Forget(const wxString& target);
-    void Clear() { bitmaps.clear(); }
+    void Clear() {
+        bitmaps.clear();
+        rescaled.clear();
+        byIcon.clear();
+    }
     size_t Count() const { return bitmaps.size(); }
 
 private:
+    struct Rescaled {
+        wxImage source;
+        wxBitmap bitmap;
+    };
+    wxBitmap Scale(const wxIcon& icon, int size);
+    wxBitmap ScaleShared(const wxIcon& icon, int size);
+
     Loader loader;
     std::map<std::pair<wxString, int>, wxBitmap> bitmaps;
+    // Many targets show the same icon (one per kind of document): each distinct picture is
+    // rescaled once per size and its bitmap shared, by a hash of its pixels and size.
+    std::unordered_multimap<size_t, Rescaled> rescaled;
+    // The same by the loaded icon itself, kept alive here so that its data is not reused.
+    std::map<std::pair<const void*, int>, std::pair<wxIcon, wxBitmap>> byIcon;
 };

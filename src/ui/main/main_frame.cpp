@@ -66,7 +66,6 @@ MainFrame::MainFrame(AppRepository& appRepository, CategoryRepository& categoryR
       settings(settingsRepository),
       database(database) {
     withoutTray = !HasFlag(wxFRAME_NO_TASKBAR);
-    ApplyAppIcons(this);
     FillCommands();
     // The hotkeys come first: the apps workspace registers app hotkeys through them.
     FrameHotkeys::Host hotkeyHost;
@@ -91,6 +90,18 @@ MainFrame::MainFrame(AppRepository& appRepository, CategoryRepository& categoryR
         else hotkeys->Manager().Resume();
     });
     BuildUi();
+    // Making the icons of all ten sizes is a noticeable part of the start, and nothing shows them
+    // before the window is up: they are made right after its first paint, or at once where it
+    // starts minimised.
+    if (startHidden && withoutTray) {
+        ApplyAppIcons(this);
+    } else {
+        sidebar->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+            event.Skip();
+            if (iconsPending) CallAfter([this] { ApplyAppIcons(this); });
+            iconsPending = false;
+        });
+    }
     WindowPlacement::Host placementHost;
     placementHost.setMinimumSize = [this](const wxSize& dip) { SetMinimumSize(dip); };
     placementHost.refreshHeights = [this] { appsPanel->RefreshHeights(); };

@@ -151,6 +151,7 @@ private:
     // No notification area to come back from: closing minimises, and the window keeps its
     // taskbar entry.
     bool withoutTray = false;
+    bool iconsPending = true;  // until the first paint
     // The window's first place and its rectangle across runs.
     std::unique_ptr<WindowPlacement> placement;
 };

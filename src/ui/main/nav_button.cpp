@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "ui/kit/ellipsis.h"
 #include "ui/kit/theme.h"
 
 NavButton::NavButton(wxWindow* parent, const wxString& label, NavButtonKind kind)
@@ -55,8 +56,13 @@ void NavButton::OnPaint(wxPaintEvent&) {
     if (active_) font.MakeBold();
     PaintText text(paintDc, dc);
     text.SetFont(font);
-    const wxString label = text.EllipsizeEnd(label_, rect.width - FromDIP(6), wxELLIPSIZE_FLAGS_DEFAULT);
-    const int textWidth = text.Extent(label).x;
+    wxString label = label_;
+    wxSize extent;
+    if (!FitsUnshortened(paintDc, label, rect.width - FromDIP(6), extent)) {
+        label = text.EllipsizeEnd(label_, rect.width - FromDIP(6), wxELLIPSIZE_FLAGS_DEFAULT);
+        extent = text.Extent(label);
+    }
+    const int textWidth = extent.x;
     text.Draw(label, rect.x + (rect.width - textWidth) / 2, rect.y + FromDIP(33),
               active_ ? ThemeAccentText : ThemeTextMuted);
 

@@ -320,7 +320,7 @@ void TileCanvas::OnPaint(wxPaintEvent&) {
         Tile& tile = tiles[static_cast<size_t>(i)];
         wxRect card = TileCardRect(cell.GetSize(), dip);
         if (!tile.icon.IsOk()) tile.icon = icons.Icon(U(tile.entry->target), TileIconSize(tileSize, dip));
-        AppTileText& measured = texts.Texts(text, *tile.entry, tileSize, card, fonts, dip);
+        AppTileText& measured = texts.Texts(paintDc, *tile.entry, tileSize, card, fonts, dip);
         AppTileLook look;
         look.hovered = i == input.HoveredTile();
         look.focused = focused && i == focusIndex;
