@@ -16,6 +16,9 @@ class TileCanvasInput {
 public:
     // Binds the canvas's mouse and key events; a part of the canvas, it lives as long as it.
     TileCanvasInput(TileCanvas& canvas, AppTile::Callbacks callbacks);
+    ~TileCanvasInput();
+    TileCanvasInput(const TileCanvasInput&) = delete;
+    TileCanvasInput& operator=(const TileCanvasInput&) = delete;
 
     int HoveredTile() const { return hoverIndex; }
     bool LaunchOnDoubleClick() const { return launchOnDoubleClick; }
@@ -27,6 +30,8 @@ public:
     void TileRemoved(int index);
     // Shows the hovered tile's tooltip as it reads now.
     void UpdateTooltip();
+    // The tooltip's text as it reads now: the hovered tile's, none while a tile is dragged.
+    wxString TooltipText() const;
     // Asks for the tile's launch unless it was just launched.
     void Launch(int index);
 
@@ -53,4 +58,6 @@ private:
     AppEntry dragEntry;  // the dragged tile's entry, a copy: a reload may replace the tiles
     wxPoint pressPoint{0, 0};
     bool handCursor = false;
+    // The system asks for the tooltip's text (GTK), rather than being given one at every change.
+    bool tooltipAsked = false;
 };
