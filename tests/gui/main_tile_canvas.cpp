@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fake_platform/fake_file_icon.h"
+#include "fake_platform/fake_paint_area.h"
 #include "fake_platform/fake_tooltip.h"
 #include "kit_fixture.h"
 #include "ui/main/icon_cache.h"
@@ -27,6 +28,7 @@ protected:
         KitFrame::SetUp();
         fake_platform::FileIcons().Reset();
         fake_platform::Tooltips().Reset();
+        fake_platform::PaintClip().reset();
         entries.reserve(100);  // the pages point into it
         entry.id = 7;
         entry.name = "Editor";
@@ -36,6 +38,7 @@ protected:
     void TearDown() override {
         fake_platform::FileIcons().Reset();
         fake_platform::Tooltips().Reset();
+        fake_platform::PaintClip().reset();
         KitFrame::TearDown();
     }
 
@@ -316,6 +319,20 @@ TEST_F(KitTileCanvas, CardColoursFollowHoverAndFocus) {
     shot = guitest::CaptureClient(canvas);
     EXPECT_PIXEL(shot, o.x + 8, o.y + 30, ThemeSurfaceAlt);
     EXPECT_EQ(guitest::CountPixelsNear(shot, leftEdge, ThemeAccent), 2);  // 2 DIP wide when focused
+}
+
+TEST_F(KitTileCanvas, ARepaintDrawsOnlyTheTilesInTheAreaTheSystemReports) {
+    // GTK passes on only the rectangle around what is repainted (the tile hovered and the one
+    // left); the tiles between the two stay as they are.
+    TileCanvas* canvas = Make(64, false, false, true, 3, host->FromDIP(wxSize(240, 80)));
+    const wxRect first = canvas->TileRect(0), middle = canvas->TileRect(1), last = canvas->TileRect(2);
+    fake_platform::PaintClip() = std::vector<platform::PaintRect>{{first.x, first.y, first.width, first.height},
+                                                                  {last.x, last.y, last.width, last.height}};
+    canvas->Refresh();
+    const wxImage shot = guitest::CaptureClient(canvas);
+    EXPECT_PIXEL(shot, first.x + 8, first.y + 30, ThemeSurface);  // the card's fill, left of the icon
+    EXPECT_PIXEL(shot, last.x + 8, last.y + 30, ThemeSurface);
+    EXPECT_PIXEL(shot, middle.x + 8, middle.y + 30, ThemeBackground);
 }
 
 TEST_F(KitTileCanvas, MissingMarkAndDropBars) {
