@@ -280,7 +280,11 @@ TEST_F(KitTileCanvas, TheTooltipAndCursorFollowTheTileUnderThePointer) {
 
         // Text that changes while the pointer stays is announced: the mark's answer, a drag
         // (no tooltip while it lasts), its end.
+        bool missing = false;
+        canvas->SetMissingTest([&missing](const AppEntry&) { return missing; });
         Mouse(canvas, wxEVT_MOTION, At(canvas, 0, {30, 30}));
+        EXPECT_EQ(shown(), TileTooltip(canvas->TileEntry(0), false));
+        missing = true;
         canvas->MissingMarksChanged();
         EXPECT_EQ(shown(), TileTooltip(canvas->TileEntry(0), true));
         Mouse(canvas, wxEVT_LEFT_DOWN, At(canvas, 0, {30, 30}), true);
@@ -294,6 +298,7 @@ TEST_F(KitTileCanvas, TheTooltipAndCursorFollowTheTileUnderThePointer) {
         Mouse(canvas, wxEVT_LEAVE_WINDOW, {-5, -5});
         EXPECT_EQ(canvas->HoveredTile(), -1);
         EXPECT_TRUE(shown().empty());
+        canvas->SetMissingTest(nullptr);  // missing goes with this pass
     }
 }
 

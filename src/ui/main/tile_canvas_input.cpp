@@ -40,7 +40,7 @@ TileCanvasInput::TileCanvasInput(TileCanvas& canvas, AppTile::Callbacks callback
     });
     // One tooltip for the whole page, its text asked for when it is about to show: handing the
     // system a new text at each hover change costs a round trip to the display every time.
-    tooltipAsked = platform::AskTooltipText(HandleOf(canvas), [this] { return TooltipText().utf8_string(); });
+    tooltipAsked = platform::AskTooltipText(HandleOf(canvas), [this] { return AskedTooltipText(); });
 }
 
 TileCanvasInput::~TileCanvasInput() {
@@ -65,12 +65,14 @@ void TileCanvasInput::TileRemoved(int index) {
     };
     shift(hoverIndex);
     shift(pressedIndex);
+    askedText.reset();
 }
 
 void TileCanvasInput::SetHover(int index) {
     if (index == hoverIndex) return;
     canvas.RefreshTile(hoverIndex);
     hoverIndex = index;
+    askedText.reset();
     canvas.RefreshTile(hoverIndex);
     // An asked-for tooltip follows by itself: the system asks again after every motion.
     if (!tooltipAsked) UpdateTooltip();
@@ -82,6 +84,7 @@ void TileCanvasInput::SetHover(int index) {
 }
 
 void TileCanvasInput::UpdateTooltip() {
+    askedText.reset();
     if (tooltipAsked) {
         platform::TooltipTextChanged(HandleOf(canvas));
         return;
@@ -99,9 +102,15 @@ wxString TileCanvasInput::TooltipText() const {
     return hoverIndex >= 0 && !dragging ? canvas.TileTooltipText(hoverIndex) : wxString();
 }
 
+std::string TileCanvasInput::AskedTooltipText() {
+    if (!askedText) askedText = TooltipText().utf8_string();
+    return *askedText;
+}
+
 void TileCanvasInput::EndPress() {
     pressedIndex = -1;
     dragging = false;
+    askedText.reset();
     dragEntry = AppEntry{};
     canvas.SetCursor(handCursor ? wxCursor(wxCURSOR_HAND) : wxNullCursor);
 }

@@ -7,6 +7,9 @@
 #include <wx/event.h>
 #include <wx/gdicmn.h>
 
+#include <optional>
+#include <string>
+
 #include "store/app_entry.h"
 #include "ui/main/app_tile.h"
 
@@ -36,6 +39,8 @@ public:
     void Launch(int index);
 
 private:
+    // The text for the system, made once per hover: it asks at every motion.
+    std::string AskedTooltipText();
     void SetHover(int index);
     void EndPress();
 
@@ -60,4 +65,5 @@ private:
     bool handCursor = false;
     // The system asks for the tooltip's text (GTK), rather than being given one at every change.
     bool tooltipAsked = false;
+    std::optional<std::string> askedText;  // until the hover, the drag or the tile's answers change
 };
