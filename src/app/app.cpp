@@ -35,6 +35,9 @@ App::~App() {
 bool App::OnInit() {
     SetAppName("Zendrik");
     wxInitAllImageHandlers();
+    // No window here takes update-UI events; the toolkit would send one to every window whenever
+    // it is idle, after each motion of the pointer too.
+    wxUpdateUIEvent::SetUpdateInterval(-1);
     const bool startHidden = StartHiddenRequested(argv.GetArguments());
 
     StartupHooks hooks;

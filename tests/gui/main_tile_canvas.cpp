@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "fake_platform/fake_file_icon.h"
+#include "fake_platform/fake_paint_area.h"
+#include "fake_platform/fake_tooltip.h"
 #include "kit_fixture.h"
 #include "ui/main/icon_cache.h"
 #include "ui/main/tile_canvas.h"
@@ -25,6 +27,8 @@ protected:
     void SetUp() override {
         KitFrame::SetUp();
         fake_platform::FileIcons().Reset();
+        fake_platform::Tooltips().Reset();
+        fake_platform::PaintClip().reset();
         entries.reserve(100);  // the pages point into it
         entry.id = 7;
         entry.name = "Editor";
@@ -33,6 +37,8 @@ protected:
     }
     void TearDown() override {
         fake_platform::FileIcons().Reset();
+        fake_platform::Tooltips().Reset();
+        fake_platform::PaintClip().reset();
         KitFrame::TearDown();
     }
 
@@ -240,16 +246,60 @@ TEST_F(KitTileCanvas, ContextMenuComesAfterTheMouseEventForTheTileUnderThePointe
 }
 
 TEST_F(KitTileCanvas, TheTooltipAndCursorFollowTheTileUnderThePointer) {
-    TileCanvas* canvas = Make(64, false, true, true, 2, host->FromDIP(wxSize(160, 80)));
-    Mouse(canvas, wxEVT_MOTION, At(canvas, 1, {30, 30}));
-    EXPECT_EQ(canvas->HoveredTile(), 1);
-    EXPECT_EQ(canvas->GetToolTipText(), TileTooltip(canvas->TileEntry(1), true));
-    Mouse(canvas, wxEVT_MOTION, {canvas->GetClientSize().x - 1, 1});
-    EXPECT_EQ(canvas->HoveredTile(), -1);
-    EXPECT_TRUE(canvas->GetToolTipText().empty());
-    Mouse(canvas, wxEVT_MOTION, At(canvas, 0, {30, 30}));
-    Mouse(canvas, wxEVT_LEAVE_WINDOW, {-5, -5});
-    EXPECT_EQ(canvas->HoveredTile(), -1);
+    // Windows is handed the tooltip's text at every change; GTK asks for it when it may show it.
+    for (const bool asks : {false, true}) {
+        SCOPED_TRACE(asks ? "asked for" : "handed over");
+        fake_platform::TooltipFake& tooltips = fake_platform::Tooltips();
+        tooltips.Reset();
+        tooltips.asks = asks;
+        TileCanvas* canvas = Make(64, false, true, true, 2, host->FromDIP(wxSize(160, 80)));
+        const uint64_t handle = reinterpret_cast<uint64_t>(canvas->GetHandle());
+        const auto shown = [&] { return asks ? wxString::FromUTF8(tooltips.Shown(handle)) : canvas->GetToolTipText(); };
+        // The toolkit asks at every motion which cursor to show: over a tile the page's own, the
+        // hand; between tiles the page answers that it has none.
+        const auto answersCursor = [&](wxPoint p) {
+            wxSetCursorEvent event(p.x, p.y);
+            event.SetEventObject(canvas);
+            return canvas->ProcessWindowEvent(event) && !event.HasCursor();
+        };
+
+        Mouse(canvas, wxEVT_MOTION, At(canvas, 1, {30, 30}));
+        EXPECT_EQ(canvas->HoveredTile(), 1);
+        EXPECT_EQ(shown(), TileTooltip(canvas->TileEntry(1), true));
+        EXPECT_EQ(canvas->GetToolTipText().empty(), asks);  // an asked-for text is never handed over
+        EXPECT_TRUE(canvas->GetCursor().IsOk());
+        EXPECT_FALSE(answersCursor(At(canvas, 1, {30, 30})));
+        const wxPoint between(canvas->GetClientSize().x - 1, 1);
+        Mouse(canvas, wxEVT_MOTION, between);
+        EXPECT_EQ(canvas->HoveredTile(), -1);
+        EXPECT_TRUE(shown().empty());
+        EXPECT_FALSE(canvas->GetCursor().IsOk());
+        EXPECT_TRUE(answersCursor(between));
+        // The system asks again at each motion by itself: a hover change tells it nothing.
+        EXPECT_EQ(tooltips.changes[handle], 0);
+
+        // Text that changes while the pointer stays is announced: the mark's answer, a drag
+        // (no tooltip while it lasts), its end.
+        bool missing = false;
+        canvas->SetMissingTest([&missing](const AppEntry&) { return missing; });
+        Mouse(canvas, wxEVT_MOTION, At(canvas, 0, {30, 30}));
+        EXPECT_EQ(shown(), TileTooltip(canvas->TileEntry(0), false));
+        missing = true;
+        canvas->MissingMarksChanged();
+        EXPECT_EQ(shown(), TileTooltip(canvas->TileEntry(0), true));
+        Mouse(canvas, wxEVT_LEFT_DOWN, At(canvas, 0, {30, 30}), true);
+        Mouse(canvas, wxEVT_MOTION, At(canvas, 0, {40, 30}), true);
+        EXPECT_TRUE(shown().empty());
+        Mouse(canvas, wxEVT_LEFT_UP, At(canvas, 0, {40, 30}));
+        EXPECT_EQ(shown(), TileTooltip(canvas->TileEntry(0), true));
+        if (asks) {
+            EXPECT_EQ(tooltips.changes[handle], 3);
+        }
+        Mouse(canvas, wxEVT_LEAVE_WINDOW, {-5, -5});
+        EXPECT_EQ(canvas->HoveredTile(), -1);
+        EXPECT_TRUE(shown().empty());
+        canvas->SetMissingTest(nullptr);  // missing goes with this pass
+    }
 }
 
 TEST_F(KitTileCanvas, CardColoursFollowHoverAndFocus) {
@@ -274,6 +324,20 @@ TEST_F(KitTileCanvas, CardColoursFollowHoverAndFocus) {
     shot = guitest::CaptureClient(canvas);
     EXPECT_PIXEL(shot, o.x + 8, o.y + 30, ThemeSurfaceAlt);
     EXPECT_EQ(guitest::CountPixelsNear(shot, leftEdge, ThemeAccent), 2);  // 2 DIP wide when focused
+}
+
+TEST_F(KitTileCanvas, ARepaintDrawsOnlyTheTilesInTheAreaTheSystemReports) {
+    // GTK passes on only the rectangle around what is repainted (the tile hovered and the one
+    // left); the tiles between the two stay as they are.
+    TileCanvas* canvas = Make(64, false, false, true, 3, host->FromDIP(wxSize(240, 80)));
+    const wxRect first = canvas->TileRect(0), middle = canvas->TileRect(1), last = canvas->TileRect(2);
+    fake_platform::PaintClip() = std::vector<platform::PaintRect>{{first.x, first.y, first.width, first.height},
+                                                                  {last.x, last.y, last.width, last.height}};
+    canvas->Refresh();
+    const wxImage shot = guitest::CaptureClient(canvas);
+    EXPECT_PIXEL(shot, first.x + 8, first.y + 30, ThemeSurface);  // the card's fill, left of the icon
+    EXPECT_PIXEL(shot, last.x + 8, last.y + 30, ThemeSurface);
+    EXPECT_PIXEL(shot, middle.x + 8, middle.y + 30, ThemeBackground);
 }
 
 TEST_F(KitTileCanvas, MissingMarkAndDropBars) {

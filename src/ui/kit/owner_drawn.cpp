@@ -35,6 +35,11 @@ void RepaintOnResize(wxWindow* window) {
     });
 }
 
+void KeepPaintAttributes(wxWindow* window) {
+    window->SetOwnFont(window->GetFont());
+    window->SetOwnForegroundColour(window->GetForegroundColour());
+}
+
 namespace {
 
 void SendLeave(wxWindow* control) {

@@ -22,6 +22,11 @@ void DrawFocusRing(wxDC& dc, const wxWindow* window, const wxRect& rect);
 // Repaints all of the window after a size change; Windows would repaint only the new strip and
 // leave stale rounded edges behind.
 void RepaintOnResize(wxWindow* window);
+// Gives a window that holds drawn children the font and text colour it has now as its own, not
+// passed on to windows made later. The toolkit repaints the parents under every repainted child,
+// each with a device context that asks for both; one the window has not got of its own is looked
+// up in the toolkit's styles each time (as costly as drawing a hovered tile).
+void KeepPaintAttributes(wxWindow* window);
 
 // Shows menu as a popup of owner at pos (owner's client coordinates; by default at the pointer)
 // and returns the chosen command id, or wxID_NONE. A menu holds the pointer while it is open, so

@@ -17,6 +17,7 @@
 #include "core/wx_text.h"
 #include "store/app_repository.h"
 #include "store/category_repository.h"
+#include "ui/kit/owner_drawn.h"
 #include "ui/kit/search_box.h"
 #include "ui/kit/theme.h"
 #include "ui/main/app_drop_target.h"
@@ -74,6 +75,7 @@ void AppsPanel::BuildControls() {
     sizer->Add(tabBar, 0, wxEXPAND | wxTOP, FromDIP(6));
     categoryBook = new wxSimplebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
     categoryBook->SetBackgroundColour(ThemeBackground);
+    KeepPaintAttributes(categoryBook);
     sizer->Add(categoryBook, 1, wxEXPAND | wxTOP, FromDIP(8));
     statusText = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, "staticText");
     statusText->SetForegroundColour(ThemeTextMuted);

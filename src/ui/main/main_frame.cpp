@@ -21,6 +21,7 @@
 #include "ui/kit/card_panel.h"
 #include "ui/kit/hotkey_ctrl.h"
 #include "ui/kit/icons.h"
+#include "ui/kit/owner_drawn.h"
 #include "ui/kit/theme.h"
 #include "ui/main/app_drop_target.h"
 #include "ui/main/apps_panel.h"
@@ -173,6 +174,7 @@ MainFrame::~MainFrame() {
 
 void MainFrame::BuildUi() {
     SetBackgroundColour(ThemeBackground);
+    KeepPaintAttributes(this);
     auto* frameSizer = new wxBoxSizer(wxHORIZONTAL);
 
     sidebar = new CardPanel(this, ThemeSurface, ThemeBorder, 6, true);
@@ -222,6 +224,7 @@ void MainFrame::BuildUi() {
     auto* contentSizer = new wxBoxSizer(wxVERTICAL);
     workspaceBook = new wxSimplebook(content, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
     workspaceBook->SetBackgroundColour(ThemeBackground);
+    KeepPaintAttributes(workspaceBook);
     contentSizer->Add(workspaceBook, 1, wxEXPAND);
     content->SetSizer(contentSizer);
 

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/wx_text.h"
+#include "platform/paint_area.h"
 #include "ui/kit/owner_drawn.h"
 #include "ui/kit/theme.h"
 #include "ui/main/main_frame_logic.h"
@@ -20,6 +21,18 @@ int ViewTop(const wxScrolledCanvas& window) {
     int unitX = 0, unitY = 0;
     window.GetScrollPixelsPerUnit(&unitX, &unitY);
     return window.GetViewStart().y * unitY;
+}
+
+// The area this repaint covers. GTK passes on only the rectangle around it, which for a hover
+// change spans every tile between the two it concerns (and whole columns when the scroll bar's
+// strip is repainted with them).
+wxRegion PaintArea(const wxWindow& window, const wxDC& dc) {
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    const auto rects = platform::PaintClipRectangles(gc ? reinterpret_cast<uint64_t>(gc->GetNativeContext()) : 0);
+    if (!rects) return window.GetUpdateRegion();
+    wxRegion area;
+    for (const platform::PaintRect& r : *rects) area.Union(r.x, r.y, r.width, r.height);
+    return area;
 }
 
 }  // namespace
@@ -311,7 +324,7 @@ void TileCanvas::OnPaint(wxPaintEvent&) {
         text.Draw(emptyText, FromDIP(16), FromDIP(16), ThemeTextMuted);
         return;
     }
-    const wxRegion& update = GetUpdateRegion();
+    const wxRegion update = PaintArea(*this, paintDc);
     const bool focused = HasFocus();
     const TileRange shown = VisibleTiles();
     for (int i = shown.first; i < shown.end; ++i) {

@@ -6,9 +6,12 @@
 #include <chrono>
 #include <utility>
 
+#include "platform/tooltip.h"
 #include "ui/main/tile_canvas.h"
 
 namespace {
+
+uint64_t HandleOf(const wxWindow& window) { return reinterpret_cast<uint64_t>(window.GetHandle()); }
 
 int64_t SteadyNowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -29,14 +32,29 @@ TileCanvasInput::TileCanvasInput(TileCanvas& canvas, AppTile::Callbacks callback
     canvas.Bind(wxEVT_RIGHT_UP, &TileCanvasInput::OnRightUp, this);
     canvas.Bind(wxEVT_MOUSEWHEEL, &TileCanvasInput::OnWheel, this);
     canvas.Bind(wxEVT_KEY_DOWN, &TileCanvasInput::OnKeyDown, this);
+    // At every motion the toolkit asks for the cursor, going up through the parents (on GTK a
+    // round trip to the display each) until one answers or has a cursor; between tiles the
+    // canvas answers at once that it has none, which leaves the parents' one showing.
+    canvas.Bind(wxEVT_SET_CURSOR, [this](wxSetCursorEvent& event) {
+        if (this->canvas.GetCursor().IsOk()) event.Skip();
+    });
+    // One tooltip for the whole page, its text asked for when it is about to show: handing the
+    // system a new text at each hover change costs a round trip to the display every time.
+    tooltipAsked = platform::AskTooltipText(HandleOf(canvas), [this] { return AskedTooltipText(); });
+}
+
+TileCanvasInput::~TileCanvasInput() {
+    if (tooltipAsked) platform::AskTooltipText(HandleOf(canvas), nullptr);
 }
 
 void TileCanvasInput::Reset(bool launchOnDoubleClick_) {
     if (canvas.HasCapture()) canvas.ReleaseMouse();
+    const bool hovered = hoverIndex >= 0;
     EndPress();
     hoverIndex = -1;
     launchOnDoubleClick = launchOnDoubleClick_;
-    canvas.UnsetToolTip();
+    if (!tooltipAsked) canvas.UnsetToolTip();
+    else if (hovered) UpdateTooltip();
 }
 
 void TileCanvasInput::TileRemoved(int index) {
@@ -47,14 +65,17 @@ void TileCanvasInput::TileRemoved(int index) {
     };
     shift(hoverIndex);
     shift(pressedIndex);
+    askedText.reset();
 }
 
 void TileCanvasInput::SetHover(int index) {
     if (index == hoverIndex) return;
     canvas.RefreshTile(hoverIndex);
     hoverIndex = index;
+    askedText.reset();
     canvas.RefreshTile(hoverIndex);
-    UpdateTooltip();
+    // An asked-for tooltip follows by itself: the system asks again after every motion.
+    if (!tooltipAsked) UpdateTooltip();
     const bool hand = index >= 0;
     if (hand != handCursor && !dragging) {
         handCursor = hand;
@@ -63,17 +84,33 @@ void TileCanvasInput::SetHover(int index) {
 }
 
 void TileCanvasInput::UpdateTooltip() {
-    // None while a tile is dragged: it would follow the pointer across the page.
-    if (hoverIndex >= 0 && !dragging) {
-        canvas.SetToolTip(canvas.TileTooltipText(hoverIndex));
+    askedText.reset();
+    if (tooltipAsked) {
+        platform::TooltipTextChanged(HandleOf(canvas));
+        return;
+    }
+    const wxString text = TooltipText();
+    if (!text.empty()) {
+        canvas.SetToolTip(text);
     } else {
         canvas.UnsetToolTip();
     }
 }
 
+// None while a tile is dragged: it would follow the pointer across the page.
+wxString TileCanvasInput::TooltipText() const {
+    return hoverIndex >= 0 && !dragging ? canvas.TileTooltipText(hoverIndex) : wxString();
+}
+
+std::string TileCanvasInput::AskedTooltipText() {
+    if (!askedText) askedText = TooltipText().utf8_string();
+    return *askedText;
+}
+
 void TileCanvasInput::EndPress() {
     pressedIndex = -1;
     dragging = false;
+    askedText.reset();
     dragEntry = AppEntry{};
     canvas.SetCursor(handCursor ? wxCursor(wxCURSOR_HAND) : wxNullCursor);
 }
@@ -178,7 +215,11 @@ void TileCanvasInput::OnWheel(wxMouseEvent& event) {
     event.Skip();
     canvas.CallAfter([this] {
         const wxPoint p = canvas.ScreenToClient(wxGetMousePosition());
-        if (pressedIndex < 0) SetHover(wxRect(canvas.GetClientSize()).Contains(p) ? canvas.HitTest(p) : -1);
+        if (pressedIndex >= 0) return;
+        const int before = hoverIndex;
+        SetHover(wxRect(canvas.GetClientSize()).Contains(p) ? canvas.HitTest(p) : -1);
+        // No motion follows to make the system ask again.
+        if (tooltipAsked && hoverIndex != before) UpdateTooltip();
     });
 }
 

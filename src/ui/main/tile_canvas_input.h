@@ -7,6 +7,9 @@
 #include <wx/event.h>
 #include <wx/gdicmn.h>
 
+#include <optional>
+#include <string>
+
 #include "store/app_entry.h"
 #include "ui/main/app_tile.h"
 
@@ -16,6 +19,9 @@ class TileCanvasInput {
 public:
     // Binds the canvas's mouse and key events; a part of the canvas, it lives as long as it.
     TileCanvasInput(TileCanvas& canvas, AppTile::Callbacks callbacks);
+    ~TileCanvasInput();
+    TileCanvasInput(const TileCanvasInput&) = delete;
+    TileCanvasInput& operator=(const TileCanvasInput&) = delete;
 
     int HoveredTile() const { return hoverIndex; }
     bool LaunchOnDoubleClick() const { return launchOnDoubleClick; }
@@ -27,10 +33,14 @@ public:
     void TileRemoved(int index);
     // Shows the hovered tile's tooltip as it reads now.
     void UpdateTooltip();
+    // The tooltip's text as it reads now: the hovered tile's, none while a tile is dragged.
+    wxString TooltipText() const;
     // Asks for the tile's launch unless it was just launched.
     void Launch(int index);
 
 private:
+    // The text for the system, made once per hover: it asks at every motion.
+    std::string AskedTooltipText();
     void SetHover(int index);
     void EndPress();
 
@@ -53,4 +63,7 @@ private:
     AppEntry dragEntry;  // the dragged tile's entry, a copy: a reload may replace the tiles
     wxPoint pressPoint{0, 0};
     bool handCursor = false;
+    // The system asks for the tooltip's text (GTK), rather than being given one at every change.
+    bool tooltipAsked = false;
+    std::optional<std::string> askedText;  // until the hover, the drag or the tile's answers change
 };

@@ -1,0 +1,8 @@
+#include "platform/paint_area.h"
+
+namespace platform {
+
+// The toolkit's update region is the system's own, exact.
+std::optional<std::vector<PaintRect>> PaintClipRectangles(uint64_t) { return std::nullopt; }
+
+}  // namespace platform

@@ -1,0 +1,14 @@
+// Fake paint areas: the rectangles every repaint reports as its exact area; none by default, as
+// on Windows, where the toolkit's update region is exact.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "platform/paint_area.h"
+
+namespace fake_platform {
+
+std::optional<std::vector<platform::PaintRect>>& PaintClip();
+
+}  // namespace fake_platform
