@@ -178,6 +178,11 @@ TEST_F(EditDrag, ARebuildCancelsTheDragAndTheLaterReleaseDoesNothing) {
 }
 
 TEST_F(EditDrag, ARealMouseDragPutsTheAppAfterTheLastTile) {
+#ifdef __WINDOWS__
+    GTEST_SKIP() << "under wine a simulated press now and then never reaches any window of the process, however "
+                    "often it is given again (about one run in fifteen); the made-up events of the tests above "
+                    "drive the Windows build";
+#endif
     MainFrame& f = OpenWithApps();
     ASSERT_TRUE(guitest::BringToTop(f));
     const wxPoint to = RightHalf(Page(f), 3);
