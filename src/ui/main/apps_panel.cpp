@@ -12,12 +12,12 @@
 #include <wx/simplebook.h>
 #include <wx/sizer.h>
 #include <wx/srchctrl.h>
-#include <wx/stattext.h>
 
 #include "core/wx_text.h"
 #include "store/app_repository.h"
 #include "store/category_repository.h"
 #include "ui/kit/search_box.h"
+#include "ui/kit/status_line.h"
 #include "ui/kit/theme.h"
 #include "ui/main/app_drop_target.h"
 #include "ui/main/category_tab_bar.h"
@@ -75,11 +75,7 @@ void AppsPanel::BuildControls() {
     categoryBook = new wxSimplebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
     categoryBook->SetBackgroundColour(ThemeBackground);
     sizer->Add(categoryBook, 1, wxEXPAND | wxTOP, FromDIP(8));
-    statusText = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, "staticText");
-    statusText->SetForegroundColour(ThemeTextMuted);
-    wxFont statusFont = statusText->GetFont();
-    statusFont.SetPointSize(std::max(8, statusFont.GetPointSize() - 1));
-    statusText->SetFont(statusFont);
+    statusText = new StatusLine(this);
     sizer->Add(statusText, 0, wxEXPAND | wxTOP, FromDIP(4));
     SetSizer(sizer);
 
@@ -145,7 +141,7 @@ void AppsPanel::OnTabSelected(int index) {
 }
 
 void AppsPanel::SetStatusLine(const wxString& text) {
-    statusText->SetLabelText(text);  // names may hold "&"
+    statusText->SetText(text);
 }
 
 void AppsPanel::LoadCategories() {

@@ -1,0 +1,52 @@
+#include "ui/kit/status_line.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
+
+#include <algorithm>
+
+#include "ui/kit/owner_drawn.h"
+#include "ui/kit/theme.h"
+
+StatusLine::StatusLine(wxWindow* parent)
+    : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE,
+               "staticText") {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetForegroundColour(ThemeTextMuted);
+    wxFont font = GetFont();
+    font.SetPointSize(std::max(8, font.GetPointSize() - 1));
+    SetFont(font);
+    wxClientDC dc(this);
+    dc.SetFont(GetFont());
+    SetMinSize(wxSize(-1, dc.GetTextExtent("Ag").y));
+    Bind(wxEVT_PAINT, &StatusLine::OnPaint, this);
+}
+
+StatusLine::~StatusLine() = default;
+
+void StatusLine::SetText(const wxString& text) {
+    if (text == text_) return;
+    text_ = text;
+    wxWindow::SetLabel(text);  // what screen readers read on Windows
+    // Fallback fonts (the Chinese texts') may make a line taller than the font's own; the window
+    // is laid out again only then.
+    wxClientDC dc(this);
+    dc.SetFont(GetFont());
+    const int height = dc.GetTextExtent(text_).y;
+    if (height > GetMinSize().y) {
+        SetMinSize(wxSize(-1, height));
+        InvalidateBestSize();
+        if (GetParent()) GetParent()->Layout();
+    }
+    Refresh();
+}
+
+void StatusLine::OnPaint(wxPaintEvent&) {
+    wxAutoBufferedPaintDC dc(this);
+    ClearWithParentBackground(dc, this, ThemeBackground);
+    if (text_.empty()) return;
+    dc.SetFont(GetFont());
+    dc.SetTextForeground(GetForegroundColour());
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    dc.DrawText(text_, 0, 0);
+}
