@@ -2,6 +2,7 @@
 
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
+#include <wx/graphics.h>
 
 #include <algorithm>
 
@@ -48,5 +49,11 @@ void StatusLine::OnPaint(wxPaintEvent&) {
     dc.SetFont(GetFont());
     dc.SetTextForeground(GetForegroundColour());
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    dc.DrawText(text_, 0, 0);
+    // Through the DC's graphics context where it has one (GTK's): the DC would measure the text
+    // once more only to track its bounding box.
+    if (wxGraphicsContext* gc = dc.GetGraphicsContext()) {
+        gc->DrawText(text_, 0, 0);
+    } else {
+        dc.DrawText(text_, 0, 0);
+    }
 }
