@@ -181,9 +181,13 @@ void AppsPanel::RebuildPages() {
     const bool focusWasInSearch = searchBox->HasFocusInside();
     if (drags.Dragging()) drags.Cancel();
 
-    categoryBook->Freeze();
+    const bool searchedBefore = catalog.Searching();
     rebuildingPages = true;
     const size_t selection = catalog.BuildPages(searchCtrl->GetValue());
+    // The book is frozen while its pages change; thawing repaints all of it, which the next
+    // letter of a search (the same page, refilled) does not need.
+    const bool freeze = !(searchedBefore && catalog.Searching() && searchPage);
+    if (freeze) categoryBook->Freeze();
     const std::vector<wxString> labels = catalog.PageLabels();
     if (!catalog.Searching()) SyncCategoryPages();
     for (size_t i = 0; i < categoryPages.size() && !catalog.Searching(); ++i) {
@@ -207,7 +211,7 @@ void AppsPanel::RebuildPages() {
             categoryBook->ChangeSelection(selection);
         }
     }
-    categoryBook->Thaw();
+    if (freeze) categoryBook->Thaw();
     rebuildingPages = false;
 
     if (focusWasInSearch && !searchBox->HasFocusInside()) {
