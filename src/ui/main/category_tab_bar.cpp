@@ -379,9 +379,11 @@ void CategoryTabBar::OnPaint(wxPaintEvent&) {
             fill = outline = ThemeAccentSoft;
             ink = ThemeAccentText;
         }
-        dc.SetPen(wxPen(outline, 1, wxPENSTYLE_SOLID));
-        dc.SetBrush(wxBrush(fill));
-        dc.DrawRoundedRectangle(r, r.height / 2.0);
+        if (fill != ThemeBackground || outline != ThemeBackground) {  // a plain tab is its label alone
+            dc.SetPen(wxPen(outline, 1, wxPENSTYLE_SOLID));
+            dc.SetBrush(wxBrush(fill));
+            dc.DrawRoundedRectangle(r, r.height / 2.0);
+        }
         MeasuredLabel& m = Measured(tabs[i], &paintDc);
         const int maxWidth = std::max(FromDIP(10), r.width - FromDIP(20));
         if (m.shownFor != maxWidth) {
