@@ -187,20 +187,30 @@ void TileCanvas::SetTiles(std::vector<const AppEntry*> entries, int size, bool l
     // tiles change size.
     const int clamped = ClampTileSize(size);
     const bool sameSize = clamped == tileSize;
-    std::unordered_map<const AppEntry*, Tile> kept;
-    if (clamped == tileSize) {
-        for (Tile& tile : tiles) kept.emplace(tile.entry, std::move(tile));
+    std::vector<Tile> kept;
+    if (sameSize) {
+        kept = std::move(tiles);
     } else {
         tileSize = clamped;
         MakeFonts();
     }
+    // Where each kept entry was; made at the first entry that is not in its old place.
+    std::unordered_map<const AppEntry*, size_t> keptAt;
     tiles.clear();
     tiles.reserve(entries.size());
     focusIndex = 0;
     for (const AppEntry* entry : entries) {
-        if (entry->id == focusedId && focusedId != 0) focusIndex = static_cast<int>(tiles.size());
-        const auto found = kept.find(entry);
-        tiles.push_back(found != kept.end() ? std::move(found->second) : Tile{entry, wxBitmap(), 0});
+        const size_t i = tiles.size();
+        if (entry->id == focusedId && focusedId != 0) focusIndex = static_cast<int>(i);
+        Tile* found = i < kept.size() && kept[i].entry == entry ? &kept[i] : nullptr;
+        if (!found && !kept.empty()) {
+            if (keptAt.empty()) {
+                for (size_t k = 0; k < kept.size(); ++k) keptAt.emplace(kept[k].entry, k);
+            }
+            const auto at = keptAt.find(entry);
+            if (at != keptAt.end()) found = &kept[at->second];
+        }
+        tiles.push_back(found ? std::move(*found) : Tile{entry, wxBitmap(), 0});
     }
     dropIndex = -1;
     dropIndicator = TileDropIndicator::None;
