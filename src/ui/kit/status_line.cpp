@@ -3,6 +3,7 @@
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/graphics.h>
+#include <wx/stattext.h>
 
 #include <algorithm>
 
@@ -17,9 +18,7 @@ StatusLine::StatusLine(wxWindow* parent)
     wxFont font = GetFont();
     font.SetPointSize(std::max(8, font.GetPointSize() - 1));
     SetFont(font);
-    wxClientDC dc(this);
-    dc.SetFont(GetFont());
-    SetMinSize(wxSize(-1, dc.GetTextExtent("Ag").y));
+    SetMinSize(wxSize(-1, NativeLabelHeight(wxString())));
     Bind(wxEVT_PAINT, &StatusLine::OnPaint, this);
 }
 
@@ -33,13 +32,28 @@ void StatusLine::SetText(const wxString& text) {
     // is laid out again only then.
     wxClientDC dc(this);
     dc.SetFont(GetFont());
-    const int height = dc.GetTextExtent(text_).y;
-    if (height > GetMinSize().y) {
-        SetMinSize(wxSize(-1, height));
-        InvalidateBestSize();
-        if (GetParent()) GetParent()->Layout();
+    const int textHeight = dc.GetTextExtent(text_).y;
+    if (textHeight > tallestText_) {
+        tallestText_ = textHeight;
+        const int height = NativeLabelHeight(text_);
+        if (height > GetMinSize().y) {
+            SetMinSize(wxSize(-1, height));
+            InvalidateBestSize();
+            if (GetParent()) GetParent()->Layout();
+        }
     }
     Refresh();
+}
+
+int StatusLine::NativeLabelHeight(const wxString& text) {
+    // The line is as tall as a label of the toolkit's would be (Windows gives one a pixel below
+    // its text); one is made only to be measured.
+    auto* label = new wxStaticText(this, wxID_ANY, wxString());
+    label->SetFont(GetFont());
+    label->SetLabelText(text);
+    const int height = label->GetBestSize().y;
+    label->Destroy();
+    return height;
 }
 
 void StatusLine::OnPaint(wxPaintEvent&) {

@@ -20,7 +20,9 @@ protected:
     wxSize DoGetBestSize() const override { return GetMinSize(); }
 
 private:
+    int NativeLabelHeight(const wxString& text);
     void OnPaint(wxPaintEvent& event);
 
     wxString text_;
+    int tallestText_ = 0;  // the height of the tallest text shown, as the DC measures it
 };
