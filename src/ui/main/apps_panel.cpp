@@ -140,9 +140,7 @@ void AppsPanel::OnTabSelected(int index) {
     UpdateStatus();
 }
 
-void AppsPanel::SetStatusLine(const wxString& text) {
-    statusText->SetText(text);
-}
+void AppsPanel::SetStatusLine(const wxString& text) { statusText->SetText(text); }
 
 void AppsPanel::LoadCategories() {
     if (const Status loaded = catalog.LoadCategories(categoryRepository); !loaded) {

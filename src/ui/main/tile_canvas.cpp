@@ -224,7 +224,8 @@ void TileCanvas::SetTiles(std::vector<const AppEntry*> entries, int size, bool l
     grid = LayoutTileGrid(TileCount(), FromDIP(tileSize), FromDIP(4), GetClientSize().x);
     SetVirtualSize(0, TileGridHeight(grid));
     const int viewHeight = GetClientSize().y;
-    const int count = std::max(TileGridVisible(grid, 0, viewHeight).end, TileGridVisible(gridBefore, 0, viewHeight).end);
+    const int count =
+        std::max(TileGridVisible(grid, 0, viewHeight).end, TileGridVisible(gridBefore, 0, viewHeight).end);
     for (int i = 0; i < count; ++i) {
         const wxRect before = TileGridRect(gridBefore, i), now = TileGridRect(grid, i);
         const bool sameEntry = i < TileCount() && i < static_cast<int>(shownBefore.size()) &&
