@@ -219,9 +219,10 @@ void MainFrame::BuildUi() {
     SetDropTarget(new AppDropTarget(appsPanel));
     // Set, not inherited: every repaint inside the window makes a DC for the frame's background,
     // which asks for both, and a frame looks them up in the toolkit's styles each time (a sixth of
-    // a search keystroke's work).
+    // a search keystroke's work). The colour is only noted: the toolkit's own style for it would
+    // reach the native controls inside and change their text colour.
     SetFont(GetFont());
-    SetForegroundColour(GetForegroundColour());
+    wxWindowBase::SetForegroundColour(GetForegroundColour());
 }
 
 void MainFrame::TogglePin() {
