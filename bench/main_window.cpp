@@ -124,7 +124,7 @@ void BM_RankApps(benchmark::State& state) {
 }
 BENCHMARK(BM_RankApps)->Arg(2000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-void WaitUntilPainted(wxWindow* frame);
+void WaitUntilPainted(wxWindow* frame, bool orIdle = false);
 
 // A program folder (exe folder) with "data/launcher.db" holding count apps in categoryCount
 // categories, whose targets are real files of a few kinds.
@@ -228,8 +228,9 @@ void CollectTilesInView(wxWindow* window, std::vector<wxWindow*>& tiles) {
 }
 
 // Runs the toolkit's events until a page in view has painted its tiles (at most two seconds) and
-// the X server has drawn them.
-void WaitUntilPainted(wxWindow* frame) {
+// the X server has drawn them. orIdle: also done once the loop has nothing left to do, as after a
+// letter that leaves every tile as it was (only the field repaints then).
+void WaitUntilPainted(wxWindow* frame, bool orIdle) {
     std::vector<wxWindow*> tiles;
     CollectTilesInView(frame, tiles);
     g_painted = false;
@@ -237,11 +238,13 @@ void WaitUntilPainted(wxWindow* frame) {
     wxGUIEventLoop loop;
     wxEventLoopActivator active(&loop);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    int idleRounds = 0;
     while (!g_painted && !tiles.empty() && std::chrono::steady_clock::now() < deadline) {
         if (loop.Pending()) {
             loop.Dispatch();
+            idleRounds = 0;
         } else {
-            loop.ProcessIdle();
+            if (!loop.ProcessIdle() && orIdle && ++idleRounds >= 3) break;
             std::this_thread::sleep_for(std::chrono::microseconds(50));
         }
     }
@@ -316,9 +319,10 @@ void NotePaintEvent() {
 
 // One more letter typed into the search field, as a typing user meets it: the window has been
 // idle for 100 ms (keys come far more than a frame apart, so the frame clock is not mid-frame),
-// then the letter until the window has repainted. The time is the wall time until repainted;
-// cpu_ms is the process's CPU time in it; frames is how many frames the process painted from the
-// letter until 100 ms later (1 when a keystroke costs one repaint).
+// then the letter until the window has repainted (or, when no tile changed, has nothing left to
+// do). The time is the wall time until then; cpu_ms is the process's CPU time in it; frames is how
+// many frames the process painted from the letter until 100 ms later (1 when a keystroke costs one
+// repaint).
 void BM_SearchKeystroke(benchmark::State& state, const char* before, const char* after) {
     ShownWindow window(static_cast<int>(state.range(0)));
     wxSearchCtrl* search = nullptr;
@@ -334,14 +338,14 @@ void BM_SearchKeystroke(benchmark::State& state, const char* before, const char*
     long frames = 0;
     for (auto _ : state) {
         search->SetValue(before);
-        WaitUntilPainted(window.frame);
+        WaitUntilPainted(window.frame, true);
         RunEventsUntil(std::chrono::steady_clock::now() + idle);
         const auto start = std::chrono::steady_clock::now();
         const double cpuStart = ProcessCpuSeconds();
         g_paintFrames = 0;
         g_countingPaints = true;
         search->SetValue(after);  // the text event refills the results page
-        WaitUntilPainted(window.frame);
+        WaitUntilPainted(window.frame, true);
         cpu += ProcessCpuSeconds() - cpuStart;
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         RunEventsUntil(std::chrono::steady_clock::now() + idle);

@@ -1,6 +1,7 @@
 // The app pages: one per category, filled from the catalog when first shown; the search page; the
-// status line; the tab selection; moving between tiles and keeping the focused one in view; the
-// icons looked up once; the missing-target marks that follow the check.
+// status line; the tab selection; a refined search that repaints only what changed; moving between
+// tiles and keeping the focused one in view; the icons looked up once; the missing-target marks
+// that follow the check.
 #include "fake_platform/fake_file_icon.h"
 #include "held_file_check.h"
 #include "kit_fixture.h"
@@ -103,6 +104,28 @@ TEST_F(MainFrameTest, SearchShowsOneRankedPageAndClearingItReturnsWithoutRefilli
     EXPECT_EQ(MainFrameProbe::ShownPage(f), toolsPage);
     EXPECT_EQ(toolsPage->DropIndicatorTile(), -1);
     EXPECT_EQ(toolsPage->TileCount(), 2);
+}
+
+TEST_F(MainFrameTest, ALetterThatKeepsTheResultsRepaintsNoTile) {
+    AddApp("Editor", MakeFile("editor.exe"));
+    AddApp("Edit pad", MakeFile("pad.exe"));
+    AddApp("Browser", MakeFile("browser.exe"));
+    MainFrame& f = Open();
+    wxSearchCtrl* search = MainFrameProbe::Search(f);
+    search->SetValue("edi");
+    TileCanvas* results = AppsPanelProbe::SearchPage(f.AppsWorkspace());
+    ASSERT_EQ(MainFrameProbe::ShownPage(f), results);
+    const std::vector<std::string> found = Names(MainFrameProbe::ShownTiles(f));
+    ASSERT_EQ(found.size(), 2u);
+    guitest::CaptureClient(results);
+    kittest::PaintCounter paints(results);
+
+    search->SetValue("edit");  // the same results
+    EXPECT_EQ(Names(MainFrameProbe::ShownTiles(f)), found);
+    EXPECT_EQ(paints.Repaints(), 0);
+    search->SetValue("edito");  // one of them
+    EXPECT_EQ(Names(MainFrameProbe::ShownTiles(f)), std::vector<std::string>{"Editor"});
+    EXPECT_GT(paints.Repaints(), 0);
 }
 
 TEST_F(MainFrameTest, TileIconsAreLookedUpOnceUntilTheAppsAreLoadedAgain) {

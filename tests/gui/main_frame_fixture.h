@@ -30,6 +30,7 @@
 #include "store/settings_repository.h"
 #include "store_fixture.h"
 #include "temp_dir.h"
+#include "ui/kit/status_line.h"
 #include "ui/main/apps_panel.h"
 #include "ui/main/category_tab_bar.h"
 #include "ui/main/frame_hotkeys.h"
@@ -43,7 +44,7 @@ struct AppsPanelProbe {
     static wxSimplebook* CategoryBook(const AppsPanel& p) { return p.categoryBook; }
     static CategoryTabBar* Tabs(const AppsPanel& p) { return p.tabBar; }
     static wxSearchCtrl* Search(const AppsPanel& p) { return p.searchCtrl; }
-    static wxString Status(const AppsPanel& p) { return p.statusText->GetLabelText(); }
+    static wxString Status(const AppsPanel& p) { return p.statusText->Text(); }
     static void SelectTab(AppsPanel& p, int index) { p.OnTabSelected(index); }
     static void SetCategory(AppsPanel& p, int64_t id) { p.catalog.SelectCategory(id); }
     static const std::vector<TileCanvas*>& CategoryPages(const AppsPanel& p) { return p.categoryPages; }

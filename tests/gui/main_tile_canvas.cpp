@@ -1,10 +1,14 @@
 // TileCanvas: a page of tiles driven with real events. Launching by click, double click and
 // Enter, the drag steps, arrow keys and Tab, the context menu, tooltips, how each tile paints its
-// states, that only what is in view is painted, and what screen readers are shown.
+// states, that only what is in view is painted and a refill repaints only the tiles it changed, and
+// what screen readers are shown.
 #include <gtest/gtest.h>
 
 #include <wx/access.h>
 #include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/region.h>
 
 #include <string>
 #include <vector>
@@ -372,6 +376,63 @@ TEST_F(KitTileCanvas, MissingMarkAndDropBars) {
     EXPECT_EQ(canvas->DropIndicatorTile(), -1);
     shot = guitest::CaptureClient(canvas);
     EXPECT_PIXEL(shot, TileDropBarX(card, TileDropIndicator::After, dip) - 1, mid, ThemeSurface);
+}
+
+TEST_F(KitTileCanvas, RefillingRepaintsTheTilesThatChangedAndNoOther) {
+    // Two rows of three; refilled with the fifth tile replaced and the last one gone, which widens
+    // the new last tile to its row's end. (GTK repaints the bounding box of what was refreshed.)
+    TileCanvas* canvas = Make(64, false, false, true, 6, host->FromDIP(wxSize(216, 144)));
+    ASSERT_EQ(canvas->Grid().columns, 3);
+    AppEntry other = entry;
+    other.id = 99;
+    other.name = "Browser";
+    other.target = "/opt/browser/bin/browser";
+    entries.push_back(other);
+    const std::vector<const AppEntry*> refilled = {&canvas->TileEntry(0), &canvas->TileEntry(1), &canvas->TileEntry(2),
+                                                   &canvas->TileEntry(3), &entries.back()};
+    const wxRect lastBefore = canvas->TileRect(5);
+    guitest::CaptureClient(canvas);
+
+    wxRegion repainted;
+    canvas->Bind(wxEVT_PAINT, [&](wxPaintEvent& e) {
+        repainted.Union(canvas->GetUpdateRegion());
+        e.Skip();
+    });
+    canvas->SetTiles(refilled, 64, false);
+    canvas->Update();
+    guitest::PumpQueued(*canvas);
+    struct Case {
+        int tile;
+        bool repainted;
+    };
+    // clang-format off
+    const Case cases[] = {{0, false}, {1, false}, {2, false}, {3, false}, {4, true}};
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tile);
+        EXPECT_EQ(repainted.Contains(canvas->TileRect(c.tile)), c.repainted ? wxInRegion : wxOutRegion);
+    }
+    EXPECT_EQ(repainted.Contains(lastBefore), wxInRegion);
+
+    // What the window shows now is what a page filled so from the start shows.
+    const wxSize size = canvas->GetClientSize();
+    wxBitmap shown(size.x, size.y, 24);
+    {
+        wxMemoryDC memory(shown);
+        wxClientDC client(canvas);
+        memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
+    }
+    TileCanvas* fresh = Make(64, false, false, true, 0, size);
+    fresh->SetTiles(refilled, 64, false);
+    const wxImage expected = guitest::CaptureClient(fresh), actual = shown.ConvertToImage();
+    ASSERT_EQ(actual.GetSize(), expected.GetSize());
+    int differing = 0;
+    for (int y = 0; y < size.y; ++y) {
+        for (int x = 0; x < size.x; ++x) {
+            differing += !guitest::ColourNear(guitest::PixelAt(actual, x, y), guitest::PixelAt(expected, x, y));
+        }
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(KitTileCanvas, TheHotkeyBadgeAppearsOnLargeTilesOnly) {

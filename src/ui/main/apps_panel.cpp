@@ -12,13 +12,13 @@
 #include <wx/simplebook.h>
 #include <wx/sizer.h>
 #include <wx/srchctrl.h>
-#include <wx/stattext.h>
 
 #include "core/wx_text.h"
 #include "store/app_repository.h"
 #include "store/category_repository.h"
 #include "ui/kit/owner_drawn.h"
 #include "ui/kit/search_box.h"
+#include "ui/kit/status_line.h"
 #include "ui/kit/theme.h"
 #include "ui/main/app_drop_target.h"
 #include "ui/main/category_tab_bar.h"
@@ -77,11 +77,7 @@ void AppsPanel::BuildControls() {
     categoryBook->SetBackgroundColour(ThemeBackground);
     KeepPaintAttributes(categoryBook);
     sizer->Add(categoryBook, 1, wxEXPAND | wxTOP, FromDIP(8));
-    statusText = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, "staticText");
-    statusText->SetForegroundColour(ThemeTextMuted);
-    wxFont statusFont = statusText->GetFont();
-    statusFont.SetPointSize(std::max(8, statusFont.GetPointSize() - 1));
-    statusText->SetFont(statusFont);
+    statusText = new StatusLine(this);
     sizer->Add(statusText, 0, wxEXPAND | wxTOP, FromDIP(4));
     SetSizer(sizer);
 
@@ -146,9 +142,7 @@ void AppsPanel::OnTabSelected(int index) {
     UpdateStatus();
 }
 
-void AppsPanel::SetStatusLine(const wxString& text) {
-    statusText->SetLabelText(text);  // names may hold "&"
-}
+void AppsPanel::SetStatusLine(const wxString& text) { statusText->SetText(text); }
 
 void AppsPanel::LoadCategories() {
     if (const Status loaded = catalog.LoadCategories(categoryRepository); !loaded) {
@@ -187,9 +181,13 @@ void AppsPanel::RebuildPages() {
     const bool focusWasInSearch = searchBox->HasFocusInside();
     if (drags.Dragging()) drags.Cancel();
 
-    categoryBook->Freeze();
+    const bool searchedBefore = catalog.Searching();
     rebuildingPages = true;
     const size_t selection = catalog.BuildPages(searchCtrl->GetValue());
+    // The book is frozen while its pages change; thawing repaints all of it, which the next
+    // letter of a search (the same page, refilled) does not need.
+    const bool freeze = !(searchedBefore && catalog.Searching() && searchPage);
+    if (freeze) categoryBook->Freeze();
     const std::vector<wxString> labels = catalog.PageLabels();
     if (!catalog.Searching()) SyncCategoryPages();
     for (size_t i = 0; i < categoryPages.size() && !catalog.Searching(); ++i) {
@@ -213,7 +211,7 @@ void AppsPanel::RebuildPages() {
             categoryBook->ChangeSelection(selection);
         }
     }
-    categoryBook->Thaw();
+    if (freeze) categoryBook->Thaw();
     rebuildingPages = false;
 
     if (focusWasInSearch && !searchBox->HasFocusInside()) {

@@ -31,11 +31,11 @@ class AppRepository;
 class CategoryRepository;
 class HotkeyManager;
 class SearchBox;
+class StatusLine;
 class CategoryTabBar;
 class TileCanvas;
 class wxSearchCtrl;
 class wxSimplebook;
-class wxStaticText;
 
 class AppsPanel : public wxPanel {
 public:
@@ -129,7 +129,7 @@ private:
     SearchBox* searchBox = nullptr;
     CategoryTabBar* tabBar = nullptr;
     wxSimplebook* categoryBook = nullptr;
-    wxStaticText* statusText = nullptr;
+    StatusLine* statusText = nullptr;
     bool rebuildingPages = false;
     int tileSize = 64;
     bool doubleClickLaunch = true;

@@ -6,6 +6,7 @@
 #include <wx/graphics.h>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "core/wx_text.h"
@@ -26,6 +27,10 @@ CategoryTabBar::CategoryTabBar(wxWindow* parent)
     wxFont font = GetFont();
     font.SetPointSize(font.GetPointSize() + 1);
     SetFont(font);
+    // Set, not inherited: every DC made on the bar asks for both, and a control looks them up in
+    // the toolkit's styles each time.
+    SetForegroundColour(GetForegroundColour());
+    SetBackgroundColour(ThemeBackground);
     SetMinSize(wxSize(-1, FromDIP(38)));
     InvalidateBestSize();
     Refresh();
@@ -40,17 +45,41 @@ CategoryTabBar::CategoryTabBar(wxWindow* parent)
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &CategoryTabBar::OnCaptureLost, this);
     Bind(wxEVT_RIGHT_UP, &CategoryTabBar::OnRightUp, this);
     Bind(wxEVT_MOUSEWHEEL, &CategoryTabBar::OnMouseWheel, this);
+    Bind(wxEVT_DPI_CHANGED, [this](wxDPIChangedEvent& event) {
+        measured.clear();  // the font was scaled
+        labelWidths.clear();
+        event.Skip();
+    });
 }
 
 CategoryTabBar::~CategoryTabBar() {
     if (HasCapture()) ReleaseMouse();
 }
 
+CategoryTabBar::MeasuredLabel& CategoryTabBar::Measured(const wxString& label, wxDC* dc) {
+    MeasuredLabel& m = measured[label];
+    if (m.width >= 0) return m;
+    if (dc) {
+        m.width = dc->GetTextExtent(label).x;
+    } else {
+        wxClientDC own(this);
+        own.SetFont(GetFont());
+        m.width = own.GetTextExtent(label).x;
+    }
+    return m;
+}
+
 void CategoryTabBar::MeasureLabels() {
-    wxClientDC dc(this);
-    dc.SetFont(GetFont());
+    if (measured.size() > 4 * tabs.size() + 16) measured.clear();  // renamed and deleted categories'
     labelWidths.clear();
-    for (const wxString& label : tabs) labelWidths.push_back(dc.GetTextExtent(label).x);
+    std::unique_ptr<wxClientDC> dc;
+    for (const wxString& label : tabs) {
+        if (!measured.count(label) && !dc) {
+            dc = std::make_unique<wxClientDC>(this);
+            dc->SetFont(GetFont());
+        }
+        labelWidths.push_back(Measured(label, dc.get()).width);
+    }
 }
 
 void CategoryTabBar::ResetPress() {
@@ -350,13 +379,19 @@ void CategoryTabBar::OnPaint(wxPaintEvent&) {
             fill = outline = ThemeAccentSoft;
             ink = ThemeAccentText;
         }
-        dc.SetPen(wxPen(outline, 1, wxPENSTYLE_SOLID));
-        dc.SetBrush(wxBrush(fill));
-        dc.DrawRoundedRectangle(r, r.height / 2.0);
-        const wxString label = text.EllipsizeEnd(tabs[i], std::max(FromDIP(10), r.width - FromDIP(20)),
-                                                 kEllipsizeFlags);
-        const wxSize extent = text.Extent(label);
-        text.Draw(label, r.x + (r.width - extent.x) / 2, r.y + (r.height - extent.y) / 2, ink);
+        if (fill != ThemeBackground || outline != ThemeBackground) {  // a plain tab is its label alone
+            dc.SetPen(wxPen(outline, 1, wxPENSTYLE_SOLID));
+            dc.SetBrush(wxBrush(fill));
+            dc.DrawRoundedRectangle(r, r.height / 2.0);
+        }
+        MeasuredLabel& m = Measured(tabs[i], &paintDc);
+        const int maxWidth = std::max(FromDIP(10), r.width - FromDIP(20));
+        if (m.shownFor != maxWidth) {
+            m.shown = text.EllipsizeEnd(tabs[i], maxWidth, kEllipsizeFlags);
+            m.shownExtent = text.Extent(m.shown);
+            m.shownFor = maxWidth;
+        }
+        text.Draw(m.shown, r.x + (r.width - m.shownExtent.x) / 2, r.y + (r.height - m.shownExtent.y) / 2, ink);
     }
 
     if (tabDragging && dropIndex >= 0 && dropIndex < static_cast<int>(tabRects.size()) &&

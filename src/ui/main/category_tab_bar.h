@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <vector>
 
 #include <wx/control.h>
@@ -38,6 +39,9 @@ private:
     void UpdateDropTarget(const wxPoint& p);
     void DrawNavButton(wxDC& dc, const wxRect& rect, bool pointsLeft, bool hovered, bool enabled);
     void MeasureLabels();
+    struct MeasuredLabel;
+    // The label's measures, made with dc the first time (dc null: the control's own).
+    MeasuredLabel& Measured(const wxString& label, wxDC* dc);
     void ResetPress();
 
     void OnPaint(wxPaintEvent& event);
@@ -53,6 +57,15 @@ private:
 
     std::vector<wxString> tabs;
     std::vector<int> labelWidths;  // measured with the control's font
+    // Each label's width and, for the last width it was drawn in, its shortened text and that
+    // text's size. Kept over SetTabs: a search and its end show the same labels again.
+    struct MeasuredLabel {
+        int width = -1;
+        int shownFor = -1;  // the width the shortened text was made for
+        wxString shown;
+        wxSize shownExtent;
+    };
+    std::map<wxString, MeasuredLabel> measured;
     std::vector<wxRect> tabRects;
     wxRect addButtonRect;
     wxRect scrollLeftRect;

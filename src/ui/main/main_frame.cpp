@@ -231,6 +231,12 @@ void MainFrame::BuildUi() {
     // The apps workspace is the first page, shown from the start.
     EnsureWorkspacePage(workspaces[Apps]);
     SetDropTarget(new AppDropTarget(appsPanel));
+    // Set, not inherited: every repaint inside the window makes a DC for the frame's background,
+    // which asks for both, and a frame looks them up in the toolkit's styles each time (a sixth of
+    // a search keystroke's work). The colour is only noted: the toolkit's own style for it would
+    // reach the native controls inside and change their text colour.
+    SetFont(GetFont());
+    wxWindowBase::SetForegroundColour(GetForegroundColour());
 }
 
 void MainFrame::TogglePin() {

@@ -188,29 +188,67 @@ void TileCanvas::MakeFonts() {
 
 void TileCanvas::SetTiles(std::vector<const AppEntry*> entries, int size, bool launchOnDoubleClick) {
     const int64_t focusedId = FocusedTile() >= 0 ? TileEntry(FocusedTile()).id : 0;
+    // What is drawn now, so that only the tiles that change are drawn again.
+    std::vector<const AppEntry*> shownBefore;
+    shownBefore.reserve(tiles.size());
+    for (const Tile& tile : tiles) shownBefore.push_back(tile.entry);
+    const TileGrid gridBefore = grid;
+    const int lookBefore[] = {HasFocus() ? FocusedTile() : -1, input.HoveredTile(), dropIndex};
+    const bool scrolled = ViewTop(*this) != 0;
     input.Reset(launchOnDoubleClick);
     // An entry that stays (the next keystroke of a search, mostly) keeps its icon, unless the
     // tiles change size.
     const int clamped = ClampTileSize(size);
-    std::unordered_map<const AppEntry*, Tile> kept;
-    if (clamped == tileSize) {
-        for (Tile& tile : tiles) kept.emplace(tile.entry, std::move(tile));
+    const bool sameSize = clamped == tileSize;
+    std::vector<Tile> kept;
+    if (sameSize) {
+        kept = std::move(tiles);
     } else {
         tileSize = clamped;
         MakeFonts();
     }
+    // Where each kept entry was; made at the first entry that is not in its old place.
+    std::unordered_map<const AppEntry*, size_t> keptAt;
     tiles.clear();
     tiles.reserve(entries.size());
     focusIndex = 0;
     for (const AppEntry* entry : entries) {
-        if (entry->id == focusedId && focusedId != 0) focusIndex = static_cast<int>(tiles.size());
-        const auto found = kept.find(entry);
-        tiles.push_back(found != kept.end() ? std::move(found->second) : Tile{entry, wxBitmap(), 0});
+        const size_t i = tiles.size();
+        if (entry->id == focusedId && focusedId != 0) focusIndex = static_cast<int>(i);
+        Tile* found = i < kept.size() && kept[i].entry == entry ? &kept[i] : nullptr;
+        if (!found && !kept.empty()) {
+            if (keptAt.empty()) {
+                for (size_t k = 0; k < kept.size(); ++k) keptAt.emplace(kept[k].entry, k);
+            }
+            const auto at = keptAt.find(entry);
+            if (at != keptAt.end()) found = &kept[at->second];
+        }
+        tiles.push_back(found ? std::move(*found) : Tile{entry, wxBitmap(), 0});
     }
     dropIndex = -1;
     dropIndicator = TileDropIndicator::None;
     Scroll(0, 0);  // new tiles are shown from the first row, as a new page would be
-    Relayout();
+    if (!sameSize || scrolled || shownBefore.empty() || tiles.empty()) {
+        Relayout();
+        return;
+    }
+    // A search refined by a letter mostly keeps its first tiles where they were: those, and
+    // whatever else looks as before, are left as drawn.
+    grid = LayoutTileGrid(TileCount(), FromDIP(tileSize), FromDIP(4), GetClientSize().x);
+    SetVirtualSize(0, TileGridHeight(grid));
+    const int viewHeight = GetClientSize().y;
+    const int count =
+        std::max(TileGridVisible(grid, 0, viewHeight).end, TileGridVisible(gridBefore, 0, viewHeight).end);
+    for (int i = 0; i < count; ++i) {
+        const wxRect before = TileGridRect(gridBefore, i), now = TileGridRect(grid, i);
+        const bool sameEntry = i < TileCount() && i < static_cast<int>(shownBefore.size()) &&
+                               tiles[static_cast<size_t>(i)].entry == shownBefore[static_cast<size_t>(i)];
+        if (sameEntry && before == now) continue;
+        if (!before.IsEmpty()) RefreshRect(before, false);
+        if (!now.IsEmpty() && now != before) RefreshRect(now, false);
+    }
+    for (const int index : lookBefore) RefreshTile(index);  // their focus, hover or drop look goes
+    if (HasFocus()) RefreshTile(FocusedTile());
 }
 
 void TileCanvas::ClearTiles() { SetTiles({}, tileSize, input.LaunchOnDoubleClick()); }
