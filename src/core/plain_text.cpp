@@ -1,5 +1,7 @@
 #include "core/plain_text.h"
 
+#include <cstdint>
+#include <cstring>
 #include <cwctype>
 
 #include "core/wx_text.h"
@@ -133,18 +135,33 @@ std::string LowerText(const std::string& text) {
     out.reserve(text.size());
     const size_t n = text.size();
     for (size_t i = 0; i < n;) {
-        // A run of ASCII is copied at once and lowered in place, without the library call: a
-        // note can hold a megabyte of it.
+        // A run of ASCII is lowered eight bytes at a time, without the library call: a note can
+        // hold a megabyte of it.
+        constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+        const auto word = [&](size_t at) {
+            uint64_t w = 0;
+            std::memcpy(&w, text.data() + at, 8);
+            return w;
+        };
         size_t end = i;
+        while (end + 8 <= n && (word(end) & kHighBits) == 0) end += 8;
         while (end < n && static_cast<unsigned char>(text[end]) < 0x80) ++end;
         if (end > i) {
             const size_t from = out.size();
-            out.append(text, i, end - i);
-            char* const last = out.data() + out.size();
-            for (char* c = out.data() + from; c != last; ++c) {
-                if (*c >= 'A' && *c <= 'Z') *c = static_cast<char>(*c + ('a' - 'A'));
+            out.resize(from + (end - i));
+            char* to = out.data() + from;
+            for (; i + 8 <= end; i += 8, to += 8) {
+                // In each byte below 0x80, adding 0x3F sets the high bit from 'A' on and adding
+                // 0x25 from past 'Z' on, with no carry into the next byte.
+                uint64_t w = word(i);
+                const uint64_t upper = (w + 0x3F3F3F3F3F3F3F3FULL) & ~(w + 0x2525252525252525ULL) & kHighBits;
+                w |= upper >> 2;
+                std::memcpy(to, &w, 8);
             }
-            i = end;
+            for (; i < end; ++i, ++to) {
+                const char c = text[i];
+                *to = c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+            }
             if (i == n) break;
         }
         char32_t cp = 0;

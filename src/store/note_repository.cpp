@@ -7,6 +7,7 @@ namespace {
 
 #define NOTE_COLUMNS "SELECT id, title, content, version, created_at, updated_at, deleted_at, tags, pinned FROM notes "
 
+constexpr const char* kNoSuchNote = "记事不存在。";
 constexpr const char* kNotInTrash = "回收站中没有这条记事。";
 
 // Copies the note's current state into its history as the version it now has.
@@ -45,7 +46,7 @@ NoteVersion NoteRepository::ReadVersion(const Statement& row) {
 }
 
 Result<Note> NoteRepository::Get(int64_t id) const {
-    return store_sql::QueryOne<Note>(database_, NOTE_COLUMNS "WHERE id = ? LIMIT 1;", "记事不存在。", ReadNote, id);
+    return store_sql::QueryOne<Note>(database_, NOTE_COLUMNS "WHERE id = ? LIMIT 1;", kNoSuchNote, ReadNote, id);
 }
 
 Result<std::vector<Note>> NoteRepository::ListActive() const {
@@ -90,19 +91,35 @@ Result<Note> NoteRepository::Update(int64_t id, const std::string& title, const 
     return store_sql::InTransaction<Note>(database_, [&]() -> Result<Note> {
         Result<Note> stored = Get(id);
         if (!stored.Ok()) return stored;
-        const Note& note = stored.Value();
-        if (note.title == title && note.content == content && note.tags == tags && note.pinned == pinned)
-            return stored;
+        Note note = std::move(stored).Value();
+        if (note.title == title && note.content == content && note.tags == tags && note.pinned == pinned) return note;
 
-        Status updated = store_sql::Write(database_,
-                                          "UPDATE notes SET title = ?, content = ?, tags = ?, pinned = ?, "
-                                          "version = version + 1, updated_at = datetime('now', 'localtime') "
-                                          "WHERE id = ?;",
-                                          {}, title, content, tags, pinned, id);
-        if (!updated.Ok()) return Result<Note>::Error(updated.ErrorText());
-        Status history = AddHistoryRow(database_, id);
+        // The update gives back the version and time it set, and the history gets the texts as
+        // they were bound: a note of a megabyte is neither read back nor copied inside the store.
+        std::string error;
+        {
+            Statement update(database_.Handle(),
+                             "UPDATE notes SET title = ?, content = ?, tags = ?, pinned = ?, "
+                             "version = version + 1, updated_at = datetime('now', 'localtime') "
+                             "WHERE id = ? RETURNING version, updated_at;",
+                             error);
+            if (!update.Handle()) return Result<Note>::Error(error);
+            store_sql::BindAll(update, 1, title, content, tags, pinned, id);
+            if (update.Step(error) != kStepRow) return Result<Note>::Error(error.empty() ? kNoSuchNote : error);
+            note.version = update.ColumnInt(0);
+            note.updated_at = update.ColumnText(1);
+            if (update.Step(error) != kStepDone) return Result<Note>::Error(error);
+        }
+        Status history = store_sql::Write(database_,
+                                          "INSERT INTO note_history(note_id, version, title, content, saved_at) "
+                                          "VALUES(?, ?, ?, ?, ?);",
+                                          {}, id, note.version, title, content, note.updated_at);
         if (!history.Ok()) return Result<Note>::Error(history.ErrorText());
-        return Get(id);
+        note.title = title;
+        note.content = content;
+        note.tags = tags;
+        note.pinned = pinned;
+        return note;
     });
 }
 

@@ -382,6 +382,45 @@ TEST_F(NotesPanelTest, SavePlacesTheNoteAsTheStoreListsIt) {
     EXPECT_EQ(p.Editor()->StatusText(), U("已保存为版本 v3"));
 }
 
+// A save that leaves the note in its place changes its row alone, under the search too; one that
+// takes the note out of the search's matches takes its row away.
+TEST_F(NotesPanelTest, SavedNoteKeepsOrLeavesItsRowUnderTheSearch) {
+    const int64_t older = Add("Older", "alpha one");
+    const int64_t newer = Add("Newer", "alpha two");
+    t.Exec("UPDATE notes SET updated_at = '2024-01-01 10:00:00' WHERE id = " + std::to_string(older) + ";");
+    NotesPanel& p = Open();
+    p.ToggleList();
+    const auto rowIds = [&] {
+        std::vector<int64_t> ids;
+        for (const Note& n : p.ListPane()->List()->Notes()) ids.push_back(n.id);
+        return ids;
+    };
+    SearchEnter("alpha");
+    ASSERT_EQ(p.CurrentId(), newer);
+
+    p.Editor()->ContentField()->SetValue("alpha two, edited");
+    ASSERT_TRUE(p.SaveNote());
+    EXPECT_EQ(rowIds(), (std::vector<int64_t>{newer, older}));
+    EXPECT_EQ(p.ListPane()->List()->Notes()[0].version, 2);
+    EXPECT_EQ(p.ListPane()->List()->Notes()[0].content, "alpha two, edited");
+    EXPECT_EQ(p.ListPane()->List()->GetSelection(), 0);
+    EXPECT_EQ(p.ListPane()->CountText(), U("2 / 2 条"));
+
+    p.Editor()->ContentField()->SetValue("no longer found");
+    ASSERT_TRUE(p.SaveNote());
+    EXPECT_EQ(rowIds(), (std::vector<int64_t>{older}));
+    EXPECT_EQ(p.ListPane()->CountText(), U("1 / 2 条"));
+    EXPECT_EQ(p.CurrentId(), newer);
+
+    // Found again by its title: the rows are those of the store, with the version just saved.
+    p.Editor()->TitleField()->SetValue("Newer alpha");
+    ASSERT_TRUE(p.SaveNote());
+    EXPECT_EQ(rowIds(), (std::vector<int64_t>{newer, older}));
+    EXPECT_EQ(p.ListPane()->List()->Notes()[0].version, 4);
+    EXPECT_EQ(p.ListPane()->List()->GetSelection(), 0);
+    EXPECT_EQ(p.ListPane()->CountText(), U("2 / 2 条"));
+}
+
 TEST_F(NotesPanelTest, HistoryRestoreWritesTheVersionBackAsANewOne) {
     const int64_t id = Add("v1 title", "one", "tag");
     notes.Update(id, "v2 title", "two", "tag", false);

@@ -1,7 +1,8 @@
 // Opens the main window on the notes page in one of its states, for looking at it (and taking
 // screenshots) on each build. Not shipped.
 //
-//   notes_showcase notes|empty|collapsed|unsaved|history|trash|unreadable|delete [--quit-after=MS]
+//   notes_showcase notes|empty|collapsed|unsaved|saved|history|trash|unreadable|delete [--quit-after=MS]
+// saved: the weekly report edited and saved twice, as the list and the editor show it then.
 // unreadable: a note whose stored text is not all UTF-8 and holds a NUL, as an import can bring;
 // delete: the delete question for a note whose title holds "&".
 #include <memory>
@@ -87,6 +88,17 @@ private:
             enter.SetEventObject(page->ListPane()->SearchField());
             page->ListPane()->SearchField()->ProcessWindowEvent(enter);
             page->ListPane()->SearchField()->SetValue(wxString());
+        } else if (kind == "saved") {
+            page->ListPane()->SearchField()->SetValue(wxString::FromUTF8("周报"));
+            wxCommandEvent enter(wxEVT_SEARCH, page->ListPane()->SearchField()->GetId());
+            enter.SetEventObject(page->ListPane()->SearchField());
+            page->ListPane()->SearchField()->ProcessWindowEvent(enter);
+            page->ListPane()->SearchField()->SetValue(wxString());
+            // The first save moves the note to the top of the list, the second keeps it there.
+            page->Editor()->ContentField()->AppendText(wxString::FromUTF8("\n- 记事保存"));
+            page->SaveNote();
+            page->Editor()->ContentField()->AppendText(wxString::FromUTF8("，再次保存"));
+            page->SaveNote();
         } else if (kind == "unsaved") {
             page->Editor()->TitleField()->SetValue(wxString::FromUTF8("新的想法"));
             page->Editor()->ContentField()->SetValue(wxString::FromUTF8("先写下来，稍后整理。"));

@@ -1,4 +1,5 @@
 // The shared forms of plain text: lower case for searching, well-formed UTF-8.
+#include <cctype>
 #include <cwctype>
 #include <string>
 
@@ -19,6 +20,19 @@ TEST(PlainText, LowerTextInUtf8) {
         EXPECT_EQ(LowerText(text), wxString(units).utf8_string()) << text;
     }
     EXPECT_EQ(LowerText("会议 ABC"), "会议 abc");
+
+    // ASCII goes eight bytes at a time: every byte value, next to the letters' edges, at every
+    // place in a word and beside a character that is not ASCII.
+    std::string ascii;
+    for (int c = 1; c < 0x80; ++c) ascii += static_cast<char>(c);
+    std::string lowered = ascii;
+    for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(LowerText(ascii), lowered);
+    for (size_t at = 0; at <= 9; ++at) {
+        EXPECT_EQ(LowerText(std::string(at, '@') + "AZ[`az{中" + std::string(9 - at, 'Q')),
+                  std::string(at, '@') + "az[`az{中" + std::string(9 - at, 'q'))
+            << at;
+    }
 }
 
 // The toolkit's string in UTF-8 as the toolkit itself makes it, also where it holds no whole

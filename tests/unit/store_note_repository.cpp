@@ -62,6 +62,7 @@ TEST_F(NoteRepository, UpdateMakesAVersionOnlyWhenSomethingChanged) {
         {"tags only", "T", "body", "y", false, 2},
         {"pinned only", "T", "body", "x", true, 2},
         {"title", "T2", "body", "x", false, 2},
+        {"bytes not UTF-8 and a NUL", "T\xFF", std::string("a\0\xFE", 3), std::string("x\0", 2), false, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -75,6 +76,20 @@ TEST_F(NoteRepository, UpdateMakesAVersionOnlyWhenSomethingChanged) {
         EXPECT_EQ(updated.Value().version, c.version);
         EXPECT_EQ(updated.Value().content, c.content);
         EXPECT_EQ(updated.Value().pinned, c.pinned);
+        // What the save gives back is what the store now holds, byte for byte.
+        const Note stored = store.Get(created.id).Value();
+        EXPECT_EQ(updated.Value().id, stored.id);
+        EXPECT_EQ(updated.Value().title, stored.title);
+        EXPECT_EQ(updated.Value().content, stored.content);
+        EXPECT_EQ(updated.Value().tags, stored.tags);
+        EXPECT_EQ(updated.Value().pinned, stored.pinned);
+        EXPECT_EQ(updated.Value().version, stored.version);
+        EXPECT_EQ(updated.Value().created_at, stored.created_at);
+        EXPECT_EQ(updated.Value().updated_at, stored.updated_at);
+        EXPECT_EQ(updated.Value().deleted_at, stored.deleted_at);
+        EXPECT_EQ(stored.title, c.title);
+        EXPECT_EQ(stored.content, c.content);
+        EXPECT_EQ(stored.tags, c.tags);
         const std::vector<NoteVersion> versions = store.ListVersions(created.id).Value();
         ASSERT_EQ(versions.size(), static_cast<size_t>(c.version));
         if (c.version == 1) {

@@ -1,5 +1,7 @@
 #include "ui/notes/note_editor.h"
 
+#include <optional>
+
 #include <wx/checkbox.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -8,6 +10,7 @@
 
 #include "core/plain_text.h"
 #include "core/wx_text.h"
+#include "platform/text_field.h"
 #include "ui/kit/card_button.h"
 #include "ui/kit/pill_label.h"
 #include "ui/kit/theme.h"
@@ -23,14 +26,20 @@ namespace {
 
 wxString Trimmed(wxString text) { return text.Trim(true).Trim(false); }
 
-// What a save stores of a text field: the stored text as it is, unless the user changed what the
-// field showed of it. value is the field's text, trimmed where the save trims it.
-std::string SavedText(const wxString& value, bool edited, const std::string& stored, bool trimmed) {
-    if (!edited) return stored;
-    std::string typed = Utf8Text(value);
+// What a save stores of a text field the user edited: typed, the field's text in UTF-8 (trimmed
+// where the save trims it), unless that is just what the field showed of the stored text.
+std::string SavedText(std::string typed, const std::string& stored, bool trimmed) {
     if (typed == stored || ShowsExactly(stored)) return typed;
     const wxString shown = ShownText(stored);
-    return value == (trimmed ? Trimmed(shown) : shown) ? stored : typed;
+    return typed == Utf8Text(trimmed ? Trimmed(shown) : shown) ? stored : typed;
+}
+
+// The content field's text in UTF-8 straight from the native control where it can be read so: a
+// note can hold a megabyte.
+std::string FieldText(const wxTextCtrl* field) {
+    if (std::optional<std::string> text = platform::MultiLineFieldText(reinterpret_cast<uintptr_t>(field->GetHandle())))
+        return std::move(*text);
+    return Utf8Text(field->GetValue());
 }
 
 wxTextCtrl* Field(wxWindow* parent, long style, const char* hint) {
@@ -197,10 +206,16 @@ void NoteEditor::ShowNewNote() {
 wxString NoteEditor::Title() const { return Trimmed(titleField->GetValue()); }
 
 Note NoteEditor::Edited(const Note& stored) const {
-    Note note = stored;
-    note.title = SavedText(Title(), edited.title, stored.title, true);
-    note.content = SavedText(contentField->GetValue(), edited.content, stored.content, false);
-    note.tags = SavedText(Trimmed(tagsField->GetValue()), edited.tags, stored.tags, true);
+    Note note;
+    note.id = stored.id;
+    note.version = stored.version;
+    note.created_at = stored.created_at;
+    note.updated_at = stored.updated_at;
+    note.deleted_at = stored.deleted_at;
+    // A field the user left alone isn't read at all.
+    note.title = edited.title ? SavedText(Utf8Text(Title()), stored.title, true) : stored.title;
+    note.content = edited.content ? SavedText(FieldText(contentField), stored.content, false) : stored.content;
+    note.tags = edited.tags ? SavedText(Utf8Text(Trimmed(tagsField->GetValue())), stored.tags, true) : stored.tags;
     note.pinned = pinnedBox->GetValue();
     return note;
 }

@@ -37,6 +37,12 @@ void NoteListBox::SetNotes(std::vector<Note> notes) {
     ResetRows(notes_.size());
 }
 
+void NoteListBox::SetNote(size_t n, Note note) {
+    if (n >= notes_.size()) return;
+    notes_[n] = std::move(note);
+    RefreshRow(n);
+}
+
 wxCoord NoteListBox::OnMeasureItem(size_t) const { return FromDIP(76); }
 
 void NoteListBox::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {

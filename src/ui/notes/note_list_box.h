@@ -20,6 +20,8 @@ public:
     // Replaces the rows; the caller selects again, no selection event is sent.
     void SetNotes(std::vector<Note> notes);
     const std::vector<Note>& Notes() const { return notes_; }
+    // Replaces row n's note, which keeps its place, and draws that row again.
+    void SetNote(size_t n, Note note);
 
 protected:
     void OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const override;

@@ -101,6 +101,25 @@ void NoteListPane::PlaceNote(const Note& note) {
     allNotes.insert(at, note);
 }
 
+void NoteListPane::ShowSavedNote(const Note& note) {
+    const auto at = std::find_if(allNotes.begin(), allNotes.end(), [&](const Note& n) { return n.id == note.id; });
+    const int row = IndexOfNote(note.id);
+    const bool keepsPlace = at != allNotes.end() &&
+                            (at == allNotes.begin() || NoteRepository::ListedBefore(*(at - 1), note)) &&
+                            (at + 1 == allNotes.end() || NoteRepository::ListedBefore(note, *(at + 1)));
+    NoteSearchText text = MakeSearchText(note);
+    if (!keepsPlace || row < 0 || !MatchesSearch(text, searchCtrl->GetValue())) {
+        PlaceNote(note);
+        RefreshList(note.id);
+        return;
+    }
+    searchTexts[static_cast<size_t>(at - allNotes.begin())] = std::move(text);
+    *at = note;
+    filteredNotes[static_cast<size_t>(row)] = note;
+    listBox->SetNote(static_cast<size_t>(row), note);
+    SelectRow(note.id);
+}
+
 void NoteListPane::ApplyFilter() { filteredNotes = FilterNotes(allNotes, searchTexts, searchCtrl->GetValue()); }
 
 int NoteListPane::IndexOfNote(int64_t id) const {

@@ -41,6 +41,10 @@ public:
     void SetNotes(std::vector<Note> notes);
     // After a save of note: it takes its place in the notes, with its search text made again.
     void PlaceNote(const Note& note);
+    // After a save of note: PlaceNote, then the list shows it selected. Where it keeps its row (its
+    // place in the order, and it was and still is a match of the search), only that row is drawn
+    // again; else the list is refreshed.
+    void ShowSavedNote(const Note& note);
     // Filters the notes by the search, shows them with the count, and selects selectId's row.
     void RefreshList(int64_t selectId);
     void SelectRow(int64_t id);

@@ -109,18 +109,35 @@ std::vector<NoteSearchText> MakeSearchTexts(const std::vector<Note>& notes) {
     return texts;
 }
 
-std::vector<Note> FilterNotes(const std::vector<Note>& notes, const std::vector<NoteSearchText>& texts,
-                              const wxString& searchText) {
+namespace {
+
+// The search text as the notes' search texts are searched for it: lower-cased, then trimmed.
+std::string SearchQuery(const wxString& searchText) {
     wxString trimmed = searchText;
     trimmed.Trim(true).Trim(false);  // lower-casing neither makes nor removes white space
-    const std::string query = LowerText(trimmed.utf8_string());
+    return LowerText(trimmed.utf8_string());
+}
+
+// UTF-8 sequences cannot start inside one another, so bytes match where characters match.
+bool Contains(const NoteSearchText& text, const std::string& query) {
+    const auto has = [&](const std::string& t) { return t.find(query) != std::string::npos; };
+    return has(text.title) || has(text.content) || has(text.tags);
+}
+
+}  // namespace
+
+bool MatchesSearch(const NoteSearchText& text, const wxString& searchText) {
+    const std::string query = SearchQuery(searchText);
+    return query.empty() || Contains(text, query);
+}
+
+std::vector<Note> FilterNotes(const std::vector<Note>& notes, const std::vector<NoteSearchText>& texts,
+                              const wxString& searchText) {
+    const std::string query = SearchQuery(searchText);
     if (query.empty()) return notes;
-    // UTF-8 sequences cannot start inside one another, so bytes match where characters match.
-    const auto has = [&](const std::string& text) { return text.find(query) != std::string::npos; };
     std::vector<Note> matches;
     for (size_t i = 0; i < notes.size() && i < texts.size(); ++i) {
-        const NoteSearchText& text = texts[i];
-        if (has(text.title) || has(text.content) || has(text.tags)) matches.push_back(notes[i]);
+        if (Contains(texts[i], query)) matches.push_back(notes[i]);
     }
     return matches;
 }

@@ -35,6 +35,8 @@ struct NoteSearchText {
 };
 NoteSearchText MakeSearchText(const Note& note);
 std::vector<NoteSearchText> MakeSearchTexts(const std::vector<Note>& notes);
+// Whether the note of text is one that FilterNotes keeps for the search text.
+bool MatchesSearch(const NoteSearchText& text, const wxString& searchText);
 
 // The notes whose title, content or tags contain the search text (lower-cased, then trimmed), in
 // their order; all of them for an empty query. texts[i] belongs to notes[i].

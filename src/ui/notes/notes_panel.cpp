@@ -183,8 +183,7 @@ void NotesPanel::ShowNote(const Note& note, bool contentShown) {
 }
 
 void NotesPanel::ShowSavedNote(const Note& note, bool contentShown) {
-    listPane->PlaceNote(note);
-    listPane->RefreshList(note.id);
+    listPane->ShowSavedNote(note);
     ShowNote(note, contentShown);
 }
 

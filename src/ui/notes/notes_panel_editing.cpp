@@ -54,12 +54,12 @@ bool NotesPanel::SaveNote() {
         ShowError(this, "保存记事失败：\n", saved.ErrorText());
         return false;
     }
-    current = saved.Value();
-    currentId = current.id;
     // The field is filled again only when the stored text differs from what it shows; else it
     // keeps the caret and the scroll position, and a large note is not laid out again.
+    const bool contentShown = saved.Value().content == edited.content;
+    current = std::move(saved).Value();
+    currentId = current.id;
     wxTextCtrl* contentField = editor->ContentField();
-    const bool contentShown = current.content == edited.content;
     const long caret = contentField->GetInsertionPoint();
     const int version = current.version;
     ShowSavedNote(current, contentShown);

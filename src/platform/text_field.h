@@ -1,0 +1,17 @@
+// Reads a multi-line text field's text from the native control: the toolkit's own reading
+// converts a note of a megabyte into its string and back, which a save doesn't need.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// The text of a multi-line text field without a hint, as UTF-8 with its line ends as "\n": the
+// same bytes as the toolkit's GetValue() turned into UTF-8. toolkitHandle: wxWindow::GetHandle()
+// as a number. Nothing when the handle is no such field or the field holds text that is not whole
+// Unicode (a lone surrogate on Windows): the caller then reads it through the toolkit.
+std::optional<std::string> MultiLineFieldText(uint64_t toolkitHandle);
+
+}  // namespace platform

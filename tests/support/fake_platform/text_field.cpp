@@ -1,0 +1,8 @@
+#include "platform/text_field.h"
+
+namespace platform {
+
+// The pages read their fields through the toolkit then.
+std::optional<std::string> MultiLineFieldText(uint64_t) { return std::nullopt; }
+
+}  // namespace platform
