@@ -109,24 +109,45 @@ std::vector<NoteSearchText> MakeSearchTexts(const std::vector<Note>& notes) {
     return texts;
 }
 
-std::vector<Note> FilterNotes(const std::vector<Note>& notes, const std::vector<NoteSearchText>& texts,
-                              const wxString& searchText) {
+namespace {
+
+// The lower-cased, trimmed query a search looks for.
+std::string SearchQuery(const wxString& searchText) {
     wxString trimmed = searchText;
     trimmed.Trim(true).Trim(false);  // lower-casing neither makes nor removes white space
-    const std::string query = LowerText(trimmed.utf8_string());
-    if (query.empty()) return notes;
+    return LowerText(trimmed.utf8_string());
+}
+
+bool NoteHas(const NoteSearchText& text, const std::string& query) {
     // UTF-8 sequences cannot start inside one another, so bytes match where characters match.
-    const auto has = [&](const std::string& text) { return text.find(query) != std::string::npos; };
-    std::vector<Note> matches;
-    for (size_t i = 0; i < notes.size() && i < texts.size(); ++i) {
-        const NoteSearchText& text = texts[i];
-        if (has(text.title) || has(text.content) || has(text.tags)) matches.push_back(notes[i]);
+    const auto has = [&](const std::string& in) { return in.find(query) != std::string::npos; };
+    return has(text.title) || has(text.content) || has(text.tags);
+}
+
+}  // namespace
+
+std::vector<size_t> MatchingNotes(const std::vector<NoteSearchText>& texts, const wxString& searchText) {
+    const std::string query = SearchQuery(searchText);
+    std::vector<size_t> matches;
+    matches.reserve(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (query.empty() || NoteHas(texts[i], query)) matches.push_back(i);
     }
     return matches;
 }
 
-std::vector<Note> FilterNotes(const std::vector<Note>& notes, const wxString& searchText) {
-    return FilterNotes(notes, MakeSearchTexts(notes), searchText);
+const std::vector<size_t>& NoteSearch::Match(const std::vector<NoteSearchText>& texts, const wxString& searchText) {
+    std::string query = SearchQuery(searchText);
+    if (known_ && query == query_) return matches_;
+    // A note that holds the new query holds every part of it, the last query too.
+    if (known_ && query.find(query_) != std::string::npos) {
+        std::erase_if(matches_, [&](size_t i) { return i >= texts.size() || !NoteHas(texts[i], query); });
+    } else {
+        matches_ = MatchingNotes(texts, searchText);
+    }
+    query_ = std::move(query);
+    known_ = true;
+    return matches_;
 }
 
 wxString DefaultExportName(const std::string& title) {

@@ -36,11 +36,25 @@ struct NoteSearchText {
 NoteSearchText MakeSearchText(const Note& note);
 std::vector<NoteSearchText> MakeSearchTexts(const std::vector<Note>& notes);
 
-// The notes whose title, content or tags contain the search text (lower-cased, then trimmed), in
-// their order; all of them for an empty query. texts[i] belongs to notes[i].
-std::vector<Note> FilterNotes(const std::vector<Note>& notes, const std::vector<NoteSearchText>& texts,
-                              const wxString& searchText);
-std::vector<Note> FilterNotes(const std::vector<Note>& notes, const wxString& searchText);
+// The indices of the notes whose title, content or tags contain the search text (lower-cased,
+// then trimmed), in their order; all of them for an empty query. texts[i] belongs to note i.
+std::vector<size_t> MatchingNotes(const std::vector<NoteSearchText>& texts, const wxString& searchText);
+
+// The search of the note list: it keeps the last query's matches, so that a query containing that
+// one (a character typed at either end) looks only among them instead of through every note.
+class NoteSearch {
+public:
+    // MatchingNotes(texts, searchText); texts must be those of the last call unless Forget came
+    // between.
+    const std::vector<size_t>& Match(const std::vector<NoteSearchText>& texts, const wxString& searchText);
+    // The notes or their texts changed: the next query looks at every note.
+    void Forget() { known_ = false; }
+
+private:
+    bool known_ = false;
+    std::string query_;
+    std::vector<size_t> matches_;
+};
 
 // The file name proposed for exporting a note: the title without its extension, with path
 // separators and the characters Windows refuses in file names as "_"; "note" when that leaves
