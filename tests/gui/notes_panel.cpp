@@ -187,7 +187,8 @@ TEST_F(NotesPanelTest, SaveDuringASearchListsTheNoteByItsNewText) {
     p.Editor()->ContentField()->SetValue("now alpine");
     ASSERT_TRUE(p.SaveNote());
     std::vector<std::string> titles;
-    for (size_t i = 0; i < p.ListPane()->List()->GetItemCount(); ++i) titles.push_back(p.ListPane()->List()->RowNote(i).title);
+    for (size_t i = 0; i < p.ListPane()->List()->GetItemCount(); ++i)
+        titles.push_back(p.ListPane()->List()->RowNote(i).title);
     EXPECT_EQ(titles, (std::vector<std::string>{"Beta", "Alpha"}));
     EXPECT_EQ(p.ListPane()->CountText(), U("2 / 2 条"));
 }
@@ -377,7 +378,8 @@ TEST_F(NotesPanelTest, SavePlacesTheNoteAsTheStoreListsIt) {
     p.ToggleList();
     const auto rowIds = [&] {
         std::vector<int64_t> ids;
-        for (size_t i = 0; i < p.ListPane()->List()->GetItemCount(); ++i) ids.push_back(p.ListPane()->List()->RowNote(i).id);
+        for (size_t i = 0; i < p.ListPane()->List()->GetItemCount(); ++i)
+            ids.push_back(p.ListPane()->List()->RowNote(i).id);
         return ids;
     };
     const auto storedIds = [&](const std::vector<int64_t>& keep) {

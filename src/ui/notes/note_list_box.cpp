@@ -45,7 +45,8 @@ wxString FittedRowMeta(const Note& note, int width, const std::function<wxString
     const size_t shortCut = static_cast<size_t>(width) / 4 + 1;
     const wxString meta = NoteRowMeta(note, shortCut);
     wxString fitted = fit(meta);
-    if (fitted == meta && note.content.size() > shortCut) fitted = fit(NoteRowMeta(note, static_cast<size_t>(width) + 1));
+    if (fitted == meta && note.content.size() > shortCut)
+        fitted = fit(NoteRowMeta(note, static_cast<size_t>(width) + 1));
     return fitted;
 }
 

@@ -32,7 +32,9 @@ private:
         bool operator==(const Key& other) const { return width == other.width && text == other.text; }
     };
     struct KeyHash {
-        size_t operator()(const Key& key) const { return std::hash<wxString>()(key.text) * 31 + static_cast<size_t>(key.width); }
+        size_t operator()(const Key& key) const {
+            return std::hash<wxString>()(key.text) * 31 + static_cast<size_t>(key.width);
+        }
     };
     std::unordered_map<Key, wxString, KeyHash> fitted_;
 };

@@ -1,5 +1,6 @@
 #include "ui/notes/note_text.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -138,16 +139,33 @@ std::vector<size_t> MatchingNotes(const std::vector<NoteSearchText>& texts, cons
 
 const std::vector<size_t>& NoteSearch::Match(const std::vector<NoteSearchText>& texts, const wxString& searchText) {
     std::string query = SearchQuery(searchText);
-    if (known_ && query == query_) return matches_;
-    // A note that holds the new query holds every part of it, the last query too.
-    if (known_ && query.find(query_) != std::string::npos) {
-        std::erase_if(matches_, [&](size_t i) { return i >= texts.size() || !NoteHas(texts[i], query); });
+    if (known_ && query == last_.query) return last_.matches;
+    constexpr size_t kEarlierKept = 8;
+    const auto met = std::find_if(earlier_.begin(), earlier_.end(), [&](const Found& f) { return f.query == query; });
+    Found found;
+    if (met != earlier_.end()) {
+        found = std::move(*met);
+        earlier_.erase(met);
+    } else if (known_ && query.find(last_.query) != std::string::npos) {
+        // A note that holds the new query holds every part of it, the last query too.
+        found.matches.reserve(last_.matches.size());
+        for (size_t i : last_.matches) {
+            if (i < texts.size() && NoteHas(texts[i], query)) found.matches.push_back(i);
+        }
     } else {
-        matches_ = MatchingNotes(texts, searchText);
+        found.matches = MatchingNotes(texts, searchText);
     }
-    query_ = std::move(query);
+    found.query = std::move(query);
+    if (known_) earlier_.push_back(std::move(last_));
+    if (earlier_.size() > kEarlierKept) earlier_.erase(earlier_.begin());
+    last_ = std::move(found);
     known_ = true;
-    return matches_;
+    return last_.matches;
+}
+
+void NoteSearch::Forget() {
+    known_ = false;
+    earlier_.clear();
 }
 
 wxString DefaultExportName(const std::string& title) {

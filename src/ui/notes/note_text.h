@@ -40,20 +40,25 @@ std::vector<NoteSearchText> MakeSearchTexts(const std::vector<Note>& notes);
 // then trimmed), in their order; all of them for an empty query. texts[i] belongs to note i.
 std::vector<size_t> MatchingNotes(const std::vector<NoteSearchText>& texts, const wxString& searchText);
 
-// The search of the note list: it keeps the last query's matches, so that a query containing that
-// one (a character typed at either end) looks only among them instead of through every note.
+// The search of the note list: it keeps the last queries' matches, so that a query containing the
+// last one (a character typed at either end) looks only among its matches instead of through every
+// note, and a query met shortly before (a character taken back) looks nowhere.
 class NoteSearch {
 public:
     // MatchingNotes(texts, searchText); texts must be those of the last call unless Forget came
     // between.
     const std::vector<size_t>& Match(const std::vector<NoteSearchText>& texts, const wxString& searchText);
     // The notes or their texts changed: the next query looks at every note.
-    void Forget() { known_ = false; }
+    void Forget();
 
 private:
+    struct Found {
+        std::string query;
+        std::vector<size_t> matches;
+    };
     bool known_ = false;
-    std::string query_;
-    std::vector<size_t> matches_;
+    Found last_;
+    std::vector<Found> earlier_;  // the queries before the last, the latest at the end
 };
 
 // The file name proposed for exporting a note: the title without its extension, with path
