@@ -5,26 +5,34 @@
 // under Xvfb).
 //
 //   bench_notes [--benchmark_filter=...]
+//   bench_notes --program-folder   (a program folder for scripts/bench-outside: the program beside
+//                                   the same 2,000 notes and a 1 MB note, opening on the notes page)
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <string>
 #include <thread>
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/init.h>
 #include <wx/region.h>
 #include <wx/sizer.h>
 #include <wx/srchctrl.h>
+#include <wx/stdpaths.h>
 #include <wx/textctrl.h>
 
 #include "core/wx_text.h"
 #include "store/database.h"
 #include "store/note_repository.h"
+#include "store/settings_repository.h"
+#include "ui/main/main_window_settings.h"
 #include "ui/notes/note_editor.h"
 #include "ui/notes/note_list_box.h"
 #include "ui/notes/note_list_pane.h"
@@ -34,14 +42,16 @@ namespace {
 
 const char* const kWords[] = {"会议", "report", "计划", "Alpha", "总结", "budget", "项目", "notes"};
 
-// A database in a temporary folder with count notes of about 2 KB each. Note i has the word
-// kWords[i % 8] in its title and content and kWords[(i * 3) % 8] as its tag, so a word finds about
-// a quarter of the notes; its number is in its title and content.
+// A database in a temporary folder (or in folder/data/launcher.db, which the caller keeps) with
+// count notes of about 2 KB each. Note i has the word kWords[i % 8] in its title and content and
+// kWords[(i * 3) % 8] as its tag, so a word finds about a quarter of the notes; its number is in
+// its title and content.
 class NotesDatabase {
 public:
-    explicit NotesDatabase(int count) {
+    explicit NotesDatabase(int count, const wxString& folder = wxString()) : keep_(!folder.empty()) {
         char pattern[] = "/tmp/zendrik-bench-notes-XXXXXX";
-        dir_ = U(mkdtemp(pattern));
+        dir_ = keep_ ? folder + "/data" : U(mkdtemp(pattern));
+        if (keep_) wxMkdir(dir_);
         std::string error;
         if (!db.Open((dir_ + "/launcher.db").utf8_string(), error)) {
             std::fprintf(stderr, "cannot create the database: %s\n", error.c_str());
@@ -54,25 +64,37 @@ public:
             std::string content;
             while (content.size() < 2048)
                 content += word + " 第" + std::to_string(i) + "条，今天的内容写在这一行里 lorem ipsum dolor sit amet\n";
-            Result<Note> note = notes.Create(word + " " + std::to_string(i), content, kWords[(i * 3) % 8], i % 50 == 0);
-            if (!note) {
-                std::fprintf(stderr, "cannot add a note: %s\n", note.ErrorText().c_str());
-                std::exit(1);
-            }
+            Add(word + " " + std::to_string(i), content, kWords[(i * 3) % 8], i % 50 == 0);
         }
         db.Exec("PRAGMA synchronous = FULL;", error);
     }
     ~NotesDatabase() {
         db.Close();
-        wxFileName::Rmdir(dir_, wxPATH_RMDIR_RECURSIVE);
+        if (!keep_) wxFileName::Rmdir(dir_, wxPATH_RMDIR_RECURSIVE);
+    }
+
+    void Add(const std::string& title, const std::string& content, const std::string& tags, bool pinned) {
+        Result<Note> note = notes.Create(title, content, tags, pinned);
+        if (!note) {
+            std::fprintf(stderr, "cannot add a note: %s\n", note.ErrorText().c_str());
+            std::exit(1);
+        }
     }
 
     Database db;
     NoteRepository notes{db};
 
 private:
+    bool keep_;
     wxString dir_;
 };
+
+// About 1 MB of ordinary lines (one line of 1 MB takes the text control itself minutes to lay out).
+std::string OneMegabyteText() {
+    std::string text;
+    while (text.size() < 1024 * 1024 - 100) text += std::string(99, 'x') + "\n";
+    return text;
+}
 
 // What the list's last paint drew: the rows that meet the painted area and that area's height.
 struct ListPaint {
@@ -240,9 +262,7 @@ void BM_SaveOneMegabyteNote(benchmark::State& state) {
     page->Editor()->TitleField()->SetValue("big");
     page->SaveNote();
     WaitUntilListPainted(page->ListPane()->List());
-    // About 1 MB of ordinary lines (one line of 1 MB takes the text control itself minutes to lay out).
-    std::string base;
-    while (base.size() < 1024 * 1024 - 100) base += std::string(99, 'x') + "\n";
+    const std::string base = OneMegabyteText();
     int n = 0;
     const int firstVersion = page->Current().version;
     ListPaint paint;
@@ -267,6 +287,32 @@ void BM_SaveOneMegabyteNote(benchmark::State& state) {
 // A fixed count: refilling the editor with 1 MB between the timed saves is slow and untimed.
 BENCHMARK(BM_SaveOneMegabyteNote)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// The program copied beside a database of the 2,000 notes and one of 1 MB titled "megabyte",
+// pinned and newest, so the list's first row; the notes page is the page it opens on. titles.txt
+// holds the notes' titles (for rofi). Prints the folder, which the caller removes.
+int MakeProgramFolder() {
+    const wxString program = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + "/zendrik";
+    if (!wxFileExists(program)) {
+        std::fprintf(stderr, "the program is not built beside the bench\n");
+        return 1;
+    }
+    char pattern[] = "/tmp/zendrik-bench-notes-XXXXXX";
+    const wxString folder = U(mkdtemp(pattern));
+    {
+        NotesDatabase data(2000, folder);
+        data.Add("megabyte", OneMegabyteText(), "", true);
+        SettingsRepository(data.db).Set(setting_key::kLastWorkspace, "notes");
+        std::ofstream titles((folder + "/titles.txt").utf8_string());
+        if (auto listed = data.notes.ListActive()) {
+            for (const Note& note : listed.Value()) titles << note.title << '\n';
+        }
+    }
+    wxCopyFile(program, folder + "/zendrik");
+    wxFileName(folder + "/zendrik").SetPermissions(wxPOSIX_USER_READ | wxPOSIX_USER_WRITE | wxPOSIX_USER_EXECUTE);
+    std::printf("%s\n", folder.utf8_string().c_str());
+    return 0;
+}
+
 class BenchApp : public wxApp {
 public:
     bool OnInit() override { return true; }
@@ -282,6 +328,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no display: run under xvfb-run\n");
         return 1;
     }
+    if (argc == 2 && std::strcmp(argv[1], "--program-folder") == 0) return MakeProgramFolder();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     wxTheApp->OnExit();

@@ -297,7 +297,7 @@ TEST_F(KitPillLabel, StylesSizesAndColours) {
     EXPECT_GT(guitest::CountPixelsNear(plain, wxRect(30, 0, 1, 4), ThemeBorder), 0);
 }
 
-TEST_F(KitPillLabel, CornersShowAWhiteParentAndTextChangesRelayout) {
+TEST_F(KitPillLabel, CornersShowAWhiteParentAndTextWidthChangesRelayout) {
     auto* parent = Place(new CountingPanel(host), wxSize(200, 100));
     parent->SetBackgroundColour(*wxWHITE);
     auto* pill = Place(new PillLabel(parent, "3", 0), wxSize(60, 24), wxPoint(10, 10));
@@ -307,6 +307,10 @@ TEST_F(KitPillLabel, CornersShowAWhiteParentAndTextChangesRelayout) {
     EXPECT_EQ(parent->layouts, 0);
     pill->SetText("300");
     EXPECT_EQ(parent->layouts, 1);
+    pill->SetText("400");  // digits are all of one width: the same size
+    EXPECT_EQ(parent->layouts, 1);
+    pill->SetText("4000");
+    EXPECT_EQ(parent->layouts, 2);
 }
 
 TEST_F(KitPillLabel, ClickingItLeavesTheFocusWhereItWas) {

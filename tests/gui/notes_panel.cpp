@@ -97,9 +97,9 @@ protected:
         page->ListPane()->SearchField()->ProcessWindowEvent(enter);
     }
     void ClickRow(int64_t id) {
-        const std::vector<Note>& rows = page->ListPane()->List()->Notes();
-        for (size_t i = 0; i < rows.size(); ++i) {
-            if (rows[i].id != id) continue;
+        NoteListBox* list = page->ListPane()->List();
+        for (size_t i = 0; i < list->GetItemCount(); ++i) {
+            if (list->RowNote(i).id != id) continue;
             page->ListPane()->List()->SetSelection(static_cast<int>(i));
             wxCommandEvent selected(wxEVT_LISTBOX, page->ListPane()->List()->GetId());
             selected.SetEventObject(page->ListPane()->List());
@@ -139,6 +139,19 @@ TEST(NoteListRows, FittedMetaEqualsTheWholeContentEllipsized) {
     }
 }
 
+// The list keeps the fitted texts it measured; the same text at another width is measured anew.
+TEST(NoteListRows, FittedTextsAreThoseOfTheirWidth) {
+    wxBitmap bitmap(16, 16);
+    wxMemoryDC dc(bitmap);
+    dc.SetFont(MakeRowFonts(*wxNORMAL_FONT).title);
+    const wxString text = U("一个很长的标题 with some words in it");
+    FittedTexts fitted;
+    for (int width : {40, 400, 40, 120, 400, 120}) {
+        EXPECT_EQ(fitted.Fit(text, dc, width), wxControl::Ellipsize(text, dc, wxELLIPSIZE_END, width)) << width;
+    }
+    EXPECT_NE(fitted.Fit(text, dc, 40), fitted.Fit(text, dc, 400));
+}
+
 // The selected version's accent bar ends at 14 DIP; the texts start 4 DIP to its right, as in the
 // note list, so the bar never touches the first character.
 TEST_F(NotesPanelTest, VersionRowTextsStayClearOfTheAccentBar) {
@@ -158,6 +171,26 @@ TEST_F(NotesPanelTest, VersionRowTextsStayClearOfTheAccentBar) {
     EXPECT_EQ(guitest::CountPixelsNear(shot, wxRect(0, 0, clear, row), ThemeTextMuted, 20), 0);
     EXPECT_GT(guitest::CountPixelsNear(shot, wxRect(clear, 0, list->FromDIP(60), row), ThemeText, 40), 5);
     EXPECT_GT(guitest::CountPixelsNear(shot, wxRect(clear, 0, list->FromDIP(60), row), ThemeTextMuted, 20), 5);
+}
+
+// A save while a search is shown lists the saved note by what it holds now, though the query
+// stayed the same.
+TEST_F(NotesPanelTest, SaveDuringASearchListsTheNoteByItsNewText) {
+    Add("Alpha", "a");
+    const int64_t beta = Add("Beta", "b");
+    NotesPanel& p = Open();
+    p.ToggleList();
+    p.ListPane()->SearchField()->SetValue("beta");
+    ClickRow(beta);
+    p.ListPane()->SearchField()->SetValue("alp");  // Beta stays shown, though not listed
+    ASSERT_EQ(p.ListPane()->List()->GetItemCount(), 1u);
+    p.Editor()->ContentField()->SetValue("now alpine");
+    ASSERT_TRUE(p.SaveNote());
+    std::vector<std::string> titles;
+    for (size_t i = 0; i < p.ListPane()->List()->GetItemCount(); ++i)
+        titles.push_back(p.ListPane()->List()->RowNote(i).title);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Beta", "Alpha"}));
+    EXPECT_EQ(p.ListPane()->CountText(), U("2 / 2 条"));
 }
 
 TEST_F(NotesPanelTest, OpensCollapsedOnABlankNewNote) {
@@ -345,7 +378,8 @@ TEST_F(NotesPanelTest, SavePlacesTheNoteAsTheStoreListsIt) {
     p.ToggleList();
     const auto rowIds = [&] {
         std::vector<int64_t> ids;
-        for (const Note& n : p.ListPane()->List()->Notes()) ids.push_back(n.id);
+        for (size_t i = 0; i < p.ListPane()->List()->GetItemCount(); ++i)
+            ids.push_back(p.ListPane()->List()->RowNote(i).id);
         return ids;
     };
     const auto storedIds = [&](const std::vector<int64_t>& keep) {
@@ -363,7 +397,7 @@ TEST_F(NotesPanelTest, SavePlacesTheNoteAsTheStoreListsIt) {
     ASSERT_TRUE(p.SaveNote());
     EXPECT_EQ(rowIds(), storedIds({pinned, alpha, beta, gamma}));
     EXPECT_EQ(rowIds()[1], beta);
-    EXPECT_EQ(p.ListPane()->List()->Notes()[1].version, 2);
+    EXPECT_EQ(p.ListPane()->List()->RowNote(1).version, 2);
     EXPECT_EQ(p.ListPane()->List()->GetSelection(), 1);
     EXPECT_EQ(p.Editor()->ContentField()->GetValue(), "b\nsecond line");
     EXPECT_EQ(p.Editor()->ContentField()->GetInsertionPoint(), 3);
@@ -392,7 +426,9 @@ TEST_F(NotesPanelTest, SavedNoteKeepsOrLeavesItsRowUnderTheSearch) {
     p.ToggleList();
     const auto rowIds = [&] {
         std::vector<int64_t> ids;
-        for (const Note& n : p.ListPane()->List()->Notes()) ids.push_back(n.id);
+        for (size_t i = 0; i < p.ListPane()->List()->GetItemCount(); ++i) {
+            ids.push_back(p.ListPane()->List()->RowNote(i).id);
+        }
         return ids;
     };
     SearchEnter("alpha");
@@ -401,8 +437,8 @@ TEST_F(NotesPanelTest, SavedNoteKeepsOrLeavesItsRowUnderTheSearch) {
     p.Editor()->ContentField()->SetValue("alpha two, edited");
     ASSERT_TRUE(p.SaveNote());
     EXPECT_EQ(rowIds(), (std::vector<int64_t>{newer, older}));
-    EXPECT_EQ(p.ListPane()->List()->Notes()[0].version, 2);
-    EXPECT_EQ(p.ListPane()->List()->Notes()[0].content, "alpha two, edited");
+    EXPECT_EQ(p.ListPane()->List()->RowNote(0).version, 2);
+    EXPECT_EQ(p.ListPane()->List()->RowNote(0).content, "alpha two, edited");
     EXPECT_EQ(p.ListPane()->List()->GetSelection(), 0);
     EXPECT_EQ(p.ListPane()->CountText(), U("2 / 2 条"));
 
@@ -416,7 +452,7 @@ TEST_F(NotesPanelTest, SavedNoteKeepsOrLeavesItsRowUnderTheSearch) {
     p.Editor()->TitleField()->SetValue("Newer alpha");
     ASSERT_TRUE(p.SaveNote());
     EXPECT_EQ(rowIds(), (std::vector<int64_t>{newer, older}));
-    EXPECT_EQ(p.ListPane()->List()->Notes()[0].version, 4);
+    EXPECT_EQ(p.ListPane()->List()->RowNote(0).version, 4);
     EXPECT_EQ(p.ListPane()->List()->GetSelection(), 0);
     EXPECT_EQ(p.ListPane()->CountText(), U("2 / 2 条"));
 }

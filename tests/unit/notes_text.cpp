@@ -126,9 +126,38 @@ TEST(NotesText, FilterMatchesTitleContentOrTagsIgnoringAsciiCase) {
     };
     for (const Case& c : cases) {
         std::vector<std::string> titles;
-        for (const Note& n : FilterNotes(notes, U(c.query))) titles.push_back(n.title);
+        for (size_t i : MatchingNotes(MakeSearchTexts(notes), U(c.query))) titles.push_back(notes[i].title);
         EXPECT_EQ(titles, c.titles) << c.query;
     }
+}
+
+// Typing narrows the search among the last matches and taking a character back finds the earlier
+// matches again; every step must still find what a search of all notes finds.
+TEST(NotesText, SearchNarrowedStepByStepMatchesAFullSearch) {
+    const std::vector<NoteSearchText> texts =
+        MakeSearchTexts({MakeNote("Report", "", ""), MakeNote("plan", "report draft", ""), MakeNote("x", "", "rep"),
+                         MakeNote("会议", "周报 report", ""), MakeNote("other", "", "")});
+    // clang-format off
+    const char* const steps[] = {"", "r", "re", "rep", "repo", "report", "repo", "rep", " REPORT ", "eport", "port",
+                                 "por", "x", "", "会", "会议", "会", "议", "周报 r", "周报", "", "  "};
+    // clang-format on
+    NoteSearch search;
+    for (const char* step : steps) {
+        EXPECT_EQ(search.Match(texts, U(step)), MatchingNotes(texts, U(step))) << step;
+    }
+}
+
+// After the notes change, the search looks at all of them again, for the last query and the
+// earlier ones.
+TEST(NotesText, SearchForgetsItsMatchesWhenTheNotesChange) {
+    std::vector<NoteSearchText> texts = MakeSearchTexts({MakeNote("alpha", "", ""), MakeNote("beta", "", "")});
+    NoteSearch search;
+    EXPECT_EQ(search.Match(texts, "al"), (std::vector<size_t>{0}));
+    EXPECT_EQ(search.Match(texts, "alp"), (std::vector<size_t>{0}));
+    texts = MakeSearchTexts({MakeNote("gamma", "", ""), MakeNote("alpine", "", ""), MakeNote("alps", "", "")});
+    search.Forget();
+    EXPECT_EQ(search.Match(texts, "alp"), (std::vector<size_t>{1, 2}));
+    EXPECT_EQ(search.Match(texts, "al"), (std::vector<size_t>{1, 2}));
 }
 
 TEST(NotesText, DefaultExportNameIsOnlyAFileName) {

@@ -37,9 +37,13 @@ void PillLabel::SetText(const wxString& text) {
 void PillLabel::UpdateSize() {
     wxClientDC dc(this);
     dc.SetFont(GetFont());
-    SetMinSize(PillLabelMinSize(dc.GetTextExtent(text_).x, [this](int d) { return FromDIP(d); }));
-    InvalidateBestSize();
-    if (GetParent()) GetParent()->Layout();
+    const wxSize size = PillLabelMinSize(dc.GetTextExtent(text_).x, [this](int d) { return FromDIP(d); });
+    // A text of the same width (a count that keeps its digits) lays nothing out again.
+    if (size != GetMinSize()) {
+        SetMinSize(size);
+        InvalidateBestSize();
+        if (GetParent()) GetParent()->Layout();
+    }
     Refresh();
 }
 

@@ -2,6 +2,9 @@
 // line with the update time, the tags and a preview. It only shows the notes it is given.
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include <wx/font.h>
@@ -11,30 +14,66 @@
 #include "ui/kit/row_list_box.h"
 
 class wxDC;
+class wxDPIChangedEvent;
+
+// The end-ellipsized forms of texts at their widths in one font, kept so that a row drawn again
+// (after a keystroke that keeps it, a hover, a scroll back) measures nothing. Bounded: it starts
+// afresh past a few thousand texts.
+class FittedTexts {
+public:
+    // What wxControl::Ellipsize gives for text at width in dc's font, which must be this cache's.
+    wxString Fit(const wxString& text, const wxDC& dc, int width);
+    void Clear() { fitted_.clear(); }
+
+private:
+    struct Key {
+        int width;
+        wxString text;
+        bool operator==(const Key& other) const { return width == other.width && text == other.text; }
+    };
+    struct KeyHash {
+        size_t operator()(const Key& key) const {
+            return std::hash<wxString>()(key.text) * 31 + static_cast<size_t>(key.width);
+        }
+    };
+    std::unordered_map<Key, wxString, KeyHash> fitted_;
+};
 
 class NoteListBox : public RowListBox {
 public:
     explicit NoteListBox(wxWindow* parent);
     ~NoteListBox() override;
 
-    // Replaces the rows; the caller selects again, no selection event is sent.
-    void SetNotes(std::vector<Note> notes);
-    const std::vector<Note>& Notes() const { return notes_; }
-    // Replaces row n's note, which keeps its place, and draws that row again.
-    void SetNote(size_t n, Note note);
+    // Shows notes[rows[0]], notes[rows[1]], ...: the notes stay where they are, so they must be
+    // given again once they change. The caller selects again; no selection event is sent.
+    void SetRows(const std::vector<Note>& notes, std::vector<size_t> rows);
+    // The note row n shows.
+    const Note& RowNote(size_t n) const { return (*notes_)[rows_[n]]; }
 
 protected:
     void OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const override;
     wxCoord OnMeasureItem(size_t n) const override;
 
 private:
-    std::vector<Note> notes_;
+    // What a row draws over its background.
+    struct RowTexts {
+        wxString badge, title, meta;
+    };
+    // The texts of note in a row of width; leaves dc's font changed.
+    RowTexts TextsOf(const Note& note, wxDC& dc, int width) const;
+    void OnDpiChanged(wxDPIChangedEvent& event);
+
+    const std::vector<Note>* notes_ = nullptr;
+    std::vector<size_t> rows_;
     wxFont titleFont_;
     wxFont metaFont_;
     wxFont badgeFont_;
+    mutable FittedTexts titles_;
+    mutable FittedTexts metas_;
+    mutable std::unordered_map<wxString, wxSize> badgeExtents_;
 };
 
 // The meta line of a row shortened to width in dc's font with the toolkit's end ellipsis, as for
-// the whole content, without measuring all of a long one.
-wxString FittedRowMeta(const Note& note, wxDC& dc, int width);
-
+// the whole content, without measuring all of a long one (fit gives the ellipsized form of a text).
+wxString FittedRowMeta(const Note& note, const wxDC& dc, int width);
+wxString FittedRowMeta(const Note& note, int width, const std::function<wxString(const wxString&)>& fit);

@@ -86,6 +86,7 @@ wxString NoteListPane::EmptyListText() const {
 void NoteListPane::SetNotes(std::vector<Note> notes) {
     allNotes = std::move(notes);
     searchTexts = MakeSearchTexts(allNotes);
+    search.Forget();
 }
 
 void NoteListPane::PlaceNote(const Note& note) {
@@ -99,6 +100,7 @@ void NoteListPane::PlaceNote(const Note& note) {
     at = std::lower_bound(allNotes.begin(), allNotes.end(), note, NoteRepository::ListedBefore);
     searchTexts.insert(searchTexts.begin() + (at - allNotes.begin()), MakeSearchText(note));
     allNotes.insert(at, note);
+    search.Forget();
 }
 
 void NoteListPane::ShowSavedNote(const Note& note) {
@@ -113,19 +115,21 @@ void NoteListPane::ShowSavedNote(const Note& note) {
         RefreshList(note.id);
         return;
     }
+    // The rows point at the notes where they are: the saved one is replaced in place and its row
+    // drawn again; the kept matches of earlier queries may no longer hold for its new text.
     searchTexts[static_cast<size_t>(at - allNotes.begin())] = std::move(text);
     *at = note;
-    filteredNotes[static_cast<size_t>(row)] = note;
-    listBox->SetNote(static_cast<size_t>(row), note);
+    search.Forget();
+    listBox->RefreshRow(static_cast<size_t>(row));
     SelectRow(note.id);
 }
 
-void NoteListPane::ApplyFilter() { filteredNotes = FilterNotes(allNotes, searchTexts, searchCtrl->GetValue()); }
+const std::vector<size_t>& NoteListPane::Matches() { return search.Match(searchTexts, searchCtrl->GetValue()); }
 
 int NoteListPane::IndexOfNote(int64_t id) const {
     if (id == 0) return -1;
-    for (size_t i = 0; i < filteredNotes.size(); ++i) {
-        if (filteredNotes[i].id == id) return static_cast<int>(i);
+    for (size_t i = 0; i < listBox->GetItemCount(); ++i) {
+        if (listBox->RowNote(i).id == id) return static_cast<int>(i);
     }
     return -1;
 }
@@ -151,15 +155,14 @@ void NoteListPane::ClearSearch() {
 }
 
 void NoteListPane::RefreshList(int64_t selectId) {
-    ApplyFilter();
-    listBox->SetNotes(filteredNotes);
+    listBox->SetRows(allNotes, Matches());
+    const int shown = static_cast<int>(listBox->GetItemCount());
     wxString query = searchCtrl->GetValue();
     const bool searching = !query.Trim(true).Trim(false).empty();
-    countText = searching ? wxString::Format(U("%d / %d 条"), static_cast<int>(filteredNotes.size()),
-                                             static_cast<int>(allNotes.size()))
+    countText = searching ? wxString::Format(U("%d / %d 条"), shown, static_cast<int>(allNotes.size()))
                           : wxString::Format(U("%d 条"), static_cast<int>(allNotes.size()));
     countPill->SetText(countText);
-    if (filteredNotes.empty()) {
+    if (shown == 0) {
         emptyListText->SetLabelText(allNotes.empty() ? U("还没有记事\n点击上方「新建」开始")
                                                      : U("没有匹配的记事\n尝试其他关键词"));
         listBook->ChangeSelection(1);
@@ -173,8 +176,8 @@ void NoteListPane::RefreshList(int64_t selectId) {
 void NoteListPane::OnNoteSelected() {
     if (suppressEvents) return;
     const int row = listBox->GetSelection();
-    if (row < 0 || row >= static_cast<int>(filteredNotes.size())) return;
-    if (!host.open(filteredNotes[row].id)) SelectRow(host.shownId());
+    if (row < 0 || row >= static_cast<int>(listBox->GetItemCount())) return;
+    if (!host.open(listBox->RowNote(row).id)) SelectRow(host.shownId());
 }
 
 void NoteListPane::OnSearchText() {
@@ -184,7 +187,7 @@ void NoteListPane::OnSearchText() {
 
 void NoteListPane::OnSearchEnter() {
     if (suppressEvents) return;
-    ApplyFilter();
-    if (filteredNotes.empty()) return;
-    if (host.open(filteredNotes.front().id)) host.focusEditor();
+    const std::vector<size_t>& matches = Matches();
+    if (matches.empty()) return;
+    if (host.open(allNotes[matches.front()].id)) host.focusEditor();
 }

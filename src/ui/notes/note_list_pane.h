@@ -60,7 +60,8 @@ public:
     wxString EmptyListText() const;
 
 private:
-    void ApplyFilter();
+    // The indices in allNotes of the notes that match the search.
+    const std::vector<size_t>& Matches();
     int IndexOfNote(int64_t id) const;
     void OnNoteSelected();
     void OnSearchText();
@@ -69,7 +70,7 @@ private:
     Host host;
     std::vector<Note> allNotes;
     std::vector<NoteSearchText> searchTexts;  // one per entry of allNotes
-    std::vector<Note> filteredNotes;
+    NoteSearch search;
     bool suppressEvents = false;
 
     NoteListBox* listBox = nullptr;

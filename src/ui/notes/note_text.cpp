@@ -1,5 +1,6 @@
 #include "ui/notes/note_text.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -111,16 +112,16 @@ std::vector<NoteSearchText> MakeSearchTexts(const std::vector<Note>& notes) {
 
 namespace {
 
-// The search text as the notes' search texts are searched for it: lower-cased, then trimmed.
+// The lower-cased, trimmed query a search looks for.
 std::string SearchQuery(const wxString& searchText) {
     wxString trimmed = searchText;
     trimmed.Trim(true).Trim(false);  // lower-casing neither makes nor removes white space
     return LowerText(trimmed.utf8_string());
 }
 
-// UTF-8 sequences cannot start inside one another, so bytes match where characters match.
-bool Contains(const NoteSearchText& text, const std::string& query) {
-    const auto has = [&](const std::string& t) { return t.find(query) != std::string::npos; };
+bool NoteHas(const NoteSearchText& text, const std::string& query) {
+    // UTF-8 sequences cannot start inside one another, so bytes match where characters match.
+    const auto has = [&](const std::string& in) { return in.find(query) != std::string::npos; };
     return has(text.title) || has(text.content) || has(text.tags);
 }
 
@@ -128,22 +129,48 @@ bool Contains(const NoteSearchText& text, const std::string& query) {
 
 bool MatchesSearch(const NoteSearchText& text, const wxString& searchText) {
     const std::string query = SearchQuery(searchText);
-    return query.empty() || Contains(text, query);
+    return query.empty() || NoteHas(text, query);
 }
 
-std::vector<Note> FilterNotes(const std::vector<Note>& notes, const std::vector<NoteSearchText>& texts,
-                              const wxString& searchText) {
+std::vector<size_t> MatchingNotes(const std::vector<NoteSearchText>& texts, const wxString& searchText) {
     const std::string query = SearchQuery(searchText);
-    if (query.empty()) return notes;
-    std::vector<Note> matches;
-    for (size_t i = 0; i < notes.size() && i < texts.size(); ++i) {
-        if (Contains(texts[i], query)) matches.push_back(notes[i]);
+    std::vector<size_t> matches;
+    matches.reserve(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (query.empty() || NoteHas(texts[i], query)) matches.push_back(i);
     }
     return matches;
 }
 
-std::vector<Note> FilterNotes(const std::vector<Note>& notes, const wxString& searchText) {
-    return FilterNotes(notes, MakeSearchTexts(notes), searchText);
+const std::vector<size_t>& NoteSearch::Match(const std::vector<NoteSearchText>& texts, const wxString& searchText) {
+    std::string query = SearchQuery(searchText);
+    if (known_ && query == last_.query) return last_.matches;
+    constexpr size_t kEarlierKept = 8;
+    const auto met = std::find_if(earlier_.begin(), earlier_.end(), [&](const Found& f) { return f.query == query; });
+    Found found;
+    if (met != earlier_.end()) {
+        found = std::move(*met);
+        earlier_.erase(met);
+    } else if (known_ && query.find(last_.query) != std::string::npos) {
+        // A note that holds the new query holds every part of it, the last query too.
+        found.matches.reserve(last_.matches.size());
+        for (size_t i : last_.matches) {
+            if (i < texts.size() && NoteHas(texts[i], query)) found.matches.push_back(i);
+        }
+    } else {
+        found.matches = MatchingNotes(texts, searchText);
+    }
+    found.query = std::move(query);
+    if (known_) earlier_.push_back(std::move(last_));
+    if (earlier_.size() > kEarlierKept) earlier_.erase(earlier_.begin());
+    last_ = std::move(found);
+    known_ = true;
+    return last_.matches;
+}
+
+void NoteSearch::Forget() {
+    known_ = false;
+    earlier_.clear();
 }
 
 wxString DefaultExportName(const std::string& title) {

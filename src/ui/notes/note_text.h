@@ -35,14 +35,33 @@ struct NoteSearchText {
 };
 NoteSearchText MakeSearchText(const Note& note);
 std::vector<NoteSearchText> MakeSearchTexts(const std::vector<Note>& notes);
-// Whether the note of text is one that FilterNotes keeps for the search text.
+// Whether MatchingNotes keeps the note of text for the search text.
 bool MatchesSearch(const NoteSearchText& text, const wxString& searchText);
 
-// The notes whose title, content or tags contain the search text (lower-cased, then trimmed), in
-// their order; all of them for an empty query. texts[i] belongs to notes[i].
-std::vector<Note> FilterNotes(const std::vector<Note>& notes, const std::vector<NoteSearchText>& texts,
-                              const wxString& searchText);
-std::vector<Note> FilterNotes(const std::vector<Note>& notes, const wxString& searchText);
+// The indices of the notes whose title, content or tags contain the search text (lower-cased,
+// then trimmed), in their order; all of them for an empty query. texts[i] belongs to note i.
+std::vector<size_t> MatchingNotes(const std::vector<NoteSearchText>& texts, const wxString& searchText);
+
+// The search of the note list: it keeps the last queries' matches, so that a query containing the
+// last one (a character typed at either end) looks only among its matches instead of through every
+// note, and a query met shortly before (a character taken back) looks nowhere.
+class NoteSearch {
+public:
+    // MatchingNotes(texts, searchText); texts must be those of the last call unless Forget came
+    // between.
+    const std::vector<size_t>& Match(const std::vector<NoteSearchText>& texts, const wxString& searchText);
+    // The notes or their texts changed: the next query looks at every note.
+    void Forget();
+
+private:
+    struct Found {
+        std::string query;
+        std::vector<size_t> matches;
+    };
+    bool known_ = false;
+    Found last_;
+    std::vector<Found> earlier_;  // the queries before the last, the latest at the end
+};
 
 // The file name proposed for exporting a note: the title without its extension, with path
 // separators and the characters Windows refuses in file names as "_"; "note" when that leaves
