@@ -70,7 +70,8 @@ Result<std::vector<AppEntry>> AppRepository::List() const {
         int64_t category_key;
         int32_t sort_order;
         bool has_category;
-        uint32_t row;  // the scan's order, which decides between equal keys
+        uint32_t row;    // the scan's order, which decides between equal keys
+        uint32_t group;  // the category's index among those read; one past them for a missing one
     };
     struct CategoryRow {
         int64_t id;
@@ -107,7 +108,7 @@ Result<std::vector<AppEntry>> AppRepository::List() const {
             ReadEntry(row, entry);
             // Only an integer can equal a category's id; the category is looked up below.
             keys.push_back(Key{0, entry.category_id, entry.sort_order, row.IsInteger(9),
-                               static_cast<uint32_t>(read.size() - 1)});
+                               static_cast<uint32_t>(read.size() - 1), 0});
         },
         kDefaultCategoryName);
     if (!scanned.Ok()) return Result<std::vector<AppEntry>>::Error(scanned.ErrorText());
@@ -121,22 +122,50 @@ Result<std::vector<AppEntry>> AppRepository::List() const {
         AppEntry& entry = read[key.row];
         if (found != categories.end() && found->id == key.category_key) {
             key.category_order = found->order;
+            key.group = static_cast<uint32_t>(found - categories.begin());
             entry.category_name = found->name;
         } else {
             // No such category: the largest order, ahead of a category that shares it.
-            key = Key{2147483647, 0, key.sort_order, false, key.row};
+            key = Key{2147483647, 0, key.sort_order, false, key.row, static_cast<uint32_t>(categories.size())};
             entry.category_name = kDefaultCategoryName;
         }
     }
 
-    std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+    // The entries fall into few groups, one per category, and within one mostly come in their
+    // order already: the groups are put in order by counting, and a group is sorted only where
+    // it is out of order.
+    const auto groupBefore = [](const Key& a, const Key& b) {
         if (a.category_order != b.category_order) return a.category_order < b.category_order;
         if (a.has_category != b.has_category) return !a.has_category;  // a missing id sorts first, as NULL
-        if (a.category_key != b.category_key) return a.category_key < b.category_key;
+        return a.category_key < b.category_key;
+    };
+    const auto withinGroupBefore = [&](const Key& a, const Key& b) {
         if (a.sort_order != b.sort_order) return a.sort_order < b.sort_order;
         const int names = CompareAsciiNoCase(read[a.row].name, read[b.row].name);
         return names != 0 ? names < 0 : a.row < b.row;
-    });
+    };
+    std::vector<Key> groups(categories.size() + 1);  // each group's own key
+    for (size_t i = 0; i < categories.size(); ++i)
+        groups[i] = Key{categories[i].order, categories[i].id, 0, true, 0, static_cast<uint32_t>(i)};
+    groups.back() = Key{2147483647, 0, 0, false, 0, static_cast<uint32_t>(categories.size())};
+    std::sort(groups.begin(), groups.end(), groupBefore);
+    // By a group's index: where it begins, and its size, then where its next entry goes.
+    std::vector<size_t> begin(groups.size()), next(groups.size(), 0);
+    for (const Key& key : keys) ++next[key.group];
+    size_t at = 0;
+    for (const Key& group : groups) {
+        begin[group.group] = at;
+        at += next[group.group];
+        next[group.group] = begin[group.group];
+    }
+    std::vector<Key> grouped(keys.size());
+    for (const Key& key : keys) grouped[next[key.group]++] = key;
+    keys = std::move(grouped);
+    for (const Key& group : groups) {
+        const auto first = keys.begin() + static_cast<std::ptrdiff_t>(begin[group.group]);
+        const auto last = keys.begin() + static_cast<std::ptrdiff_t>(next[group.group]);
+        if (!std::is_sorted(first, last, withinGroupBefore)) std::sort(first, last, withinGroupBefore);
+    }
     // Puts the entries into that order in place, a cycle of the permutation at a time; a
     // second list of the same size costs more in fresh memory than the moves it saves.
     for (size_t start = 0; start < keys.size(); ++start) {

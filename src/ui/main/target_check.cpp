@@ -4,9 +4,7 @@
 #include <thread>
 #include <utility>
 
-#include <wx/filefn.h>
-
-#include "core/wx_text.h"
+#include "platform/path_exists.h"
 
 namespace {
 
@@ -17,10 +15,7 @@ TargetExistsFn& TestExists() {
 
 }  // namespace
 
-bool TargetExists(const std::string& target) {
-    const wxString path = U(target);
-    return wxFileExists(path) || wxDirExists(path);
-}
+bool TargetExists(const std::string& target) { return platform::FileOrFolderExists(target); }
 
 std::unordered_set<int64_t> FindMissingTargets(const std::vector<TargetToCheck>& targets, const TargetExistsFn& exists,
                                                const std::atomic<bool>& cancelled) {
