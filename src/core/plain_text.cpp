@@ -36,38 +36,34 @@ void AppendUtf8(std::string& out, char32_t cp) {
 std::string Utf8Text(const wxString& text) {
     const wchar_t* units = text.wc_str();
     const size_t n = text.length();
-    // The first pass counts the bytes and finds out whether every unit can be written here.
-    size_t bytes = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const auto c = static_cast<char32_t>(units[i]);
-        if (c < 0x80) {
-            bytes += 1;
-        } else if (c < 0x800) {
-            bytes += 2;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            const bool pair = sizeof(wchar_t) == 2 && c <= 0xDBFF && i + 1 < n &&
-                              static_cast<char32_t>(units[i + 1]) >= 0xDC00 &&
-                              static_cast<char32_t>(units[i + 1]) <= 0xDFFF;
-            if (!pair) return text.utf8_string();
-            bytes += 4;
-            ++i;
-        } else if (c < 0x10000) {
-            bytes += 3;
-        } else if (c <= 0x10FFFF) {
-            bytes += 4;
-        } else {
-            return text.utf8_string();
+    // The character at units[i], with i moved past it; a lone surrogate or a value past Unicode
+    // becomes U+FFFD, where the toolkit's own conversion would give up on the whole text.
+    const auto next = [&](size_t& i) -> char32_t {
+        const auto c = static_cast<char32_t>(units[i++]);
+        if (c < 0xD800 || (c > 0xDFFF && c <= 0x10FFFF)) return c;
+        if (sizeof(wchar_t) == 2 && c <= 0xDBFF && i < n) {
+            const auto low = static_cast<char32_t>(units[i]);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                ++i;
+                return 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+            }
         }
+        return 0xFFFD;
+    };
+    // The first pass counts the bytes, the second writes them.
+    size_t bytes = 0;
+    for (size_t i = 0; i < n;) {
+        const char32_t c = next(i);
+        bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
     }
     std::string out(bytes, '\0');
     char* at = out.data();
-    for (size_t i = 0; i < n; ++i) {
-        auto c = static_cast<char32_t>(units[i]);
+    for (size_t i = 0; i < n;) {
+        const char32_t c = next(i);
         if (c < 0x80) {
             *at++ = static_cast<char>(c);
             continue;
         }
-        if (c >= 0xD800 && c <= 0xDBFF) c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(units[++i]) - 0xDC00);
         if (c < 0x800) {
             *at++ = static_cast<char>(0xC0 | (c >> 6));
         } else if (c < 0x10000) {

@@ -14,8 +14,9 @@ wxString OneLine(const wxString& text);
 std::string LowerText(const std::string& text);
 
 // The toolkit's string as UTF-8, as wxString::utf8_string makes it but without its slow way over
-// each unit, for the megabyte a note can hold; a string that is not whole Unicode (a lone
-// surrogate) is left to the toolkit.
+// each unit, for the megabyte a note can hold. A unit that is no character (a lone surrogate,
+// which a Windows edit control can hold) becomes U+FFFD: the toolkit would give nothing at all
+// for the whole text, and a note saved so would lose its content.
 std::string Utf8Text(const wxString& text);
 
 // Appends the code point in UTF-8.

@@ -156,7 +156,7 @@ TEST(MainWindowPlatform, ASecondStartBringsAnOpenDialogForwardAndLeavesTheWindow
         wxDialog dialog(shown ? frame.get() : nullptr, wxID_ANY, "dialog");
         appdlg::RunModal(dialog, [&] {
             ASSERT_TRUE(guitest::PumpUntil([&] { return dialog.IsShownOnScreen(); }));
-            const int before = requests;
+            [[maybe_unused]] const int before = requests;  // the Linux request goes through the listener
             ASSERT_TRUE(platform::ShowRunningInstance(dataDirectory, U("泽德 - Zendrik").utf8_string()));
 #ifdef __WINDOWS__
             // The system's show reaches this window at once; what it leads to is queued.

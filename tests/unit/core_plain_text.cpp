@@ -35,16 +35,20 @@ TEST(PlainText, LowerTextInUtf8) {
     }
 }
 
-// The toolkit's string in UTF-8 as the toolkit itself makes it, also where it holds no whole
-// Unicode (a lone surrogate, which it may refuse).
+// The toolkit's string in UTF-8 as the toolkit itself makes it; where it holds no whole Unicode
+// (a lone surrogate), which the toolkit refuses whole, that unit alone becomes U+FFFD.
 TEST(PlainText, Utf8TextAsTheToolkitMakesIt) {
     const std::wstring units[] = {L"", L"plain ascii text", L"会议纪要 Alpha ß Ω", L"😀 𐐀 emoji",
                                   std::wstring(L"nul\0inside", 11), std::wstring(3000, L'x') + L"尾"};
     for (const std::wstring& text : units) EXPECT_EQ(Utf8Text(wxString(text)), wxString(text).utf8_string());
-    std::wstring lone = L"a";
-    lone.push_back(static_cast<wchar_t>(0xD800));
-    lone += L"b";
-    EXPECT_EQ(Utf8Text(wxString(lone)), wxString(lone).utf8_string());
+    const auto withUnit = [](const wchar_t* before, wchar_t unit, const wchar_t* after) {
+        std::wstring text = before;
+        text.push_back(unit);
+        return wxString(text + after);
+    };
+    EXPECT_EQ(Utf8Text(withUnit(L"a", static_cast<wchar_t>(0xD800), L"b")), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(Utf8Text(withUnit(L"会", static_cast<wchar_t>(0xDC00), L"")), "会\xEF\xBF\xBD");
+    EXPECT_EQ(Utf8Text(withUnit(L"", static_cast<wchar_t>(0xDBFF), L"议")), "\xEF\xBF\xBD议");
     EXPECT_EQ(Utf8Text(U("会议 😀")), "会议 😀");
 }
 
