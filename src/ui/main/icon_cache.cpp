@@ -38,15 +38,20 @@ bool SamePixels(const wxImage& a, const wxImage& b) {
     return !a.HasAlpha() || std::memcmp(a.GetAlpha(), b.GetAlpha(), pixels) == 0;
 }
 
+// The icon as a bitmap; true, with its pixels in image, where they must still be scaled to size.
+bool NeedsScaling(const wxIcon& icon, int size, wxBitmap& bitmap, wxImage& image) {
+    if (icon.IsOk()) bitmap.CopyFromIcon(icon);
+    if (!bitmap.IsOk() || (bitmap.GetWidth() == size && bitmap.GetHeight() == size)) return false;
+    image = bitmap.ConvertToImage();
+    return image.IsOk();
+}
+
 }  // namespace
 
 wxBitmap ScaleIconBitmap(const wxIcon& icon, int size) {
     wxBitmap bitmap;
-    if (icon.IsOk()) bitmap.CopyFromIcon(icon);
-    if (!bitmap.IsOk()) return bitmap;
-    if (bitmap.GetWidth() == size && bitmap.GetHeight() == size) return bitmap;
-    wxImage image = bitmap.ConvertToImage();
-    if (!image.IsOk()) return bitmap;
+    wxImage image;
+    if (!NeedsScaling(icon, size, bitmap, image)) return bitmap;
     image.Rescale(size, size, wxIMAGE_QUALITY_HIGH);
     return wxBitmap(image);
 }
@@ -79,11 +84,8 @@ wxBitmap IconCache::Scale(const wxIcon& icon, int size) {
 
 wxBitmap IconCache::ScaleShared(const wxIcon& icon, int size) {
     wxBitmap bitmap;
-    if (icon.IsOk()) bitmap.CopyFromIcon(icon);
-    if (!bitmap.IsOk()) return bitmap;
-    if (bitmap.GetWidth() == size && bitmap.GetHeight() == size) return bitmap;
-    wxImage image = bitmap.ConvertToImage();
-    if (!image.IsOk()) return bitmap;
+    wxImage image;
+    if (!NeedsScaling(icon, size, bitmap, image)) return bitmap;
     const size_t hash = PixelHash(image, size);
     const auto [first, last] = rescaled.equal_range(hash);
     for (auto it = first; it != last; ++it) {
