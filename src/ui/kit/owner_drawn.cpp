@@ -37,7 +37,9 @@ void RepaintOnResize(wxWindow* window) {
 
 void KeepPaintAttributes(wxWindow* window) {
     window->SetOwnFont(window->GetFont());
-    window->SetOwnForegroundColour(window->GetForegroundColour());
+    // Only noted: the toolkit's own style for a colour would reach the native controls inside
+    // (their labels take it on) and change how they look.
+    window->wxWindowBase::SetForegroundColour(window->GetForegroundColour());
 }
 
 namespace {

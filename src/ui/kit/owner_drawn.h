@@ -25,7 +25,8 @@ void RepaintOnResize(wxWindow* window);
 // Gives a window that holds drawn children the font and text colour it has now as its own, not
 // passed on to windows made later. The toolkit repaints the parents under every repainted child,
 // each with a device context that asks for both; one the window has not got of its own is looked
-// up in the toolkit's styles each time (as costly as drawing a hovered tile).
+// up in the toolkit's styles each time (as costly as drawing a hovered tile). The colour is not
+// given to the toolkit's style, so the native controls inside keep theirs.
 void KeepPaintAttributes(wxWindow* window);
 
 // Shows menu as a popup of owner at pos (owner's client coordinates; by default at the pointer)

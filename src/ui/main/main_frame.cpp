@@ -174,6 +174,8 @@ MainFrame::~MainFrame() {
 
 void MainFrame::BuildUi() {
     SetBackgroundColour(ThemeBackground);
+    // Every repaint inside the window makes a DC for the frame's background, which asks for its
+    // font and colour (a sixth of a search keystroke's work when looked up each time).
     KeepPaintAttributes(this);
     auto* frameSizer = new wxBoxSizer(wxHORIZONTAL);
 
@@ -231,12 +233,6 @@ void MainFrame::BuildUi() {
     // The apps workspace is the first page, shown from the start.
     EnsureWorkspacePage(workspaces[Apps]);
     SetDropTarget(new AppDropTarget(appsPanel));
-    // Set, not inherited: every repaint inside the window makes a DC for the frame's background,
-    // which asks for both, and a frame looks them up in the toolkit's styles each time (a sixth of
-    // a search keystroke's work). The colour is only noted: the toolkit's own style for it would
-    // reach the native controls inside and change their text colour.
-    SetFont(GetFont());
-    wxWindowBase::SetForegroundColour(GetForegroundColour());
 }
 
 void MainFrame::TogglePin() {
