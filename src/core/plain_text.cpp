@@ -50,32 +50,15 @@ std::string Utf8Text(const wxString& text) {
         }
         return 0xFFFD;
     };
-    // The first pass counts the bytes, the second writes them.
+    // The first pass counts the bytes, so that the second writes them without growing the string.
     size_t bytes = 0;
     for (size_t i = 0; i < n;) {
         const char32_t c = next(i);
         bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
     }
-    std::string out(bytes, '\0');
-    char* at = out.data();
-    for (size_t i = 0; i < n;) {
-        const char32_t c = next(i);
-        if (c < 0x80) {
-            *at++ = static_cast<char>(c);
-            continue;
-        }
-        if (c < 0x800) {
-            *at++ = static_cast<char>(0xC0 | (c >> 6));
-        } else if (c < 0x10000) {
-            *at++ = static_cast<char>(0xE0 | (c >> 12));
-            *at++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        } else {
-            *at++ = static_cast<char>(0xF0 | (c >> 18));
-            *at++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            *at++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        }
-        *at++ = static_cast<char>(0x80 | (c & 0x3F));
-    }
+    std::string out;
+    out.reserve(bytes);
+    for (size_t i = 0; i < n;) AppendUtf8(out, next(i));
     return out;
 }
 
