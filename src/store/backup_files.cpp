@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <string_view>
 #include <system_error>
 
 #include <wx/filename.h>
@@ -98,13 +99,26 @@ bool RunIntegrityCheck(sqlite3* handle, bool quick, std::vector<std::string>& li
 }
 
 std::string ShownCheckLines(const std::vector<std::string>& lines) {
+    // SQLite gives what it finds in the file's pages as one row of several lines: the box counts
+    // lines, not rows.
+    std::vector<std::string_view> shown;
+    for (const std::string& row : lines) {
+        std::string_view rest = row;
+        while (!rest.empty()) {
+            const size_t end = std::min(rest.find('\n'), rest.size());
+            std::string_view line = rest.substr(0, end);
+            if (line.ends_with('\r')) line.remove_suffix(1);
+            if (!line.empty()) shown.push_back(line);
+            rest.remove_prefix(std::min(end + 1, rest.size()));
+        }
+    }
     constexpr size_t kShown = 10;
     std::string text;
-    for (size_t i = 0; i < lines.size() && i < kShown; ++i) {
+    for (size_t i = 0; i < shown.size() && i < kShown; ++i) {
         if (i > 0) text += '\n';
-        text += lines[i];
+        text += shown[i];
     }
-    if (lines.size() > kShown) text += "\n……（另有 " + std::to_string(lines.size() - kShown) + " 行）";
+    if (shown.size() > kShown) text += "\n……（另有 " + std::to_string(shown.size() - kShown) + " 行）";
     return text;
 }
 

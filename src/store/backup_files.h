@@ -56,7 +56,8 @@ private:
 // Runs "PRAGMA integrity_check;" or "PRAGMA quick_check;" and collects its lines (a healthy file
 // gives the one line "ok"); false with SQLite's message when the check could not run.
 bool RunIntegrityCheck(sqlite3* handle, bool quick, std::vector<std::string>& lines, std::string& message);
-// The check's lines for a message box: the first ten, then how many more there are.
+// The check's lines for a message box (a row of several lines counts as those lines): the first
+// ten, then how many more there are.
 std::string ShownCheckLines(const std::vector<std::string>& lines);
 
 }  // namespace store_files

@@ -297,9 +297,10 @@ bool CountRows(sqlite3* handle, const std::string& table, const std::string& col
 // Values that the program's schema lets through but the program can't work with, each as a line
 // for the user: a value of another type than its column's (SQLite keeps "abc" in an INTEGER
 // column), a number beyond the 32 bits the program reads it into (all but the ids), an id
-// sequence that can't give another id (every later add would fail), and a note whose version is
-// not ahead of its history (its next save would collide with a saved version). Runs on the
-// migrated copy, whose names are the program's own.
+// sequence that can't give another id (every later add would fail), a note whose version is not
+// ahead of its history (its next save would collide with a saved version), and a note at the
+// last 32-bit version (its next save can't number a version). Runs on the migrated copy, whose
+// names are the program's own.
 bool FindUnusableValues(sqlite3* handle, std::vector<std::string>& lines, std::string& message) {
     std::vector<std::string> tables;
     {
@@ -353,6 +354,11 @@ bool FindUnusableValues(sqlite3* handle, std::vector<std::string>& lines, std::s
         lines.push_back("记事 " + std::to_string(behind.ColumnInt64(0)) + " 的版本号 " +
                         std::to_string(behind.ColumnInt64(1)) + " 落后于它的历史版本 " +
                         std::to_string(behind.ColumnInt64(2)) + "，无法再保存。");
+    if (step == kStepFailed) return false;
+    Statement last(handle, "SELECT id FROM notes WHERE version = 2147483647 ORDER BY id;", message);
+    if (!last.Handle()) return false;
+    while ((step = last.Step(message)) == kStepRow)
+        lines.push_back("记事 " + std::to_string(last.ColumnInt64(0)) + " 的版本号已到上限 2147483647，无法再保存。");
     return step != kStepFailed;
 }
 

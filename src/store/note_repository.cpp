@@ -9,6 +9,7 @@ namespace {
 
 constexpr const char* kNoSuchNote = "记事不存在。";
 constexpr const char* kNotInTrash = "回收站中没有这条记事。";
+constexpr const char* kLastVersion = "记事的版本号已到上限，无法再保存。";
 
 // Copies the note's current state into its history as the version it now has.
 Status AddHistoryRow(Database& database, int64_t id) {
@@ -96,16 +97,18 @@ Result<Note> NoteRepository::Update(int64_t id, const std::string& title, const 
 
         // The update gives back the version and time it set, and the history gets the texts as
         // they were bound: a note of a megabyte is neither read back nor copied inside the store.
+        // A version that the next one would carry past 32 bits is left as it is: stored, it would
+        // make the database (and every backup of it) one that the file checks refuse.
         std::string error;
         {
             Statement update(database_.Handle(),
                              "UPDATE notes SET title = ?, content = ?, tags = ?, pinned = ?, "
                              "version = version + 1, updated_at = datetime('now', 'localtime') "
-                             "WHERE id = ? RETURNING version, updated_at;",
+                             "WHERE id = ? AND version < 2147483647 RETURNING version, updated_at;",
                              error);
             if (!update.Handle()) return Result<Note>::Error(error);
             store_sql::BindAll(update, 1, title, content, tags, pinned, id);
-            if (update.Step(error) != kStepRow) return Result<Note>::Error(error.empty() ? kNoSuchNote : error);
+            if (update.Step(error) != kStepRow) return Result<Note>::Error(error.empty() ? kLastVersion : error);
             note.version = update.ColumnInt(0);
             note.updated_at = update.ColumnText(1);
             if (update.Step(error) != kStepDone) return Result<Note>::Error(error);

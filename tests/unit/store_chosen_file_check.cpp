@@ -4,6 +4,8 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 
 #include "core/paths.h"
 #include "core/wx_text.h"
+#include "store/backup_files.h"
 #include "store/backup_service.h"
 #include "store/chosen_file_check.h"
 #include "store/database.h"
@@ -166,7 +169,13 @@ TEST_F(ChosenFileCheck, ValuesTheProgramCannotWorkWithAreRefused) {
         std::string lines;  // after the kind's own first line; empty: accepted
     } cases[] = {
         {"large values that still fit",
-         "INSERT INTO apps(id, name, target, sort_order) VALUES(1099511627776, 'big', 'big.exe', -2147483648);", ""},
+         "INSERT INTO apps(id, name, target, sort_order) VALUES(1099511627776, 'big', 'big.exe', -2147483648);"
+         "UPDATE notes SET version = 2147483646;",
+         ""},
+        {"a note at the last version a save can raise",
+         "UPDATE notes SET version = 2147483647;"
+         "INSERT INTO note_history(note_id, version, title, content) VALUES(1, 2147483647, 'n', '');",
+         "记事 1 的版本号已到上限 2147483647，无法再保存。"},
         {"an apps sequence at its maximum", "UPDATE sqlite_sequence SET seq = 9223372036854775807 WHERE name = 'apps';",
          "表 apps 的编号已用到上限，无法再添加记录。"},
         {"a note id at its maximum",
@@ -201,6 +210,61 @@ TEST_F(ChosenFileCheck, ValuesTheProgramCannotWorkWithAreRefused) {
         EXPECT_EQ(wxFileExists(PendingRestorePath()), c.lines.empty());
         std::filesystem::remove(PendingRestorePath().utf8_string());
         std::filesystem::remove(path.utf8_string());
+    }
+}
+
+TEST(ShownCheckLines, TheBoxShowsTenLinesHoweverTheCheckGroupsThem) {
+    const auto numbered = [](int from, int to, const char* separator) {
+        std::string text;
+        for (int i = from; i <= to; ++i) text += (i > from ? separator : "") + std::to_string(i);
+        return text;
+    };
+    const std::string firstTen = numbered(1, 10, "\n");
+    const struct {
+        const char* what;
+        std::vector<std::string> rows;
+        std::string shown;
+    } cases[] = {
+        {"one line", {"ok"}, "ok"},
+        {"ten rows", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}, firstTen},
+        {"eleven rows", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}, firstTen + "\n……（另有 1 行）"},
+        {"one row of ten lines", {numbered(1, 10, "\n")}, firstTen},
+        {"one row of 47 lines", {numbered(1, 47, "\n")}, firstTen + "\n……（另有 37 行）"},
+        {"rows of several lines mixed with single ones",
+         {"1", numbered(2, 8, "\r\n"), numbered(9, 12, "\n"), "13"},
+         firstTen + "\n……（另有 3 行）"},
+        {"empty lines and a closing line break", {"1\n\n2\n", "", "3"}, "1\n2\n3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(store_files::ShownCheckLines(c.rows), c.shown);
+    }
+}
+
+TEST_F(ChosenFileCheck, DamagedPagesAreShownInTenLines) {
+    // Forty pages that the freelist no longer holds: SQLite reports them as one row of lines.
+    const wxString path = Exported("pages.zdkconfig",
+                                   "CREATE TABLE filler(b); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                   "FROM n WHERE i < 40) INSERT INTO filler SELECT randomblob(3000) FROM n;"
+                                   "DROP TABLE filler;");
+    std::string bytes = ReadText(path);
+    ASSERT_GT(bytes.size(), 40u * 4096u);
+    bytes.replace(32, 8, 8, '\0');  // the freelist's first page and count
+    WriteText(path, bytes);
+    for (const bool restore : {false, true}) {
+        SCOPED_TRACE(restore ? "restore" : "import");
+        wxString error;
+        EXPECT_FALSE(restore ? ScheduleRestore(path, error) : ValidateConfigFile(path, error));
+        std::vector<std::string> lines;
+        std::istringstream text(error.utf8_string());
+        for (std::string line; std::getline(text, line);) lines.push_back(line);
+        ASSERT_EQ(lines.size(), 12u) << error;
+        EXPECT_EQ(lines[0], restore ? "备份文件损坏：" : "配置文件损坏：");
+        EXPECT_TRUE(std::regex_match(lines[2], std::regex("Page \\d+ is never used"))) << lines[2];
+        std::smatch more;
+        ASSERT_TRUE(std::regex_match(lines[11], more, std::regex("……（另有 (\\d+) 行）"))) << lines[11];
+        EXPECT_GE(std::stoi(more[1]), 30);
+        EXPECT_FALSE(wxFileExists(PendingRestorePath()));
     }
 }
 

@@ -119,6 +119,24 @@ TEST_F(NoteRepository, FailedUpdateChangesNothing) {
     EXPECT_EQ(stored.content, "body");
 }
 
+TEST_F(NoteRepository, ASaveNeverNumbersAVersionPast32Bits) {
+    const Note note = Create("T");
+    const std::string id = std::to_string(note.id);
+    t.Exec("UPDATE notes SET version = 2147483646 WHERE id = " + id + ";");
+    Result<Note> last = notes.Update(note.id, "T", "last", "", false);
+    ASSERT_TRUE(last.Ok()) << last.ErrorText();
+    EXPECT_EQ(last.Value().version, 2147483647);
+
+    EXPECT_EQ(notes.Update(note.id, "T", "past the last", "", true).ErrorText(), "记事的版本号已到上限，无法再保存。");
+    const Note stored = notes.Get(note.id).Value();
+    EXPECT_EQ(stored.version, 2147483647);
+    EXPECT_EQ(stored.content, "last");
+    EXPECT_FALSE(stored.pinned);
+    EXPECT_EQ(t.Int("SELECT COUNT(*) FROM note_history WHERE note_id = " + id + ";"), 2);
+    EXPECT_EQ(t.Int("SELECT COUNT(*) FROM notes WHERE version NOT BETWEEN 1 AND 2147483647;"), 0);
+    EXPECT_EQ(t.Int("SELECT COUNT(*) FROM note_history WHERE version NOT BETWEEN 1 AND 2147483647;"), 0);
+}
+
 TEST_F(NoteRepository, TrashTransitions) {
     const Note note = Create("T");
     EXPECT_EQ(notes.Restore(note.id).ErrorText(), "回收站中没有这条记事。");
