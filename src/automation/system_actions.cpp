@@ -30,6 +30,15 @@ Status FromCode(const char* prefix, uint32_t code) {
     return Status::Error(prefix + FormatWin32Error(code).utf8_string());
 }
 
+// A text that goes to the system whole, or why it can't: text that is no UTF-8 (from a restored
+// or imported database) would reach it empty or garbled, and a U+0000 would end it there, with the
+// run counted as a success either way. The message is the prefix, the text's name and the reason.
+std::optional<Status> RefuseBrokenText(const std::string& text, const char* prefix, const char* name) {
+    if (!IsValidUtf8(text)) return Fail(std::string(prefix) + name + "不是有效的 UTF-8 编码。");
+    if (text.find('\0') != std::string::npos) return Fail(std::string(prefix) + name + "中含有空字符。");
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string ProgramFolder(const std::string& path, wxPathFormat format) {
@@ -87,9 +96,7 @@ Status RunCommand(const ConfigMap& config) {
     const std::string command = GetConfigString(config, "command", "");
     const std::string shell = GetConfigString(config, "shell", "cmd");
     const std::string style = GetConfigString(config, "window_style", "hidden");
-    // Such text (from a restored or imported database) would reach the interpreter empty or
-    // garbled: PowerShell would start with nothing to run, and the run would count as a success.
-    if (!IsValidUtf8(command)) return Fail("运行命令失败：命令文本不是有效的 UTF-8 编码。");
+    if (auto refused = RefuseBrokenText(command, "运行命令失败：", "命令文本")) return *refused;
 
     platform::CommandRequest request;
     if (shell == "powershell") {
@@ -109,7 +116,10 @@ Status RunCommand(const ConfigMap& config) {
 }
 
 Status CopyText(const ConfigMap& config) {
-    switch (platform::WriteClipboardText(GetConfigString(config, "text", ""))) {
+    const std::string text = GetConfigString(config, "text", "");
+    // Refused before the clipboard is opened, so what it holds stays.
+    if (auto refused = RefuseBrokenText(text, "写入剪贴板失败：", "文本")) return *refused;
+    switch (platform::WriteClipboardText(text)) {
         case platform::ClipboardWrite::OpenFailed: return Fail("无法打开剪贴板。");
         case platform::ClipboardWrite::WriteFailed: return Fail("写入剪贴板失败。");
         case platform::ClipboardWrite::Ok: break;
@@ -182,7 +192,9 @@ Status SetVolume(const ConfigMap& config) {
 }
 
 Status SpeakText(const ConfigMap& config) {
-    return FromCode("无法启动朗读：", platform::StartSpeech(GetConfigString(config, "text", "")));
+    const std::string text = GetConfigString(config, "text", "");
+    if (auto refused = RefuseBrokenText(text, "无法启动朗读：", "朗读内容")) return *refused;
+    return FromCode("无法启动朗读：", platform::StartSpeech(text));
 }
 
 Status PlaySound(const ConfigMap& config) {

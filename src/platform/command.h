@@ -20,6 +20,7 @@ struct CommandRequest {
 };
 
 // 0 once the process has started (it runs on unwatched), else an error code for SystemMessage.
+// A command line or folder with a NUL inside is refused (it would run cut short there).
 uint32_t StartCommand(const CommandRequest& request);
 
 }  // namespace platform

@@ -22,9 +22,11 @@
 #include "child_process.h"
 #include "fake_clock.h"
 #include "platform/clipboard.h"
+#include "platform/command.h"
 #include "platform/screen_capture.h"
 #include "platform/session_power.h"
 #include "platform/shell.h"
+#include "platform/speech.h"
 #include "record_file.h"
 #include "temp_dir.h"
 
@@ -116,6 +118,34 @@ TEST(AutomationActions, RunCommandRunsTheTextInTheInterpreter) {
     EXPECT_EQ(lines[2], "b c");
 }
 
+TEST(AutomationActions, ACommandWithANulInsideRunsNotEvenItsFirstPart) {
+    using namespace std::string_literals;
+    TempDir dir;
+    const std::string cutRecord = dir.FileUtf8("cut.txt");
+    {
+        ScopedEnv env("ZENDRIK_RECORD_FILE", cutRecord);
+        platform::CommandRequest request;
+#ifdef _WIN32
+        request.script = NativeRecorderPath() + " cut\0 more"s;
+#else
+        request.script = "'" + NativeRecorderPath() + "' cut\0 && true"s;
+#endif
+        request.commandLine = "cmd.exe /c " + request.script;
+        EXPECT_NE(platform::StartCommand(request), 0u);
+        request.script = request.commandLine = "";
+        EXPECT_EQ(RunAction("run_command", {{"command", "'" + NativeRecorderPath() + "' cut\0 && true"s}}),
+                  "运行命令失败：命令文本中含有空字符。");
+    }
+    // A command started after them has run to its end; a cut one started before would have too.
+    const std::string record = dir.FileUtf8("record.txt");
+    ScopedEnv env("ZENDRIK_RECORD_FILE", record);
+    ASSERT_EQ(RunAction("run_command", {{"command", "\"" + NativeRecorderPath() + "\" after"}}), "ok");
+    const std::vector<std::string> lines = WaitForRecord(record);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "after");
+    EXPECT_FALSE(fs::exists(Utf8Path(cutRecord)));
+}
+
 #ifndef _WIN32
 TEST(AutomationActions, PowerShellWithoutPwshIsAClearError) {
     TempDir empty;
@@ -158,6 +188,20 @@ TEST(AutomationActions, OpenFolderHandsTheFolderToTheDefaultHandler) {
 TEST(AutomationActions, CopyTextReachesTheClipboard) {
     ASSERT_EQ(RunAction("copy_text", {{"text", "剪贴板 line 1\nline 2"}}), "ok");
     EXPECT_EQ(platform::ReadClipboardText().value_or("(none)"), "剪贴板 line 1\nline 2");
+}
+
+TEST(AutomationActions, TextThatCanNotBeCopiedWholeLeavesTheClipboardAsItWas) {
+    using namespace std::string_literals;
+    ASSERT_EQ(RunAction("copy_text", {{"text", "已有的内容"}}), "ok");
+    for (const std::string& text : {"ab\xFF"
+                                    "cd"s,
+                                    "\xE4\xBD"s, "ab\0cd"s, "\0"s}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(platform::WriteClipboardText(text), platform::ClipboardWrite::WriteFailed);
+        EXPECT_NE(RunAction("copy_text", {{"text", text}}), "ok");
+        EXPECT_EQ(platform::ReadClipboardText().value_or("(none)"), "已有的内容");
+        EXPECT_NE(platform::StartSpeech(text.find('\0') == std::string::npos ? "x\0"s : text), 0u);
+    }
 }
 
 TEST(AutomationActions, ScreenshotWritesAPngOfThePrimaryScreen) {

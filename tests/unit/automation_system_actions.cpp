@@ -151,15 +151,50 @@ TEST_F(SystemActions, RunCommandBuildsTheInterpreterLine) {
     EXPECT_EQ(System().commands.size(), 4u);
 }
 
-TEST_F(SystemActions, RunCommandRefusesTextThatIsNotUtf8) {
-    for (const char* shell : {"cmd", "powershell"}) {
-        for (const char* command : {"echo \xE4\xBD", "Get-Date \xFF", "\xC0\xAF"}) {
-            EXPECT_EQ(RunAction("run_command", {{"command", command}, {"shell", shell}}),
-                      "运行命令失败：命令文本不是有效的 UTF-8 编码。")
-                << shell << " " << command;
+TEST_F(SystemActions, TextThatCannotReachTheSystemWholeIsRefused) {
+    using namespace std::string_literals;
+    // Per action: its text's key, more settings, then the message for text that is no UTF-8 and
+    // the one for text with a NUL inside.
+    const struct {
+        const char* action;
+        const char* key;
+        ConfigMap extra;
+        std::string notUtf8;
+        std::string nul;
+    } actions[] = {
+        {"run_command",
+         "command",
+         {},
+         "运行命令失败：命令文本不是有效的 UTF-8 编码。",
+         "运行命令失败：命令文本中含有空字符。"},
+        {"run_command",
+         "command",
+         {{"shell", "powershell"}},
+         "运行命令失败：命令文本不是有效的 UTF-8 编码。",
+         "运行命令失败：命令文本中含有空字符。"},
+        {"copy_text", "text", {}, "写入剪贴板失败：文本不是有效的 UTF-8 编码。", "写入剪贴板失败：文本中含有空字符。"},
+        {"speak_text",
+         "text",
+         {},
+         "无法启动朗读：朗读内容不是有效的 UTF-8 编码。",
+         "无法启动朗读：朗读内容中含有空字符。"},
+    };
+    // Each text, and whether it is the NUL that is wrong with it.
+    const std::pair<std::string, bool> texts[] = {
+        {"echo \xE4\xBD", false},    {"Get-Date \xFF", false}, {"\xC0\xAF", false}, {"ab\xFF-cd", false},
+        {"echo a\0 & del x"s, true}, {"ab\0cd"s, true},        {"\0"s, true},       {"\xE4\xBD\xA0\0"s, true},
+    };
+    System().clipboard = "what was there";
+    for (const auto& a : actions) {
+        for (const auto& [text, nul] : texts) {
+            ConfigMap config = a.extra;
+            config[a.key] = text;
+            EXPECT_EQ(RunAction(a.action, config), nul ? a.nul : a.notUtf8) << a.action << " " << text;
         }
     }
     EXPECT_TRUE(System().commands.empty());
+    EXPECT_EQ(System().clipboard, "what was there");
+    EXPECT_TRUE(System().spoken.empty());
 }
 
 TEST(Base64EncodeUtf16Le, EncodesTheUtf16LittleEndianBytes) {

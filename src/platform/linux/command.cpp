@@ -2,6 +2,7 @@
 // encoded command in pwsh when it is installed. Output goes nowhere, and no window is shown.
 #include "platform/command.h"
 
+#include <cerrno>
 #include <vector>
 
 #include <glib.h>
@@ -12,6 +13,9 @@
 namespace platform {
 
 uint32_t StartCommand(const CommandRequest& request) {
+    // The arguments end at a NUL: only the text before it would run.
+    if (request.script.find('\0') != std::string::npos || request.workingDirectory.find('\0') != std::string::npos)
+        return EINVAL;
     std::vector<std::string> argv;
     if (request.shell == CommandShell::PowerShell) {
         const std::optional<std::string> pwsh = linux_tools::Find("pwsh");

@@ -3,6 +3,7 @@
 // through canberra-gtk-play, else the display's bell.
 #include "platform/speech.h"
 
+#include <cerrno>
 #include <csignal>
 #include <system_error>
 #include <thread>
@@ -38,6 +39,8 @@ void WriteAllAndClose(int fd, std::string text) {
 }  // namespace
 
 uint32_t StartSpeech(const std::string& text) {
+    // The speech would end at a NUL.
+    if (text.find('\0') != std::string::npos) return EINVAL;
     const std::optional<std::string> espeak = linux_tools::Find("espeak-ng");
     if (!espeak) return kErrorSpeechMissing;
     std::vector<gchar*> argv{const_cast<gchar*>(espeak->c_str()), const_cast<gchar*>("--stdin"), nullptr};

@@ -10,9 +10,14 @@ namespace platform {
 // The toolkit's own error box stays away: a clipboard held by another program is an answer here
 // (no text, a failed write), and the caller says what it means.
 ClipboardWrite WriteClipboardText(const std::string& text) {
+    // Text that is no UTF-8 converts to nothing, and a NUL would end the text there: neither
+    // replaces what the clipboard holds.
+    const wxString converted = wxString::FromUTF8(text);
+    if ((converted.empty() && !text.empty()) || text.find('\0') != std::string::npos)
+        return ClipboardWrite::WriteFailed;
     const wxLogNull quiet;
     if (!wxTheClipboard->Open()) return ClipboardWrite::OpenFailed;
-    const bool written = wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text)));
+    const bool written = wxTheClipboard->SetData(new wxTextDataObject(converted));
     wxTheClipboard->Close();
     return written ? ClipboardWrite::Ok : ClipboardWrite::WriteFailed;
 }

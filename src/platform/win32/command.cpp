@@ -22,6 +22,9 @@ std::wstring SystemFolder() {
 }  // namespace
 
 uint32_t StartCommand(const CommandRequest& request) {
+    // The command line ends at a NUL: only the text before it would run.
+    if (request.commandLine.find('\0') != std::string::npos || request.workingDirectory.find('\0') != std::string::npos)
+        return ERROR_INVALID_PARAMETER;
     const std::wstring system = SystemFolder();
     if (system.empty()) return GetLastError() ? GetLastError() : ERROR_PATH_NOT_FOUND;
     const std::wstring application =

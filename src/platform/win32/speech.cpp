@@ -30,6 +30,8 @@ void SpeakTextWorker(std::wstring text) {
 }  // namespace
 
 uint32_t StartSpeech(const std::string& text) {
+    // The speech would end at a NUL.
+    if (text.find('\0') != std::string::npos) return ERROR_INVALID_PARAMETER;
     try {
         std::thread(SpeakTextWorker, win32::Utf8ToWide(text)).detach();
     } catch (const std::system_error&) {
