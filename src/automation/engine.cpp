@@ -173,18 +173,20 @@ void AutomationEngine::Stop() {
     clipboard_snapshot.reset();
 }
 
-void AutomationEngine::SetPaused(bool value) {
-    if (value == paused) return;
+std::vector<std::string> AutomationEngine::SetPaused(bool value) {
+    if (value == paused) return {};
     paused = value;
+    std::vector<std::string> warnings;
     if (paused) {
         tick_timer.Stop();
         pending_timer.Stop();
         pending_runs.clear();
     } else {
-        Reload();
+        warnings = Reload();
     }
     if (paused_changed) paused_changed();
     NotifyRulesChanged();
+    return warnings;
 }
 
 void AutomationEngine::SetRulesChangedCallback(std::function<void()> callback) { rules_changed = std::move(callback); }

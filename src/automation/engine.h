@@ -43,7 +43,8 @@ public:
     std::vector<std::string> Reload();
     // Timers stopped, pending runs dropped, rule hotkeys released, no rule active.
     void Stop();
-    void SetPaused(bool value);
+    // Resuming reloads the rules and gives that reload's warnings; pausing gives none.
+    std::vector<std::string> SetPaused(bool value);
     bool IsPaused() const { return paused; }
     // The automation page's callbacks; an empty one clears it.
     void SetRulesChangedCallback(std::function<void()> callback);

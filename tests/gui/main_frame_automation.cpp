@@ -70,6 +70,18 @@ TEST_F(MainFrameAutomation, RuleHotkeysRunTheirRulesUntilPausedFromTheTray) {
     EXPECT_TRUE(fake_platform::GlobalHotkeys().registered.empty());
 }
 
+TEST_F(MainFrameAutomation, ResumingFromTheTrayNamesTheRulesItLeftInactive) {
+    AddRule(HotkeyRule("甲", "3,65", "show_main"));
+    AddRule(HotkeyRule("乙", "3,65", "show_main"));
+    MainFrame& f = Open(true);
+    ChoosePause(f);
+    EXPECT_EQ(MainFrameProbe::Status(f), U("自动化已暂停"));
+    ChoosePause(f);
+    EXPECT_FALSE(MainFrameProbe::Engine(f)->IsPaused());
+    EXPECT_EQ(MainFrameProbe::Status(f),
+              U("自动化已恢复，以下规则未能启动：规则「乙」的快捷键注册失败，可能已被占用。"));
+}
+
 TEST_F(MainFrameAutomation, StartupWarningsNameInactiveRulesAndChecksKnowRuleHotkeys) {
     const int64_t first = AddRule(HotkeyRule("甲", "3,65", "show_main"));
     AddRule(HotkeyRule("乙", "3,65", "show_main"));

@@ -440,6 +440,16 @@ TEST_F(Engine, PausedChangedIsCalledOncePerChange) {
     EXPECT_EQ(calls, 2);
 }
 
+TEST_F(Engine, ResumingGivesTheWarningsOfItsReload) {
+    Add(MakeRule("甲", "hotkey", {{"hotkey", "2,75"}}));
+    Add(MakeRule("乙", "hotkey", {{"hotkey", "not a hotkey"}}));
+    Reload();
+    EXPECT_EQ(engine->SetPaused(true), std::vector<std::string>{});
+    const std::vector<std::string> inactive{"规则「乙」：请设置有效的快捷键。"};
+    EXPECT_EQ(engine->SetPaused(false), inactive);
+    EXPECT_EQ(engine->SetPaused(false), std::vector<std::string>{});
+}
+
 TEST_F(Engine, RetryQueuedBeforeAPauseNeverRuns) {
     AutomationRule rule = MakeRule("排队", "hotkey", {{"hotkey", "2,74"}}, "hide_window_to_tray");
     rule.retry_count = 1;

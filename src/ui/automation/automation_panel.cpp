@@ -421,7 +421,7 @@ void AutomationPanel::OnBatch() {
     ShowStartWarnings(dialog.EngineWarnings());
 }
 
-void AutomationPanel::OnTogglePause() { engine.SetPaused(!engine.IsPaused()); }
+void AutomationPanel::OnTogglePause() { ShowStartWarnings(engine.SetPaused(!engine.IsPaused())); }
 
 void AutomationPanel::OnFilterChanged() { RefreshList(selectedRuleId); }
 

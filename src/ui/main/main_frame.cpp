@@ -350,8 +350,8 @@ void MainFrame::FillCommands() {
     commands.showAbout = [this] { ShowAbout(); };
     commands.togglePaused = [this] {
         if (!engine) return;
-        engine->SetPaused(!engine->IsPaused());
-        SetStatusLine(U(engine->IsPaused() ? "自动化已暂停" : "自动化已恢复"));
+        const std::vector<std::string> warnings = engine->SetPaused(!engine->IsPaused());
+        SetStatusLine(engine->IsPaused() ? U("自动化已暂停") : ResumedStatusText(warnings));
     };
     commands.isPaused = [this] { return engine && engine->IsPaused(); };
     commands.exit = [this] { ExitApp(); };

@@ -45,6 +45,14 @@ void AppendWarningLines(wxString& message, const std::vector<std::string>& warni
     for (const std::string& warning : warnings) message << "\n- " << U(warning);
 }
 
+wxString ResumedStatusText(const std::vector<std::string>& warnings) {
+    wxString text = U("自动化已恢复");
+    if (warnings.empty()) return text;
+    text << U("，以下规则未能启动：");
+    for (size_t i = 0; i < warnings.size(); ++i) text << (i > 0 ? " " : "") << U(warnings[i]);
+    return text;
+}
+
 std::optional<wxRect> PlaceStoredRect(const wxRect& stored, const std::vector<wxRect>& clientAreas,
                                       const wxSize& minSize, const wxSize& minVisible) {
     const wxRect rect(stored.x, stored.y, std::max(stored.width, minSize.x),

@@ -28,6 +28,9 @@ wxString HotkeyFailureList(const std::vector<wxString>& names);
 wxString HotkeyFailureFooter();
 // Appends "\n- " and each warning (UTF-8) to message.
 void AppendWarningLines(wxString& message, const std::vector<std::string>& warnings);
+// The status line after automation resumed: the rules its reload left inactive follow on the
+// same line.
+wxString ResumedStatusText(const std::vector<std::string>& warnings);
 
 // --- window geometry ------------------------------------------------------------------------------
 
