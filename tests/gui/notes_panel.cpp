@@ -118,12 +118,30 @@ protected:
     NotesPanel* page = nullptr;
 };
 
+std::string Repeated(const std::string& text, int times) {
+    std::string repeated;
+    for (int i = 0; i < times; ++i) repeated += text;
+    return repeated;
+}
+
 // A row measures only the start of a long preview; what it draws must be what the whole content
-// gives, in the list's own meta font and at widths from narrow to wide.
+// gives, in the list's own meta font and at widths from narrow to wide, "&" and characters
+// narrower than a pixel (zero-width spaces, combining marks) included.
 TEST(NoteListRows, FittedMetaEqualsTheWholeContentEllipsized) {
-    const std::string contents[] = {std::string(5000, 'x'), std::string(3000, 'i') + "tail",
-                                    "a" + std::string(2000, ' ') + "b", "多行\n正文" + std::string(900, ' ') + "尾",
-                                    std::string(600, '.') + std::string(600, 'W'), "short", ""};
+    const std::string zeroWidthSpace = "\xE2\x80\x8B";
+    const std::string combiningAcute = "\xCC\x81";
+    const std::string contents[] = {std::string(5000, 'x'),
+                                    std::string(3000, 'i') + "tail",
+                                    "a" + std::string(2000, ' ') + "b",
+                                    "多行\n正文" + std::string(900, ' ') + "尾",
+                                    std::string(600, '.') + std::string(600, 'W'),
+                                    "short",
+                                    "",
+                                    std::string(29, 'a') + "&" + std::string(200, 'b'),
+                                    "a&&b & c&",
+                                    Repeated(zeroWidthSpace, 400) + "and then some words",
+                                    Repeated(zeroWidthSpace, 3000) + "x",
+                                    "e" + Repeated(combiningAcute, 600) + "and then some words"};
     wxBitmap bitmap(16, 16);
     wxMemoryDC dc(bitmap);
     dc.SetFont(MakeRowFonts(*wxNORMAL_FONT).meta);
@@ -132,11 +150,19 @@ TEST(NoteListRows, FittedMetaEqualsTheWholeContentEllipsized) {
     note.tags = "工作";
     for (const std::string& content : contents) {
         note.content = content;
-        for (int width : {20, 90, 240, 700, 1600}) {
-            EXPECT_EQ(FittedRowMeta(note, dc, width), wxControl::Ellipsize(NoteRowMeta(note), dc, wxELLIPSIZE_END, width))
+        for (int width : {20, 90, 116, 200, 240, 700, 1600}) {
+            EXPECT_EQ(FittedRowMeta(note, dc, width),
+                      wxControl::Ellipsize(NoteRowMeta(note), dc, wxELLIPSIZE_END, width, kRowEllipsizeFlags))
                 << content.substr(0, 20) << " at " << width;
         }
     }
+    // The two rows that showed almost nothing, and no ellipsis although cut.
+    note.tags.clear();
+    note.content = std::string(29, 'a') + "&" + std::string(200, 'b');
+    const wxString amp = FittedRowMeta(note, dc, 116);
+    EXPECT_TRUE(amp.StartsWith(U("更新 2026-12-19")) && amp.EndsWith("...")) << amp;
+    note.content = Repeated(zeroWidthSpace, 400) + "and then some words";
+    EXPECT_TRUE(FittedRowMeta(note, dc, 200).EndsWith("...")) << FittedRowMeta(note, dc, 200);
 }
 
 // The list keeps the fitted texts it measured; the same text at another width is measured anew.
@@ -144,12 +170,15 @@ TEST(NoteListRows, FittedTextsAreThoseOfTheirWidth) {
     wxBitmap bitmap(16, 16);
     wxMemoryDC dc(bitmap);
     dc.SetFont(MakeRowFonts(*wxNORMAL_FONT).title);
-    const wxString text = U("一个很长的标题 with some words in it");
+    const wxString text = U("一个很长的标题 with some words & in it&");
     FittedTexts fitted;
     for (int width : {40, 400, 40, 120, 400, 120}) {
-        EXPECT_EQ(fitted.Fit(text, dc, width), wxControl::Ellipsize(text, dc, wxELLIPSIZE_END, width)) << width;
+        EXPECT_EQ(fitted.Fit(text, dc, width),
+                  wxControl::Ellipsize(text, dc, wxELLIPSIZE_END, width, kRowEllipsizeFlags))
+            << width;
     }
     EXPECT_NE(fitted.Fit(text, dc, 40), fitted.Fit(text, dc, 400));
+    EXPECT_EQ(fitted.Fit(text, dc, 400), text);
 }
 
 // The selected version's accent bar ends at 14 DIP; the texts start 4 DIP to its right, as in the

@@ -16,7 +16,7 @@ wxString FittedTexts::Fit(const wxString& text, const wxDC& dc, int width) {
     Key key{width, text};
     if (auto found = fitted_.find(key); found != fitted_.end()) return found->second;
     if (fitted_.size() >= 4096) fitted_.clear();
-    wxString fitted = wxControl::Ellipsize(text, dc, wxELLIPSIZE_END, width);
+    wxString fitted = wxControl::Ellipsize(text, dc, wxELLIPSIZE_END, width, kRowEllipsizeFlags);
     fitted_.emplace(std::move(key), fitted);
     return fitted;
 }
@@ -39,20 +39,27 @@ void DrawLine(wxDC& dc, const wxString& text, int x, int y) {
 
 // Measures only a part of the preview: a preview cut that still overflows ends in the same
 // ellipsis as the whole content would. Most characters are several pixels wide, so a cut at one
-// per 4 pixels mostly does; when it fits, the cut at one per pixel, which no character is
-// narrower than, always does.
+// per 4 pixels mostly does, and one at one per pixel nearly always. Zero-width spaces and
+// combining marks are narrower than a pixel, though: while a cut fits and the content goes on,
+// a longer cut is measured, up to the whole content.
 wxString FittedRowMeta(const Note& note, int width, const std::function<wxString(const wxString&)>& fit) {
-    const size_t shortCut = static_cast<size_t>(width) / 4 + 1;
-    const wxString meta = NoteRowMeta(note, shortCut);
+    const size_t perPixel = static_cast<size_t>(width) + 1;
+    size_t cut = static_cast<size_t>(width) / 4 + 1;
+    wxString meta = NoteRowMeta(note, cut);
     wxString fitted = fit(meta);
-    if (fitted == meta && note.content.size() > shortCut)
-        fitted = fit(NoteRowMeta(note, static_cast<size_t>(width) + 1));
+    // A cut of as many characters as the content has bytes takes it whole.
+    while (fitted == meta && note.content.size() > cut) {
+        cut = cut < perPixel ? perPixel : cut * 8;
+        meta = NoteRowMeta(note, cut);
+        fitted = fit(meta);
+    }
     return fitted;
 }
 
 wxString FittedRowMeta(const Note& note, const wxDC& dc, int width) {
-    return FittedRowMeta(note, width,
-                         [&](const wxString& text) { return wxControl::Ellipsize(text, dc, wxELLIPSIZE_END, width); });
+    return FittedRowMeta(note, width, [&](const wxString& text) {
+        return wxControl::Ellipsize(text, dc, wxELLIPSIZE_END, width, kRowEllipsizeFlags);
+    });
 }
 
 NoteListBox::NoteListBox(wxWindow* parent) : RowListBox(parent) {

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include <wx/control.h>
 #include <wx/font.h>
 #include <wx/string.h>
 
@@ -16,12 +17,17 @@
 class wxDC;
 class wxDPIChangedEvent;
 
+// How the rows' texts are ellipsized: a note's "&" is a character like any other, never a
+// mnemonic (the toolkit's default would drop it, and one at the end of a cut asserts).
+inline constexpr int kRowEllipsizeFlags = wxELLIPSIZE_FLAGS_EXPAND_TABS;
+
 // The end-ellipsized forms of texts at their widths in one font, kept so that a row drawn again
 // (after a keystroke that keeps it, a hover, a scroll back) measures nothing. Bounded: it starts
 // afresh past a few thousand texts.
 class FittedTexts {
 public:
-    // What wxControl::Ellipsize gives for text at width in dc's font, which must be this cache's.
+    // What wxControl::Ellipsize gives for text at width in dc's font (which must be this cache's)
+    // with kRowEllipsizeFlags.
     wxString Fit(const wxString& text, const wxDC& dc, int width);
     void Clear() { fitted_.clear(); }
 
