@@ -1,9 +1,11 @@
 // Opens the main window on the automation page, with rules of every trigger kind or with none,
 // for looking at it (and taking screenshots) on each build. Not shipped.
 //
-//   automation_showcase rules|bottom|empty [--quit-after=MS]
+//   automation_showcase rules|bottom|empty|resumed [--quit-after=MS]
 //
-// "bottom" shows the end of the list with its last card selected.
+// "bottom" shows the end of the list with its last card selected; "resumed" the apps page after
+// automation was paused and resumed from the tray, with a rule saved meanwhile whose hotkey
+// another rule holds.
 #include <memory>
 #include <string>
 
@@ -76,6 +78,15 @@ public:
         frame->Show();
         frame->SwitchWorkspace(MainFrame::Automation, true);
         if (kind == "bottom") CallAfter([this] { ScrollToEnd(frame); });
+        if (kind == "resumed") {
+            CallAfter([this] {
+                frame->SwitchWorkspace(MainFrame::Apps, true);
+                frame->Commands().togglePaused();
+                store.automations->Add(
+                    Rule("截图到桌面", true, "工作", "hotkey", {{"hotkey", "3,84"}}, "screenshot", {}));
+                frame->Commands().togglePaused();
+            });
+        }
         if (args.quitAfter > 0) {
             quit.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
                 EndShownModals();

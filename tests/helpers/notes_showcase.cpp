@@ -1,10 +1,11 @@
 // Opens the main window on the notes page in one of its states, for looking at it (and taking
 // screenshots) on each build. Not shipped.
 //
-//   notes_showcase notes|empty|collapsed|unsaved|saved|history|trash|unreadable|delete [--quit-after=MS]
+//   notes_showcase notes|empty|collapsed|unsaved|saved|history|trash|unreadable|delete|cut [--quit-after=MS]
 // saved: the weekly report edited and saved twice, as the list and the editor show it then.
 // unreadable: a note whose stored text is not all UTF-8 and holds a NUL, as an import can bring;
-// delete: the delete question for a note whose title holds "&".
+// delete: the delete question for a note whose title holds "&"; cut: notes whose previews are cut
+// after a "&" and after zero-width spaces.
 #include <memory>
 #include <string>
 
@@ -49,6 +50,12 @@ public:
         if (kind == "unreadable")
             store.notes->Create("导入的记事 \xFF", std::string("第一行\0第二行\n\xC3 结尾", 28), "导入", false);
         if (kind == "delete") store.notes->Create("Shopping & plans", "milk", "", false);
+        if (kind == "cut") {
+            std::string zeroWidth;
+            for (int i = 0; i < 400; ++i) zeroWidth += "\xE2\x80\x8B";
+            store.notes->Create("零宽字符", zeroWidth + "and then words that go on well past the row's end", "", false);
+            store.notes->Create("Tom & Jerry", std::string(29, 'a') + "&" + std::string(200, 'b'), "", false);
+        }
         store.settings->Set("last_workspace", "notes");
         frame = store.NewFrame();
         frame->SetSize(frame->FromDIP(wxSize(1000, 640)));
