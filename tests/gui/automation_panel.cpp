@@ -508,6 +508,22 @@ TEST_F(AutomationPanelTest, PauseFromThePageAndFromTheTray) {
     EXPECT_TRUE(P::Status(p).EndsWith(U("　自动化已暂停。")));
 }
 
+TEST_F(AutomationPanelTest, ResumingFromThePageNamesTheRulesItLeftInactive) {
+    AutomationRule first = MakeRule("甲", true);
+    first.trigger_type = "hotkey";
+    first.trigger_config = {{"hotkey", "3,65"}};
+    AddRule(first);
+    AutomationPanel& p = OpenPage();
+    P::Pause(p);
+    ASSERT_TRUE(Engine().IsPaused());
+    AutomationRule second = first;
+    second.name = "乙";
+    AddRule(second);  // stored behind the page's back: nothing reloads until the resume
+    { wxTEST_DIALOG(P::Pause(p), Says(U("以下规则未能启动：\n\n- 规则「乙」的快捷键注册失败，可能已被占用。"))); }
+    EXPECT_FALSE(Engine().IsPaused());
+    EXPECT_EQ(P::PauseText(p), U("暂停自动化"));
+}
+
 TEST_F(AutomationPanelTest, ExportWritesEveryRuleAndReportsFailures) {
     AddRule(MakeRule("One", true, "G"));
     AddRule(MakeRule("Two", false));
