@@ -1,5 +1,6 @@
 // The rule cards as painted: the row heights of three- and four-line cards, the state badge's
-// fill, the red last-run line of a failure, and hover rows reset when the rules are replaced.
+// fill, the red last-run line of a failure, hover rows reset when the rules are replaced, and
+// names and summaries with "&" cut like any other text.
 #include <vector>
 
 #include "kit_fixture.h"
@@ -55,6 +56,28 @@ TEST_F(AutomationRuleListBox, HeightsBadgesAndTheFailureLine) {
     EXPECT_EQ(list->HoverRow(), 1);
     list->SetRules({Card(true, "", "")});
     EXPECT_EQ(list->HoverRow(), -1);
+}
+
+// The toolkit's cut with its default flags takes "&" for a mnemonic: a name whose cut ends at one
+// tripped an assertion and came out as almost nothing.
+TEST_F(AutomationRuleListBox, NamesWithAnAmpersandAreCutLikeAnyText) {
+    auto* list = Place(new AutomationListBox(host), wxSize(360, 200), wxPoint(0, 0));
+    const std::string names[] = {std::string(29, 'a') + "&" + std::string(200, 'b'), std::string(200, 'a') + "&",
+                                 std::string(200, 'a') + " &&", "R&D &"};
+    for (const std::string& name : names) {
+        AutomationRule rule = Card(true, "", "");
+        rule.name = name;
+        rule.action_type = "run_command";
+        rule.action_config = {{"command", name}};
+        list->SetRules({rule});
+        list->SetSelection(wxNOT_FOUND);
+        const wxImage shot = guitest::CaptureClient(list);
+        if (name.size() < 20) continue;
+        // Ink in the right half of the name's line: the cut name reaches across the card.
+        const wxRect r = list->GetItemRect(0);
+        const wxRect nameRight(r.x + r.width / 2, r.y + list->FromDIP(10), r.width / 4, list->FromDIP(20));
+        EXPECT_GT(guitest::CountPixelsNear(shot, nameRight, ThemeText, 60), 0) << name.substr(0, 40);
+    }
 }
 
 }  // namespace

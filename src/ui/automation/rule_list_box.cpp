@@ -12,6 +12,8 @@ namespace {
 
 // Failures are drawn in this red, which is none of the theme's colours.
 const wxColour kFailureRed(192, 57, 43);
+// Names and summaries are the user's text: an "&" in them is a character, not a mnemonic.
+constexpr int kEllipsizeFlags = wxELLIPSIZE_FLAGS_EXPAND_TABS;
 
 }  // namespace
 
@@ -54,13 +56,15 @@ void AutomationListBox::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const
     dc.SetFont(nameFont_);
     dc.SetTextForeground(ThemeText);
     const int nameWidth = std::max(FromDIP(20), badgeLeft - left - FromDIP(8));
-    dc.DrawText(wxControl::Ellipsize(texts.name, dc, wxELLIPSIZE_END, nameWidth), left, top - FromDIP(1));
+    dc.DrawText(wxControl::Ellipsize(texts.name, dc, wxELLIPSIZE_END, nameWidth, kEllipsizeFlags), left,
+                top - FromDIP(1));
 
     dc.SetFont(metaFont_);
     const int lineWidth = std::max(FromDIP(20), rect.width - FromDIP(36));
     const auto line = [&](const wxString& text, const wxColour& colour, int y) {
         dc.SetTextForeground(colour);
-        dc.DrawText(wxControl::Ellipsize(text, dc, wxELLIPSIZE_END, lineWidth), left, rect.y + FromDIP(y));
+        dc.DrawText(wxControl::Ellipsize(text, dc, wxELLIPSIZE_END, lineWidth, kEllipsizeFlags), left,
+                    rect.y + FromDIP(y));
     };
     line(texts.summary, ThemeTextMuted, 41);
     if (!texts.lastRun.empty()) line(texts.lastRun, texts.failed ? kFailureRed : ThemeTextMuted, 58);
