@@ -306,6 +306,35 @@ TEST(Cron, NextAcrossAChangeOfTheClocks) {
     }
 }
 
+// The daily schedule's search, in the zones' offsets on every build: a repeated time runs at its
+// first occurrence only, a skipped one at its instant before the change.
+TEST(Cron, DailyAtAcrossAChangeOfTheClocks) {
+    const struct {
+        const ClockChangeZone* zone;
+        ClockTime time;
+        const char* from;
+        int plusMinutes;
+        const char* expected;
+        long minutesLater;
+    } cases[] = {
+        {&kCentralEurope, {2, 30}, "2026-10-25 01:00:00", 0, "2026-10-25 02:30", 90},
+        {&kCentralEurope, {2, 30}, "2026-10-25 01:00:00", 91, "2026-10-26 02:30", 24 * 60 + 59},
+        {&kCentralEurope, {2, 30}, "2026-03-29 01:00:00", 0, "2026-03-29 03:30", 90},
+        {&kLordHowe, {1, 45}, "2026-04-05 01:20:00", 30, "2026-04-06 01:45", 24 * 60 + 25},
+        {&kTroll, {2, 0}, "2026-10-25 00:00:00", 150, "2026-10-26 02:00", 25 * 60 + 30},
+        {&kTroll, {2, 0}, "2026-03-29 00:00:00", 0, "2026-03-29 04:00", 120},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " + " + std::to_string(c.plusMinutes));
+        const int64_t from = c.zone->Instant(c.from) + c.plusMinutes * 60;
+        const auto next =
+            CronExpression::DailyAt(c.time).NextInstant(from, [&c](int64_t t) { return c.zone->OffsetAt(t); });
+        ASSERT_TRUE(next);
+        EXPECT_EQ(WallText(*next + c.zone->OffsetAt(*next)), c.expected);
+        EXPECT_EQ((*next - from) / 60, c.minutesLater);
+    }
+}
+
 TEST(ClockTime, StrictHoursAndMinutes) {
     const struct {
         const char* text;
