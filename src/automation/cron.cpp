@@ -116,8 +116,11 @@ int64_t LocalUtcOffset(int64_t instant) {
 
 int64_t LocalMinuteInstant(int64_t wall, const UtcOffsetAt& offsetAt) {
     // The offsets a day before and a day after hold on either side of any change near the minute.
-    const int64_t early = wall - offsetAt(wall - kDaySeconds);
-    const int64_t late = wall - offsetAt(wall + kDaySeconds);
+    const int64_t before = offsetAt(wall - kDaySeconds);
+    const int64_t after = offsetAt(wall + kDaySeconds);
+    if (before == after) return wall - before;
+    const int64_t early = wall - before;
+    const int64_t late = wall - after;
     const bool earlyReads = early + offsetAt(early) == wall;
     const bool lateReads = late + offsetAt(late) == wall;
     if (earlyReads && lateReads) return std::min(early, late);
@@ -268,8 +271,7 @@ std::optional<int64_t> CronExpression::NextInstant(int64_t from, const UtcOffset
     Date day = startDate;
     for (int n = 0; n < 2928; ++n, day.Advance()) {
         if (day.After(limit)) break;
-        const int64_t dayWall = WallOfDate(day);
-        if (best && dayWall >= bestWall) break;
+        if (best && WallOfDate(day) >= bestWall) break;
         if (!month.allowed[static_cast<size_t>(day.month)]) continue;
         const bool weekdayAllowed = day_of_week.allowed[static_cast<size_t>(day.Weekday())];
         // A day field that begins with "*" leaves the choice to the weekday field alone.
@@ -277,6 +279,7 @@ std::optional<int64_t> CronExpression::NextInstant(int64_t from, const UtcOffset
                                               : (day_of_month.allowed[static_cast<size_t>(day.day)] ||
                                                  (weekdayAllowed && !day_of_week.any));
         if (!matches) continue;
+        const int64_t dayWall = WallOfDate(day);
         for (int h = 0; h <= 23; ++h) {
             if (!hour.allowed[static_cast<size_t>(h)]) continue;
             for (int m = 0; m <= 59; ++m) {
