@@ -543,14 +543,16 @@ TEST_F(Engine, DailyScheduleRunsOnceInTheRepeatedHour) {
         // The only rules the Windows runtime applies to a zone text.
         {"EST5EDT,M3.2.0,M11.1.0", 2026, 11, 1, 0, "01:30", "30 1 * * *", "2026-11-02 01:30:00"},
     };
+    bool ranAny = false;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.zone);
         const ScopedTimeZone zone(c.zone);
         clock.Set(c.year, c.month, c.day, c.startHour, 0, 0);
         if ((AutomationNow() + wxTimeSpan::Hours(3)).GetHour() != c.startHour + 2) {
-            std::printf("the C runtime does not apply the change dates of %s\n", c.zone);
+            std::printf("the toolkit's local time does not apply the change dates of %s\n", c.zone);
             continue;
         }
+        ranAny = true;
         t.Exec("DELETE FROM automation_rules;");
         engine = std::make_unique<AutomationEngine>(rules, hotkeys, nullptr, context);
         Add(MakeRule("cron", "schedule", {{"mode", "cron"}, {"cron", c.cron}}, "hide_window_to_tray"));
@@ -567,6 +569,8 @@ TEST_F(Engine, DailyScheduleRunsOnceInTheRepeatedHour) {
         EXPECT_EQ(ranAfterSeconds, 90 * 60);  // the first 02:30 (01:30) is 90 minutes after the start
         EXPECT_EQ(engine->NextRunText(daily), c.nextDay);
     }
+    // The search itself is checked in the zones' offsets on every build (Cron.DailyAt...).
+    if (!ranAny) GTEST_SKIP() << "no zone text changes the clocks here";
 }
 
 TEST_F(Engine, IntervalCountsFromTheTickThatRanIt) {
