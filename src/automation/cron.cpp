@@ -1,5 +1,6 @@
 #include "automation/cron.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -84,25 +85,49 @@ struct Date {
     }
 };
 
-Date LocalDate(const wxDateTime& t) {
-    const wxDateTime::Tm tm = t.GetTm();
-    return Date{tm.year, static_cast<int>(tm.mon) + 1, tm.mday};
+constexpr int64_t kDaySeconds = 86400;
+
+int64_t FloorDiv(int64_t a, int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
+
+// The date of a wall-clock reading in seconds since 1970 (H. Hinnant's civil_from_days).
+Date DateOfWall(int64_t wall) {
+    const int64_t z = FloorDiv(wall, kDaySeconds) + 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    return Date{static_cast<int>(yoe + era * 400 + (month <= 2)), month,
+                static_cast<int>(doy - (153 * mp + 2) / 5 + 1)};
 }
 
-// The local wall-clock minute of a date. The toolkit moves a minute that the clocks skip an hour
-// forward; of a minute that happens twice, the first occurrence is taken whichever one the C
-// runtime picked.
-wxDateTime LocalMinute(const Date& date, int hour, int minute) {
-    wxDateTime t(static_cast<wxDateTime::wxDateTime_t>(date.day), static_cast<wxDateTime::Month>(date.month - 1),
-                 date.year, static_cast<wxDateTime::wxDateTime_t>(hour), static_cast<wxDateTime::wxDateTime_t>(minute));
-    if (!t.IsValid()) return t;
-    const wxDateTime earlier = t - wxTimeSpan::Hour();
-    const wxDateTime::Tm e = earlier.GetTm();
-    if (e.hour == hour && e.min == minute && e.mday == date.day) return earlier;
-    return t;
+int64_t WallOfDate(const Date& date) { return DaysFromCivil(date.year, date.month, date.day) * kDaySeconds; }
+
+// The offset of the process's local time zone, as the C runtime's local time gives it.
+int64_t LocalUtcOffset(int64_t instant) {
+    const wxDateTime::Tm tm = wxDateTime(wxLongLong(instant) * 1000).GetTm();
+    const int64_t wall = DaysFromCivil(tm.year, static_cast<int>(tm.mon) + 1, tm.mday) * kDaySeconds + tm.hour * 3600 +
+                         tm.min * 60 + tm.sec;
+    return wall - instant;
 }
 
 }  // namespace
+
+int64_t LocalMinuteInstant(int64_t wall, const UtcOffsetAt& offsetAt) {
+    // The offsets a day before and a day after hold on either side of any change near the minute.
+    const int64_t before = offsetAt(wall - kDaySeconds);
+    const int64_t after = offsetAt(wall + kDaySeconds);
+    if (before == after) return wall - before;
+    const int64_t early = wall - before;
+    const int64_t late = wall - after;
+    const bool earlyReads = early + offsetAt(early) == wall;
+    const bool lateReads = late + offsetAt(late) == wall;
+    if (earlyReads && lateReads) return std::min(early, late);
+    if (lateReads) return late;
+    // A minute the clocks skip is read with the offset in force before the change.
+    return early;
+}
 
 std::vector<std::string> SplitString(const std::string& text, char c) {
     std::vector<std::string> pieces;
@@ -198,31 +223,55 @@ std::optional<CronExpression> CronExpression::Parse(const std::string& text, std
     return expression;
 }
 
+CronExpression CronExpression::DailyAt(const ClockTime& time) {
+    CronExpression expression;
+    expression.minute.allowed[static_cast<size_t>(time.minute)] = true;
+    expression.hour.allowed[static_cast<size_t>(time.hour)] = true;
+    const auto every = [](CronField& field, int low, int high) {
+        field.any = true;
+        for (int v = low; v <= high; ++v) field.allowed[static_cast<size_t>(v)] = true;
+    };
+    every(expression.day_of_month, 1, 31);
+    every(expression.month, 1, 12);
+    every(expression.day_of_week, 0, 6);
+    return expression;
+}
+
 std::optional<wxDateTime> CronExpression::Next(const wxDateTime& from) const {
     if (!from.IsValid()) return std::nullopt;
-    // Seconds are taken off as a span, not by setting the local second: during a repeated hour
-    // that would move a time of the second occurrence back to the first.
-    const wxDateTime::Tm fromTm = from.GetTm();
-    const wxDateTime start =
-        from - wxTimeSpan::Milliseconds(fromTm.sec * 1000LL + fromTm.msec) + wxTimeSpan::Minute();
-    const wxDateTime::Tm startTm = start.GetTm();
-    const Date startDate{startTm.year, static_cast<int>(startTm.mon) + 1, startTm.mday};
-    const Date limit = LocalDate(from + wxDateSpan::Years(8));
+    const std::optional<int64_t> next = NextInstant(FloorDiv(from.GetValue().GetValue(), 1000), LocalUtcOffset);
+    if (!next) return std::nullopt;
+    return wxDateTime(wxLongLong(*next) * 1000);
+}
+
+std::optional<int64_t> CronExpression::NextInstant(int64_t from, const UtcOffsetAt& offsetAt) const {
+    // The beginning of the minute after from's minute on the local clock.
+    const int64_t fromWall = from + offsetAt(from);
+    const int64_t start = from - (fromWall - FloorDiv(fromWall, 60) * 60) + 60;
+    const Date startDate = DateOfWall(start + offsetAt(start));
+    const Date fromDate = DateOfWall(fromWall);
+    const Date limit{fromDate.year + 8, fromDate.month,
+                     std::min(fromDate.day, DaysInMonth(fromDate.year + 8, fromDate.month))};
     // On start's own date the search begins at the wall-clock time three hours before start (or
     // at midnight), not at start's: a minute the clocks skipped this morning is taken later, so
     // the 02:30 of the spring day runs at 03:30 also when the search begins at 01:59 or 03:10.
-    // Candidates before start are passed over by the comparison below.
-    int firstHour = 0;
-    int firstMinute = 0;
-    if (const wxDateTime::Tm back = (start - wxTimeSpan::Hours(3)).GetTm(); back.mday == startTm.mday) {
-        firstHour = back.hour;
-        firstMinute = back.min;
+    // Candidates before start are passed over.
+    int64_t firstWall = WallOfDate(startDate);
+    const int64_t back = start - 3 * 3600;
+    if (const int64_t backWall = back + offsetAt(back); DateOfWall(backWall).day == startDate.day) {
+        firstWall = backWall;
     }
 
-    // Days are walked as calendar dates; only candidate minutes become toolkit times.
+    // Walking wall-clock minutes in order gives their instants in order, except where the clocks
+    // jump forward: a skipped minute lands after the jump, among minutes that come later on the
+    // wall clock. So a candidate is the answer only once no later wall-clock minute can be
+    // earlier: when the walk reaches the candidate's own reading.
+    std::optional<int64_t> best;
+    int64_t bestWall = 0;
     Date day = startDate;
     for (int n = 0; n < 2928; ++n, day.Advance()) {
-        if (day.After(limit)) return std::nullopt;
+        if (day.After(limit)) break;
+        if (best && WallOfDate(day) >= bestWall) break;
         if (!month.allowed[static_cast<size_t>(day.month)]) continue;
         const bool weekdayAllowed = day_of_week.allowed[static_cast<size_t>(day.Weekday())];
         // A day field that begins with "*" leaves the choice to the weekday field alone.
@@ -230,19 +279,22 @@ std::optional<wxDateTime> CronExpression::Next(const wxDateTime& from) const {
                                               : (day_of_month.allowed[static_cast<size_t>(day.day)] ||
                                                  (weekdayAllowed && !day_of_week.any));
         if (!matches) continue;
-        const bool firstDay = n == 0;
-        const int beginHour = firstDay ? firstHour : 0;
-        for (int h = beginHour; h <= 23; ++h) {
+        const int64_t dayWall = WallOfDate(day);
+        for (int h = 0; h <= 23; ++h) {
             if (!hour.allowed[static_cast<size_t>(h)]) continue;
-            const int beginMinute = firstDay && h == beginHour ? firstMinute : 0;
-            for (int m = beginMinute; m <= 59; ++m) {
+            for (int m = 0; m <= 59; ++m) {
                 if (!minute.allowed[static_cast<size_t>(m)]) continue;
-                const wxDateTime candidate = LocalMinute(day, h, m);
-                if (candidate.IsValid() && candidate >= start) return candidate;
+                const int64_t wall = dayWall + h * 3600 + m * 60;
+                if (wall < firstWall) continue;
+                if (best && wall >= bestWall) return best;
+                const int64_t at = LocalMinuteInstant(wall, offsetAt);
+                if (at < start || (best && at >= *best)) continue;
+                best = at;
+                bestWall = at + offsetAt(at);
             }
         }
     }
-    return std::nullopt;
+    return best;
 }
 
 std::optional<ClockTime> ParseClockTime(const std::string& text) {

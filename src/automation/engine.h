@@ -89,7 +89,7 @@ private:
     void RunDuePending();
     void OnTick(wxTimerEvent& event);
     void Tick();
-    void CheckSchedules(const wxDateTime& now, bool& schedulePending);
+    void CheckSchedules(const wxDateTime& now);
     void CheckNetwork();
     void CheckIdle();
     void CheckClipboard();

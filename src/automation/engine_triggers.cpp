@@ -1,4 +1,5 @@
 // AutomationEngine: the tick (schedules, network, idle time, clipboard) and system events.
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -22,16 +23,20 @@ void AutomationEngine::Tick() {
     if (paused || in_tick) return;
     in_tick = true;
     const wxDateTime now = AutomationNow();
-    bool schedulePending = false;
-    CheckSchedules(now, schedulePending);
+    CheckSchedules(now);
     if (has_network_rule) CheckNetwork();
     if (has_idle_rule) CheckIdle();
     if (has_clipboard_rule) CheckClipboard();
+    // Decided from the rules as the actions left them: one of them may have reloaded, and a
+    // schedule that the reload activated needs the timer that the reload started.
+    const bool schedulePending = std::any_of(active_rules.begin(), active_rules.end(), [](const ActiveRule& active) {
+        return active.rule.trigger_type == "schedule" && active.next_run;
+    });
     if (!schedulePending && !has_network_rule && !has_idle_rule && !has_clipboard_rule) tick_timer.Stop();
     in_tick = false;
 }
 
-void AutomationEngine::CheckSchedules(const wxDateTime& now, bool& schedulePending) {
+void AutomationEngine::CheckSchedules(const wxDateTime& now) {
     // The due rules are taken before any runs: an action may reload the rules, and the reload
     // computes every next time afresh from now, which would hide the other runs of this tick.
     struct Due {
@@ -41,7 +46,6 @@ void AutomationEngine::CheckSchedules(const wxDateTime& now, bool& schedulePendi
     std::vector<Due> due;
     for (const ActiveRule& active : active_rules) {
         if (active.rule.trigger_type != "schedule" || !active.next_run) continue;
-        schedulePending = true;
         if (now >= *active.next_run) due.push_back({active.rule.id, *active.next_run});
     }
     for (const Due& d : due) {
@@ -115,14 +119,10 @@ std::optional<wxDateTime> AutomationEngine::NextScheduleTime(const AutomationRul
     if (mode == "daily") {
         const std::optional<ClockTime> time = ParseClockTime(GetConfigString(config, "time", "09:00"));
         if (!time) return std::nullopt;
-        wxDateTime due = now;
-        due.SetHour(static_cast<wxDateTime::wxDateTime_t>(time->hour));
-        due.SetMinute(static_cast<wxDateTime::wxDateTime_t>(time->minute));
-        due.SetSecond(0);
-        due.SetMillisecond(0);
-        // A calendar day, so the clock time holds across a change of the clocks.
-        if (now >= due) due += wxDateSpan::Day();
-        return due;
+        // Today's time when it is still ahead, else tomorrow's: the cron search for "M H * * *",
+        // which takes a repeated 02:30 at its first occurrence only and a skipped one at the
+        // instant it has with the offset before the change.
+        return CronExpression::DailyAt(*time).Next(now);
     }
     if (mode == "cron") {
         std::string error;

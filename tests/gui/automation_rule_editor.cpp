@@ -365,6 +365,20 @@ TEST(AutomationRuleEditor, AdvancedOptionsReplaceTheWorkingRuleOnlyAfterOk) {
     EXPECT_EQ(dlg.GetRule().retry_count, 2);
 }
 
+// An empty time field shows a hint that no one can take for a time it holds (25:00 typed in the
+// first, the second left empty).
+TEST(AutomationAdvancedDialog, EmptyTimeFieldsHintAtTheFormatNotATime) {
+    AutomationRule rule = StoredRule();
+    rule.condition_start_time = "25:00";
+    rule.condition_end_time = "";
+    AutomationAdvancedDialog dlg(nullptr, rule);
+    for (wxTextCtrl* field : {AdvancedDialogProbe::Start(dlg), AdvancedDialogProbe::End(dlg)}) {
+        // Any digit makes it read as a time, or as part of one.
+        const wxString hint = field->GetHint();
+        EXPECT_EQ(hint.find_first_of("0123456789"), wxString::npos) << hint;
+    }
+}
+
 TEST(AutomationAdvancedDialog, TimeWindowIsCheckedBeforeAnythingIsStored) {
     AutomationRule rule = StoredRule();
     rule.condition_start_time = "08:00";

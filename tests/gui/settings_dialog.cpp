@@ -467,28 +467,38 @@ bool Has(const std::vector<wxString>& labels, const char* label) {
 
 }  // namespace
 
-// The autostart option and the about box's platform line say what the system does: the Windows
-// texts exactly on Windows, the desktop session's start and Linux elsewhere.
+// The autostart option, the about box's platform line and its description say what the system
+// does: the Windows texts exactly on Windows, the desktop session's start and Linux elsewhere,
+// where no text of the about box names Windows.
 TEST_F(SettingsDialogTest, AutostartAndPlatformTextsNameTheSystem) {
     struct Case {
         const char* platformName;
         bool windowsLogon;
+        const char* systemName;
         const char* autostart;
         const char* otherAutostart;
+        const char* description;
     };
     const Case cases[] = {
-        {"Windows 10 / 11 x64", true, "登录 Windows 后自动启动", "登录桌面后自动启动"},
-        {"Linux x64", false, "登录桌面后自动启动", "登录 Windows 后自动启动"},
+        {"Windows 10 / 11 x64", true, "Windows", "登录 Windows 后自动启动", "登录桌面后自动启动",
+         "Windows 桌面启动器与效率工具：快速启动应用、文件和文件夹，内置记事本、自动化规则和数据备份。"},
+        {"Linux x64", false, "Linux", "登录桌面后自动启动", "登录 Windows 后自动启动",
+         "Linux 桌面启动器与效率工具：快速启动应用、文件和文件夹，内置记事本、自动化规则和数据备份。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.platformName);
-        fake_platform::Names() = {c.platformName, c.windowsLogon};
+        fake_platform::Names() = {c.platformName, c.windowsLogon, c.systemName};
         auto dlg = Make(0);
         const std::vector<wxString> checks = LabelsOf<wxCheckBox>(dlg.get());
         EXPECT_TRUE(Has(checks, c.autostart));
         EXPECT_FALSE(Has(checks, c.otherAutostart));
         AboutDialog about(nullptr);
-        EXPECT_TRUE(Has(LabelsOf<wxStaticText>(&about), c.platformName));
+        const std::vector<wxString> aboutTexts = LabelsOf<wxStaticText>(&about);
+        EXPECT_TRUE(Has(aboutTexts, c.platformName));
+        EXPECT_EQ(AppDescriptionText(), U(c.description));
+        if (!c.windowsLogon) {
+            for (const wxString& text : aboutTexts) EXPECT_FALSE(text.Contains("Windows")) << text;
+        }
     }
     fake_platform::Names() = {};
 }

@@ -1,11 +1,12 @@
 // Opens the rule editor in one of its states, for looking at it (and taking screenshots) on each
 // build. Not shipped.
 //
-//   rule_editor_showcase program|window|system|advanced [--quit-after=MS]
+//   rule_editor_showcase program|window|system|advanced|advanced-half [--quit-after=MS]
 //
 // program: a timed rule that runs a program; window: a hotkey rule hiding another program's
 // window, the first listed window chosen in the picker; system: an idle rule with the power
-// action; advanced: the advanced options of a rule with retries and a time window.
+// action; advanced: the advanced options of a rule with retries and a time window; advanced-half:
+// the same with only the window's start typed (an invalid "25:00") and its end empty.
 #include <wx/app.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
@@ -58,6 +59,10 @@ AutomationRule ShowcaseRule(const wxString& kind) {
         rule.condition_weekdays = true;
         rule.condition_start_time = "22:00";
         rule.condition_end_time = "06:00";
+        if (kind == "advanced-half") {
+            rule.condition_start_time = "25:00";
+            rule.condition_end_time = "";
+        }
     }
     return rule;
 }
@@ -79,7 +84,7 @@ public:
         const wxString kind = args.kind;
         CallAfter([this, kind] {
             const AutomationRule rule = ShowcaseRule(kind);
-            if (kind == "advanced") {
+            if (kind.StartsWith("advanced")) {
                 AutomationAdvancedDialog dialog(frame, rule);
                 dialog.ShowModal();
             } else {

@@ -31,9 +31,11 @@ TEST(SystemName, NamesTheSystemOfTheBuild) {
 #ifdef _WIN32
     EXPECT_EQ(platform::PlatformName(), "Windows 10 / 11 x64");
     EXPECT_TRUE(platform::AutostartAtWindowsLogon());
+    EXPECT_EQ(platform::OperatingSystemName(), "Windows");
 #else
     EXPECT_EQ(platform::PlatformName().rfind("Linux", 0), 0u) << platform::PlatformName();
     EXPECT_FALSE(platform::AutostartAtWindowsLogon());
+    EXPECT_EQ(platform::OperatingSystemName(), "Linux");
 #endif
 }
 

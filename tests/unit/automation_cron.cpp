@@ -1,5 +1,7 @@
 #include "automation/cron.h"
 
+#include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -151,16 +153,89 @@ TEST(Cron, NextInAFixedZone) {
     EXPECT_FALSE(CronExpression::Parse("* * * * *", error)->Next(wxDateTime()));
 }
 
-// Central European time with its rules in the zone text itself, so no time-zone database is
-// needed: 2026-03-29 02:00 CET jumps to 03:00 CEST, 2026-10-25 03:00 CEST falls back to 02:00 CET.
-TEST(Cron, NextAcrossAChangeOfTheClocks) {
-    const ScopedTimeZone cet("CET-1CEST,M3.5.0,M10.5.0/3");
-    const wxDateTime beforeGap = Local("2026-03-29 01:59:00");
-    if ((beforeGap + wxTimeSpan::Minute()).GetHour() != 3)
-        GTEST_SKIP() << "this C runtime does not apply the change dates of a POSIX zone text";
+// Seconds since 1970 of a UTC time, or of a wall-clock reading taken as if it were UTC.
+int64_t Seconds(int y, unsigned m, unsigned d, int h, int min, int sec = 0) {
+    using namespace std::chrono;
+    return duration_cast<seconds>(sys_days{year{y} / month{m} / day{d}}.time_since_epoch()).count() + h * 3600 +
+           min * 60 + sec;
+}
 
-    // Times inside the repeated hour are given as an unambiguous time plus a span.
+// "YYYY-MM-DD HH:MM" of a wall-clock reading in seconds.
+std::string WallText(int64_t wall) {
+    using namespace std::chrono;
+    const sys_seconds t{seconds{wall}};
+    const sys_days date = floor<days>(t);
+    const year_month_day ymd{date};
+    const hh_mm_ss<seconds> time{t - date};
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u %02d:%02d", static_cast<int>(ymd.year()),
+                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()));
+    return text;
+}
+
+// A zone's 2026 as a list of offsets, and the same rules as a POSIX zone text for the C runtime.
+struct ClockChangeZone {
+    const char* posix;
+    int64_t offset;                                    // before its first change of the year
+    std::vector<std::pair<int64_t, int64_t>> changes;  // from this UTC instant on, this offset
+
+    int64_t OffsetAt(int64_t instant) const {
+        int64_t at = offset;
+        for (const auto& [from, after] : changes) {
+            if (instant >= from) at = after;
+        }
+        return at;
+    }
+    // The instant of an unambiguous "YYYY-MM-DD HH:MM:SS".
+    int64_t Instant(const std::string& text) const {
+        int y = 0, h = 0, min = 0, sec = 0;
+        unsigned m = 0, d = 0;
+        std::sscanf(text.c_str(), "%d-%u-%u %d:%d:%d", &y, &m, &d, &h, &min, &sec);
+        const int64_t wall = Seconds(y, m, d, h, min, sec);
+        for (int64_t guess : {offset, changes[0].second, changes[1].second}) {
+            if (wall - guess + OffsetAt(wall - guess) == wall) return wall - guess;
+        }
+        ADD_FAILURE() << "no such time " << text;
+        return 0;
+    }
+};
+
+// 2026-03-29 02:00 CET jumps to 03:00 CEST, 2026-10-25 03:00 CEST falls back to 02:00 CET.
+const ClockChangeZone kCentralEurope{
+    "CET-1CEST,M3.5.0,M10.5.0/3", 3600, {{Seconds(2026, 3, 29, 1, 0), 7200}, {Seconds(2026, 10, 25, 1, 0), 3600}}};
+// Lord Howe Island moves its clocks by 30 minutes: 2026-04-05 02:00 falls back to 01:30,
+// 2026-10-04 02:00 jumps to 02:30.
+const ClockChangeZone kLordHowe{"<+1030>-10:30<+11>-11,M10.1.0,M4.1.0",
+                                39600,
+                                {{Seconds(2026, 4, 4, 15, 0), 37800}, {Seconds(2026, 10, 3, 15, 30), 39600}}};
+// Troll station moves them by two hours: 2026-03-29 01:00 jumps to 03:00, 2026-10-25 03:00 falls
+// back to 01:00.
+const ClockChangeZone kTroll{
+    "<+00>0<+02>-2,M3.5.0/1,M10.5.0/3", 0, {{Seconds(2026, 3, 29, 1, 0), 7200}, {Seconds(2026, 10, 25, 1, 0), 0}}};
+
+// The C runtime's offset at an instant, as its local time reads.
+int64_t RuntimeOffset(int64_t instant) {
+    const wxDateTime::Tm tm = wxDateTime(wxLongLong(instant) * 1000).GetTm();
+    return Seconds(tm.year, static_cast<unsigned>(tm.mon) + 1, tm.mday, tm.hour, tm.min, tm.sec) - instant;
+}
+
+// Whether the C runtime applies the zone text's change dates (Windows' runtime knows no POSIX rules).
+bool RuntimeFollows(const ClockChangeZone& zone) {
+    for (const auto& [at, after] : zone.changes) {
+        for (int64_t probe : {at - 60, at}) {
+            if (RuntimeOffset(probe) != zone.OffsetAt(probe)) return false;
+        }
+    }
+    return true;
+}
+
+// Every case runs through the search with the zone's offsets on every build, and through the C
+// runtime's local time where that follows the zone text.
+TEST(Cron, NextAcrossAChangeOfTheClocks) {
+    // Times inside a repeated hour are given as an unambiguous time plus a span.
     const struct {
+        const ClockChangeZone* zone;
         const char* expression;
         const char* from;
         int plusMinutes;
@@ -168,28 +243,95 @@ TEST(Cron, NextAcrossAChangeOfTheClocks) {
         long minutesLater;
     } cases[] = {
         // A skipped minute runs an hour later on the wall clock (the same instant as in winter time).
-        {"30 2 * * *", "2026-03-29 01:00:00", 0, "2026-03-29 03:30", 90},
+        {&kCentralEurope, "30 2 * * *", "2026-03-29 01:00:00", 0, "2026-03-29 03:30", 90},
         // Also when the search begins inside or next to the skipped hour.
-        {"30 2 * * *", "2026-03-29 01:59:00", 0, "2026-03-29 03:30", 31},
-        {"30 2 * * *", "2026-03-29 03:10:00", 0, "2026-03-29 03:30", 20},
-        {"30 2 * * *", "2026-03-29 03:29:00", 0, "2026-03-29 03:30", 1},
-        {"30 2 * * *", "2026-03-29 03:30:00", 0, "2026-03-30 02:30", 23 * 60},  // and only once
-        {"*/15 * * * *", "2026-03-29 01:50:00", 0, "2026-03-29 03:00", 10},
-        {"0 3 * * *", "2026-03-29 01:00:00", 0, "2026-03-29 03:00", 60},
+        {&kCentralEurope, "30 2 * * *", "2026-03-29 01:59:00", 0, "2026-03-29 03:30", 31},
+        {&kCentralEurope, "30 2 * * *", "2026-03-29 03:10:00", 0, "2026-03-29 03:30", 20},
+        {&kCentralEurope, "30 2 * * *", "2026-03-29 03:29:00", 0, "2026-03-29 03:30", 1},
+        {&kCentralEurope, "30 2 * * *", "2026-03-29 03:30:00", 0, "2026-03-30 02:30", 23 * 60},  // and only once
+        {&kCentralEurope, "*/15 * * * *", "2026-03-29 01:50:00", 0, "2026-03-29 03:00", 10},
+        {&kCentralEurope, "0 3 * * *", "2026-03-29 01:00:00", 0, "2026-03-29 03:00", 60},
         // A repeated minute runs at its first occurrence only; the second pass of the hour is quiet.
-        {"30 2 * * *", "2026-10-25 01:00:00", 0, "2026-10-25 02:30", 90},
-        {"*/15 * * * *", "2026-10-25 01:50:00", 60, "2026-10-25 03:00", 70},
-        {"*/15 * * * *", "2026-10-25 01:30:20", 120, "2026-10-25 03:00", 29},  // 29 min 40 s
-        {"30 2 * * *", "2026-10-25 01:30:00", 60, "2026-10-26 02:30", 25 * 60},
-        {"0 9 * * *", "2026-10-24 09:00:00", 0, "2026-10-25 09:00", 25 * 60},
+        {&kCentralEurope, "30 2 * * *", "2026-10-25 01:00:00", 0, "2026-10-25 02:30", 90},
+        {&kCentralEurope, "*/15 * * * *", "2026-10-25 01:50:00", 60, "2026-10-25 03:00", 70},
+        {&kCentralEurope, "*/15 * * * *", "2026-10-25 01:30:20", 120, "2026-10-25 03:00", 29},  // 29 min 40 s
+        {&kCentralEurope, "30 2 * * *", "2026-10-25 01:30:00", 60, "2026-10-26 02:30", 25 * 60},
+        {&kCentralEurope, "0 9 * * *", "2026-10-24 09:00:00", 0, "2026-10-25 09:00", 25 * 60},
+        // Half an hour forward: the minutes after the jump run, and so do the skipped ones, each
+        // at its instant in standard time (02:00 at 02:30, 02:07 at 02:37), in the order of time.
+        {&kLordHowe, "*/7 1-3 * * *", "2026-10-04 01:50:00", 0, "2026-10-04 01:56", 6},
+        {&kLordHowe, "*/7 1-3 * * *", "2026-10-04 01:56:00", 0, "2026-10-04 02:30", 4},
+        {&kLordHowe, "*/7 1-3 * * *", "2026-10-04 02:30:00", 0, "2026-10-04 02:35", 5},
+        {&kLordHowe, "*/7 1-3 * * *", "2026-10-04 02:35:00", 0, "2026-10-04 02:37", 2},
+        {&kLordHowe, "*/7 1-3 * * *", "2026-10-04 02:42:00", 0, "2026-10-04 02:44", 2},
+        {&kLordHowe, "*/7 1-3 * * *", "2026-10-04 02:56:00", 0, "2026-10-04 02:58", 2},
+        {&kLordHowe, "*/7 1-3 * * *", "2026-10-04 02:58:00", 0, "2026-10-04 03:00", 2},
+        // Half an hour back: 01:30 to 01:59 happen twice and run the first time only.
+        {&kLordHowe, "45 1 * * *", "2026-04-05 01:00:00", 0, "2026-04-05 01:45", 45},
+        {&kLordHowe, "*/15 * * * *", "2026-04-05 01:20:00", 60, "2026-04-05 02:00", 10},
+        {&kLordHowe, "45 1 * * *", "2026-04-05 01:20:00", 30, "2026-04-06 01:45", 24 * 60 + 25},
+        // Two hours forward, and two hours back.
+        {&kTroll, "*/15 * * * *", "2026-03-29 00:50:00", 0, "2026-03-29 03:00", 10},
+        {&kTroll, "*/15 * * * *", "2026-03-29 03:00:00", 0, "2026-03-29 03:15", 15},
+        {&kTroll, "*/15 * * * *", "2026-03-29 03:30:00", 0, "2026-03-29 03:45", 15},
+        {&kTroll, "30 2 * * *", "2026-03-29 00:00:00", 0, "2026-03-29 04:30", 150},
+        {&kTroll, "30 1 * * *", "2026-10-25 00:00:00", 0, "2026-10-25 01:30", 90},
+        {&kTroll, "*/15 * * * *", "2026-10-25 00:50:00", 150, "2026-10-25 03:00", 100},
+        {&kTroll, "0 2 * * *", "2026-10-25 00:00:00", 210, "2026-10-26 02:00", 24 * 60 + 30},
+    };
+    for (const ClockChangeZone* zone : {&kCentralEurope, &kLordHowe, &kTroll}) {
+        const ScopedTimeZone scoped(zone->posix);
+        const bool runtime = RuntimeFollows(*zone);
+        if (!runtime) std::printf("the C runtime does not apply the change dates of %s\n", zone->posix);
+        for (const auto& c : cases) {
+            if (c.zone != zone) continue;
+            SCOPED_TRACE(std::string(c.expression) + " from " + c.from + " + " + std::to_string(c.plusMinutes));
+            std::string error;
+            const auto cron = CronExpression::Parse(c.expression, error);
+            ASSERT_TRUE(cron) << error;
+
+            const int64_t from = zone->Instant(c.from) + c.plusMinutes * 60;
+            const auto next = cron->NextInstant(from, [zone](int64_t t) { return zone->OffsetAt(t); });
+            ASSERT_TRUE(next);
+            EXPECT_EQ(WallText(*next + zone->OffsetAt(*next)), c.expected);
+            EXPECT_EQ((*next - from) / 60, c.minutesLater);
+
+            if (!runtime) continue;
+            const wxDateTime localFrom = Local(c.from) + wxTimeSpan::Minutes(c.plusMinutes);
+            const auto local = cron->Next(localFrom);
+            ASSERT_TRUE(local);
+            EXPECT_EQ(Text(*local), c.expected) << "C runtime";
+            EXPECT_EQ((*local - localFrom).GetMinutes(), c.minutesLater) << "C runtime";
+        }
+    }
+}
+
+// The daily schedule's search, in the zones' offsets on every build: a repeated time runs at its
+// first occurrence only, a skipped one at its instant before the change.
+TEST(Cron, DailyAtAcrossAChangeOfTheClocks) {
+    const struct {
+        const ClockChangeZone* zone;
+        ClockTime time;
+        const char* from;
+        int plusMinutes;
+        const char* expected;
+        long minutesLater;
+    } cases[] = {
+        {&kCentralEurope, {2, 30}, "2026-10-25 01:00:00", 0, "2026-10-25 02:30", 90},
+        {&kCentralEurope, {2, 30}, "2026-10-25 01:00:00", 91, "2026-10-26 02:30", 24 * 60 + 59},
+        {&kCentralEurope, {2, 30}, "2026-03-29 01:00:00", 0, "2026-03-29 03:30", 90},
+        {&kLordHowe, {1, 45}, "2026-04-05 01:20:00", 30, "2026-04-06 01:45", 24 * 60 + 25},
+        {&kTroll, {2, 0}, "2026-10-25 00:00:00", 150, "2026-10-26 02:00", 25 * 60 + 30},
+        {&kTroll, {2, 0}, "2026-03-29 00:00:00", 0, "2026-03-29 04:00", 120},
     };
     for (const auto& c : cases) {
-        std::string error;
-        const wxDateTime from = Local(c.from) + wxTimeSpan::Minutes(c.plusMinutes);
-        const auto next = CronExpression::Parse(c.expression, error)->Next(from);
-        ASSERT_TRUE(next) << c.expression;
-        EXPECT_EQ(Text(*next), c.expected) << c.expression << " from " << c.from << " + " << c.plusMinutes;
-        EXPECT_EQ((*next - from).GetMinutes(), c.minutesLater) << c.expression << " from " << c.from;
+        SCOPED_TRACE(std::string(c.from) + " + " + std::to_string(c.plusMinutes));
+        const int64_t from = c.zone->Instant(c.from) + c.plusMinutes * 60;
+        const auto next =
+            CronExpression::DailyAt(c.time).NextInstant(from, [&c](int64_t t) { return c.zone->OffsetAt(t); });
+        ASSERT_TRUE(next);
+        EXPECT_EQ(WallText(*next + c.zone->OffsetAt(*next)), c.expected);
+        EXPECT_EQ((*next - from) / 60, c.minutesLater);
     }
 }
 

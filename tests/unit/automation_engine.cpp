@@ -3,6 +3,7 @@
 // "hide_window_to_tray" (its result scripted through the context).
 #include "automation/engine.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -262,6 +263,50 @@ TEST_F(Engine, ARuleThatAnEarlierActionDisabledDoesNotRunInThatTick) {
     EXPECT_TRUE(History(second).empty());
 }
 
+// An idle, clipboard or network rule whose action turns itself off, turns a schedule on and
+// reloads: the tick keeps the timer that the reload started for the schedule.
+TEST_F(Engine, ATickKeepsTheTimerForAScheduleThatItsActionsActivated) {
+    struct Case {
+        const char* name;
+        AutomationRule trigger;
+        std::function<void()> fire;
+    };
+    auto& state = fake_platform::State();
+    std::optional<std::string>& clipboard = fake_platform::System().clipboard;
+    const std::vector<Case> cases = {
+        {"idle", MakeRule("甲", "idle", {{"idle_minutes", "1"}}, "hide_window_to_tray"),
+         [&] { state.idleMilliseconds = 2 * 60000; }},
+        {"clipboard", MakeRule("甲", "clipboard", {}, "hide_window_to_tray"), [&] { clipboard = "新的"; }},
+        {"network", MakeRule("甲", "system_event", {{"event", "network_disconnect"}}, "hide_window_to_tray"),
+         [&] { state.networkConnected = false; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.Exec("DELETE FROM automation_rules;");
+        state.idleMilliseconds = 0;
+        state.networkConnected = true;
+        clipboard = "基线";
+        clock.Set(2026, 1, 5, 10, 0, 0);
+        engine = std::make_unique<AutomationEngine>(rules, hotkeys, nullptr, context);
+        const int64_t trigger = Add(c.trigger);
+        AutomationRule schedule = MakeRule("乙", "schedule", {{"mode", "daily"}, {"time", "10:01"}});
+        schedule.enabled = false;
+        const int64_t later = Add(schedule);
+        Reload();
+        onHide = [&] {
+            rules.SetEnabled(trigger, false);
+            rules.SetEnabled(later, true);
+            Reload();
+        };
+        c.fire();
+        AdvanceAndTick(5);
+        onHide = nullptr;
+        ASSERT_EQ(History(trigger).size(), 1u);
+        EXPECT_EQ(engine->NextRunText(later), "2026-01-05 10:01:00");
+        EXPECT_TRUE(Probe::TickRunning(*engine));
+    }
+}
+
 TEST_F(Engine, PausedFirstReloadNeverRunsStartupRules) {
     const int64_t id = Add(MakeRule("启动", "startup", {}));
     engine->SetPaused(true);
@@ -492,6 +537,50 @@ TEST_F(Engine, DailyScheduleAndItsLateWindow) {
     const int64_t exact = Add(MakeRule("正点", "schedule", {{"mode", "daily"}, {"time", "09:00"}}));
     Reload();
     EXPECT_EQ(engine->NextRunText(exact), "2026-01-06 09:00:00");
+}
+
+// The daily rule's time inside the hour that the clocks go back runs at its first occurrence
+// only, also after a cron rule at the same time has made the runtime convert other times first.
+TEST_F(Engine, DailyScheduleRunsOnceInTheRepeatedHour) {
+    const struct {
+        const char* zone;
+        int year, month, day, startHour;
+        const char* time;
+        const char* cron;
+        const char* nextDay;
+    } cases[] = {
+        {"CET-1CEST,M3.5.0,M10.5.0/3", 2026, 10, 25, 1, "02:30", "30 2 * * *", "2026-10-26 02:30:00"},
+        // The only rules the Windows runtime applies to a zone text.
+        {"EST5EDT,M3.2.0,M11.1.0", 2026, 11, 1, 0, "01:30", "30 1 * * *", "2026-11-02 01:30:00"},
+    };
+    bool ranAny = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zone);
+        const ScopedTimeZone zone(c.zone);
+        clock.Set(c.year, c.month, c.day, c.startHour, 0, 0);
+        if ((AutomationNow() + wxTimeSpan::Hours(3)).GetHour() != c.startHour + 2) {
+            std::printf("the toolkit's local time does not apply the change dates of %s\n", c.zone);
+            continue;
+        }
+        ranAny = true;
+        t.Exec("DELETE FROM automation_rules;");
+        engine = std::make_unique<AutomationEngine>(rules, hotkeys, nullptr, context);
+        Add(MakeRule("cron", "schedule", {{"mode", "cron"}, {"cron", c.cron}}, "hide_window_to_tray"));
+        const int64_t daily = Add(MakeRule("每天", "schedule", {{"mode", "daily"}, {"time", c.time}}));
+        Reload();
+        shown = hideCalls = 0;
+        int ranAfterSeconds = -1;
+        for (int seconds = 5; seconds <= 4 * 3600; seconds += 5) {
+            AdvanceAndTick(5);
+            if (shown == 1 && ranAfterSeconds < 0) ranAfterSeconds = seconds;
+        }
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(hideCalls, 1);
+        EXPECT_EQ(ranAfterSeconds, 90 * 60);  // the first 02:30 (01:30) is 90 minutes after the start
+        EXPECT_EQ(engine->NextRunText(daily), c.nextDay);
+    }
+    // The search itself is checked in the zones' offsets on every build (Cron.DailyAt...).
+    if (!ranAny) GTEST_SKIP() << "no zone text changes the clocks here";
 }
 
 TEST_F(Engine, IntervalCountsFromTheTickThatRanIt) {

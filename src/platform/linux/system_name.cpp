@@ -12,6 +12,8 @@ std::string PlatformName() {
 #endif
 }
 
+std::string OperatingSystemName() { return "Linux"; }
+
 bool AutostartAtWindowsLogon() { return false; }
 
 }  // namespace platform

@@ -56,16 +56,17 @@ AutomationAdvancedDialog::AutomationAdvancedDialog(wxWindow* parent, const Autom
     conditions->Add(network_, 0, wxLEFT | wxRIGHT | wxBOTTOM, dip(8));
     auto* window = new wxBoxSizer(wxHORIZONTAL);
     window->Add(MutedText(condBox, U("限定时间段")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, dip(8));
-    const auto timeField = [&](const std::string& value, const char* hint) {
+    // The hint is the format, not a sample time: a grey "18:00" in an empty field reads as a value.
+    const auto timeField = [&](const std::string& value) {
         auto* field = new wxTextCtrl(condBox, wxID_ANY, U(value));
-        field->SetHint(hint);
+        field->SetHint("HH:MM");
         field->SetMinSize(wxSize(dip(80), -1));
         return field;
     };
-    startTime_ = timeField(rule_.condition_start_time, "08:00");
+    startTime_ = timeField(rule_.condition_start_time);
     window->Add(startTime_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, dip(6));
     window->Add(new wxStaticText(condBox, wxID_ANY, U("至")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, dip(6));
-    endTime_ = timeField(rule_.condition_end_time, "18:00");
+    endTime_ = timeField(rule_.condition_end_time);
     window->Add(endTime_, 0, wxALIGN_CENTER_VERTICAL);
     conditions->Add(window, 0, wxLEFT | wxRIGHT | wxBOTTOM, dip(8));
     conditions->Add(MutedText(condBox, U("时间段使用 HH:MM，留空表示不限；结束时间早于开始时间时按跨午夜处理。")), 0,

@@ -50,7 +50,9 @@ wxString WrapAnywhere(const wxWindow& window, const wxString& text, int width) {
 wxString AppVersionText() { return ZENDRIK_VERSION; }
 
 wxString AppDescriptionText() {
-    return U("Windows 桌面启动器与效率工具：快速启动应用、文件和文件夹，内置记事本、自动化规则和数据备份。");
+    // The system the build runs on, as the autostart option and the platform line name it.
+    return U(platform::OperatingSystemName() +
+             " 桌面启动器与效率工具：快速启动应用、文件和文件夹，内置记事本、自动化规则和数据备份。");
 }
 
 wxString HomePageUrl() { return "https://zendrik.app"; }

@@ -8,6 +8,7 @@ namespace fake_platform {
 struct SystemName {
     std::string platformName = "Windows 10 / 11 x64";
     bool autostartAtWindowsLogon = true;
+    std::string operatingSystemName = "Windows";
 };
 
 SystemName& Names();

@@ -9,4 +9,6 @@ fake_platform::SystemName& fake_platform::Names() {
 
 std::string platform::PlatformName() { return fake_platform::Names().platformName; }
 
+std::string platform::OperatingSystemName() { return fake_platform::Names().operatingSystemName; }
+
 bool platform::AutostartAtWindowsLogon() { return fake_platform::Names().autostartAtWindowsLogon; }
