@@ -3,6 +3,7 @@
 // them and nothing of them in the gap between the tiles.
 #include <gtest/gtest.h>
 
+#include <wx/dc.h>
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
