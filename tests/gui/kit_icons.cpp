@@ -3,6 +3,8 @@
 #include <wx/bitmap.h>
 #include <wx/image.h>
 
+#include <vector>
+
 #include "core/wx_text.h"
 #include "fake_platform/fake_file_icon.h"
 #include "ui/kit/icon_geometry.h"
@@ -51,6 +53,24 @@ TEST_F(KitIcons, ProgramIconAtEachSizeAndThirtyTwoForNoSize) {
     EXPECT_LT(art.GetRed(32, 5), 120);
 }
 
+TEST_F(KitIcons, TheIconForAScaledDisplayIsTheResourcesPictureAtItsPixels) {
+    // The about box's 64 DIP icon: on a display above 100 % the toolkit shows the bundle's picture
+    // for that scale, which must come from the resource at those pixels, not a stretched 64.
+    const struct {
+        double scale;
+        std::vector<int> asked;
+        int width;
+    } cases[] = {{1, {64}, 64}, {1.25, {64, 80}, 80}, {1.5, {64, 96}, 96}, {2, {64, 128}, 128}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        fake_platform::FileIcons().programIconSizes.clear();
+        const wxBitmapBundle bundle = AppIconBundle(64, c.scale);
+        EXPECT_EQ(fake_platform::FileIcons().programIconSizes, c.asked);
+        EXPECT_EQ(bundle.GetDefaultSize(), wxSize(64, 64));
+        EXPECT_EQ(bundle.GetPreferredBitmapSizeAtScale(c.scale), wxSize(c.width, c.width));
+    }
+}
+
 TEST_F(KitIcons, WithoutTheResourceTheLogoIsDrawn) {
     SetAppIconResourceMissingForTesting(true);
     const wxIconBundle bundle = BuildAppIconBundle();
@@ -68,7 +88,7 @@ TEST_F(KitIcons, WithoutTheResourceTheLogoIsDrawn) {
     EXPECT_PIXEL(image, gapMiddle, cellMiddle, ThemeAccent);
     EXPECT_PIXEL(image, 32, g.inset + 2, ThemeAccent);
     ASSERT_TRUE(image.HasAlpha());
-    EXPECT_EQ(image.GetAlpha(0, 0), 0);          // outside the rounded corner
+    EXPECT_EQ(image.GetAlpha(0, 0), 0);  // outside the rounded corner
     EXPECT_EQ(image.GetAlpha(cellMiddle, cellMiddle), 255);
 
     EXPECT_EQ(DrawFallbackAppIcon(4).GetWidth(), 8);  // drawn at the 8 pixel minimum

@@ -7,6 +7,7 @@
 #include <wx/image.h>
 #include <wx/toplevel.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -69,6 +70,13 @@ wxIcon GetAppIcon(int size) {
     if (size <= 0) size = kDefaultIconSize;
     wxIcon icon = LoadAppIconResource(size);
     return icon.IsOk() ? icon : DrawFallbackAppIcon(size);
+}
+
+wxBitmapBundle AppIconBundle(int size, double dpiScale) {
+    const wxBitmap normal(GetAppIcon(size));
+    const int scaled = static_cast<int>(std::lround(size * dpiScale));
+    if (scaled <= size) return wxBitmapBundle::FromBitmap(normal);
+    return wxBitmapBundle::FromBitmaps(normal, wxBitmap(GetAppIcon(scaled)));
 }
 
 wxIconBundle BuildAppIconBundle() {

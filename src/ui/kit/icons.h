@@ -1,6 +1,7 @@
 // The program icon (for every window, the tray and the about box) and the file icons of tiles.
 #pragma once
 
+#include <wx/bmpbndl.h>
 #include <wx/icon.h>
 #include <wx/iconbndl.h>
 #include <wx/string.h>
@@ -11,6 +12,10 @@ class wxTopLevelWindow;
 void ApplyAppIcons(wxTopLevelWindow* window);
 // The program icon at size pixels (32 for a size of 0 or less); the drawn logo without a resource.
 wxIcon GetAppIcon(int size);
+// The program icon shown at size DIP in a window whose display has dpiScale (GetDPIScaleFactor):
+// the resource's own picture at that display's pixels, where the toolkit would stretch the one
+// for 100 % (jagged on Windows, blurred on GTK).
+wxBitmapBundle AppIconBundle(int size, double dpiScale);
 // Every size the resource offers, or the drawn logo at 32 pixels alone.
 wxIconBundle BuildAppIconBundle();
 // Not valid when the program's icon cannot be loaded at that size.

@@ -80,14 +80,15 @@ void DrawAppTileCard(wxGCDC& dc, const wxSize& cell, AppTileCardLook look, const
     dc.DrawRoundedRectangle(card, radius);
 }
 
-const wxBitmap& AppTileCardImages::Image(const wxSize& cell, AppTileCardLook look, const DipFn& dip, double scale) {
-    if (scale != imagesScale) {
+const wxBitmap& AppTileCardImages::Image(const wxSize& cell, AppTileCardLook look, const DipFn& dip,
+                                         const WindowScale& scale) {
+    if (!(scale == imagesScale)) {
         images.clear();
         imagesScale = scale;
     }
     wxBitmap& image = images[{cell.x, cell.y, static_cast<int>(look)}];
     if (!image.IsOk()) {
-        image.CreateScaled(cell.x, cell.y, 24, scale);
+        image = MakeWindowBitmap(cell, scale);
         wxMemoryDC memory(image);
         wxGCDC dc(memory);
         DrawAppTileCard(dc, cell, look, dip);
@@ -98,10 +99,15 @@ const wxBitmap& AppTileCardImages::Image(const wxSize& cell, AppTileCardLook loo
 namespace {
 
 // The tile's name as an image on the card's fill of that look, made at its first use.
-const wxBitmap& NameImage(AppTileText& texts, const AppTileFonts& fonts, AppTileCardLook look, double scale) {
+const wxBitmap& NameImage(AppTileText& texts, const AppTileFonts& fonts, AppTileCardLook look,
+                          const WindowScale& scale) {
+    if (!(texts.nameScale == scale)) {
+        texts.nameImages[0] = texts.nameImages[1] = wxBitmap();
+        texts.nameScale = scale;
+    }
     wxBitmap& image = texts.nameImages[look == AppTileCardLook::Normal ? 0 : 1];
-    if (!image.IsOk() || image.GetScaleFactor() != scale) {
-        image.CreateScaled(std::max(texts.nameSize.x, 1), std::max(texts.nameSize.y, 1), 24, scale);
+    if (!image.IsOk()) {
+        image = MakeWindowBitmap(wxSize(std::max(texts.nameSize.x, 1), std::max(texts.nameSize.y, 1)), scale);
         wxMemoryDC memory(image);
         memory.SetBackground(wxBrush(look == AppTileCardLook::Normal ? ThemeSurface : ThemeSurfaceAlt));
         memory.Clear();
@@ -120,17 +126,18 @@ const wxBitmap& NameImage(AppTileText& texts, const AppTileFonts& fonts, AppTile
 }  // namespace
 
 void DrawAppTile(wxDC& plain, wxGCDC& dc, PaintText& text, const wxRect& cell, int tileSize, const wxBitmap& icon,
-                 const AppTileFonts& fonts, AppTileText& texts, const AppTileLook& look, const DipFn& dip) {
+                 const AppTileFonts& fonts, AppTileText& texts, const AppTileLook& look, const DipFn& dip,
+                 const WindowScale& scale) {
     wxRect card = TileCardRect(cell.GetSize(), dip);
     card.Offset(cell.GetPosition());
 
-    const int iconSize = icon.IsOk() ? icon.GetWidth() : TileIconSize(tileSize, dip);
+    const int iconSize = icon.IsOk() ? WindowSizeOf(icon).x : TileIconSize(tileSize, dip);
     const TileLayout layout = ComputeTileLayout(card, tileSize, iconSize, texts.nameSize, texts.badgeSize, dip);
     if (icon.IsOk()) plain.DrawBitmap(icon, layout.icon, true);
 
     if (TileShowsName(tileSize)) {
         if (!texts.name.empty()) {
-            plain.DrawBitmap(NameImage(texts, fonts, CardLookOf(look), plain.GetContentScaleFactor()), layout.name);
+            plain.DrawBitmap(NameImage(texts, fonts, CardLookOf(look), scale), layout.name);
         }
         if (!layout.badge.IsEmpty()) {
             dc.SetPen(*wxTRANSPARENT_PEN);

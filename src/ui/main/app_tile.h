@@ -17,6 +17,7 @@
 
 #include "store/app_entry.h"
 #include "ui/kit/dip.h"
+#include "ui/kit/window_bitmap.h"
 #include "ui/main/tile_metrics.h"
 
 class PaintText;
@@ -61,6 +62,7 @@ struct AppTileText {
     // The name drawn on the card's fill, normal [0] and hovered or focused [1]; made at the first
     // paint of each and copied after that (laying out and drawing text costs the most of a tile).
     wxBitmap nameImages[2];
+    WindowScale nameScale;  // the scale they were made at
 };
 // Fills texts for entry on a card, unless it already holds them for that card's width; dc is the
 // plain DC the texts are drawn with.
@@ -105,20 +107,22 @@ enum class AppTileCardLook { Normal = 0, Hovered = 1, Focused = 2 };
 AppTileCardLook CardLookOf(const AppTileLook& look);
 // Paints a whole cell at (0, 0): the page's background, the card's shadow, fill and outline.
 void DrawAppTileCard(wxGCDC& dc, const wxSize& cell, AppTileCardLook look, const DipFn& dip);
-// The cells with their cards, drawn once per cell size, look and scale, then copied for every
+// The cells with their cards, drawn once per cell size, look and window scale, then copied for every
 // tile: the rounded, anti-aliased shapes cost more than all the rest of a tile.
 class AppTileCardImages {
 public:
-    const wxBitmap& Image(const wxSize& cell, AppTileCardLook look, const DipFn& dip, double scale);
+    const wxBitmap& Image(const wxSize& cell, AppTileCardLook look, const DipFn& dip, const WindowScale& scale);
     void Clear() { images.clear(); }
     size_t Count() const { return images.size(); }
 
 private:
     std::map<std::tuple<int, int, int>, wxBitmap> images;
-    double imagesScale = 1;
+    WindowScale imagesScale;
 };
 
 // Paints one tile's contents (icon, texts, marks) over its card; texts measured for this cell's
-// card. plain is the DC under dc, which copies the icon without converting it first.
+// card. plain is the DC under dc, which copies the icon without converting it first; scale is the
+// window's, at which the name is drawn once and the icon was made (AtWindowScale).
 void DrawAppTile(wxDC& plain, wxGCDC& dc, PaintText& text, const wxRect& cell, int tileSize, const wxBitmap& icon,
-                 const AppTileFonts& fonts, AppTileText& texts, const AppTileLook& look, const DipFn& dip);
+                 const AppTileFonts& fonts, AppTileText& texts, const AppTileLook& look, const DipFn& dip,
+                 const WindowScale& scale);

@@ -365,20 +365,23 @@ void TileCanvas::OnPaint(wxPaintEvent&) {
     const wxRegion update = PaintArea(*this, paintDc);
     const bool focused = HasFocus();
     const TileRange shown = VisibleTiles();
+    const WindowScale scale = ScaleOf(*this);
     for (int i = shown.first; i < shown.end; ++i) {
         const wxRect cell = TileRect(i);
         if (update.Contains(cell) == wxOutRegion) continue;
         Tile& tile = tiles[static_cast<size_t>(i)];
         wxRect card = TileCardRect(cell.GetSize(), dip);
-        if (!tile.icon.IsOk()) tile.icon = icons.Icon(U(tile.entry->target), TileIconSize(tileSize, dip));
+        if (!tile.icon.IsOk()) {
+            const int side = ScreenPixels(TileIconSize(tileSize, dip), scale);
+            tile.icon = AtWindowScale(icons.Icon(U(tile.entry->target), side), scale);
+        }
         AppTileText& measured = texts.Texts(paintDc, *tile.entry, tileSize, card, fonts, dip);
         AppTileLook look;
         look.hovered = i == input.HoveredTile();
         look.focused = focused && i == focusIndex;
         look.missing = Missing(i);
         look.drop = i == dropIndex ? dropIndicator : TileDropIndicator::None;
-        paintDc.DrawBitmap(cardImages.Image(cell.GetSize(), CardLookOf(look), dip, GetContentScaleFactor()),
-                           cell.GetPosition());
-        DrawAppTile(paintDc, dc, text, cell, tileSize, tile.icon, fonts, measured, look, dip);
+        paintDc.DrawBitmap(cardImages.Image(cell.GetSize(), CardLookOf(look), dip, scale), cell.GetPosition());
+        DrawAppTile(paintDc, dc, text, cell, tileSize, tile.icon, fonts, measured, look, dip, scale);
     }
 }

@@ -63,8 +63,8 @@ AboutDialog::AboutDialog(wxWindow* parent)
     SetBackgroundColour(ThemeSurface);
     auto* column = new wxBoxSizer(wxVERTICAL);
 
-    column->Add(new wxStaticBitmap(this, wxID_ANY, wxBitmap(GetAppIcon(64))), 0, wxALIGN_CENTER_HORIZONTAL | wxTOP,
-                FromDIP(24));
+    column->Add(new wxStaticBitmap(this, wxID_ANY, AppIconBundle(64, GetDPIScaleFactor())), 0,
+                wxALIGN_CENTER_HORIZONTAL | wxTOP, FromDIP(24));
 
     auto* name = new wxStaticText(this, wxID_ANY, U("泽德 - Zendrik"));
     wxFont nameFont = GetFont();

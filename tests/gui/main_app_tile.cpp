@@ -1,0 +1,124 @@
+// How one tile paints on a display scaled above 100 %: drawn into a bitmap the way a page's paint
+// DC has it on such a display, with the card, the name and the icon each where the layout puts
+// them and nothing of them in the gap between the tiles.
+#include <gtest/gtest.h>
+
+#include <wx/dc.h>
+#include <wx/dcgraph.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/settings.h>
+
+#include "ui/kit/dip.h"
+#include "ui/kit/owner_drawn.h"
+#include "ui/kit/theme.h"
+#include "ui/kit/window_bitmap.h"
+#include "ui/main/app_tile.h"
+#include "ui/main/tile_metrics.h"
+#include "window_capture.h"
+
+namespace {
+
+struct Display {
+    const char* name;
+    int dpi;            // what FromDIP scales by
+    WindowScale scale;  // what the window and its DCs say
+};
+
+#ifdef wxHAS_DPI_INDEPENDENT_PIXELS
+// GTK scales all a window draws: its pixels stay DIP, each covering GDK_SCALE screen pixels.
+const Display kDisplays[] = {{"100 %", 96, {1, 1}}, {"GDK_SCALE=2", 96, {2, 2}}, {"GDK_SCALE=3", 96, {3, 3}}};
+#else
+// Windows: a window draws in screen pixels, FromDIP scales, and its DCs give the DPI's scale.
+const Display kDisplays[] = {
+    {"100 %", 96, {1, 1}}, {"125 %", 120, {1, 1.25}}, {"150 %", 144, {1, 1.5}}, {"200 %", 192, {1, 2}}};
+#endif
+
+const wxColour kIconColour(200, 40, 160);
+
+// How many pixels of the area (in window pixels) are text: dark, as no fill of a tile is.
+int TextPixels(const wxImage& shot, const wxRect& area, double pixels) {
+    int n = 0;
+    for (int y = static_cast<int>(area.y * pixels); y < (area.y + area.height) * pixels; ++y) {
+        for (int x = static_cast<int>(area.x * pixels); x < (area.x + area.width) * pixels; ++x) {
+            const wxColour c = guitest::PixelAt(shot, x, y);
+            n += c.IsOk() && c.Red() + c.Green() + c.Blue() < 3 * 128;
+        }
+    }
+    return n;
+}
+
+TEST(MainAppTile, ATileOnAScaledDisplayKeepsItsNameAndIconInsideItsCard) {
+    for (const Display& display : kDisplays) {
+        SCOPED_TRACE(display.name);
+        const WindowScale scale = display.scale;
+        const DipFn dip = [&display](int d) { return ScaleDip(d, display.dpi); };
+        const int tileSize = 64;
+        // One tile with the page's gap around it, as its neighbours leave it.
+        const int gap = dip(4);
+        const wxRect cell(gap, gap, dip(tileSize), dip(tileSize));
+        const wxSize area(cell.width + 2 * gap, cell.height + 2 * gap);
+        wxBitmap target(wxSize(ScreenPixels(area.x, scale), ScreenPixels(area.y, scale)), 24);
+        target.SetScaleFactor(scale.dpi);
+
+        AppEntry entry;
+        entry.name = "A very long application name indeed";
+        AppTileFonts fonts = MakeAppTileFonts(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT), tileSize);
+        AppTileText texts;
+        AppTileCardImages cards;
+        const int iconSide = TileIconSize(tileSize, dip);
+        wxImage iconPixels(ScreenPixels(iconSide, scale), ScreenPixels(iconSide, scale));
+        iconPixels.SetRGB(wxRect(wxPoint(0, 0), iconPixels.GetSize()), kIconColour.Red(), kIconColour.Green(),
+                          kIconColour.Blue());
+        const wxBitmap icon = AtWindowScale(wxBitmap(iconPixels), scale);
+        {
+            wxMemoryDC memory(target);
+            // What a page's paint DC says on that display.
+            ASSERT_EQ(memory.GetContentScaleFactor(), scale.dpi);
+            memory.SetBackground(wxBrush(ThemeBackground));
+            memory.Clear();
+            memory.SetFont(fonts.name);
+            MeasureAppTileText(memory, entry, tileSize, TileCardRect(cell.GetSize(), dip), fonts, dip, texts);
+            memory.DrawBitmap(cards.Image(cell.GetSize(), AppTileCardLook::Normal, dip, scale), cell.GetPosition());
+            wxGCDC dc(memory);
+            PaintText text(memory, dc);
+            DrawAppTile(memory, dc, text, cell, tileSize, icon, fonts, texts, AppTileLook{}, dip, scale);
+        }
+        const wxImage shot = target.ConvertToImage();
+        ASSERT_EQ(shot.GetWidth(), ScreenPixels(area.x, scale));
+        const auto at = [&](int x, int y) {
+            return guitest::PixelRef{shot, ScreenPixels(x, scale), ScreenPixels(y, scale)};
+        };
+
+        wxRect card = TileCardRect(cell.GetSize(), dip);
+        card.Offset(cell.GetPosition());
+        const TileLayout layout = ComputeTileLayout(card, tileSize, iconSide, texts.nameSize, wxSize(), dip);
+        const wxRect name(layout.name, texts.nameSize);
+        const int nameMiddle = name.y + name.height / 2;
+        ASSERT_TRUE(card.Contains(name)) << "name " << name.width << "x" << name.height;
+        // The card's fill beside the name, and the gap on both sides of the card's edge.
+        EXPECT_PRED_FORMAT2(guitest::PixelIs, at(card.x + dip(3), nameMiddle), ThemeSurface);
+        EXPECT_PRED_FORMAT2(guitest::PixelIs, at(card.GetRight() - dip(3), nameMiddle), ThemeSurface);
+        EXPECT_PRED_FORMAT2(guitest::PixelIs, at(card.GetRight() + dip(2), nameMiddle), ThemeBackground);
+        EXPECT_PRED_FORMAT2(guitest::PixelIs, at(cell.GetRight() + gap / 2, nameMiddle), ThemeBackground);
+        EXPECT_PRED_FORMAT2(guitest::PixelIs, at(card.GetRight() + dip(2), card.GetBottom() - dip(1)), ThemeBackground);
+        // The name's text fills the width it was measured at, in the window's font on that display.
+        EXPECT_GT(TextPixels(shot, wxRect(name.x, name.y, name.width / 4, name.height), scale.pixels), 0);
+        EXPECT_GT(TextPixels(shot, wxRect(name.GetRight() - name.width / 4, name.y, name.width / 4, name.height),
+                             scale.pixels),
+                  0);
+        EXPECT_EQ(TextPixels(shot, wxRect(card.GetRight() + 1, card.y, area.x - card.GetRight() - 1, card.height),
+                             scale.pixels),
+                  0);
+        // The icon covers its place in the layout and no more.
+        const wxRect iconRect(layout.icon, wxSize(iconSide, iconSide));
+        EXPECT_PRED_FORMAT2(guitest::PixelIs, at(iconRect.x + 1, iconRect.y + 1), kIconColour);
+        EXPECT_PRED_FORMAT2(guitest::PixelIs, at(iconRect.GetRight() - 1, iconRect.GetBottom() - 1), kIconColour);
+        EXPECT_PRED_FORMAT2(guitest::PixelIs, at(iconRect.GetRight() + dip(2), iconRect.y + iconSide / 2),
+                            ThemeSurface);
+        EXPECT_PRED_FORMAT2(guitest::PixelIs, at(iconRect.x + iconSide / 2, iconRect.GetBottom() + dip(2)),
+                            ThemeSurface);
+    }
+}
+
+}  // namespace
