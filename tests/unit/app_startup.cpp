@@ -8,15 +8,24 @@
 #include <wx/filename.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #ifndef __WINDOWS__
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
+#include "child_process.h"
 #include "core/paths.h"
+#include "piped_child.h"
+#include "store/backup_service.h"
+#include "store/chosen_file_check.h"
+#include "store_fixture.h"
 #include "temp_dir.h"
 #include "core/wx_text.h"
 
@@ -247,6 +256,106 @@ TEST_F(AppStartup, AFailingDailyBackupIsOnlyLogged) {
     EXPECT_TRUE(boxes.empty());
     EXPECT_TRUE(services.settings);
     EXPECT_TRUE(ReadFile(ErrorLogPath()).Contains(BackupDirectory()));
+}
+
+// The files of a data folder by name, and the folder made of them again.
+using Files = std::map<std::string, std::string>;
+
+Files FilesOf(const wxString& folder) {
+    Files files;
+    wxDir dir(folder);
+    wxString name;
+    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES); more; more = dir.GetNext(&name))
+        files[name.utf8_string()] = ReadText(wxFileName(folder, name).GetFullPath());
+    return files;
+}
+
+void PutFiles(const Files& files, const wxString& folder) {
+    ASSERT_TRUE(wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    for (const auto& [name, bytes] : files) WriteText(wxFileName(folder, U(name)).GetFullPath(), bytes);
+}
+
+// The "who" setting of a database file, read with its log; "<none>" when there is no such file.
+std::string Who(const wxString& path) {
+    return wxFileExists(path) ? Query(path, "SELECT value FROM settings WHERE key = 'who'") : "<none>";
+}
+
+// A data folder with a restore staged: the database says "former", the staged copy "restored".
+Files DataFolderWithAStagedRestore() {
+    ScopedAppDirectory app;
+    StartupHooks hooks;
+    std::vector<wxString> boxes;
+    hooks.messageBox = [&](const wxString& text, const wxString&, long) { boxes.push_back(text); };
+    AppServices services;
+    EXPECT_TRUE(PrepareServices(false, hooks, services));
+    if (!services.database) return {};
+    std::string error;
+    EXPECT_TRUE(services.database->Exec("INSERT INTO settings(key, value) VALUES('who', 'restored');", error));
+    wxString message;
+    EXPECT_TRUE(ExportFullConfig(*services.database, app.Dir().File("chosen.db"), message)) << message;
+    EXPECT_TRUE(ScheduleRestore(app.Dir().File("chosen.db"), message)) << message;
+    EXPECT_TRUE(services.database->Exec("UPDATE settings SET value = 'former' WHERE key = 'who';", error));
+    ReleaseServices(services);
+    EXPECT_TRUE(boxes.empty());
+    return FilesOf(DataDirectory());
+}
+
+// Two real starts (the start-up of the program, each in a process of its own) let go at the same
+// moment, many times over, each time on a data folder with a restore staged. With one instance
+// name, one runs and the other hands over to it; with two names (as two sessions would have) both
+// run, one after the other. Either way the restore is applied once, with the former data kept.
+TEST(AppStartTogether, TwoStartsAtOnceRunOneInstanceAndApplyTheRestoreOnce) {
+    const Files files = DataFolderWithAStagedRestore();
+    ASSERT_GT(files.count("launcher.db.pending-restore"), 0u);
+#ifdef __WINDOWS__
+    constexpr int kPairs = 12;  // a process start under wine takes a good part of a second
+#else
+    constexpr int kPairs = 100;
+#endif
+    const std::string helper = TestProgramPath("start_services").utf8_string();
+    for (const bool sameName : {true, false}) {
+        SCOPED_TRACE(sameName ? "one instance name" : "two instance names");
+        std::map<std::string, int> outcomes;  // both results, sorted and joined
+        for (int pair = 0; pair < kPairs; ++pair) {
+            SCOPED_TRACE("pair " + std::to_string(pair));
+            TempDir program;
+            ASSERT_NO_FATAL_FAILURE(PutFiles(files, program.File("data")));
+            const std::string name = "instance-test-" + std::to_string(wxGetProcessId()) + "-" + std::to_string(pair);
+            std::vector<std::unique_ptr<PipedChild>> starts;
+            for (const char* suffix : {"a", "b"}) {
+                starts.push_back(std::make_unique<PipedChild>(std::vector<std::string>{
+                    helper, program.PathUtf8(), sameName ? name : name + suffix}));
+                std::string line;
+                ASSERT_TRUE(starts.back()->Started() && starts.back()->ReadLine(line) && line == "ready")
+                    << "is start_services built?";
+            }
+            for (auto& start : starts) ASSERT_TRUE(start->WriteLine("go"));
+            std::vector<std::string> results;
+            for (auto& start : starts) {
+                std::string result, line;
+                while (start->ReadLine(line)) {
+                    result += (result.empty() ? "" : ", ") + line;
+                    if (line == "running" || line == "handed over" || line == "failed") break;
+                }
+                results.push_back(result);
+            }
+            for (auto& start : starts) EXPECT_EQ(start->Wait(), 0);
+            std::sort(results.begin(), results.end());
+            const std::vector<std::string> expected =
+                sameName ? std::vector<std::string>{"running", "show, handed over"}
+                         : std::vector<std::string>{"running", "running"};
+            EXPECT_EQ(results, expected);
+            ++outcomes[results[0] + " | " + results[1]];
+            const wxString data = program.File("data");
+            EXPECT_EQ(Who(wxFileName(data, "launcher.db").GetFullPath()), "restored");
+            EXPECT_EQ(Who(wxFileName(data, "launcher.db.before-restore").GetFullPath()), "former");
+            EXPECT_FALSE(wxFileName::Exists(wxFileName(data, "launcher.db.pending-restore").GetFullPath()));
+            EXPECT_FALSE(wxFileName::Exists(wxFileName(data, "launcher.db.restoring").GetFullPath()));
+        }
+        std::printf("%s, %d pairs:", sameName ? "one instance name" : "two instance names", kPairs);
+        for (const auto& [outcome, count] : outcomes) std::printf(" [%s] %d", outcome.c_str(), count);
+        std::printf("\n");
+    }
 }
 
 }  // namespace
