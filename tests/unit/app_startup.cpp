@@ -358,4 +358,48 @@ TEST(AppStartTogether, TwoStartsAtOnceRunOneInstanceAndApplyTheRestoreOnce) {
     }
 }
 
+#ifndef __WINDOWS__
+// A data folder that can't be written, with the lock file of a start that was killed: the start
+// says so in a box instead of ending silently as if it had handed over. The folder is read-only
+// for the start (run as another user where the test runs as root, whom no mode stops).
+TEST(AppStartReadOnly, ADataFolderThatCantBeWrittenIsToldInABox) {
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    ASSERT_GT(gone, 0);
+    waitpid(gone, nullptr, 0);  // its number now names no process
+    const bool root = geteuid() == 0;
+    const uid_t user = root ? 65534 : geteuid();  // nobody
+    const gid_t group = root ? 65534 : getegid();
+    const std::string helper = TestProgramPath("start_services").utf8_string();
+    for (const bool withStartupLock : {false, true}) {
+        SCOPED_TRACE(withStartupLock ? "the start-up lock file there" : "no start-up lock file");
+        TempDir program;
+        const wxString data = program.File("data");
+        ASSERT_TRUE(wxFileName::Mkdir(data));
+        std::vector<wxString> owned = {wxFileName(data, "instance.lock").GetFullPath()};
+        WriteText(owned[0], std::to_string(gone) + std::string(1, '\0'));
+        if (withStartupLock) {
+            owned.push_back(wxFileName(data, "startup.lock").GetFullPath());
+            WriteText(owned[1], "");
+        }
+        for (const wxString& file : owned) {
+            ASSERT_EQ(chmod(file.fn_str(), S_IRUSR | S_IWUSR), 0);
+            ASSERT_EQ(chown(file.fn_str(), user, group), 0);
+        }
+        ASSERT_EQ(chmod(program.Path().fn_str(), 0755), 0);
+        ASSERT_EQ(chmod(data.fn_str(), root ? 0755 : 0555), 0);
+        std::vector<std::string> argv = {helper, program.PathUtf8(), "instance.lock"};
+        if (root) argv.insert(argv.begin(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+        PipedChild start(argv);
+        std::string line, output;
+        ASSERT_TRUE(start.Started() && start.ReadLine(line) && line == "ready") << "is start_services built?";
+        ASSERT_TRUE(start.WriteLine("go"));
+        while (start.ReadLine(line)) output += line + "\n";
+        EXPECT_EQ(start.Wait(), 0);
+        EXPECT_EQ(output, "box 错误: 无法写入数据目录：\\n" + data.utf8_string() + "\nfailed\n");
+        chmod(data.fn_str(), 0755);  // so that the folder can be removed
+    }
+}
+#endif
+
 }  // namespace
