@@ -1,9 +1,8 @@
 #include "store/pending_restore.h"
 
 #include <array>
-#include <filesystem>
+#include <cstdint>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include <wx/file.h>
@@ -49,14 +48,23 @@ void FlushDataFolder() { platform::FlushFolderToDisk(DataDirectory().utf8_string
 // is rebuilt from the log and never moved.
 constexpr std::array<const char*, 3> kWithLogs = {"", "-wal", "-journal"};
 
-// A database file as the marker names it: its size and the time of its last change, both kept by a
-// rename and both changed by a write; "" when they can't be read.
+// A database file as the marker names it: its size and a hash of its bytes, both kept by a rename
+// and both changed by a write ("" when the file can't be read). Read only while a marker is about.
 std::string IdentityOf(const wxString& path) {
-    std::error_code sizeError, timeError;
-    const auto size = std::filesystem::file_size(FsPath(path), sizeError);
-    const auto changed = std::filesystem::last_write_time(FsPath(path), timeError);
-    if (sizeError || timeError) return "";
-    return std::to_string(size) + " " + std::to_string(changed.time_since_epoch().count());
+    wxLogNull quiet;
+    wxFile file(path);
+    if (!file.IsOpened()) return "";
+    uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    uint64_t size = 0;
+    std::vector<unsigned char> buffer(1 << 16);
+    for (;;) {
+        const ssize_t n = file.Read(buffer.data(), buffer.size());
+        if (n == wxInvalidOffset) return "";
+        if (n == 0) break;
+        for (ssize_t i = 0; i < n; ++i) hash = (hash ^ buffer[static_cast<size_t>(i)]) * 1099511628211ull;
+        size += static_cast<uint64_t>(n);
+    }
+    return std::to_string(size) + " " + std::to_string(hash);
 }
 
 // Writes the marker whole or not at all: a marker cut off half-way would name nothing, also where

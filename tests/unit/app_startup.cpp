@@ -22,9 +22,11 @@
 
 #include "child_process.h"
 #include "core/paths.h"
+#include "fake_platform/fake_single_instance.h"
 #include "piped_child.h"
 #include "store/backup_service.h"
 #include "store/chosen_file_check.h"
+#include "store/pending_restore.h"
 #include "store_fixture.h"
 #include "temp_dir.h"
 #include "core/wx_text.h"
@@ -248,6 +250,80 @@ TEST_F(AppStartup, AStagedRestoreReplacesTheDatabaseBeforeItIsOpened) {
     EXPECT_FALSE(wxFileExists(PendingRestorePath() + "-wal"));
     EXPECT_FALSE(wxFileExists(PendingRestorePath() + "-shm"));
 }
+
+// The restore is applied while the start-up lock is held, and the lock is let go once the
+// database is open; a lock that can't be taken ends the start with a box.
+TEST_F(AppStartup, OneStartAtATimeAppliesARestoreUnderTheStartupLock) {
+    ASSERT_TRUE(Start());
+    ReleaseServices(services);
+    ASSERT_TRUE(wxCopyFile(DatabasePath(), PendingRestorePath()));
+    const std::string lock = wxFileName(DataDirectory(), "startup.lock").GetFullPath().utf8_string();
+    std::vector<bool> heldAtSteps;
+    SetRestoreStepHookForTesting([&](const char*) {
+        heldAtSteps.push_back(fake_platform::LockHeld(lock));
+        return false;
+    });
+    AppServices next;
+    const bool started = PrepareServices(false, hooks, next);
+    SetRestoreStepHookForTesting({});
+    ASSERT_TRUE(started);
+    EXPECT_FALSE(wxFileExists(PendingRestorePath()));
+    ASSERT_FALSE(heldAtSteps.empty());
+    EXPECT_EQ(std::count(heldAtSteps.begin(), heldAtSteps.end(), true), static_cast<long>(heldAtSteps.size()));
+    EXPECT_FALSE(fake_platform::LockHeld(lock));
+    EXPECT_TRUE(boxes.empty());
+    ReleaseServices(next);
+
+    fake_platform::SingleInstance().failLocks = true;
+    AppServices refused;
+    EXPECT_FALSE(PrepareServices(false, hooks, refused, &handedOver));
+    fake_platform::SingleInstance().failLocks = false;
+    EXPECT_FALSE(handedOver);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, U("无法锁定数据目录：\n") + U(lock));
+    EXPECT_EQ(boxes[0].caption, U("错误"));
+    EXPECT_EQ(boxes[0].style, wxOK | wxICON_ERROR);
+    EXPECT_FALSE(refused.database);
+}
+
+#ifndef __WINDOWS__
+// The instance lock file of a start killed before it wrote its number is taken over; one that the
+// toolkit's checker refuses for another reason (here its mode) ends the start with a box, where it
+// would otherwise go on as if no other instance ran.
+TEST_F(AppStartup, AnInstanceLockFileThatCantBeUsedIsTakenOverOrToldInABox) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        mode_t mode;
+        bool starts;
+    } cases[] = {
+        {"left empty", "", S_IRUSR | S_IWUSR, true},
+        {"a live number, readable by others", std::to_string(getppid()), S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedAppDirectory folder;
+        MakeDataDirectory();
+        const wxString lockFile = wxFileName(DataDirectory(), "instance.lock").GetFullPath();
+        WriteText(lockFile, c.bytes);
+        ASSERT_EQ(chmod(lockFile.fn_str(), c.mode), 0);
+        boxes.clear();
+        AppServices start;
+        EXPECT_EQ(PrepareServices(false, hooks, start, &handedOver), c.starts);
+        EXPECT_FALSE(handedOver);
+        EXPECT_EQ(showRequests, 0);
+        if (c.starts) {
+            EXPECT_TRUE(boxes.empty());
+        } else {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, U("无法检查程序是否已在运行：\n") + lockFile);
+            EXPECT_EQ(boxes[0].style, wxOK | wxICON_ERROR);
+            EXPECT_FALSE(start.database);
+        }
+        ReleaseServices(start);
+    }
+}
+#endif
 
 TEST_F(AppStartup, AFailingDailyBackupIsOnlyLogged) {
     MakeDataDirectory();
