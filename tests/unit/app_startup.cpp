@@ -384,7 +384,7 @@ TEST(AppStartTogether, TwoStartsAtOnceRunOneInstanceAndApplyTheRestoreOnce) {
     const Files files = DataFolderWithAStagedRestore();
     ASSERT_GT(files.count("launcher.db.pending-restore"), 0u);
 #ifdef __WINDOWS__
-    constexpr int kPairs = 12;  // a process start under wine takes a good part of a second
+    constexpr int kPairs = 20;  // a process start under wine takes a good part of a second
 #else
     constexpr int kPairs = 100;
 #endif
