@@ -232,7 +232,7 @@ bool ApplyPendingRestore(wxString& error, bool* applied) {
             return true;
         }
         if (keptBack) {
-            error = U("找不到恢复的数据库，恢复没有生效，已换回恢复前的数据库。");
+            error = U("找不到恢复的数据库，已换回恢复前的数据库。");
             return false;
         }
     }

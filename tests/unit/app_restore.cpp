@@ -438,7 +438,7 @@ TEST_F(RestoreAndImport, TheKeptDatabaseComesBackOnlyWhileARestoreIsInProgress) 
         ASSERT_TRUE(PrepareServices(false, hooks, next));
         if (inProgress) {
             ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_EQ(boxes[0].utf8_string(), "找不到恢复的数据库，恢复没有生效，已换回恢复前的数据库。");
+            EXPECT_EQ(boxes[0].utf8_string(), "找不到恢复的数据库，已换回恢复前的数据库。");
             EXPECT_EQ(next.settings->Get("who", "<none>"), "former");
             EXPECT_FALSE(wxFileExists(KeptPath()));
         } else {
