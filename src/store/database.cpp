@@ -31,10 +31,8 @@ OpenFailure FailureOf(int code) {
         case SQLITE_MISMATCH:
         case SQLITE_FORMAT:
         case SQLITE_RANGE:
-        case SQLITE_TOOBIG:
-            return OpenFailure::kTheFile;
-        default:
-            return OpenFailure::kAroundIt;
+        case SQLITE_TOOBIG: return OpenFailure::kTheFile;
+        default: return OpenFailure::kAroundIt;
     }
 }
 

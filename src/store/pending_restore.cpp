@@ -75,8 +75,8 @@ bool WriteMarker(const std::string& text) {
     {
         wxLogNull quiet;  // the caller reports the failure in its own words
         wxFile marker;
-        written = marker.Create(temporary, true) && marker.Write(text.data(), text.size()) == text.size() &&
-                  marker.Close();
+        written =
+            marker.Create(temporary, true) && marker.Write(text.data(), text.size()) == text.size() && marker.Close();
     }
     if (!written || !platform::FlushFileToDisk(temporary.utf8_string()) || !RenameOver(temporary, MarkerPath())) {
         RemoveFileQuietly(temporary);

@@ -458,8 +458,8 @@ TEST_F(RestoreAndImport, AMarkerNeverRevertsTheDatabaseForAnOpenThatFailsAroundI
     const std::string newer = "无法打开数据库：\n数据库版本高于当前程序支持的版本，请升级程序。";
     const struct {
         const char* what;
-        bool opened;     // the restored file opened, and was used since; the marker stayed
-        bool lockIt;     // another program holds the database locked at the next start
+        bool opened;  // the restored file opened, and was used since; the marker stayed
+        bool lockIt;  // another program holds the database locked at the next start
         std::string box;
         std::string who;  // what the database says afterwards
     } cases[] = {
@@ -490,9 +490,9 @@ TEST_F(RestoreAndImport, AMarkerNeverRevertsTheDatabaseForAnOpenThatFailsAroundI
         sqlite3* holder = nullptr;
         if (c.lockIt) {
             ASSERT_EQ(sqlite3_open(DatabasePath().utf8_string().c_str(), &holder), SQLITE_OK);
-            ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr,
-                                   nullptr),
-                      SQLITE_OK);
+            ASSERT_EQ(
+                sqlite3_exec(holder, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+                SQLITE_OK);
         }
         boxes.clear();
         AppServices next;

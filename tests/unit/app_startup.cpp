@@ -22,6 +22,7 @@
 
 #include "child_process.h"
 #include "core/paths.h"
+#include "core/wx_text.h"
 #include "fake_platform/fake_single_instance.h"
 #include "piped_child.h"
 #include "store/backup_service.h"
@@ -29,7 +30,6 @@
 #include "store/pending_restore.h"
 #include "store_fixture.h"
 #include "temp_dir.h"
-#include "core/wx_text.h"
 
 namespace {
 
@@ -399,8 +399,8 @@ TEST(AppStartTogether, TwoStartsAtOnceRunOneInstanceAndApplyTheRestoreOnce) {
             const std::string name = "instance-test-" + std::to_string(wxGetProcessId()) + "-" + std::to_string(pair);
             std::vector<std::unique_ptr<PipedChild>> starts;
             for (const char* suffix : {"a", "b"}) {
-                starts.push_back(std::make_unique<PipedChild>(std::vector<std::string>{
-                    helper, program.PathUtf8(), sameName ? name : name + suffix}));
+                starts.push_back(std::make_unique<PipedChild>(
+                    std::vector<std::string>{helper, program.PathUtf8(), sameName ? name : name + suffix}));
                 std::string line;
                 ASSERT_TRUE(starts.back()->Started() && starts.back()->ReadLine(line) && line == "ready")
                     << "is start_services built?";
@@ -417,9 +417,9 @@ TEST(AppStartTogether, TwoStartsAtOnceRunOneInstanceAndApplyTheRestoreOnce) {
             }
             for (auto& start : starts) EXPECT_EQ(start->Wait(), 0);
             std::sort(results.begin(), results.end());
-            const std::vector<std::string> expected =
-                sameName ? std::vector<std::string>{"running", "show, handed over"}
-                         : std::vector<std::string>{"running", "running"};
+            const std::vector<std::string> expected = sameName
+                                                          ? std::vector<std::string>{"running", "show, handed over"}
+                                                          : std::vector<std::string>{"running", "running"};
             EXPECT_EQ(results, expected);
             ++outcomes[results[0] + " | " + results[1]];
             const wxString data = program.File("data");
