@@ -33,14 +33,16 @@ struct Box {
 
 wxString InFolder(const wxString& folder, const wxString& name) { return wxFileName(folder, name).GetFullPath(); }
 
-// Whether a file can be made in the folder (and removed again). Only the start that holds the
-// start-up lock tries, so the one name is never tried by two at once.
+// Whether a file can be made in the folder; it is removed again where it can be (a scanner may
+// hold it a moment). Only the start that holds the start-up lock tries, so the one name is never
+// tried by two at once.
 bool FolderWritable(const wxString& folder) {
     const wxString probe = InFolder(folder, "write-check.tmp");
     wxLogNull quiet;
     wxFile file;
-    const bool made = file.Create(probe, true) && file.Close();
-    return made && wxRemoveFile(probe);
+    if (!file.Create(probe, true) || !file.Close()) return false;
+    wxRemoveFile(probe);
+    return true;
 }
 
 // The toolkit's checker for one start. A lock file that a killed start left before it wrote its
@@ -76,14 +78,16 @@ bool PrepareServices(bool startHidden, const StartupHooks& hooks, AppServices& s
     }
 
     // One start at a time looks for another instance and applies a staged restore: two starts at
-    // once would both find none while the other was half-way, and both change the same files. The
-    // boxes wait until the lock is released, so a start never waits for a user's answer to another.
+    // once would both find none while the other was half-way, and both change the same files.
     std::vector<Box> boxes;
     bool opened = false;
     {
         platform::ExclusiveFileLock startupLock;
         const bool lockedForStart = startupLock.Acquire(InFolder(dataDirectory, kStartupLockName).utf8_string());
+        // Each box that ends the start comes after the lock is let go, so no other start waits for
+        // this user's answer.
         if (!FolderWritable(dataDirectory)) {
+            startupLock.Release();
             errorBox(U("无法写入数据目录：\n") + dataDirectory);
             return false;
         }
@@ -96,6 +100,7 @@ bool PrepareServices(bool startHidden, const StartupHooks& hooks, AppServices& s
         services.instanceChecker = std::make_unique<wxSingleInstanceChecker>();
         if (!CreateInstanceChecker(*services.instanceChecker, hooks.instanceName, dataDirectory)) {
             const wxString lockFile = InFolder(dataDirectory, hooks.instanceName);
+            startupLock.Release();
             errorBox(U("无法检查程序是否已在运行：\n") + (wxFileExists(lockFile) ? lockFile : hooks.instanceName));
             return false;
         }
@@ -130,6 +135,7 @@ bool PrepareServices(bool startHidden, const StartupHooks& hooks, AppServices& s
             boxes.push_back({reason, U("恢复备份失败"), wxOK | wxICON_WARNING});
             if (revertError.empty()) opened = services.database->Open(DatabasePath().utf8_string(), openError);
         }
+        // The boxes of the restore and the open wait until the lock is let go.
         if (!opened) {
             const wxString detail = U(openError);
             LogError(U("无法打开数据库：") + detail);
