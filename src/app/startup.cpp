@@ -47,10 +47,12 @@ bool FolderWritable(const wxString& folder) {
 
 // The toolkit's checker for one start. A lock file that a killed start left before it wrote its
 // number into it makes the checker fail for good; while the start-up lock is held, no live start
-// is half-way through writing one, so such a file is taken away and the checker tried again.
-bool CreateInstanceChecker(wxSingleInstanceChecker& checker, const wxString& name, const wxString& folder) {
+// is half-way through writing one, so such a file is taken away and a new checker tried.
+bool CreateInstanceChecker(std::unique_ptr<wxSingleInstanceChecker>& checker, const wxString& name,
+                           const wxString& folder) {
     wxLogNull quiet;  // failures are told in the caller's box
-    if (checker.Create(name, folder)) return true;
+    checker = std::make_unique<wxSingleInstanceChecker>();
+    if (checker->Create(name, folder)) return true;
     const wxString lockFile = InFolder(folder, name);
     wxString text;
     long pid = 0;
@@ -59,7 +61,9 @@ bool CreateInstanceChecker(wxSingleInstanceChecker& checker, const wxString& nam
         if (!file.IsOpened() || !file.ReadAll(&text, wxConvISO8859_1)) return false;
     }
     if (text.BeforeFirst('\0').Strip(wxString::both).ToLong(&pid) && pid > 0) return false;
-    return wxRemoveFile(lockFile) && checker.Create(name, folder);
+    if (!wxRemoveFile(lockFile)) return false;
+    checker = std::make_unique<wxSingleInstanceChecker>();  // a checker is created once
+    return checker->Create(name, folder);
 }
 
 }  // namespace
@@ -97,8 +101,7 @@ bool PrepareServices(bool startHidden, const StartupHooks& hooks, AppServices& s
         }
 
         // A start that can't tell whether another instance runs doesn't go on as if none did.
-        services.instanceChecker = std::make_unique<wxSingleInstanceChecker>();
-        if (!CreateInstanceChecker(*services.instanceChecker, hooks.instanceName, dataDirectory)) {
+        if (!CreateInstanceChecker(services.instanceChecker, hooks.instanceName, dataDirectory)) {
             const wxString lockFile = InFolder(dataDirectory, hooks.instanceName);
             startupLock.Release();
             errorBox(U("无法检查程序是否已在运行：\n") + (wxFileExists(lockFile) ? lockFile : hooks.instanceName));

@@ -376,6 +376,19 @@ Files DataFolderWithAStagedRestore() {
     return FilesOf(DataDirectory());
 }
 
+// A start_services process that said it is ready; null when none came up. Wine on a loaded
+// machine now and then fails to start a program at all (it ends at once, printing nothing): that
+// start is tried again.
+std::unique_ptr<PipedChild> StartReady(const std::vector<std::string>& argv) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        auto child = std::make_unique<PipedChild>(argv);
+        std::string line;
+        if (!child->Started()) return nullptr;
+        if (child->ReadLine(line)) return line == "ready" ? std::move(child) : nullptr;
+    }
+    return nullptr;
+}
+
 // Two real starts (the start-up of the program, each in a process of its own) let go at the same
 // moment, many times over, each time on a data folder with a restore staged. With one instance
 // name, one runs and the other hands over to it; with two names (as two sessions would have) both
@@ -399,11 +412,8 @@ TEST(AppStartTogether, TwoStartsAtOnceRunOneInstanceAndApplyTheRestoreOnce) {
             const std::string name = "instance-test-" + std::to_string(wxGetProcessId()) + "-" + std::to_string(pair);
             std::vector<std::unique_ptr<PipedChild>> starts;
             for (const char* suffix : {"a", "b"}) {
-                starts.push_back(std::make_unique<PipedChild>(
-                    std::vector<std::string>{helper, program.PathUtf8(), sameName ? name : name + suffix}));
-                std::string line;
-                ASSERT_TRUE(starts.back()->Started() && starts.back()->ReadLine(line) && line == "ready")
-                    << "is start_services built?";
+                starts.push_back(StartReady({helper, program.PathUtf8(), sameName ? name : name + suffix}));
+                ASSERT_TRUE(starts.back()) << "is start_services built?";
             }
             for (auto& start : starts) ASSERT_TRUE(start->WriteLine("go"));
             std::vector<std::string> results;
@@ -466,12 +476,12 @@ TEST(AppStartReadOnly, ADataFolderThatCantBeWrittenIsToldInABox) {
         ASSERT_EQ(chmod(data.fn_str(), root ? 0755 : 0555), 0);
         std::vector<std::string> argv = {helper, program.PathUtf8(), "instance.lock"};
         if (root) argv.insert(argv.begin(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
-        PipedChild start(argv);
+        const auto start = StartReady(argv);
+        ASSERT_TRUE(start) << "is start_services built?";
+        ASSERT_TRUE(start->WriteLine("go"));
         std::string line, output;
-        ASSERT_TRUE(start.Started() && start.ReadLine(line) && line == "ready") << "is start_services built?";
-        ASSERT_TRUE(start.WriteLine("go"));
-        while (start.ReadLine(line)) output += line + "\n";
-        EXPECT_EQ(start.Wait(), 0);
+        while (start->ReadLine(line)) output += line + "\n";
+        EXPECT_EQ(start->Wait(), 0);
         EXPECT_EQ(output, "box 错误: 无法写入数据目录：\\n" + data.utf8_string() + "\nfailed\n");
         chmod(data.fn_str(), 0755);  // so that the folder can be removed
     }
