@@ -1,5 +1,8 @@
 #include "app/startup.h"
 
+#include <vector>
+
+#include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 
@@ -17,58 +20,133 @@ bool StartHiddenRequested(const wxArrayString& argv) {
     return false;
 }
 
+namespace {
+
+// The lock file that one start at a time holds; it stays in the data folder.
+constexpr char kStartupLockName[] = "startup.lock";
+
+struct Box {
+    wxString text;
+    wxString caption;
+    long style;
+};
+
+wxString InFolder(const wxString& folder, const wxString& name) { return wxFileName(folder, name).GetFullPath(); }
+
+// Whether a file can be made in the folder; it is removed again where it can be (a scanner may
+// hold it a moment). Only the start that holds the start-up lock tries, so the one name is never
+// tried by two at once.
+bool FolderWritable(const wxString& folder) {
+    const wxString probe = InFolder(folder, "write-check.tmp");
+    wxLogNull quiet;
+    wxFile file;
+    if (!file.Create(probe, true) || !file.Close()) return false;
+    wxRemoveFile(probe);
+    return true;
+}
+
+// The toolkit's checker for one start. A lock file that a killed start left before it wrote its
+// number into it makes the checker fail for good; while the start-up lock is held, no live start
+// is half-way through writing one, so such a file is taken away and a new checker tried.
+bool CreateInstanceChecker(std::unique_ptr<wxSingleInstanceChecker>& checker, const wxString& name,
+                           const wxString& folder) {
+    wxLogNull quiet;  // failures are told in the caller's box
+    checker = std::make_unique<wxSingleInstanceChecker>();
+    if (checker->Create(name, folder)) return true;
+    const wxString lockFile = InFolder(folder, name);
+    wxString text;
+    long pid = 0;
+    {
+        wxFile file(lockFile);
+        if (!file.IsOpened() || !file.ReadAll(&text, wxConvISO8859_1)) return false;
+    }
+    if (text.BeforeFirst('\0').Strip(wxString::both).ToLong(&pid) && pid > 0) return false;
+    if (!wxRemoveFile(lockFile)) return false;
+    checker = std::make_unique<wxSingleInstanceChecker>();  // a checker is created once
+    return checker->Create(name, folder);
+}
+
+}  // namespace
+
 bool PrepareServices(bool startHidden, const StartupHooks& hooks, AppServices& services,
                      bool* handedOver) {
     if (handedOver != nullptr) *handedOver = false;
     const wxString dataDirectory = DataDirectory();
+    const auto errorBox = [&](const wxString& text) { hooks.messageBox(text, U("错误"), wxOK | wxICON_ERROR); };
     if (!wxFileName::DirExists(dataDirectory)) {
         wxLogNull quiet;  // the box below says it; the toolkit's own log would say it twice
         if (!wxFileName::Mkdir(dataDirectory, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)) {
-            hooks.messageBox(U("无法创建数据目录：\n") + dataDirectory, U("错误"),
-                             wxOK | wxICON_ERROR);
+            errorBox(U("无法创建数据目录：\n") + dataDirectory);
             return false;
         }
     }
 
-    services.instanceChecker = std::make_unique<wxSingleInstanceChecker>();
-    bool locked = false;
+    // One start at a time looks for another instance and applies a staged restore: two starts at
+    // once would both find none while the other was half-way, and both change the same files.
+    std::vector<Box> boxes;
+    bool opened = false;
     {
-        wxLogNull quiet;  // a lock that can't be made is not a reason to stop
-        locked = services.instanceChecker->Create(hooks.instanceName, dataDirectory);
-    }
-    if (locked && services.instanceChecker->IsAnotherRunning()) {
-        if (!startHidden && hooks.showRunningInstance) hooks.showRunningInstance();
-        if (handedOver != nullptr) *handedOver = true;
-        return false;
-    }
+        platform::ExclusiveFileLock startupLock;
+        const bool lockedForStart = startupLock.Acquire(InFolder(dataDirectory, kStartupLockName).utf8_string());
+        // Each box that ends the start comes after the lock is let go, so no other start waits for
+        // this user's answer.
+        if (!FolderWritable(dataDirectory)) {
+            startupLock.Release();
+            errorBox(U("无法写入数据目录：\n") + dataDirectory);
+            return false;
+        }
+        if (!lockedForStart) {
+            errorBox(U("无法锁定数据目录：\n") + InFolder(dataDirectory, kStartupLockName));
+            return false;
+        }
 
-    wxString restoreError;
-    bool restoreApplied = false;
-    if (!ApplyPendingRestore(restoreError, &restoreApplied)) {
-        LogError(restoreError);
-        hooks.messageBox(restoreError, U("恢复备份失败"), wxOK | wxICON_WARNING);
-    }
+        // A start that can't tell whether another instance runs doesn't go on as if none did.
+        if (!CreateInstanceChecker(services.instanceChecker, hooks.instanceName, dataDirectory)) {
+            const wxString lockFile = InFolder(dataDirectory, hooks.instanceName);
+            startupLock.Release();
+            errorBox(U("无法检查程序是否已在运行：\n") + (wxFileExists(lockFile) ? lockFile : hooks.instanceName));
+            return false;
+        }
+        if (services.instanceChecker->IsAnotherRunning()) {
+            startupLock.Release();
+            if (!startHidden && hooks.showRunningInstance) hooks.showRunningInstance();
+            if (handedOver != nullptr) *handedOver = true;
+            return false;
+        }
 
-    services.database = std::make_unique<Database>();
-    std::string openError;
-    bool opened = services.database->Open(DatabasePath().utf8_string(), openError);
-    if (opened && restoreApplied) AcceptAppliedRestore();
-    if (!opened && restoreApplied) {
+        wxString restoreError;
+        bool restoreApplied = false;
+        if (!ApplyPendingRestore(restoreError, &restoreApplied)) {
+            LogError(restoreError);
+            boxes.push_back({restoreError, U("恢复备份失败"), wxOK | wxICON_WARNING});
+        }
+
+        services.database = std::make_unique<Database>();
+        std::string openError;
+        OpenFailure why = OpenFailure::kNone;
+        opened = services.database->Open(DatabasePath().utf8_string(), openError, &why);
+        if (opened && restoreApplied) AcceptAppliedRestore();
         // The restored file does not open: the former database comes back and the start goes on.
-        wxString revertError;
-        const wxString reason = RevertAppliedRestore(revertError)
-                                    ? U("无法打开恢复的数据库，恢复没有生效：\n") + U(openError)
-                                    : revertError;
-        LogError(reason);
-        hooks.messageBox(reason, U("恢复备份失败"), wxOK | wxICON_WARNING);
-        if (revertError.empty()) opened = services.database->Open(DatabasePath().utf8_string(), openError);
+        // Not when the failure lies around the file (busy, locked, no permission, a full disk): the
+        // restored file stays, and the next start opens it again.
+        if (!opened && restoreApplied && why == OpenFailure::kTheFile) {
+            wxString revertError;
+            const wxString reason = RevertAppliedRestore(revertError)
+                                        ? U("无法打开恢复的数据库，恢复没有生效：\n") + U(openError)
+                                        : revertError;
+            LogError(reason);
+            boxes.push_back({reason, U("恢复备份失败"), wxOK | wxICON_WARNING});
+            if (revertError.empty()) opened = services.database->Open(DatabasePath().utf8_string(), openError);
+        }
+        // The boxes of the restore and the open wait until the lock is let go.
+        if (!opened) {
+            const wxString detail = U(openError);
+            LogError(U("无法打开数据库：") + detail);
+            boxes.push_back({U("无法打开数据库：\n") + detail, U("错误"), wxOK | wxICON_ERROR});
+        }
     }
-    if (!opened) {
-        const wxString detail = U(openError);
-        LogError(U("无法打开数据库：") + detail);
-        hooks.messageBox(U("无法打开数据库：\n") + detail, U("错误"), wxOK | wxICON_ERROR);
-        return false;
-    }
+    for (const Box& box : boxes) hooks.messageBox(box.text, box.caption, box.style);
+    if (!opened) return false;
 
     wxString backupError;
     if (!CreateAutoBackup(*services.database, backupError)) LogError(backupError);

@@ -49,9 +49,11 @@ bool StartHiddenRequested(const wxArrayString& argv);
 
 // From the data folder to the repositories: creates the data folder, takes the instance lock (a
 // second instance stops here), applies a staged restore, opens and migrates the database, makes
-// the daily backup and creates the repositories. False: the process ends; services then holds
-// whatever was created so far. handedOver (when given) tells a second instance, which did its job
-// and ends without a fault, from a start that failed.
+// the daily backup and creates the repositories. Up to the open database one start runs at a time
+// (the others wait for it), and a data folder that can't be written or an instance lock that
+// can't be made ends the start with a box. False: the process ends; services then holds whatever
+// was created so far. handedOver (when given) tells a second instance, which did its job and ends
+// without a fault, from a start that failed.
 bool PrepareServices(bool startHidden, const StartupHooks& hooks, AppServices& services,
                      bool* handedOver = nullptr);
 

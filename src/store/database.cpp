@@ -15,6 +15,27 @@ std::string ConnectionMessage(sqlite3* connection) {
 
 static_assert(kStepRow == SQLITE_ROW && kStepDone == SQLITE_DONE);
 
+// The refusal of a database of a newer version: no SQLite code, but the file's own doing.
+constexpr int kNewerVersion = -1;
+
+// Codes that come from what the file holds; everything else (busy, locked, no permission, a full
+// disk, an I/O error, no memory) comes from around it and may be gone at the next try.
+OpenFailure FailureOf(int code) {
+    switch (code == kNewerVersion ? code : code & 0xff) {
+        case kNewerVersion:
+        case SQLITE_ERROR:  // a statement the file's schema refuses ("duplicate column name")
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_SCHEMA:
+        case SQLITE_CONSTRAINT:
+        case SQLITE_MISMATCH:
+        case SQLITE_FORMAT:
+        case SQLITE_RANGE:
+        case SQLITE_TOOBIG: return OpenFailure::kTheFile;
+        default: return OpenFailure::kAroundIt;
+    }
+}
+
 }  // namespace
 
 void HardenConnection(sqlite3* connection) {
@@ -28,13 +49,15 @@ void HardenConnection(sqlite3* connection) {
 
 Database::~Database() { Close(); }
 
-bool Database::Open(const std::string& path, std::string& error) {
-    if (!Connect(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "WAL", error)) return false;
-    if (!Migrate(error)) {
+bool Database::Open(const std::string& path, std::string& error, OpenFailure* why) {
+    if (why) *why = OpenFailure::kNone;
+    failureCode_ = SQLITE_OK;
+    const bool opened = Connect(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "WAL", error) && Migrate(error);
+    if (!opened) {
         Close();
-        return false;
+        if (why) *why = FailureOf(failureCode_);
     }
-    return true;
+    return opened;
 }
 
 bool Database::OpenForChecking(const std::string& path, std::string& error) {
@@ -48,6 +71,7 @@ bool Database::Connect(const std::string& path, int flags, const char* journalMo
     sqlite3* connection = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &connection, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
+        failureCode_ = rc;
         error = connection ? sqlite3_errmsg(connection) : "无法打开数据库";
         sqlite3_close(connection);
         path_.clear();
@@ -81,13 +105,16 @@ bool Database::Migrate(std::string& error) {
     int version = 0;
     {
         Statement query(connection_, "PRAGMA user_version;", error);
-        if (!query.Handle()) return false;
-        const int step = query.Step(error);
-        if (step == kStepFailed) return false;
+        const int step = query.Handle() ? query.Step(error) : kStepFailed;
+        if (step == kStepFailed) {
+            failureCode_ = sqlite3_errcode(connection_);
+            return false;
+        }
         if (step == kStepRow) version = query.ColumnInt(0);
     }
 
     if (version > kSchemaVersion) {
+        failureCode_ = kNewerVersion;
         error = "数据库版本高于当前程序支持的版本，请升级程序。";
         return false;
     }
@@ -98,8 +125,10 @@ bool Database::Migrate(std::string& error) {
     }
     for (int step = version + 1; step <= kSchemaVersion; ++step) {
         if (!Exec(MigrationScript(step), error)) {
+            const int code = failureCode_;  // what the rollback leaves behind is of no interest
             std::string ignored;
             Exec("ROLLBACK;", ignored);
+            failureCode_ = code;
             return false;
         }
     }
@@ -113,7 +142,10 @@ bool Database::Exec(const std::string& sql, std::string& error) {
     }
     char* message = nullptr;
     const int rc = sqlite3_exec(connection_, sql.c_str(), nullptr, nullptr, &message);
-    if (rc != SQLITE_OK) error = message ? message : sqlite3_errmsg(connection_);
+    if (rc != SQLITE_OK) {
+        failureCode_ = rc;
+        error = message ? message : sqlite3_errmsg(connection_);
+    }
     sqlite3_free(message);
     return rc == SQLITE_OK;
 }

@@ -11,6 +11,10 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+// Why an open failed: the file itself (no database, damaged, of a newer version, or a schema that
+// its migration can't take), or anything around it (busy, locked, no permission, disk full, ...).
+enum class OpenFailure { kNone, kTheFile, kAroundIt };
+
 class Database {
 public:
     Database() = default;
@@ -18,8 +22,9 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // Opens (creating when missing) and migrates the file; on failure the object stays closed.
-    bool Open(const std::string& path, std::string& error);
+    // Opens (creating when missing) and migrates the file; on failure the object stays closed and
+    // why (when given) tells what failed.
+    bool Open(const std::string& path, std::string& error, OpenFailure* why = nullptr);
     // Opens an existing file with the same connection settings but a rollback journal and without
     // migrating, so that a copy can be checked step by step before anything uses it.
     bool OpenForChecking(const std::string& path, std::string& error);
@@ -42,6 +47,7 @@ private:
 
     sqlite3* connection_ = nullptr;
     std::string path_;
+    int failureCode_ = 0;  // SQLite's code for the last failure of Connect, Exec or Migrate
 };
 
 // Online copy of the whole database on the source connection into the file at path (replacing a

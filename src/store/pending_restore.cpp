@@ -1,6 +1,7 @@
 #include "store/pending_restore.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,10 @@ using namespace store_files;
 //   staged copy still there: it is not in place; the kept files (as far as they got) are the
 //                            former database, and rolling back moves them back.
 //   staged copy gone:        it is the database now, but has not opened yet: if it fails to,
-//                            the kept one comes back.
+//                            the kept one comes back. The marker names the file it is about, so
+//                            one that outlived the open (its removal failed) is told from it once
+//                            the database has changed.
+// Without a marker nothing is in progress: the kept database is never put back.
 // Putting the kept database back goes the same way: the marker stays, the failed database becomes
 // the staged copy again, so a cut-off revert is rolled back like a cut-off apply.
 namespace {
@@ -44,20 +48,49 @@ void FlushDataFolder() { platform::FlushFolderToDisk(DataDirectory().utf8_string
 // is rebuilt from the log and never moved.
 constexpr std::array<const char*, 3> kWithLogs = {"", "-wal", "-journal"};
 
-bool PutMarker() {
-    if (StopsBefore("put marker")) return false;
+// A database file as the marker names it: its size and a hash of its bytes, both kept by a rename
+// and both changed by a write ("" when the file can't be read). Read only while a marker is about.
+std::string IdentityOf(const wxString& path) {
+    wxLogNull quiet;
+    wxFile file(path);
+    if (!file.IsOpened()) return "";
+    uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    uint64_t size = 0;
+    std::vector<unsigned char> buffer(1 << 16);
+    for (;;) {
+        const ssize_t n = file.Read(buffer.data(), buffer.size());
+        if (n == wxInvalidOffset) return "";
+        if (n == 0) break;
+        for (ssize_t i = 0; i < n; ++i) hash = (hash ^ buffer[static_cast<size_t>(i)]) * 1099511628211ull;
+        size += static_cast<uint64_t>(n);
+    }
+    return std::to_string(size) + " " + std::to_string(hash);
+}
+
+// Writes the marker whole or not at all: a marker cut off half-way would name nothing, also where
+// it replaces one that named the database.
+bool WriteMarker(const std::string& text) {
+    const wxString temporary = MarkerPath() + ".tmp";
     bool written = false;
     {
         wxLogNull quiet;  // the caller reports the failure in its own words
         wxFile marker;
-        written = marker.Create(MarkerPath(), true) && marker.Write(wxString("restoring\n")) && marker.Close();
+        written =
+            marker.Create(temporary, true) && marker.Write(text.data(), text.size()) == text.size() && marker.Close();
     }
-    if (!written || !platform::FlushFileToDisk(MarkerPath().utf8_string())) {
-        RemoveFileQuietly(MarkerPath());
+    if (!written || !platform::FlushFileToDisk(temporary.utf8_string()) || !RenameOver(temporary, MarkerPath())) {
+        RemoveFileQuietly(temporary);
         return false;
     }
     FlushDataFolder();
     return true;
+}
+
+// The marker, naming the file that is (or is about to become) the database.
+bool PutMarker(const wxString& about) {
+    if (StopsBefore("put marker")) return false;
+    const std::string identity = IdentityOf(about);
+    return !identity.empty() && WriteMarker("restoring " + identity + "\n");
 }
 
 bool RemoveMarker() {
@@ -66,8 +99,24 @@ bool RemoveMarker() {
     return true;
 }
 
-// Moves the kept files back in place of the database (when they are there).
-bool MoveKeptBack() {
+// Whether the marker names the database in place, as it was put there: changed since (its log
+// holds commits too), it is not the file the marker is about.
+bool MarkerNames(const wxString& database) {
+    wxString text;
+    {
+        wxLogNull quiet;
+        wxFile marker(MarkerPath());
+        if (!marker.IsOpened() || !marker.ReadAll(&text)) return false;
+    }
+    const std::string identity = IdentityOf(database);
+    const wxString log = database + "-wal";
+    return !identity.empty() && text.utf8_string() == "restoring " + identity + "\n" &&
+           (!Exists(log) || IsEmptyFile(log));
+}
+
+// Moves the kept files back in place of the database (when they are there); moved tells whether
+// there was anything to move.
+bool MoveKeptBack(bool* moved = nullptr) {
     const wxString database = DatabasePath();
     const wxString kept = KeptDatabasePath();
     if (StopsBefore("remove index")) return false;
@@ -75,6 +124,7 @@ bool MoveKeptBack() {
     for (const char* suffix : kWithLogs) {
         if (!Exists(kept + suffix)) continue;
         if (StopsBefore("move kept back") || !RenameOver(kept + suffix, database + suffix)) return false;
+        if (moved) *moved = true;
     }
     FlushDataFolder();
     return true;
@@ -83,11 +133,20 @@ bool MoveKeptBack() {
 bool IsStaged() { return wxFileExists(PendingRestorePath()) && !IsEmptyFile(PendingRestorePath()); }
 
 // What a start that was cut off while the marker was there began: finished (the staged copy is
-// the database now, still to be opened; finished is set) or rolled back.
-bool CompleteInterruptedSwap(bool& finished) {
+// the database now, still to be opened; finished is set) or rolled back. keptBack is set when the
+// kept database came back because the restored one is gone.
+bool CompleteInterruptedSwap(bool& finished, bool& keptBack) {
     const bool databaseThere = Exists(DatabasePath());
-    finished = !IsStaged() && databaseThere;
-    if (finished) return true;
+    finished = false;
+    keptBack = false;
+    if (!IsStaged() && databaseThere) {
+        finished = MarkerNames(DatabasePath());
+        // Otherwise the marker outlived a restore that opened, and the database has been used
+        // since: nothing is in progress. One that can't be removed names nothing either.
+        if (!finished) RemoveMarker();
+        return true;
+    }
+    if (!IsStaged()) return MoveKeptBack(&keptBack) && RemoveMarker();
     // The swap moves the database aside before the staged copy comes, and removes the kept one
     // before it puts the marker: both there beside a staged copy means the marker is older than
     // them, left by a start that could not remove it, and nothing is rolled back.
@@ -107,6 +166,16 @@ bool StagedCopyIsHealthy(std::string& found) {
     return false;
 }
 
+// The database runs in WAL mode, and switching a file to it writes to the file: the staged copy is
+// switched before the marker names it, so that its first open in place leaves it as named.
+bool SwitchStagedCopyToWal() {
+    if (StopsBefore("switch staged copy to wal")) return false;
+    Database copy;
+    std::string error;
+    return copy.OpenForChecking(PendingRestorePath().utf8_string(), error) &&
+           copy.Exec("PRAGMA journal_mode = WAL;", error);
+}  // closing the copy takes its log in and removes it
+
 // Swaps the staged copy in; on a failure the swap is rolled back as far as it went.
 bool SwapStagedIn() {
     const wxString database = DatabasePath();
@@ -115,10 +184,14 @@ bool SwapStagedIn() {
     if (StopsBefore("remove index")) return false;
     RemoveFileQuietly(database + "-shm");
     if (Exists(database + "-shm")) return false;
-    // Only the latest replaced database is kept; the former one is still in place here.
-    if (StopsBefore("remove older kept")) return false;
-    RemoveWithCompanions(kept);
-    if (AnyWithCompanions(kept) || !PutMarker()) return false;
+    // Only the latest replaced database is kept; the former one is still in place here. Without one
+    // to replace, the kept one stays as it is.
+    if (Exists(database)) {
+        if (StopsBefore("remove older kept")) return false;
+        RemoveWithCompanions(kept);
+        if (AnyWithCompanions(kept)) return false;
+    }
+    if (!PutMarker(PendingRestorePath())) return false;
     const auto rollBack = [] {
         if (MoveKeptBack()) RemoveMarker();
         return false;
@@ -149,7 +222,8 @@ bool ApplyPendingRestore(wxString& error, bool* applied) {
     const wxString failed = U("无法应用待恢复的数据库备份：") + staged;
     if (Exists(MarkerPath())) {
         bool finished = false;
-        if (!CompleteInterruptedSwap(finished)) {
+        bool keptBack = false;
+        if (!CompleteInterruptedSwap(finished, keptBack)) {
             error = failed;
             return false;
         }
@@ -157,14 +231,13 @@ bool ApplyPendingRestore(wxString& error, bool* applied) {
             if (applied) *applied = true;
             return true;
         }
-    }
-    // A former database that is only there as the kept one (whatever left it so) is the user's
-    // data: it comes back before anything could replace it.
-    if (!Exists(DatabasePath()) && Exists(KeptDatabasePath()) && !MoveKeptBack()) {
-        error = failed;
-        return false;
+        if (keptBack) {
+            error = U("找不到恢复的数据库，已换回恢复前的数据库。");
+            return false;
+        }
     }
     RemoveWithCompanions(ScratchPath());  // a check cut off in the last session
+    RemoveFileQuietly(MarkerPath() + ".tmp");
     if (!wxFileExists(staged)) return true;
     // An empty staged file is left over from an apply that could not delete it: it is done.
     if (IsEmptyFile(staged)) {
@@ -178,7 +251,7 @@ bool ApplyPendingRestore(wxString& error, bool* applied) {
         error = U("待恢复的数据库备份已损坏，恢复没有生效：\n") + U(found);
         return false;
     }
-    if (!SwapStagedIn()) {
+    if (!SwitchStagedCopyToWal() || !SwapStagedIn()) {
         error = failed;
         return false;
     }
@@ -187,13 +260,22 @@ bool ApplyPendingRestore(wxString& error, bool* applied) {
     return true;
 }
 
-void AcceptAppliedRestore() { RemoveMarker(); }
+void AcceptAppliedRestore() {
+    if (StopsBefore("remove marker")) return;
+    if (RemoveFileQuietly(MarkerPath())) {
+        FlushDataFolder();
+        return;
+    }
+    // A marker that stays names no database, so no later start takes the database for a restore
+    // that never opened.
+    WriteMarker("accepted\n");
+}
 
 bool RevertAppliedRestore(wxString& error) {
     const wxString database = DatabasePath();
     const wxString kept = KeptDatabasePath();
     error = U("无法换回恢复前的数据库：") + kept;
-    if (!Exists(kept) || !PutMarker()) return false;
+    if (!Exists(kept) || !PutMarker(database)) return false;
     // The failed database's own logs go; then it becomes the staged copy, which makes this state
     // one that the next start rolls back.
     for (const char* suffix : {"-wal", "-journal", "-shm"}) {

@@ -12,11 +12,13 @@
 // "launcher.db.before-restore", the latest one only. A staged file that fails a quick integrity
 // check is dropped and the database is left as it is. applied tells whether the database in place
 // now is a staged file that has not opened yet (also when an earlier start put it there and was
-// cut off before it opened).
+// cut off before it opened). The kept database comes back only for a restore in progress; when it
+// does because the restored file is gone, the call fails with a text that says so.
 bool ApplyPendingRestore(wxString& error, bool* applied = nullptr);
 // After the database put in place by ApplyPendingRestore opened: the restore is complete.
 void AcceptAppliedRestore();
-// When the database put in place by ApplyPendingRestore fails to open: puts the kept database
+// When the database put in place by ApplyPendingRestore fails to open because of what the file
+// holds (not because it is busy, locked or can't be written): puts the kept database
 // back and drops the one that failed. Fails, leaving the database in place, when nothing is kept.
 bool RevertAppliedRestore(wxString& error);
 

@@ -36,9 +36,10 @@ int main(int argc, char** argv) {
     ApplyPendingRestore(error, &applied);
     Database database;
     std::string openError;
-    if (database.Open(DatabasePath().utf8_string(), openError)) {
+    OpenFailure why = OpenFailure::kNone;
+    if (database.Open(DatabasePath().utf8_string(), openError, &why)) {
         if (applied) AcceptAppliedRestore();
-    } else if (applied && RevertAppliedRestore(error)) {
+    } else if (applied && why == OpenFailure::kTheFile && RevertAppliedRestore(error)) {
         database.Open(DatabasePath().utf8_string(), openError);
     }
     database.Close();

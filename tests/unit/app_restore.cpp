@@ -387,4 +387,133 @@ TEST_F(RestoreAndImport, ARestoredFileThatFailsItsFirstOpenIsPutBack) {
     }
 }
 
+// The setting "who" of a database file ("<none>" without the file), read with its log.
+std::string WhoIn(const wxString& path) {
+    if (!wxFileExists(path)) return "<none>";
+    const std::string who = RawText(path.utf8_string(), "SELECT value FROM settings WHERE key = 'who';");
+    return who.empty() ? "<no row>" : who;
+}
+
+wxString KeptPath() { return DatabasePath() + ".before-restore"; }
+wxString MarkerFile() { return DatabasePath() + ".restoring"; }
+
+// A data folder whose database says "former", with the chosen file's copy staged (it says
+// "chosen"); the first start is released.
+void StageARestore(const std::function<void(AppServices&)>& firstStart) {
+    AppServices first;
+    firstStart(first);
+    wxString message;
+    ASSERT_TRUE(ExportFullConfig(*first.database, DataDirectory() + "/../chosen.db", message)) << message;
+    ASSERT_TRUE(ScheduleRestore(DataDirectory() + "/../chosen.db", message)) << message;
+    std::string error;
+    ASSERT_TRUE(first.database->Exec(kFormerData, error)) << error;
+    ReleaseServices(first);
+}
+
+// After a restore is complete the kept database is no one's data but the user's: it comes back
+// only for a restore still in progress (the restored file gone before it opened), and then a box
+// says so. A database that is simply missing starts empty and the kept one stays as it is.
+TEST_F(RestoreAndImport, TheKeptDatabaseComesBackOnlyWhileARestoreIsInProgress) {
+    for (const bool inProgress : {false, true}) {
+        SCOPED_TRACE(inProgress ? "the restored file gone before it opened" : "the database deleted afterwards");
+        ScopedAppDirectory app;
+        ASSERT_NO_FATAL_FAILURE(StageARestore([&](AppServices& first) { FirstStart(first); }));
+        if (inProgress) {
+            // As a start leaves it that was cut off between the swap and the open.
+            wxString error;
+            bool applied = false;
+            ASSERT_TRUE(ApplyPendingRestore(error, &applied)) << error;
+            ASSERT_TRUE(applied);
+        } else {
+            AppServices restored;
+            ASSERT_TRUE(PrepareServices(false, hooks, restored));
+            ReleaseServices(restored);
+        }
+        ASSERT_EQ(WhoIn(KeptPath()), "former");
+        const std::string kept = ReadText(KeptPath());
+        for (const char* suffix : {"", "-wal", "-shm"}) wxRemoveFile(DatabasePath() + suffix);
+        boxes.clear();
+
+        AppServices next;
+        ASSERT_TRUE(PrepareServices(false, hooks, next));
+        if (inProgress) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].utf8_string(), "找不到恢复的数据库，已换回恢复前的数据库。");
+            EXPECT_EQ(next.settings->Get("who", "<none>"), "former");
+            EXPECT_FALSE(wxFileExists(KeptPath()));
+        } else {
+            EXPECT_TRUE(boxes.empty()) << boxes.front().utf8_string();
+            EXPECT_EQ(next.settings->Get("who", "<none>"), "<none>");  // a new, empty database
+            EXPECT_TRUE(ReadText(KeptPath()) == kept) << "the kept database changed";
+        }
+        EXPECT_FALSE(wxFileExists(MarkerFile()));
+    }
+}
+
+// The open of a restored file that fails because of what is around it (here another program holds
+// the database locked) never puts the kept database back, nor does any failing open once a marker
+// outlived the open it was for (its removal failed) and the database has been used since.
+TEST_F(RestoreAndImport, AMarkerNeverRevertsTheDatabaseForAnOpenThatFailsAroundItOrOutlivedItsOpen) {
+    const std::string locked = "无法打开数据库：\ndatabase is locked";
+    const std::string newer = "无法打开数据库：\n数据库版本高于当前程序支持的版本，请升级程序。";
+    const struct {
+        const char* what;
+        bool opened;  // the restored file opened, and was used since; the marker stayed
+        bool lockIt;  // another program holds the database locked at the next start
+        std::string box;
+        std::string who;  // what the database says afterwards
+    } cases[] = {
+        {"in progress, the database locked", false, true, locked, "chosen"},
+        {"outlived its open, the database locked", true, true, locked, "current"},
+        {"outlived its open, the database of a newer version", true, false, newer, "current"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedAppDirectory app;
+        ASSERT_NO_FATAL_FAILURE(StageARestore([&](AppServices& first) { FirstStart(first); }));
+        if (c.opened) {
+            SetRestoreStepHookForTesting([](const char* step) { return std::string(step) == "remove marker"; });
+            AppServices restored;
+            const bool started = PrepareServices(false, hooks, restored);
+            SetRestoreStepHookForTesting({});
+            ASSERT_TRUE(started);
+            ASSERT_TRUE(wxFileExists(MarkerFile()));
+            restored.settings->Set("who", "current");
+            ReleaseServices(restored);
+        } else {
+            wxString error;
+            bool applied = false;
+            ASSERT_TRUE(ApplyPendingRestore(error, &applied)) << error;
+            ASSERT_TRUE(applied);
+        }
+        if (!c.lockIt) RawExec(DatabasePath().utf8_string(), "PRAGMA user_version = 10;");
+        sqlite3* holder = nullptr;
+        if (c.lockIt) {
+            ASSERT_EQ(sqlite3_open(DatabasePath().utf8_string().c_str(), &holder), SQLITE_OK);
+            ASSERT_EQ(
+                sqlite3_exec(holder, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+                SQLITE_OK);
+        }
+        boxes.clear();
+        AppServices next;
+        EXPECT_FALSE(PrepareServices(false, hooks, next));
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].utf8_string(), c.box);
+        sqlite3_close(holder);
+        EXPECT_EQ(WhoIn(DatabasePath()), c.who);
+        EXPECT_EQ(WhoIn(KeptPath()), "former");
+        ReleaseServices(next);
+        if (!c.lockIt) continue;
+
+        // Once the other program let go, the database opens as it is.
+        boxes.clear();
+        AppServices after;
+        ASSERT_TRUE(PrepareServices(false, hooks, after));
+        EXPECT_TRUE(boxes.empty()) << boxes.front().utf8_string();
+        EXPECT_EQ(after.settings->Get("who", ""), c.who);
+        EXPECT_FALSE(wxFileExists(MarkerFile()));
+        EXPECT_EQ(WhoIn(KeptPath()), "former");
+    }
+}
+
 }  // namespace

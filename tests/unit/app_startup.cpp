@@ -8,17 +8,28 @@
 #include <wx/filename.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #ifndef __WINDOWS__
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
+#include "child_process.h"
 #include "core/paths.h"
-#include "temp_dir.h"
 #include "core/wx_text.h"
+#include "fake_platform/fake_single_instance.h"
+#include "piped_child.h"
+#include "store/backup_service.h"
+#include "store/chosen_file_check.h"
+#include "store/pending_restore.h"
+#include "store_fixture.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -240,6 +251,80 @@ TEST_F(AppStartup, AStagedRestoreReplacesTheDatabaseBeforeItIsOpened) {
     EXPECT_FALSE(wxFileExists(PendingRestorePath() + "-shm"));
 }
 
+// The restore is applied while the start-up lock is held, and the lock is let go once the
+// database is open; a lock that can't be taken ends the start with a box.
+TEST_F(AppStartup, OneStartAtATimeAppliesARestoreUnderTheStartupLock) {
+    ASSERT_TRUE(Start());
+    ReleaseServices(services);
+    ASSERT_TRUE(wxCopyFile(DatabasePath(), PendingRestorePath()));
+    const std::string lock = wxFileName(DataDirectory(), "startup.lock").GetFullPath().utf8_string();
+    std::vector<bool> heldAtSteps;
+    SetRestoreStepHookForTesting([&](const char*) {
+        heldAtSteps.push_back(fake_platform::LockHeld(lock));
+        return false;
+    });
+    AppServices next;
+    const bool started = PrepareServices(false, hooks, next);
+    SetRestoreStepHookForTesting({});
+    ASSERT_TRUE(started);
+    EXPECT_FALSE(wxFileExists(PendingRestorePath()));
+    ASSERT_FALSE(heldAtSteps.empty());
+    EXPECT_EQ(std::count(heldAtSteps.begin(), heldAtSteps.end(), true), static_cast<long>(heldAtSteps.size()));
+    EXPECT_FALSE(fake_platform::LockHeld(lock));
+    EXPECT_TRUE(boxes.empty());
+    ReleaseServices(next);
+
+    fake_platform::SingleInstance().failLocks = true;
+    AppServices refused;
+    EXPECT_FALSE(PrepareServices(false, hooks, refused, &handedOver));
+    fake_platform::SingleInstance().failLocks = false;
+    EXPECT_FALSE(handedOver);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, U("无法锁定数据目录：\n") + U(lock));
+    EXPECT_EQ(boxes[0].caption, U("错误"));
+    EXPECT_EQ(boxes[0].style, wxOK | wxICON_ERROR);
+    EXPECT_FALSE(refused.database);
+}
+
+#ifndef __WINDOWS__
+// The instance lock file of a start killed before it wrote its number is taken over; one that the
+// toolkit's checker refuses for another reason (here its mode) ends the start with a box, where it
+// would otherwise go on as if no other instance ran.
+TEST_F(AppStartup, AnInstanceLockFileThatCantBeUsedIsTakenOverOrToldInABox) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        mode_t mode;
+        bool starts;
+    } cases[] = {
+        {"left empty", "", S_IRUSR | S_IWUSR, true},
+        {"a live number, readable by others", std::to_string(getppid()), S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedAppDirectory folder;
+        MakeDataDirectory();
+        const wxString lockFile = wxFileName(DataDirectory(), "instance.lock").GetFullPath();
+        WriteText(lockFile, c.bytes);
+        ASSERT_EQ(chmod(lockFile.fn_str(), c.mode), 0);
+        boxes.clear();
+        AppServices start;
+        EXPECT_EQ(PrepareServices(false, hooks, start, &handedOver), c.starts);
+        EXPECT_FALSE(handedOver);
+        EXPECT_EQ(showRequests, 0);
+        if (c.starts) {
+            EXPECT_TRUE(boxes.empty());
+        } else {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, U("无法检查程序是否已在运行：\n") + lockFile);
+            EXPECT_EQ(boxes[0].style, wxOK | wxICON_ERROR);
+            EXPECT_FALSE(start.database);
+        }
+        ReleaseServices(start);
+    }
+}
+#endif
+
 TEST_F(AppStartup, AFailingDailyBackupIsOnlyLogged) {
     MakeDataDirectory();
     WriteFile(BackupDirectory(), "in the way");
@@ -248,5 +333,159 @@ TEST_F(AppStartup, AFailingDailyBackupIsOnlyLogged) {
     EXPECT_TRUE(services.settings);
     EXPECT_TRUE(ReadFile(ErrorLogPath()).Contains(BackupDirectory()));
 }
+
+// The files of a data folder by name, and the folder made of them again.
+using Files = std::map<std::string, std::string>;
+
+Files FilesOf(const wxString& folder) {
+    Files files;
+    wxDir dir(folder);
+    wxString name;
+    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES); more; more = dir.GetNext(&name))
+        files[name.utf8_string()] = ReadText(wxFileName(folder, name).GetFullPath());
+    return files;
+}
+
+void PutFiles(const Files& files, const wxString& folder) {
+    ASSERT_TRUE(wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    for (const auto& [name, bytes] : files) WriteText(wxFileName(folder, U(name)).GetFullPath(), bytes);
+}
+
+// The "who" setting of a database file, read with its log; "<none>" when there is no such file.
+std::string Who(const wxString& path) {
+    return wxFileExists(path) ? Query(path, "SELECT value FROM settings WHERE key = 'who'") : "<none>";
+}
+
+// A data folder with a restore staged: the database says "former", the staged copy "restored".
+Files DataFolderWithAStagedRestore() {
+    ScopedAppDirectory app;
+    StartupHooks hooks;
+    std::vector<wxString> boxes;
+    hooks.messageBox = [&](const wxString& text, const wxString&, long) { boxes.push_back(text); };
+    AppServices services;
+    EXPECT_TRUE(PrepareServices(false, hooks, services));
+    if (!services.database) return {};
+    std::string error;
+    EXPECT_TRUE(services.database->Exec("INSERT INTO settings(key, value) VALUES('who', 'restored');", error));
+    wxString message;
+    EXPECT_TRUE(ExportFullConfig(*services.database, app.Dir().File("chosen.db"), message)) << message;
+    EXPECT_TRUE(ScheduleRestore(app.Dir().File("chosen.db"), message)) << message;
+    EXPECT_TRUE(services.database->Exec("UPDATE settings SET value = 'former' WHERE key = 'who';", error));
+    ReleaseServices(services);
+    EXPECT_TRUE(boxes.empty());
+    return FilesOf(DataDirectory());
+}
+
+// A start_services process that said it is ready; null when none came up. Wine on a loaded
+// machine now and then fails to start a program at all (it ends at once, printing nothing): that
+// start is tried again.
+std::unique_ptr<PipedChild> StartReady(const std::vector<std::string>& argv) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        auto child = std::make_unique<PipedChild>(argv);
+        std::string line;
+        if (!child->Started()) return nullptr;
+        if (child->ReadLine(line)) return line == "ready" ? std::move(child) : nullptr;
+    }
+    return nullptr;
+}
+
+// Two real starts (the start-up of the program, each in a process of its own) let go at the same
+// moment, many times over, each time on a data folder with a restore staged. With one instance
+// name, one runs and the other hands over to it; with two names (as two sessions would have) both
+// run, one after the other. Either way the restore is applied once, with the former data kept.
+TEST(AppStartTogether, TwoStartsAtOnceRunOneInstanceAndApplyTheRestoreOnce) {
+    const Files files = DataFolderWithAStagedRestore();
+    ASSERT_GT(files.count("launcher.db.pending-restore"), 0u);
+#ifdef __WINDOWS__
+    constexpr int kPairs = 20;  // a process start under wine takes a good part of a second
+#else
+    constexpr int kPairs = 100;
+#endif
+    const std::string helper = TestProgramPath("start_services").utf8_string();
+    for (const bool sameName : {true, false}) {
+        SCOPED_TRACE(sameName ? "one instance name" : "two instance names");
+        std::map<std::string, int> outcomes;  // both results, sorted and joined
+        for (int pair = 0; pair < kPairs; ++pair) {
+            SCOPED_TRACE("pair " + std::to_string(pair));
+            TempDir program;
+            ASSERT_NO_FATAL_FAILURE(PutFiles(files, program.File("data")));
+            const std::string name = "instance-test-" + std::to_string(wxGetProcessId()) + "-" + std::to_string(pair);
+            std::vector<std::unique_ptr<PipedChild>> starts;
+            for (const char* suffix : {"a", "b"}) {
+                starts.push_back(StartReady({helper, program.PathUtf8(), sameName ? name : name + suffix}));
+                ASSERT_TRUE(starts.back()) << "is start_services built?";
+            }
+            for (auto& start : starts) ASSERT_TRUE(start->WriteLine("go"));
+            std::vector<std::string> results;
+            for (auto& start : starts) {
+                std::string result, line;
+                while (start->ReadLine(line)) {
+                    result += (result.empty() ? "" : ", ") + line;
+                    if (line == "running" || line == "handed over" || line == "failed") break;
+                }
+                results.push_back(result);
+            }
+            for (auto& start : starts) EXPECT_EQ(start->Wait(), 0);
+            std::sort(results.begin(), results.end());
+            const std::vector<std::string> expected = sameName
+                                                          ? std::vector<std::string>{"running", "show, handed over"}
+                                                          : std::vector<std::string>{"running", "running"};
+            EXPECT_EQ(results, expected);
+            ++outcomes[results[0] + " | " + results[1]];
+            const wxString data = program.File("data");
+            EXPECT_EQ(Who(wxFileName(data, "launcher.db").GetFullPath()), "restored");
+            EXPECT_EQ(Who(wxFileName(data, "launcher.db.before-restore").GetFullPath()), "former");
+            EXPECT_FALSE(wxFileName::Exists(wxFileName(data, "launcher.db.pending-restore").GetFullPath()));
+            EXPECT_FALSE(wxFileName::Exists(wxFileName(data, "launcher.db.restoring").GetFullPath()));
+        }
+        std::printf("%s, %d pairs:", sameName ? "one instance name" : "two instance names", kPairs);
+        for (const auto& [outcome, count] : outcomes) std::printf(" [%s] %d", outcome.c_str(), count);
+        std::printf("\n");
+    }
+}
+
+#ifndef __WINDOWS__
+// A data folder that can't be written, with the lock file of a start that was killed: the start
+// says so in a box instead of ending silently as if it had handed over. The folder is read-only
+// for the start (run as another user where the test runs as root, whom no mode stops).
+TEST(AppStartReadOnly, ADataFolderThatCantBeWrittenIsToldInABox) {
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    ASSERT_GT(gone, 0);
+    waitpid(gone, nullptr, 0);  // its number now names no process
+    const bool root = geteuid() == 0;
+    const uid_t user = root ? 65534 : geteuid();  // nobody
+    const gid_t group = root ? 65534 : getegid();
+    const std::string helper = TestProgramPath("start_services").utf8_string();
+    for (const bool withStartupLock : {false, true}) {
+        SCOPED_TRACE(withStartupLock ? "the start-up lock file there" : "no start-up lock file");
+        TempDir program;
+        const wxString data = program.File("data");
+        ASSERT_TRUE(wxFileName::Mkdir(data));
+        std::vector<wxString> owned = {wxFileName(data, "instance.lock").GetFullPath()};
+        WriteText(owned[0], std::to_string(gone) + std::string(1, '\0'));
+        if (withStartupLock) {
+            owned.push_back(wxFileName(data, "startup.lock").GetFullPath());
+            WriteText(owned[1], "");
+        }
+        for (const wxString& file : owned) {
+            ASSERT_EQ(chmod(file.fn_str(), S_IRUSR | S_IWUSR), 0);
+            ASSERT_EQ(chown(file.fn_str(), user, group), 0);
+        }
+        ASSERT_EQ(chmod(program.Path().fn_str(), 0755), 0);
+        ASSERT_EQ(chmod(data.fn_str(), root ? 0755 : 0555), 0);
+        std::vector<std::string> argv = {helper, program.PathUtf8(), "instance.lock"};
+        if (root) argv.insert(argv.begin(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+        const auto start = StartReady(argv);
+        ASSERT_TRUE(start) << "is start_services built?";
+        ASSERT_TRUE(start->WriteLine("go"));
+        std::string line, output;
+        while (start->ReadLine(line)) output += line + "\n";
+        EXPECT_EQ(start->Wait(), 0);
+        EXPECT_EQ(output, "box 错误: 无法写入数据目录：\\n" + data.utf8_string() + "\nfailed\n");
+        chmod(data.fn_str(), 0755);  // so that the folder can be removed
+    }
+}
+#endif
 
 }  // namespace

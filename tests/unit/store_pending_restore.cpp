@@ -183,7 +183,9 @@ TEST(PendingRestore, AStartCutOffAtAnyStepIsFinishedOrRolledBackByTheNext) {
     }
 }
 
-TEST(PendingRestore, AFormerDatabaseLeftOnlyAsTheKeptOneComesBackFirst) {
+// Without a marker no restore is in progress: the kept database stays where it is, and the staged
+// copy is applied without taking its place.
+TEST(PendingRestore, AFormerDatabaseLeftOnlyAsTheKeptOneStaysKeptWhileTheRestoreApplies) {
     const Files files = MakeFiles(Staged::kGood);
     ScopedAppDirectory app;
     PutFiles(files);

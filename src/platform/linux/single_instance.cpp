@@ -3,10 +3,12 @@
 // only processes of the same user are listened to.
 #include "platform/single_instance.h"
 
+#include <cerrno>
 #include <cstring>
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -126,6 +128,30 @@ void StopListeningForShowRequests() {
     close(l.fd);
     unlink(l.socketPath.c_str());
     l = Listener{};
+}
+
+// flock, not fcntl: its lock belongs to the open file, so it holds against another open of the
+// same file in this process too, and closing some other descriptor of the file doesn't drop it.
+bool ExclusiveFileLock::Acquire(const std::string& path) {
+    Release();
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) return false;
+    int locked;
+    do {
+        locked = flock(fd, LOCK_EX);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+        close(fd);
+        return false;
+    }
+    handle_ = fd;
+    return true;
+}
+
+void ExclusiveFileLock::Release() {
+    if (handle_ == kNone) return;
+    close(static_cast<int>(handle_));  // drops the lock
+    handle_ = kNone;
 }
 
 }  // namespace platform

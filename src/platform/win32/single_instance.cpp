@@ -9,6 +9,8 @@
 #include <wx/string.h>
 #include <wx/window.h>
 
+#include "wide_text.h"
+
 namespace platform {
 namespace {
 
@@ -73,5 +75,27 @@ bool ListenForShowRequests(const std::string&, uint64_t window, std::function<vo
 }
 
 void StopListeningForShowRequests() { g_onShow = nullptr; }
+
+bool ExclusiveFileLock::Acquire(const std::string& path) {
+    Release();
+    const HANDLE file = CreateFileW(win32::Utf8ToWide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    // Without LOCKFILE_FAIL_IMMEDIATELY the call waits until the holder releases the byte.
+    OVERLAPPED at{};
+    if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at)) {
+        CloseHandle(file);
+        return false;
+    }
+    handle_ = reinterpret_cast<intptr_t>(file);
+    return true;
+}
+
+void ExclusiveFileLock::Release() {
+    if (handle_ == kNone) return;
+    CloseHandle(reinterpret_cast<HANDLE>(handle_));  // drops the lock
+    handle_ = kNone;
+}
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,16 @@ struct SingleInstanceState {
     std::string listeningDirectory;
     uint64_t listeningWindow = 0;
     std::function<void()> onShow;
+    std::map<intptr_t, std::string> heldLocks;  // the file locks held now, by handle: their paths
+    intptr_t nextLock = 1;
+    bool failLocks = false;  // ExclusiveFileLock::Acquire fails while set
 };
 
 SingleInstanceState& SingleInstance();
 void ResetSingleInstance();
 // A second instance's request arriving: calls the listener; false when nobody listens.
 bool SendShowRequest();
+// Whether an ExclusiveFileLock on the path is held now.
+bool LockHeld(const std::string& path);
 
 }  // namespace fake_platform

@@ -18,6 +18,12 @@ bool SendShowRequest() {
     return true;
 }
 
+bool LockHeld(const std::string& path) {
+    for (const auto& [handle, held] : SingleInstance().heldLocks)
+        if (held == path) return true;
+    return false;
+}
+
 }  // namespace fake_platform
 
 namespace platform {
@@ -43,6 +49,22 @@ void StopListeningForShowRequests() {
     auto& s = fake_platform::SingleInstance();
     s.listening = false;
     s.onShow = nullptr;
+}
+
+// No process to wait for: the lock is taken at once.
+bool ExclusiveFileLock::Acquire(const std::string& path) {
+    Release();
+    auto& s = fake_platform::SingleInstance();
+    if (s.failLocks) return false;
+    handle_ = s.nextLock++;
+    s.heldLocks[handle_] = path;
+    return true;
+}
+
+void ExclusiveFileLock::Release() {
+    if (handle_ == kNone) return;
+    fake_platform::SingleInstance().heldLocks.erase(handle_);
+    handle_ = kNone;
 }
 
 }  // namespace platform
