@@ -332,10 +332,13 @@ TEST_F(KitTileCanvas, CardColoursFollowHoverAndFocus) {
     EXPECT_EQ(guitest::CountPixelsNear(shot, leftEdge, ThemeAccent), 2);  // 2 DIP wide when focused
 }
 
+#ifdef __WXGTK__
+// Only X11 draws changes outside the repaints (on Windows a repaint is the way, and its buffered
+// DC draws the shapes' edges other than a window's DC).
 TEST_F(KitTileCanvas, AHoverChangeIsDrawnAtOnceWithThePixelsOfARepaint) {
-    // Where changes are drawn outside the repaints (X11), the tile left and the tile entered are
-    // drawn at once, nothing repaints, and the page looks as a repaint of it draws it: the badge,
-    // the missing mark and the hover and focus looks included.
+    // The tile left and the tile entered are drawn at once, nothing repaints, and the page looks
+    // as a repaint of it draws it: the badge, the missing mark and the hover and focus looks
+    // included.
     fake_platform::DrawOutsideRepaints() = true;
     TileCanvas* canvas = Make(100, false, true, true, 3, host->FromDIP(wxSize(400, 130)));
     const auto onScreen = [canvas] {  // what is drawn now, without a repaint first
@@ -370,6 +373,7 @@ TEST_F(KitTileCanvas, AHoverChangeIsDrawnAtOnceWithThePixelsOfARepaint) {
         if (index != 1) EXPECT_PIXEL(drawn, At(canvas, 1, {8, 30}).x, At(canvas, 1, {8, 30}).y, ThemeSurface);
     }
 }
+#endif
 
 TEST_F(KitTileCanvas, ARepaintDrawsOnlyTheTilesInTheAreaTheSystemReports) {
     // GTK passes on only the rectangle around what is repainted (the tile hovered and the one
