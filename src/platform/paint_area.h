@@ -18,4 +18,9 @@ struct PaintRect {
 // already (Windows) or the context has no clip to tell.
 std::optional<std::vector<PaintRect>> PaintClipRectangles(uint64_t nativeContext);
 
+// Whether a window's changes are best drawn at once, outside its repaints: where the toolkit
+// repaints every window around a changed area too (GTK) and allows drawing straight to the
+// screen (X11, not Wayland). False where a repaint covers only the window asked (Windows).
+bool DrawsOutsideRepaints();
+
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <wx/dcmemory.h>
 #include <wx/region.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@ protected:
         fake_platform::FileIcons().Reset();
         fake_platform::Tooltips().Reset();
         fake_platform::PaintClip().reset();
+        fake_platform::DrawOutsideRepaints() = false;
         KitFrame::TearDown();
     }
 
@@ -329,6 +331,49 @@ TEST_F(KitTileCanvas, CardColoursFollowHoverAndFocus) {
     EXPECT_PIXEL(shot, o.x + 8, o.y + 30, ThemeSurfaceAlt);
     EXPECT_EQ(guitest::CountPixelsNear(shot, leftEdge, ThemeAccent), 2);  // 2 DIP wide when focused
 }
+
+#ifdef __WXGTK__
+// Only X11 draws changes outside the repaints (on Windows a repaint is the way, and its buffered
+// DC draws the shapes' edges other than a window's DC).
+TEST_F(KitTileCanvas, AHoverChangeIsDrawnAtOnceWithThePixelsOfARepaint) {
+    // The tile left and the tile entered are drawn at once, nothing repaints, and the page looks
+    // as a repaint of it draws it: the badge, the missing mark and the hover and focus looks
+    // included.
+    fake_platform::DrawOutsideRepaints() = true;
+    TileCanvas* canvas = Make(100, false, true, true, 3, host->FromDIP(wxSize(400, 130)));
+    const auto onScreen = [canvas] {  // what is drawn now, without a repaint first
+        guitest::PumpQueued(*canvas);
+        const wxSize size = canvas->GetClientSize();
+        wxBitmap bitmap(size.x, size.y, 24);
+        {
+            wxMemoryDC memory(bitmap);
+            wxClientDC client(canvas);
+            memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
+        }
+        return bitmap.ConvertToImage();
+    };
+    const auto samePixels = [](const wxImage& a, const wxImage& b) {
+        return a.GetSize() == b.GetSize() &&
+               std::equal(a.GetData(), a.GetData() + 3 * a.GetWidth() * a.GetHeight(), b.GetData());
+    };
+    canvas->SetFocus();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return canvas->HasFocus(); }));  // tile 0 has the focus look
+    guitest::CaptureClient(canvas);
+    kittest::PaintCounter paints(canvas);
+    for (int index : {1, 0, 2, -1}) {
+        SCOPED_TRACE(index);
+        paints.Repaints();
+        if (index >= 0) Mouse(canvas, wxEVT_MOTION, At(canvas, index, {30, 30}));
+        else Mouse(canvas, wxEVT_LEAVE_WINDOW, {-5, -5});
+        ASSERT_EQ(canvas->HoveredTile(), index);
+        EXPECT_EQ(paints.Repaints(), 0);
+        const wxImage drawn = onScreen();
+        EXPECT_TRUE(samePixels(drawn, guitest::CaptureClient(canvas)));
+        if (index > 0) EXPECT_PIXEL(drawn, At(canvas, index, {8, 30}).x, At(canvas, index, {8, 30}).y, ThemeSurfaceAlt);
+        if (index != 1) EXPECT_PIXEL(drawn, At(canvas, 1, {8, 30}).x, At(canvas, 1, {8, 30}).y, ThemeSurface);
+    }
+}
+#endif
 
 TEST_F(KitTileCanvas, ARepaintDrawsOnlyTheTilesInTheAreaTheSystemReports) {
     // GTK passes on only the rectangle around what is repainted (the tile hovered and the one

@@ -20,6 +20,10 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
+#include <string>
+#include <vector>
 #endif
 
 namespace {
@@ -86,6 +90,41 @@ TEST(KitPlatformIcons, ProgramIconFromTheExecutable) {
     EXPECT_GT(art.GetBlue(32, 5), 180);
     EXPECT_LT(art.GetRed(32, 5), 120);
 }
+
+#ifdef __WXGTK__
+// The artwork is decoded when the program is built: each size, and one scaled from the next larger,
+// has the pixels that decoding the PNG file at start would give.
+TEST(KitPlatformIcons, ProgramIconHasThePixelsOfItsPngFile) {
+    const auto decoded = [](int file, int size) {
+        const std::string path = std::string(ZENDRIK_ICON_DIR) + "/zendrik-" + std::to_string(file) + ".png";
+        GdkPixbuf* png = gdk_pixbuf_new_from_file(path.c_str(), nullptr);
+        std::vector<uint8_t> rgba;
+        if (!png) return rgba;
+        GdkPixbuf* pixbuf =
+            file == size ? GDK_PIXBUF(g_object_ref(png)) : gdk_pixbuf_scale_simple(png, size, size, GDK_INTERP_HYPER);
+        const int channels = gdk_pixbuf_get_n_channels(pixbuf), stride = gdk_pixbuf_get_rowstride(pixbuf);
+        const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf);
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const guchar* p = pixels + static_cast<size_t>(y) * stride + x * channels;
+                rgba.insert(rgba.end(), {p[0], p[1], p[2], channels == 4 ? p[3] : guchar(255)});
+            }
+        }
+        g_object_unref(pixbuf);
+        g_object_unref(png);
+        return rgba;
+    };
+    const struct {
+        int file, size;
+    } cases[] = {{16, 16}, {20, 20}, {24, 24},   {32, 32},   {40, 40}, {48, 48},
+                 {64, 64}, {96, 96}, {128, 128}, {256, 256}, {64, 50}};
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> expected = decoded(c.file, c.size);
+        ASSERT_FALSE(expected.empty()) << c.file;
+        EXPECT_TRUE(platform::LoadProgramIconResource(c.size).rgba == expected) << c.size;
+    }
+}
+#endif
 
 // The toolkit reports no Win modifier for a key pressed with the Windows (Super) key held, on
 // either system; the field reads it itself.

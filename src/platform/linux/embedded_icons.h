@@ -1,14 +1,10 @@
-// The program icon's PNG sizes compiled into the executable (generated at build time).
+// The program icon's sizes compiled into the executable, decoded at build time.
 #pragma once
 
-#include <cstddef>
-
-struct EmbeddedPng {
-    int size;  // width and height in pixels
-    const unsigned char* data;
-    std::size_t length;
+struct EmbeddedIcon {
+    int size;                   // width and height in pixels
+    const unsigned char* rgba;  // size * size pixels, 4 bytes each, not premultiplied
 };
 
 // Ascending by size; terminated by an entry of size 0.
-extern const EmbeddedPng kAppIconPngs[];
-extern const std::size_t kAppIconPngCount;
+extern const EmbeddedIcon kAppIcons[];

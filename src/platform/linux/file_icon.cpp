@@ -18,8 +18,7 @@ constexpr int kShellIconSize = 32;
 
 SystemIcon FromPixbuf(GdkPixbuf* pixbuf) {
     SystemIcon icon;
-    if (gdk_pixbuf_get_colorspace(pixbuf) != GDK_COLORSPACE_RGB ||
-        gdk_pixbuf_get_bits_per_sample(pixbuf) != 8) {
+    if (gdk_pixbuf_get_colorspace(pixbuf) != GDK_COLORSPACE_RGB || gdk_pixbuf_get_bits_per_sample(pixbuf) != 8) {
         return icon;
     }
     const int w = gdk_pixbuf_get_width(pixbuf);
@@ -55,8 +54,8 @@ SystemIcon LoadShellFileIcon(const std::string& pathUtf8) {
     if (!theme) return result;
 
     GFile* file = g_file_new_for_path(pathUtf8.c_str());
-    GFileInfo* info = g_file_query_info(file, G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE,
-                                        G_FILE_QUERY_INFO_NONE, nullptr, nullptr);
+    GFileInfo* info =
+        g_file_query_info(file, G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE, G_FILE_QUERY_INFO_NONE, nullptr, nullptr);
     g_object_unref(file);
     if (!info) return result;  // missing or unreadable
     const char* type = g_file_info_get_content_type(info);
@@ -70,8 +69,7 @@ SystemIcon LoadShellFileIcon(const std::string& pathUtf8) {
     GIcon* gicon = g_content_type_get_icon(typeName.c_str());
     if (!gicon) return result;
 
-    GtkIconInfo* found = gtk_icon_theme_lookup_by_gicon(theme, gicon, kShellIconSize,
-                                                        GTK_ICON_LOOKUP_FORCE_SIZE);
+    GtkIconInfo* found = gtk_icon_theme_lookup_by_gicon(theme, gicon, kShellIconSize, GTK_ICON_LOOKUP_FORCE_SIZE);
     g_object_unref(gicon);
     if (!found) return result;
     GdkPixbuf* pixbuf = gtk_icon_info_load_icon(found, nullptr);
@@ -82,35 +80,36 @@ SystemIcon LoadShellFileIcon(const std::string& pathUtf8) {
     return icon;
 }
 
-// Linux has no icon resources: the same artwork is compiled in as PNGs. The one of exactly that
-// size, else the next larger one (or the largest) rescaled, as the Windows icon loader does.
+// Linux has no icon resources: the same artwork is compiled in, decoded at build time. The one of
+// exactly that size, else the next larger one (or the largest) rescaled, as the Windows icon loader
+// does.
 SystemIcon LoadProgramIconResource(int size) {
     SystemIcon result;
     if (size <= 0) return result;
-    const EmbeddedPng* best = nullptr;
-    for (const EmbeddedPng* png = kAppIconPngs; png->size != 0; ++png) {
-        if (png->size >= size && (!best || png->size < best->size)) best = png;
+    const EmbeddedIcon* best = nullptr;
+    for (const EmbeddedIcon* icon = kAppIcons; icon->size != 0; ++icon) {
+        if (icon->size >= size && (!best || icon->size < best->size)) best = icon;
     }
     if (!best) {  // larger than every embedded size: scale the largest up
-        for (const EmbeddedPng* png = kAppIconPngs; png->size != 0; ++png) {
-            if (!best || png->size > best->size) best = png;
+        for (const EmbeddedIcon* icon = kAppIcons; icon->size != 0; ++icon) {
+            if (!best || icon->size > best->size) best = icon;
         }
     }
     if (!best) return result;
-    GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
-    if (!loader) return result;
-    const bool written = gdk_pixbuf_loader_write(loader, best->data, best->length, nullptr);
-    const bool closed = gdk_pixbuf_loader_close(loader, nullptr);  // also after a failed write
-    GdkPixbuf* pixbuf = written && closed ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;  // the loader's
-    if (pixbuf) {
-        if (gdk_pixbuf_get_width(pixbuf) == size && gdk_pixbuf_get_height(pixbuf) == size) {
-            result = FromPixbuf(pixbuf);
-        } else if (GdkPixbuf* scaled = gdk_pixbuf_scale_simple(pixbuf, size, size, GDK_INTERP_HYPER)) {
-            result = FromPixbuf(scaled);
-            g_object_unref(scaled);
-        }
+    const size_t bytes = static_cast<size_t>(best->size) * best->size * 4;
+    if (best->size == size) {
+        result.width = result.height = size;
+        result.rgba.assign(best->rgba, best->rgba + bytes);
+        return result;
     }
-    g_object_unref(loader);
+    GdkPixbuf* pixbuf = gdk_pixbuf_new_from_data(best->rgba, GDK_COLORSPACE_RGB, true, 8, best->size, best->size,
+                                                 best->size * 4, nullptr, nullptr);
+    if (!pixbuf) return result;
+    if (GdkPixbuf* scaled = gdk_pixbuf_scale_simple(pixbuf, size, size, GDK_INTERP_HYPER)) {
+        result = FromPixbuf(scaled);
+        g_object_unref(scaled);
+    }
+    g_object_unref(pixbuf);
     return result;
 }
 

@@ -1,6 +1,10 @@
 #include "platform/paint_area.h"
 
 #include <cairo.h>
+#include <gdk/gdk.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
 
 #include <cmath>
 
@@ -23,6 +27,15 @@ std::optional<std::vector<PaintRect>> PaintClipRectangles(uint64_t nativeContext
     }
     cairo_rectangle_list_destroy(list);
     return rects;
+}
+
+bool DrawsOutsideRepaints() {
+#ifdef GDK_WINDOWING_X11
+    GdkDisplay* display = gdk_display_get_default();
+    return display && GDK_IS_X11_DISPLAY(display);
+#else
+    return false;
+#endif
 }
 
 }  // namespace platform

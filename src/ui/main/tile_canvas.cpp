@@ -2,6 +2,7 @@
 
 #include <wx/access.h>
 #include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
 #include <wx/dcgraph.h>
 
 #include <algorithm>
@@ -348,8 +349,50 @@ bool TileCanvas::Missing(int index) const { return missingTest && missingTest(Ti
 
 wxString TileCanvas::TileTooltipText(int index) const { return TileTooltip(TileEntry(index), Missing(index)); }
 
-void TileCanvas::OnPaint(wxPaintEvent&) {
+void TileCanvas::DrawTile(wxDC& plain, wxGCDC& dc, PaintText& text, int index, const wxRect& cell,
+                          const WindowScale& scale) {
     const DipFn dip = [this](int d) { return FromDIP(d); };
+    Tile& tile = tiles[static_cast<size_t>(index)];
+    const wxRect card = TileCardRect(cell.GetSize(), dip);
+    if (!tile.icon.IsOk()) {
+        const int side = ScreenPixels(TileIconSize(tileSize, dip), scale);
+        tile.icon = AtWindowScale(icons.Icon(U(tile.entry->target), side), scale);
+    }
+    AppTileText& measured = texts.Texts(plain, *tile.entry, tileSize, card, fonts, dip);
+    AppTileLook look;
+    look.hovered = index == input.HoveredTile();
+    look.focused = HasFocus() && index == focusIndex;
+    look.missing = Missing(index);
+    look.drop = index == dropIndex ? dropIndicator : TileDropIndicator::None;
+    plain.DrawBitmap(cardImages.Image(cell.GetSize(), CardLookOf(look), dip, scale), cell.GetPosition());
+    DrawAppTile(plain, dc, text, cell, tileSize, tile.icon, fonts, measured, look, dip, scale);
+}
+
+// A repaint goes through every window around the tiles too (on GTK), several times what the two
+// tiles cost: where the platform allows it they are drawn here and now instead, straight onto the
+// window in the order a repaint draws them, so that they come out with the same pixels.
+void TileCanvas::RedrawTiles(int first, int second) {
+    const int indices[] = {first, second};
+    wxRect rects[2];
+    for (int k = 0; k < 2; ++k) rects[k] = TileRect(indices[k]);
+    if (!platform::DrawsOutsideRepaints() || IsFrozen() || !IsShownOnScreen()) {
+        for (const wxRect& rect : rects) {
+            if (!rect.IsEmpty()) RefreshRect(rect, false);
+        }
+        return;
+    }
+    const wxRect view(GetClientSize());
+    if (!rects[0].Intersects(view) && !rects[1].Intersects(view)) return;
+    wxClientDC screen(this);
+    wxGCDC dc(screen);
+    PaintText text(screen, dc);
+    const WindowScale scale = ScaleOf(*this);
+    for (int k = 0; k < 2; ++k) {
+        if (rects[k].Intersects(view)) DrawTile(screen, dc, text, indices[k], rects[k], scale);
+    }
+}
+
+void TileCanvas::OnPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC paintDc(this);
     paintDc.SetBackground(wxBrush(ThemeBackground));
     paintDc.Clear();
@@ -363,25 +406,11 @@ void TileCanvas::OnPaint(wxPaintEvent&) {
         return;
     }
     const wxRegion update = PaintArea(*this, paintDc);
-    const bool focused = HasFocus();
     const TileRange shown = VisibleTiles();
     const WindowScale scale = ScaleOf(*this);
     for (int i = shown.first; i < shown.end; ++i) {
         const wxRect cell = TileRect(i);
         if (update.Contains(cell) == wxOutRegion) continue;
-        Tile& tile = tiles[static_cast<size_t>(i)];
-        wxRect card = TileCardRect(cell.GetSize(), dip);
-        if (!tile.icon.IsOk()) {
-            const int side = ScreenPixels(TileIconSize(tileSize, dip), scale);
-            tile.icon = AtWindowScale(icons.Icon(U(tile.entry->target), side), scale);
-        }
-        AppTileText& measured = texts.Texts(paintDc, *tile.entry, tileSize, card, fonts, dip);
-        AppTileLook look;
-        look.hovered = i == input.HoveredTile();
-        look.focused = focused && i == focusIndex;
-        look.missing = Missing(i);
-        look.drop = i == dropIndex ? dropIndicator : TileDropIndicator::None;
-        paintDc.DrawBitmap(cardImages.Image(cell.GetSize(), CardLookOf(look), dip, scale), cell.GetPosition());
-        DrawAppTile(paintDc, dc, text, cell, tileSize, tile.icon, fonts, measured, look, dip, scale);
+        DrawTile(paintDc, dc, text, i, cell, scale);
     }
 }

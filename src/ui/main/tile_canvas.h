@@ -17,6 +17,9 @@
 #include "ui/main/tile_canvas_input.h"
 #include "ui/main/tile_grid.h"
 
+class PaintText;
+class wxGCDC;
+
 class TileCanvas : public wxScrolledCanvas {
 public:
     using MissingTest = std::function<bool(const AppEntry&)>;
@@ -77,6 +80,11 @@ private:
     void Relayout();
     void MakeFonts();
     void RefreshTile(int index);
+    // Draws the two tiles whose look changed (a hover change; -1 for none) at once where the
+    // platform allows it, else asks for their repaint.
+    void RedrawTiles(int first, int second);
+    // Paints tile index in cell, as the page shows it now.
+    void DrawTile(wxDC& plain, wxGCDC& dc, PaintText& text, int index, const wxRect& cell, const WindowScale& scale);
     bool Missing(int index) const;
     void OnPaint(wxPaintEvent& event);
 

@@ -70,10 +70,10 @@ void TileCanvasInput::TileRemoved(int index) {
 
 void TileCanvasInput::SetHover(int index) {
     if (index == hoverIndex) return;
-    canvas.RefreshTile(hoverIndex);
+    const int left = hoverIndex;
     hoverIndex = index;
     askedText.reset();
-    canvas.RefreshTile(hoverIndex);
+    canvas.RedrawTiles(left, hoverIndex);
     // An asked-for tooltip follows by itself: the system asks again after every motion.
     if (!tooltipAsked) UpdateTooltip();
     const bool hand = index >= 0;
