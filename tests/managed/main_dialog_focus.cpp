@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/ffile.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/textctrl.h>
 #include <wx/srchctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -21,12 +24,16 @@
 #include "store/settings_repository.h"
 #include "store_fixture.h"
 #include "temp_dir.h"
+#include "ui/automation/rule_editor_dialog.h"
+#include "ui/kit/hotkey_ctrl.h"
+#include "ui/main/app_dialog.h"
 #include "ui/main/apps_editor.h"
 #include "ui/main/apps_panel.h"
 #include "ui/main/main_frame.h"
 
 // The editing steps the tile menu runs (this binary's own probe, a friend of the editor).
 struct AppsPanelProbe {
+    static void AddApp(AppsEditor& editor) { editor.AddApp(); }
     static void EditApp(AppsEditor& editor, const AppEntry& e) { editor.EditApp(e); }
     static void DeleteApp(AppsEditor& editor, const AppEntry& e) { editor.DeleteApp(e); }
 };
@@ -73,7 +80,7 @@ protected:
     }
 
     // Types letter on the keyboard until it shows in field.
-    static bool TypeInto(wxSearchCtrl& field, char letter) {
+    static bool TypeInto(wxTextEntry& field, char letter) {
         return guitest::RepeatInputUntil([letter] { wxUIActionSimulator().Char(letter); },
                                          [&] { return field.GetValue().Contains(wxString(letter)); }, 3000, 20000);
     }
@@ -125,4 +132,129 @@ TEST_F(ManagedMainWindow, AfterEveryKindOfDialogTheKeysReachTheWindowAgain) {
         ++letter;
     }
     EXPECT_EQ(apps.List().Value().size(), 1u) << "Esc on the question deleted the app";
+}
+
+namespace {
+
+// Runs steps inside the modal loop of the next dialog of type T that opens; answers every message
+// box with the Enter key, as a user would, and keeps its text.
+template <typename T>
+class DriveByKeyboard : public wxModalDialogHook {
+public:
+    explicit DriveByKeyboard(std::function<void(T&)> steps) : steps(std::move(steps)) {
+        press.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            if (boxOpen) wxUIActionSimulator().Char(WXK_RETURN);
+        });
+        press.Start(400);
+        Register();
+    }
+    ~DriveByKeyboard() override { Unregister(); }
+
+    std::vector<wxString> boxes;  // the texts of the boxes shown, once closed
+    bool boxOpen = false;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+            boxOpen = true;
+            opened = box->GetMessage();
+        } else if (auto* typed = dynamic_cast<T*>(dialog); typed && !driven) {
+            driven = true;
+            typed->CallAfter([this, typed] {
+                steps(*typed);
+                if (typed->IsModal() && typed->IsShown()) typed->EndModal(wxID_CANCEL);
+            });
+        }
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* dialog) override {
+        if (dynamic_cast<wxMessageDialog*>(dialog)) {
+            boxOpen = false;
+            boxes.push_back(opened);
+        }
+    }
+
+private:
+    std::function<void(T&)> steps;
+    bool driven = false;
+    wxString opened;
+    wxTimer press;
+};
+
+// Presses Enter until the dialog has shown as many boxes as wanted or has ended.
+bool PressEnterUntil(wxDialog& dialog, const std::vector<wxString>& boxes, size_t wanted) {
+    return guitest::RepeatInputUntil([] { wxUIActionSimulator().Char(WXK_RETURN); },
+                                     [&] { return boxes.size() >= wanted || !dialog.IsModal(); });
+}
+
+}  // namespace
+
+// Enter in a single-line field, and in the hotkey field, saves the app dialog.
+TEST_F(ManagedMainWindow, EnterInTheAppDialogsFieldsSaves) {
+    MainFrame& f = Open();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return f.IsShownOnScreen(); }));
+    for (const char* field : {"nameText", "hotkeyField"}) {
+        SCOPED_TRACE(field);
+        const wxString target = programDir.Dir().File(wxString(field) + ".exe");
+        wxFFile(target, "w").Write("x");
+        DriveByKeyboard<AppDialog> drive([&](AppDialog& dialog) {
+            dynamic_cast<wxTextCtrl*>(dialog.FindWindow("targetText"))->SetValue(target);
+            ASSERT_TRUE(Activate(dialog, *dialog.FindWindow(field)));
+            EXPECT_TRUE(PressEnterUntil(dialog, drive.boxes, 1));
+            EXPECT_EQ(drive.boxes, std::vector<wxString>());
+        });
+        AppsPanelProbe::AddApp(f.AppsWorkspace().Editor());
+        bool stored = false;
+        for (const AppEntry& e : apps.List().Value()) stored = stored || U(e.target) == target;
+        EXPECT_TRUE(stored) << "Enter saved nothing";
+    }
+}
+
+// After a refusal, closed with Enter, the keys go to the field it named: the app dialog's target,
+// the rule editor's name and a required field of the action's form.
+TEST_F(ManagedMainWindow, AfterARefusalTheKeysGoToTheFieldItNames) {
+    MainFrame& f = Open();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return f.IsShownOnScreen(); }));
+    {
+        DriveByKeyboard<AppDialog> drive([&](AppDialog& dialog) {
+            auto* target = dynamic_cast<wxTextCtrl*>(dialog.FindWindow("targetText"));
+            ASSERT_TRUE(Activate(dialog, *dialog.FindWindow("nameText")));
+            ASSERT_TRUE(PressEnterUntil(dialog, drive.boxes, 1));
+            ASSERT_EQ(drive.boxes, std::vector<wxString>{U("请选择目标文件或文件夹。")});
+            EXPECT_TRUE(TypeInto(*target, 'x'));
+        });
+        AppsPanelProbe::AddApp(f.AppsWorkspace().Editor());
+    }
+
+    AutomationRule rule;
+    rule.trigger_config = {{"hotkey", "3,82"}};  // Ctrl+Alt+R
+    rule.action_type = "show_notification";
+    const struct {
+        const char* name;
+        const char* refusal;
+        int field;  // 0 the name, 1 the action form's 内容
+    } cases[] = {{"", "请输入规则名称。", 0}, {"r", "请填写「内容」。", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        rule.name = c.name;
+        AutomationRuleDialog dialog(&f, &rule, {}, ActionContext());
+        std::vector<wxTextCtrl*> fields;  // the name first, the multi-line 内容 last
+        DriveByKeyboard<AutomationRuleDialog> drive([&](AutomationRuleDialog& shown) {
+            std::function<void(wxWindow*)> collect = [&](wxWindow* w) {
+                for (wxWindow* child : w->GetChildren()) {
+                    if (auto* text = dynamic_cast<wxTextCtrl*>(child)) fields.push_back(text);
+                    collect(child);
+                }
+            };
+            collect(&shown);
+            ASSERT_GE(fields.size(), 2u);
+            ASSERT_TRUE(fields.back()->IsMultiLine());
+            ASSERT_TRUE(Activate(shown, *fields.front()));
+            ASSERT_TRUE(PressEnterUntil(shown, drive.boxes, 1));
+            ASSERT_EQ(drive.boxes, std::vector<wxString>{U(c.refusal)});
+            wxTextCtrl* named = c.field == 0 ? fields.front() : fields.back();
+            EXPECT_TRUE(TypeInto(*named, 'x'));
+        });
+        dialog.ShowModal();
+    }
 }
