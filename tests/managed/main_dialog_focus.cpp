@@ -62,13 +62,13 @@ protected:
             [&] { return window.IsActive() && wxWindow::FindFocus() == &control; });
     }
 
-    // Runs open (which shows a dialog and returns once it has closed) and presses Esc on the
+    // Runs open (which shows a dialog and returns once it has closed) and presses key on the
     // keyboard until it has returned.
-    static bool CloseWithEscape(wxWindow& from, const std::function<void()>& open) {
+    static bool CloseWithKey(wxWindow& from, int key, const std::function<void()>& open) {
         bool closed = false;
         wxTimer press;
         press.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            if (!closed) wxUIActionSimulator().Char(WXK_ESCAPE);
+            if (!closed) wxUIActionSimulator().Char(key);
         });
         from.CallAfter([&] {
             press.Start(400);  // the presses before the dialog is up go to the window: they change nothing
@@ -80,7 +80,8 @@ protected:
     }
 
     // Types letter on the keyboard until it shows in field.
-    static bool TypeInto(wxTextEntry& field, char letter) {
+    template <typename Field>
+    static bool TypeInto(Field& field, char letter) {
         return guitest::RepeatInputUntil([letter] { wxUIActionSimulator().Char(letter); },
                                          [&] { return field.GetValue().Contains(wxString(letter)); }, 3000, 20000);
     }
@@ -112,38 +113,44 @@ TEST_F(ManagedMainWindow, AfterEveryKindOfDialogTheKeysReachTheWindowAgain) {
     AppsEditor& editor = f.AppsWorkspace().Editor();
     const AppEntry entry = apps.List().Value().at(0);
 
+    // Esc cancels; the question has no cancel button on Windows, Enter gives its default answer 否.
     const struct {
         const char* name;
+        int key;
         std::function<void()> open;
     } dialogs[] = {
-        {"app dialog", [&] { AppsPanelProbe::EditApp(editor, entry); }},
-        {"question box", [&] { AppsPanelProbe::DeleteApp(editor, entry); }},
-        {"settings dialog", [&] { f.ShowSettings(); }},
-        {"category-name prompt", [&] { editor.AddCategory(); }},
+        {"app dialog", WXK_ESCAPE, [&] { AppsPanelProbe::EditApp(editor, entry); }},
+        {"question box", WXK_RETURN, [&] { AppsPanelProbe::DeleteApp(editor, entry); }},
+        {"settings dialog", WXK_ESCAPE, [&] { f.ShowSettings(); }},
+        {"category-name prompt", WXK_ESCAPE, [&] { editor.AddCategory(); }},
     };
     char letter = 'a';
     for (const auto& dialog : dialogs) {
         SCOPED_TRACE(dialog.name);
         search->ChangeValue(wxString());
         ASSERT_TRUE(Activate(f, *search));
-        ASSERT_TRUE(CloseWithEscape(f, dialog.open)) << "the dialog did not close";
+        ASSERT_TRUE(CloseWithKey(f, dialog.key, dialog.open)) << "the dialog did not close";
         EXPECT_TRUE(TypeInto(*search, letter)) << "the keys reach nothing after the dialog";
         EXPECT_TRUE(f.IsActive());
         ++letter;
     }
-    EXPECT_EQ(apps.List().Value().size(), 1u) << "Esc on the question deleted the app";
+    EXPECT_EQ(apps.List().Value().size(), 1u) << "the question's default answer deleted the app";
 }
 
 namespace {
 
-// Runs steps inside the modal loop of the next dialog of type T that opens; answers every message
-// box with the Enter key, as a user would, and keeps its text.
+// Runs steps inside the modal loop of the next dialog of type T that opens, then cancels it, or
+// with closingKey, presses that key until the dialog has ended (from the dialog's own loop: on
+// Windows only the running loop may end). Answers every message box with the Enter key, as a
+// user would, and keeps its text.
 template <typename T>
 class DriveByKeyboard : public wxModalDialogHook {
 public:
-    explicit DriveByKeyboard(std::function<void(T&)> steps) : steps(std::move(steps)) {
+    explicit DriveByKeyboard(std::function<void(T&)> steps, int closingKey = 0)
+        : steps(std::move(steps)), closingKey(closingKey) {
         press.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
             if (boxOpen) wxUIActionSimulator().Char(WXK_RETURN);
+            else if (closing) wxUIActionSimulator().Char(this->closingKey);
         });
         press.Start(400);
         Register();
@@ -159,15 +166,18 @@ protected:
             boxOpen = true;
             opened = box->GetMessage();
         } else if (auto* typed = dynamic_cast<T*>(dialog); typed && !driven) {
+            shown = typed;
             driven = true;
             typed->CallAfter([this, typed] {
                 steps(*typed);
-                if (typed->IsModal() && typed->IsShown()) typed->EndModal(wxID_CANCEL);
+                if (this->closingKey != 0) closing = true;
+                else if (typed->IsModal() && typed->IsShown()) typed->EndModal(wxID_CANCEL);
             });
         }
         return wxID_NONE;
     }
     void Exit(wxDialog* dialog) override {
+        if (dialog == shown) closing = false;
         if (dynamic_cast<wxMessageDialog*>(dialog)) {
             boxOpen = false;
             boxes.push_back(opened);
@@ -176,6 +186,9 @@ protected:
 
 private:
     std::function<void(T&)> steps;
+    int closingKey;
+    bool closing = false;
+    wxDialog* shown = nullptr;
     bool driven = false;
     wxString opened;
     wxTimer press;
@@ -197,13 +210,14 @@ TEST_F(ManagedMainWindow, EnterInTheAppDialogsFieldsSaves) {
         SCOPED_TRACE(field);
         const wxString target = programDir.Dir().File(wxString(field) + ".exe");
         wxFFile(target, "w").Write("x");
-        DriveByKeyboard<AppDialog> drive([&](AppDialog& dialog) {
-            dynamic_cast<wxTextCtrl*>(dialog.FindWindow("targetText"))->SetValue(target);
-            ASSERT_TRUE(Activate(dialog, *dialog.FindWindow(field)));
-            EXPECT_TRUE(PressEnterUntil(dialog, drive.boxes, 1));
-            EXPECT_EQ(drive.boxes, std::vector<wxString>());
-        });
+        DriveByKeyboard<AppDialog> drive(
+            [&](AppDialog& dialog) {
+                dynamic_cast<wxTextCtrl*>(dialog.FindWindow("targetText"))->SetValue(target);
+                ASSERT_TRUE(Activate(dialog, *dialog.FindWindow(field)));
+            },
+            WXK_RETURN);
         AppsPanelProbe::AddApp(f.AppsWorkspace().Editor());
+        EXPECT_EQ(drive.boxes, std::vector<wxString>());
         bool stored = false;
         for (const AppEntry& e : apps.List().Value()) stored = stored || U(e.target) == target;
         EXPECT_TRUE(stored) << "Enter saved nothing";
