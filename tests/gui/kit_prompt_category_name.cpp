@@ -69,7 +69,8 @@ TEST(AppDlgPromptCategory, ARefusedNameStaysInTheOpenPromptToBeCorrected) {
     std::vector<wxString> offered;
     const auto take = [&](const wxString& name) -> std::optional<CategoryNameRefusal> {
         offered.push_back(name);
-        if (name == U("工具")) return CategoryNameRefusal{U("添加分类失败：\n分类名称已存在。"), U("错误"), wxICON_ERROR};
+        if (name == U("工具"))
+            return CategoryNameRefusal{U("添加分类失败：\n分类名称已存在。"), U("错误"), wxICON_ERROR};
         return std::nullopt;
     };
     bool checked = false;

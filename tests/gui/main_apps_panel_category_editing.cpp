@@ -49,8 +49,8 @@ TEST_F(EditTest, AddCategoryStoresATrimmedNameAndShowsItsEmptyPage) {
 
     // A name the store refuses is asked for again with the text as typed, to be corrected.
     {
-        ModalScript script({Prompt(U("工具 & 游戏"), wxID_OK), Box(wxID_OK, &box),
-                            Prompt(U("工具 & 游戏 2"), wxID_OK, &again)});
+        ModalScript script(
+            {Prompt(U("工具 & 游戏"), wxID_OK), Box(wxID_OK, &box), Prompt(U("工具 & 游戏 2"), wxID_OK, &again)});
         f.AppsWorkspace().Editor().AddCategory();
     }
     EXPECT_EQ(box.message, U("添加分类失败：\n分类名称已存在。"));
@@ -66,8 +66,8 @@ TEST_F(EditTest, RenameCategoryStoresOnlyAChangedName) {
     SeenBox prompt, box;
     {
         // Its own name changes nothing; an empty one is refused and asked for again.
-        ModalScript script({Prompt("Tools", wxID_OK, &prompt), Prompt(" ", wxID_OK), Box(wxID_OK, &box),
-                            Prompt(" ", wxID_CANCEL)});
+        ModalScript script(
+            {Prompt("Tools", wxID_OK, &prompt), Prompt(" ", wxID_OK), Box(wxID_OK, &box), Prompt(" ", wxID_CANCEL)});
         AppsPanelProbe::CategoryCommand(f.AppsWorkspace(), 6300);
         AppsPanelProbe::CategoryCommand(f.AppsWorkspace(), 6300);
     }

@@ -20,12 +20,12 @@
 #include <memory>
 
 #if defined(ZENDRIK_MANAGED_DISPLAY) && !defined(__WINDOWS__)
-#include <csignal>
 #include <spawn.h>
-#include <string>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
+#include <csignal>
+#include <string>
+#include <thread>
 #include <vector>
 extern char** environ;
 #endif

@@ -75,7 +75,8 @@ void DialogFocusReturn::Exit(wxDialog* dialog) {
 void DialogFocusReturn::GiveBack(const Opened& record, bool activate) const {
     wxTopLevelWindow* from = record.from.get();
     if (from == nullptr || from->IsBeingDeleted() || !from->IsShown() || from->IsIconized()) return;
-    if (activate || !from->IsActive()) platform::BringOwnWindowToForeground(reinterpret_cast<uint64_t>(from->GetHandle()));
+    if (activate || !from->IsActive())
+        platform::BringOwnWindowToForeground(reinterpret_cast<uint64_t>(from->GetHandle()));
     if (!activate && IsInside(wxWindow::FindFocus(), from)) return;  // the code after the dialog chose it
     wxWindow* back = record.focus.get();
     if (back != nullptr && IsInside(back, from) && back->IsShownOnScreen() && back->IsEnabled()) {

@@ -248,7 +248,8 @@ void AppsEditor::AddCategory() {
     const auto take = [&](const wxString& name) -> std::optional<CategoryNameRefusal> {
         if (name.empty()) return CategoryNameRefusal{U("分类名称不能为空。"), U("添加分类"), wxICON_WARNING};
         const Result<int64_t> stored = categoryRepository.Add(name.utf8_string());
-        if (!stored.Ok()) return CategoryNameRefusal{U("添加分类失败：\n") + U(stored.ErrorText()), U("错误"), wxICON_ERROR};
+        if (!stored.Ok())
+            return CategoryNameRefusal{U("添加分类失败：\n") + U(stored.ErrorText()), U("错误"), wxICON_ERROR};
         added = stored.Value();
         return std::nullopt;
     };
