@@ -28,16 +28,17 @@ TEST_F(EditTest, CategoryMenuEnablesRenameAndDeleteByTheSelection) {
 
 TEST_F(EditTest, AddCategoryStoresATrimmedNameAndShowsItsEmptyPage) {
     MainFrame& f = Open();
-    SeenBox prompt, box;
+    SeenBox prompt, box, again;
     {
-        ModalScript script({Prompt(" \t ", wxID_OK), Box(wxID_OK, &box), Prompt("x", wxID_CANCEL),
+        // An empty name is refused and asked for again; then cancelled.
+        ModalScript script({Prompt(" \t ", wxID_OK), Box(wxID_OK, &box), Prompt("x", wxID_CANCEL, &again),
                             Prompt(U("  工具 & 游戏 "), wxID_OK, &prompt)});
-        AppsPanelProbe::CategoryCommand(f.AppsWorkspace(), 6299);
         AppsPanelProbe::CategoryCommand(f.AppsWorkspace(), 6299);
         AppsPanelProbe::CategoryCommand(f.AppsWorkspace(), 6299);
     }
     EXPECT_EQ(box.message, U("分类名称不能为空。"));
     EXPECT_EQ(box.caption, U("添加分类"));
+    EXPECT_EQ(again.message, " \t ") << "the refused text";
     EXPECT_EQ(prompt.caption, U("添加分类"));
     EXPECT_EQ(prompt.message, "") << "no initial text";
     const auto& listed = MainFrameProbe::Catalog(f).Categories();
@@ -46,13 +47,16 @@ TEST_F(EditTest, AddCategoryStoresATrimmedNameAndShowsItsEmptyPage) {
     EXPECT_EQ(MainFrameProbe::Category(f), listed[1].id);
     EXPECT_EQ(MainFrameProbe::CategoryBook(f)->GetSelection(), 1);
 
-    // A name the store refuses.
+    // A name the store refuses is asked for again with the text as typed, to be corrected.
     {
-        ModalScript script({Prompt(U("工具 & 游戏"), wxID_OK), Box(wxID_OK, &box)});
+        ModalScript script(
+            {Prompt(U("工具 & 游戏"), wxID_OK), Box(wxID_OK, &box), Prompt(U("工具 & 游戏 2"), wxID_OK, &again)});
         f.AppsWorkspace().Editor().AddCategory();
     }
     EXPECT_EQ(box.message, U("添加分类失败：\n分类名称已存在。"));
     EXPECT_EQ(box.caption, U("错误"));
+    EXPECT_EQ(again.message, U("工具 & 游戏"));
+    EXPECT_EQ(Names(MainFrameProbe::Catalog(f).Categories()).back(), "工具 & 游戏 2");
 }
 
 TEST_F(EditTest, RenameCategoryStoresOnlyAChangedName) {
@@ -61,8 +65,9 @@ TEST_F(EditTest, RenameCategoryStoresOnlyAChangedName) {
     AppsPanelProbe::SetCategory(f.AppsWorkspace(), tools);
     SeenBox prompt, box;
     {
-        // Its own name changes nothing; an empty one is refused.
-        ModalScript script({Prompt("Tools", wxID_OK, &prompt), Prompt(" ", wxID_OK), Box(wxID_OK, &box)});
+        // Its own name changes nothing; an empty one is refused and asked for again.
+        ModalScript script(
+            {Prompt("Tools", wxID_OK, &prompt), Prompt(" ", wxID_OK), Box(wxID_OK, &box), Prompt(" ", wxID_CANCEL)});
         AppsPanelProbe::CategoryCommand(f.AppsWorkspace(), 6300);
         AppsPanelProbe::CategoryCommand(f.AppsWorkspace(), 6300);
     }

@@ -82,6 +82,21 @@ private:
     wxString typed_;
 };
 
+// The category-name prompt asked again after a refusal: it holds the refused text; cancelled.
+class AskedAgainWith : public wxExpectModalBase<wxTextEntryDialog, AskedAgainWith> {
+public:
+    explicit AskedAgainWith(wxString text) : text_(std::move(text)) {}
+
+protected:
+    int OnInvoked(wxTextEntryDialog* dlg) const override {
+        EXPECT_EQ(dlg->GetValue(), text_);
+        return wxID_CANCEL;
+    }
+
+private:
+    wxString text_;
+};
+
 // The export or import file chooser, answered with path while alive; checks its title and its
 // wildcard (which ends in the platform's "all files" pattern).
 class ChooseConfig : public ChooserAnswers {
@@ -205,10 +220,11 @@ TEST_F(SettingsDialogTest, CategoriesChangeInTheStoreAtOnce) {
     EXPECT_TRUE(dlg->CategoriesChanged);
     EXPECT_EQ(CategoryNames(), (std::vector<std::string>{"未分类", "工具", "办公"}));
     EXPECT_EQ(list->GetSelection(), 2);  // the new one
+    // A refused name is asked for again with the text as typed.
     wxTEST_DIALOG(Click(dlg.get(), "添加分类"), TypeName(U("工具")),
-                  ExpectBox(wxID_OK, U("添加分类失败：\n分类名称已存在。"), U("错误")));
+                  ExpectBox(wxID_OK, U("添加分类失败：\n分类名称已存在。"), U("错误")), AskedAgainWith(U("工具")));
     wxTEST_DIALOG(Click(dlg.get(), "添加分类"), TypeName(U("  ")),
-                  ExpectBox(wxID_OK, U("分类名称不能为空。"), U("添加分类")));
+                  ExpectBox(wxID_OK, U("分类名称不能为空。"), U("添加分类")), AskedAgainWith(U("  ")));
 
     Click(dlg.get(), "↑ 上移");
     EXPECT_EQ(CategoryNames(), (std::vector<std::string>{"未分类", "办公", "工具"}));

@@ -2,6 +2,7 @@
 // build. The Start-menu import scans this machine's real Start menu. Not shipped.
 //
 //   appdlg_showcase add|edit|batch|import|prompt [--quit-after=MS]
+#include <optional>
 #include <string>
 
 #include <wx/app.h>
@@ -93,8 +94,8 @@ private:
             StartMenuImportDialog dlg(nullptr, list, tools, apps.List().Value());
             dlg.ShowModal();
         } else if (kind == "prompt") {
-            wxString name;
-            PromptCategoryName(nullptr, U("重命名分类"), U("开发工具"), name);
+            PromptCategoryName(nullptr, U("重命名分类"), U("开发工具"),
+                               [](const wxString&) { return std::optional<CategoryNameRefusal>(); });
         }
         ExitMainLoop();
     }

@@ -75,7 +75,9 @@ AutomationAdvancedDialog::AutomationAdvancedDialog(wxWindow* parent, const Autom
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer();
-    buttons->Add(new wxButton(this, wxID_OK, U("确定")), 0, wxRIGHT, dip(8));
+    auto* ok = new wxButton(this, wxID_OK, U("确定"));
+    ok->SetDefault();  // Enter in a field confirms
+    buttons->Add(ok, 0, wxRIGHT, dip(8));
     buttons->Add(new wxButton(this, wxID_CANCEL, U("取消")), 0);
     top->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, dip(14));
 
@@ -105,6 +107,9 @@ void AutomationAdvancedDialog::OnOk() {
     const wxString problem = TimeWindowError(start.utf8_string(), end.utf8_string());
     if (!problem.empty()) {
         wxMessageBox(problem, U("时间段无效"), wxOK | wxICON_WARNING, this);
+        // The field to correct: the empty one of the two, else the first that is no time.
+        const bool startWrong = start.empty() ? !end.empty() : !IsValidClockTime(start.utf8_string());
+        (startWrong ? startTime_ : endTime_)->SetFocus();
         return;
     }
     rule_.retry_count = retryCount_->GetValue();

@@ -147,7 +147,20 @@ ConfigMap AutomationConfigPanel::GetValues() const {
     return values;
 }
 
-bool AutomationConfigPanel::Validate(wxString& message) const {
+wxWindow* AutomationConfigPanel::ControlOf(const FieldControl& row) {
+    if (row.text) return row.text;
+    if (row.choice) return row.choice;
+    if (row.check) return row.check;
+    return row.hotkey;
+}
+
+wxWindow* AutomationConfigPanel::ControlFor(const std::string& key) const {
+    for (const FieldControl& row : rows_)
+        if (row.field.key == key) return ControlOf(row);
+    return nullptr;
+}
+
+bool AutomationConfigPanel::Validate(wxString& message, wxWindow** failed) const {
     const ConfigMap values = GetValues();
     for (const FieldControl& row : rows_) {
         if (!row.text && !row.choice && !row.check && !row.hotkey) continue;
@@ -155,6 +168,7 @@ bool AutomationConfigPanel::Validate(wxString& message) const {
         const wxString failure = CheckFieldValue(row.field, value, row.hotkey ? row.hotkey->GetHotkey() : Hotkey());
         if (!failure.empty()) {
             message = failure;
+            if (failed) *failed = ControlOf(row);
             return false;
         }
     }

@@ -22,8 +22,11 @@ public:
     // Trimmed values by key; empty texts, unset hotkeys and unselected choices are left out, a
     // check box is always "1" or "0".
     ConfigMap GetValues() const;
-    // False with the message of the first failing field.
-    bool Validate(wxString& message) const;
+    // False with the message of the first failing field, and that field's control in failed
+    // (when given), for the focus.
+    bool Validate(wxString& message, wxWindow** failed = nullptr) const;
+    // The control of the field with the key, or null.
+    wxWindow* ControlFor(const std::string& key) const;
 
 private:
     friend struct ConfigPanelProbe;
@@ -37,6 +40,7 @@ private:
         HotkeyCtrl* hotkey = nullptr;
     };
 
+    static wxWindow* ControlOf(const FieldControl& row);
     // The row's value as GetValues yields it; false when the row has no control.
     bool RowValue(const FieldControl& row, std::string* value) const;
     void OnBrowse(size_t row);

@@ -128,7 +128,9 @@ void AutomationRuleDialog::BuildUi() {
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer();
-    buttons->Add(new wxButton(this, wxID_OK, U("保存")), 0, wxRIGHT, dip(8));
+    auto* save = new wxButton(this, wxID_OK, U("保存"));
+    save->SetDefault();  // Enter in a single-line field saves; a multi-line one keeps its Enter
+    buttons->Add(save, 0, wxRIGHT, dip(8));
     buttons->Add(new wxButton(this, wxID_CANCEL, U("取消")), 0);
     top->Add(buttons, 0, wxEXPAND | wxALL, dip(16));
     SetSizer(top);
@@ -194,13 +196,13 @@ void AutomationRuleDialog::UpdateSummary() {
         RuleSummaryText(rule_.trigger_type, ValuesOf(triggerForm_), rule_.action_type, ValuesOf(actionForm_)));
 }
 
-bool AutomationRuleDialog::ValidateTrigger(wxString& message) const {
+bool AutomationRuleDialog::ValidateTrigger(wxString& message, wxWindow** failed) const {
     const TriggerDescriptor* trigger = SelectedTrigger();
     if (!trigger) {
         message = U("请选择触发器。");
         return false;
     }
-    if (triggerForm_ && !triggerForm_->Validate(message)) return false;
+    if (triggerForm_ && !triggerForm_->Validate(message, failed)) return false;
     const ConfigMap values = ValuesOf(triggerForm_);
     if (trigger->validator) {
         const Status checked = trigger->validator(values);
@@ -210,6 +212,7 @@ bool AutomationRuleDialog::ValidateTrigger(wxString& message) const {
         }
     }
     if (trigger->id == "hotkey") {
+        if (failed && triggerForm_) *failed = triggerForm_->ControlFor("hotkey");
         const std::optional<Hotkey> hotkey = ParseHotkeyConfig(GetConfigString(values, "hotkey", ""));
         if (!hotkey) {
             message = U("请设置有效的快捷键。");
@@ -223,13 +226,13 @@ bool AutomationRuleDialog::ValidateTrigger(wxString& message) const {
     return true;
 }
 
-bool AutomationRuleDialog::ValidateAction(wxString& message) const {
+bool AutomationRuleDialog::ValidateAction(wxString& message, wxWindow** failed) const {
     const IActionPlugin* action = SelectedAction();
     if (!action) {
         message = U("请选择动作。");
         return false;
     }
-    if (actionForm_ && !actionForm_->Validate(message)) return false;
+    if (actionForm_ && !actionForm_->Validate(message, failed)) return false;
     const Status checked = action->Validate(ValuesOf(actionForm_));
     if (!checked) {
         message = U(checked.ErrorText());
@@ -257,8 +260,10 @@ void AutomationRuleDialog::OnAdvanced() {
 
 void AutomationRuleDialog::OnTestAction() {
     wxString message;
-    if (!ValidateAction(message)) {
+    wxWindow* failed = nullptr;
+    if (!ValidateAction(message, &failed)) {
         wxMessageBox(message, U("无法测试动作"), wxOK | wxICON_WARNING, this);
+        if (failed) failed->SetFocus();
         return;
     }
     const IActionPlugin* action = SelectedAction();
@@ -281,14 +286,13 @@ void AutomationRuleDialog::OnSave() {
         return;
     }
     wxString message;
-    if (!ValidateTrigger(message)) {
-        wxMessageBox(message, U("触发器配置无效"), wxOK | wxICON_WARNING, this);
-        return;
-    }
-    if (!ValidateAction(message)) {
-        wxMessageBox(message, U("动作配置无效"), wxOK | wxICON_WARNING, this);
-        return;
-    }
+    wxWindow* failed = nullptr;  // the field the message is about, where the form knows it
+    const auto refuse = [&](const char* caption) {
+        wxMessageBox(message, U(caption), wxOK | wxICON_WARNING, this);
+        if (failed) failed->SetFocus();
+    };
+    if (!ValidateTrigger(message, &failed)) return refuse("触发器配置无效");
+    if (!ValidateAction(message, &failed)) return refuse("动作配置无效");
     rule_.name = name.utf8_string();
     rule_.group_name = TrimmedValue(groupField_).utf8_string();
     rule_.enabled = enabledBox_->GetValue();

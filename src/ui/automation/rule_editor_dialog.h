@@ -43,8 +43,9 @@ private:
     const TriggerDescriptor* SelectedTrigger() const;
     const IActionPlugin* SelectedAction() const;
     void UpdateSummary();
-    bool ValidateTrigger(wxString& message) const;
-    bool ValidateAction(wxString& message) const;
+    // False with the message; failed (when given) gets the control it is about where one is known.
+    bool ValidateTrigger(wxString& message, wxWindow** failed = nullptr) const;
+    bool ValidateAction(wxString& message, wxWindow** failed = nullptr) const;
     void OnTriggerChanged();
     void OnActionChanged();
     void OnAdvanced();

@@ -128,7 +128,9 @@ void AppDialog::BuildLayout() {
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer();
-    buttons->Add(new wxButton(this, wxID_OK, U("确定")), 0, wxRIGHT, FromDIP(8));
+    auto* ok = new wxButton(this, wxID_OK, U("确定"));
+    ok->SetDefault();  // Enter in a field saves; the hotkey field passes a plain Enter on
+    buttons->Add(ok, 0, wxRIGHT, FromDIP(8));
     buttons->Add(new wxButton(this, wxID_CANCEL, U("取消")), 0);
 
     const int pad = FromDIP(14);

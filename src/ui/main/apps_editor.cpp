@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -243,18 +244,17 @@ void AppsEditor::ShowCategoryMenu(wxWindow* control) {
 }
 
 void AppsEditor::AddCategory() {
-    wxString name;
-    if (!PromptCategoryName(Owner(), U("添加分类"), wxString(), name)) return;
-    if (name.empty()) {
-        WarningBox(Owner(), "分类名称不能为空。", "添加分类");
-        return;
-    }
-    const Result<int64_t> added = categoryRepository.Add(name.utf8_string());
-    if (!added.Ok()) {
-        ErrorBox(Owner(), "添加分类失败：\n", added.ErrorText());
-        return;
-    }
-    catalog.SelectCategory(added.Value());
+    int64_t added = 0;
+    const auto take = [&](const wxString& name) -> std::optional<CategoryNameRefusal> {
+        if (name.empty()) return CategoryNameRefusal{U("分类名称不能为空。"), U("添加分类"), wxICON_WARNING};
+        const Result<int64_t> stored = categoryRepository.Add(name.utf8_string());
+        if (!stored.Ok())
+            return CategoryNameRefusal{U("添加分类失败：\n") + U(stored.ErrorText()), U("错误"), wxICON_ERROR};
+        added = stored.Value();
+        return std::nullopt;
+    };
+    if (!PromptCategoryName(Owner(), U("添加分类"), wxString(), take)) return;
+    catalog.SelectCategory(added);
     host.loadCategories();
     host.loadApps();
 }
@@ -263,18 +263,17 @@ void AppsEditor::RenameCategory() {
     const Category* current = catalog.FindCategory(catalog.SelectedCategoryId());
     if (!current) return;
     const Category category = *current;  // the list is replaced by the reload below
-    wxString name;
-    if (!PromptCategoryName(Owner(), U("重命名分类"), U(category.name), name)) return;
-    if (name.empty()) {
-        WarningBox(Owner(), "分类名称不能为空。", "重命名分类");
-        return;
-    }
-    const std::string utf8 = name.utf8_string();
-    if (utf8 == category.name) return;
-    if (const Status renamed = categoryRepository.Rename(category.id, utf8); !renamed.Ok()) {
-        ErrorBox(Owner(), "重命名分类失败：\n", renamed.ErrorText());
-        return;
-    }
+    bool renamed = false;
+    const auto take = [&](const wxString& name) -> std::optional<CategoryNameRefusal> {
+        if (name.empty()) return CategoryNameRefusal{U("分类名称不能为空。"), U("重命名分类"), wxICON_WARNING};
+        const std::string utf8 = name.utf8_string();
+        if (utf8 == category.name) return std::nullopt;
+        if (const Status stored = categoryRepository.Rename(category.id, utf8); !stored.Ok())
+            return CategoryNameRefusal{U("重命名分类失败：\n") + U(stored.ErrorText()), U("错误"), wxICON_ERROR};
+        renamed = true;
+        return std::nullopt;
+    };
+    if (!PromptCategoryName(Owner(), U("重命名分类"), U(category.name), take) || !renamed) return;
     catalog.SelectCategory(category.id);
     host.loadCategories();
     host.loadApps();

@@ -19,6 +19,7 @@
 #include "platform/foreground.h"
 #include "platform/global_hotkey.h"
 #include "ui/kit/card_panel.h"
+#include "ui/kit/dialog_focus.h"
 #include "ui/kit/hotkey_ctrl.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/owner_drawn.h"
@@ -91,6 +92,7 @@ MainFrame::MainFrame(AppRepository& appRepository, CategoryRepository& categoryR
         else hotkeys->Manager().Resume();
     });
     BuildUi();
+    dialogFocus = std::make_unique<DialogFocusReturn>(*this, [this] { FocusWorkspace(); });
     // Making the icons of all ten sizes is a noticeable part of the start, and nothing shows them
     // before the window is up: they are made right after its first paint, or at once where it
     // starts minimised.
@@ -158,6 +160,7 @@ MainFrame::MainFrame(AppRepository& appRepository, CategoryRepository& categoryR
 }
 
 MainFrame::~MainFrame() {
+    dialogFocus.reset();
     SaveWindowState();
     // The pages that use the automation engine go while it still exists; the others once the
     // hidden windows are back, and all of them before the hotkeys are released.

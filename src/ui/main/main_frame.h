@@ -38,6 +38,7 @@ class HiddenWindowManager;
 class AutomationEngine;
 class AutomationPanel;
 class AppsPanel;
+class DialogFocusReturn;
 class NavButton;
 class wxScrolledWindow;
 class wxSimplebook;
@@ -154,4 +155,7 @@ private:
     bool iconsPending = true;  // until the first paint
     // The window's first place and its rectangle across runs.
     std::unique_ptr<WindowPlacement> placement;
+    // Gives a window its activation and focus back after each dialog (the workspace's main control
+    // when its focused one is gone).
+    std::unique_ptr<DialogFocusReturn> dialogFocus;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include <wx/button.h>
@@ -124,36 +125,33 @@ void SettingsCategoriesSection::UpdateCategoryButtons() {
 }
 
 void SettingsCategoriesSection::OnAddCategory() {
-    wxString name;
-    if (!PromptCategoryName(Owner(), U("添加分类"), wxString(), name)) return;
-    if (name.empty()) {
-        wxMessageBox(U("分类名称不能为空。"), U("添加分类"), wxOK | wxICON_WARNING, Owner());
-        return;
-    }
-    const auto added = categoryRepository.Add(name.utf8_string());
-    if (!added) {
-        wxMessageBox(U("添加分类失败：\n") + U(added.ErrorText()), U("错误"), wxOK | wxICON_ERROR, Owner());
-        return;
-    }
+    int64_t added = 0;
+    const auto take = [&](const wxString& name) -> std::optional<CategoryNameRefusal> {
+        if (name.empty()) return CategoryNameRefusal{U("分类名称不能为空。"), U("添加分类"), wxICON_WARNING};
+        const auto stored = categoryRepository.Add(name.utf8_string());
+        if (!stored) return CategoryNameRefusal{U("添加分类失败：\n") + U(stored.ErrorText()), U("错误"), wxICON_ERROR};
+        added = stored.Value();
+        return std::nullopt;
+    };
+    if (!PromptCategoryName(Owner(), U("添加分类"), wxString(), take)) return;
     host.categoriesChanged();
-    ReloadCategories(added.Value());
+    ReloadCategories(added);
 }
 
 void SettingsCategoriesSection::OnRenameCategory() {
     const Category* selected = SelectedCategory();
     if (!selected) return;
     const Category category = *selected;
-    wxString name;
-    if (!PromptCategoryName(Owner(), U("重命名分类"), U(category.name), name)) return;
-    if (name.empty()) {
-        wxMessageBox(U("分类名称不能为空。"), U("重命名分类"), wxOK | wxICON_WARNING, Owner());
-        return;
-    }
-    if (name.utf8_string() == category.name) return;
-    if (const auto renamed = categoryRepository.Rename(category.id, name.utf8_string()); !renamed) {
-        wxMessageBox(U("重命名分类失败：\n") + U(renamed.ErrorText()), U("错误"), wxOK | wxICON_ERROR, Owner());
-        return;
-    }
+    bool renamed = false;
+    const auto take = [&](const wxString& name) -> std::optional<CategoryNameRefusal> {
+        if (name.empty()) return CategoryNameRefusal{U("分类名称不能为空。"), U("重命名分类"), wxICON_WARNING};
+        if (name.utf8_string() == category.name) return std::nullopt;
+        if (const auto stored = categoryRepository.Rename(category.id, name.utf8_string()); !stored)
+            return CategoryNameRefusal{U("重命名分类失败：\n") + U(stored.ErrorText()), U("错误"), wxICON_ERROR};
+        renamed = true;
+        return std::nullopt;
+    };
+    if (!PromptCategoryName(Owner(), U("重命名分类"), U(category.name), take) || !renamed) return;
     host.categoriesChanged();
     ReloadCategories(category.id);
 }

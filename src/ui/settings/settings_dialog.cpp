@@ -47,7 +47,9 @@ SettingsDialog::SettingsDialog(wxWindow* parent, CategoryRepository& categoryRep
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer(1);
-    buttons->Add(new wxButton(this, wxID_OK, U("确定")), 0, wxRIGHT, FromDIP(8));
+    auto* ok = new wxButton(this, wxID_OK, U("确定"));
+    ok->SetDefault();
+    buttons->Add(ok, 0, wxRIGHT, FromDIP(8));
     buttons->Add(new wxButton(this, wxID_CANCEL, U("取消")), 0);
     top->Add(buttons, 0, wxEXPAND | wxALL, FromDIP(16));
     SetSizer(top);
