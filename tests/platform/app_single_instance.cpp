@@ -272,11 +272,14 @@ public:
         managed = guitest::PumpUntil([&] {
             return OutputOn(name, {"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).Contains("window id");
         }, 30000);
-        // A notification area, so that closing the window hides it as on a desktop.
-        tray = std::make_unique<ChildProcess>(std::vector<wxString>{"env", "DISPLAY=" + name, "trayer"});
-        withTray = guitest::PumpUntil([&] {
-            return !OutputOn(name, {"xdotool", "search", "--onlyvisible", "--class", "trayer"}).empty();
-        }, 30000);
+        // A notification area, so that closing the window hides it as on a desktop. On a loaded
+        // machine a trayer start is sometimes lost (it never maps its window): start it again.
+        for (int attempt = 0; attempt < 3 && !withTray; ++attempt) {
+            tray = std::make_unique<ChildProcess>(std::vector<wxString>{"env", "DISPLAY=" + name, "trayer"});
+            withTray = guitest::PumpUntil([&] {
+                return !OutputOn(name, {"xdotool", "search", "--onlyvisible", "--class", "trayer"}).empty();
+            }, 20000);
+        }
     }
 
     wxString name;
