@@ -2,6 +2,7 @@
 
 #include <wx/button.h>
 #include <wx/msgdlg.h>
+#include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wx/textdlg.h>
 
@@ -48,7 +49,9 @@ bool PromptCategoryName(wxWindow* parent, const wxString& caption, const wxStrin
         wxTextEntryDialog dialog(parent, U("分类名称："), caption, text, wxOK | wxCANCEL | wxCENTRE, wxDefaultPosition);
         if (auto* ok = dynamic_cast<wxButton*>(dialog.FindWindow(wxID_OK))) ok->SetLabel(U("确定"));
         if (auto* cancel = dynamic_cast<wxButton*>(dialog.FindWindow(wxID_CANCEL))) cancel->SetLabel(U("取消"));
-        dialog.Fit();
+        // By client size: an outer size set before the window manager framed the prompt would
+        // lose the title bar's height at the bottom.
+        dialog.SetClientSize(dialog.GetSizer()->CalcMin());
         bool taken = false;
         dialog.Bind(
             wxEVT_BUTTON,

@@ -48,9 +48,11 @@ AppDialog::AppDialog(wxWindow* parent, const AppEntry* entry, std::vector<Catego
     SetBackgroundColour(ThemeSurface);
     BuildLayout();
 
-    const int fittedHeight = GetSize().y;
-    SetMinSize(wxSize(FromDIP(580), fittedHeight));
-    SetSize(FromDIP(620), fittedHeight);
+    // Client sizes: under a window manager GTK learns the frame's size only once the dialog is
+    // mapped, and an outer size set before that would lose the title bar's height at the bottom.
+    const int fittedHeight = GetClientSize().y;
+    SetMinClientSize(wxSize(FromDIP(580), fittedHeight));
+    SetClientSize(FromDIP(620), fittedHeight);
     CentreOnParent(wxBOTH);
 }
 
