@@ -303,7 +303,7 @@ TEST_F(NotesPanelTest, TabVisitsTheShownControlsInOrder) {
         wxWindow* before = wxWindow::FindFocus();
         ASSERT_TRUE(
             guitest::RepeatInputUntil([&] { sim.Char(WXK_TAB); }, [&] { return wxWindow::FindFocus() != before; }))
-            << "Tab " << i;
+            << "Tab " << i << (frame->IsActive() ? ", frame active" : ", frame inactive");
         wxWindow* now = wxWindow::FindFocus();
         ASSERT_EQ(now, order[i]) << "Tab " << i << " went to " << (now ? now->GetClassInfo()->GetClassName() : L"none");
         EXPECT_TRUE(now->IsShownOnScreen()) << i;

@@ -59,6 +59,8 @@ protected:
         const wxString before = field->GetValue();
         EXPECT_TRUE(guitest::RepeatInputUntil([&] { sim.Char('Z', wxMOD_CONTROL); },
                                               [&] { return field->GetValue() != before; }));
+        // Typing goes on once Ctrl is up again (under wine its release can come late).
+        EXPECT_TRUE(guitest::PumpUntil([] { return !wxGetKeyState(WXK_CONTROL); }));
         return field->GetValue();
     }
 
@@ -98,7 +100,7 @@ TEST_F(NotesUndo, UndoGoesBackToTheLoadOrTheLastSaveOnly) {
     EXPECT_FALSE(page->IsDirty());
     EXPECT_EQ(page->Editor()->StatusText(), U("已保存为版本 v2"));
     // The title's undo starts at the save too.
-    Type(title, "!");
+    Type(title, "q");
     EXPECT_EQ(Undo(title), "Beta");
 }
 

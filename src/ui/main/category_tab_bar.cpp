@@ -217,7 +217,7 @@ void CategoryTabBar::OnSize(wxSizeEvent& event) {
 void CategoryTabBar::OnKeyDown(wxKeyEvent& event) {
     const int key = event.GetKeyCode();
     if (key != WXK_LEFT && key != WXK_RIGHT) {
-        event.Skip();
+        if (!NavigateOnTab(this, event)) event.Skip();
         return;
     }
     if (tabs.empty()) return;
