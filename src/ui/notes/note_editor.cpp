@@ -205,9 +205,11 @@ wxWindow* NoteEditor::BuildFormPage() {
 wxString NoteEditor::StatusText() const { return statusLine->GetLabelText(); }
 
 bool NoteEditor::ContentShowsStored() const {
-    // The length first: a long note's text is read only when it can be the stored one.
-    return contentField->GetLastPosition() == storedContentLength &&
-           contentField->GetValue() == ShownText(shown.content);
+    // The length first: a long note's text is read only when it can be the stored one, and then
+    // as a save reads it, as UTF-8 from the native control where it can be.
+    if (contentField->GetLastPosition() != storedContentLength) return false;
+    if (storedContentExact) return FieldText(contentField) == shown.content;
+    return contentField->GetValue() == ShownText(shown.content);
 }
 
 void NoteEditor::FieldChanged(bool* editedField, bool changed) {
@@ -236,6 +238,7 @@ void NoteEditor::FillFields(const Note& note, bool contentShown) {
     pinnedBox->SetValue(note.pinned);
     shown = note;
     storedContentLength = contentField->GetLastPosition();
+    storedContentExact = ShowsExactly(note.content);
     // An undo goes back no further than what the fields show now: the note as loaded or saved.
     for (wxTextCtrl* field : {titleField, tagsField, contentField}) ForgetUndo(field);
 }

@@ -70,10 +70,11 @@ private:
 
     Host host;
     bool dirty = false;
-    // The stored note the form shows (an empty one for a new note), and the content field's
-    // length while it shows its content.
+    // The stored note the form shows (an empty one for a new note), the content field's length
+    // while it shows its content, and whether it shows that content exactly.
     Note shown;
     long storedContentLength = 0;
+    bool storedContentExact = true;
     // The status before the first unsaved change, shown again when the form is back to the note.
     wxString cleanStatus;
     bool cleanStatusAccent = false;
