@@ -1,7 +1,7 @@
 // The notes page's speed over 2,000 notes of 2 KB each: opening the page with its list shown and
-// painted; one search keystroke that filters, until the list has repainted; and saving a 1 MB
-// note among them with a new version, until the list has repainted (save_call_ms: the save
-// alone). Each checks that the list painted rows. Needs an X display (scripts/bench runs it
+// painted; one search keystroke that filters, until the list has repainted; saving a 1 MB note
+// among them with a new version, until the list has repainted (save_call_ms: the save alone); and
+// one edit of a 1 MB note in the editor. Each checks that the list painted rows. Needs an X display (scripts/bench runs it
 // under Xvfb).
 //
 //   bench_notes [--benchmark_filter=...]
@@ -286,6 +286,36 @@ void BM_SaveOneMegabyteNote(benchmark::State& state) {
 }
 // A fixed count: refilling the editor with 1 MB between the timed saves is slow and untimed.
 BENCHMARK(BM_SaveOneMegabyteNote)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// One edit of a 1 MB note in the editor, without the repaint: the field's change and the page's
+// check whether the form still differs from the stored note. longer: a character typed at the end,
+// which the length alone tells apart; same_length: the first character replaced, by turns with
+// another and with itself again, after which the whole text is compared with the stored one.
+void BM_EditOneMegabyteNote(benchmark::State& state, bool sameLength) {
+    NotesDatabase data(20);
+    wxFrame* frame = NewFrame();
+    NotesPanel* page = OpenPage(frame, data.notes);
+    page->NewNote();
+    page->Editor()->TitleField()->SetValue("big");
+    page->Editor()->ContentField()->SetValue(U(OneMegabyteText()));
+    page->SaveNote();
+    SettleIdle();
+    wxTextCtrl* content = page->Editor()->ContentField();
+    int n = 0;
+    for (auto _ : state) {
+        if (sameLength) {
+            content->Replace(0, 1, n++ % 2 == 0 ? "y" : "x");
+        } else {
+            content->AppendText("x");
+        }
+    }
+    if (sameLength && page->IsDirty() != (n % 2 == 1)) state.SkipWithError("the unsaved state is wrong");
+    state.counters["note_bytes"] = static_cast<double>(page->Current().content.size());
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+}
+BENCHMARK_CAPTURE(BM_EditOneMegabyteNote, longer, false)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK_CAPTURE(BM_EditOneMegabyteNote, same_length, true)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 // The program copied beside a database of the 2,000 notes and one of 1 MB titled "megabyte",
 // pinned and newest, so the list's first row; the notes page is the page it opens on. titles.txt

@@ -115,12 +115,13 @@ TEST_F(KitCardButton, DestroyedWhilePressedItGivesTheMouseBack) {
     EXPECT_EQ(wxWindow::GetCapture(), nullptr);
 }
 
-TEST_F(KitCardButton, EnterAndSpaceClickOnceOtherKeysPassOn) {
+TEST_F(KitCardButton, EnterAndSpaceClickOnceTabMovesOnOtherKeysPassOn) {
     CardButton* button = Make(ButtonVariant::Secondary);
     EXPECT_FALSE(SendKey(button, wxEVT_KEY_DOWN, WXK_RETURN));
     EXPECT_FALSE(SendKey(button, wxEVT_KEY_DOWN, WXK_SPACE));
     EXPECT_EQ(clicks.size(), 2u);
-    EXPECT_TRUE(SendKey(button, wxEVT_KEY_DOWN, WXK_TAB));
+    EXPECT_FALSE(SendKey(button, wxEVT_KEY_DOWN, WXK_TAB));  // the button moves the focus on itself
+    EXPECT_TRUE(SendKey(button, wxEVT_KEY_DOWN, WXK_TAB, wxMOD_CONTROL));
     EXPECT_TRUE(SendKey(button, wxEVT_KEY_DOWN, 'A'));
     EXPECT_EQ(clicks.size(), 2u);
 }

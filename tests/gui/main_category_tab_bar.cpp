@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <wx/textctrl.h>
+
 #include "kit_fixture.h"
 #include "ui/main/category_tab_bar.h"
 
@@ -228,6 +230,36 @@ TEST_F(KitTabBar, ThePromptOfTheAddButtonLeavesNoHoverLookBehind) {
     Click(add);
     EXPECT_TRUE(guitest::PumpUntil([&] { return guitest::ColourNear(fill(), ThemeSurface); }))
         << guitest::ColourText(fill());
+}
+
+// Tab (a real key press) from a field gives the bar the focus, which a ring around the selected
+// tab shows, and only then; Tab on takes focus and ring away.
+TEST_F(KitTabBar, TheSelectedTabShowsARingWhileTheBarHasTheFocus) {
+    auto* before = Place(new wxTextCtrl(host, wxID_ANY), wxSize(200, 30), wxPoint(20, 80));
+    Make(three);
+    bar->SetSelection(1);
+    const int ringX = TabSpan(1).first - bar->FromDIP(2);
+    // The ring's left end, in a small band (renderers differ by a pixel), on the tab's middle row.
+    const auto ringPixels = [&] {
+        return guitest::CountPixelsNear(guitest::CaptureClient(bar), wxRect(ringX - 1, 16, 3, 7), ThemeAccent, 40);
+    };
+    guitest::RealMouse mouse;  // a click gives the frame the keyboard where a window manager would
+    ASSERT_TRUE(mouse.MoveTo(before->GetScreenRect().GetPosition() + wxPoint(30, 10)));
+    ASSERT_TRUE(mouse.Click());
+    before->SetFocus();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return before->HasFocus(); }));
+    EXPECT_EQ(ringPixels(), 0);
+    ASSERT_TRUE(mouse.MoveOff(*frame));
+
+    wxUIActionSimulator sim;
+    ASSERT_TRUE(guitest::RepeatInputUntil([&] { sim.Char(WXK_TAB); }, [&] { return bar->HasFocus(); }));
+    EXPECT_GT(ringPixels(), 0);
+    // The other tabs get none.
+    EXPECT_EQ(guitest::CountPixelsNear(guitest::CaptureClient(bar),
+                                       wxRect(TabSpan(0).first - bar->FromDIP(2) - 1, 16, 3, 7), ThemeAccent, 40),
+              0);
+    ASSERT_TRUE(guitest::RepeatInputUntil([&] { sim.Char(WXK_TAB); }, [&] { return !bar->HasFocus(); }));
+    EXPECT_EQ(ringPixels(), 0);
 }
 
 }  // namespace

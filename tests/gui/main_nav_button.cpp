@@ -88,7 +88,7 @@ TEST_F(KitNavButton, ClickEnterAndSpaceCallTheHandler) {
     EXPECT_FALSE(SendKey(button, wxEVT_KEY_DOWN, WXK_RETURN));
     EXPECT_FALSE(SendKey(button, wxEVT_KEY_DOWN, WXK_SPACE));
     EXPECT_EQ(clicks, 3);
-    EXPECT_TRUE(SendKey(button, wxEVT_KEY_DOWN, WXK_TAB));
+    EXPECT_FALSE(SendKey(button, wxEVT_KEY_DOWN, WXK_TAB));  // the button moves the focus on itself
 }
 
 TEST_F(KitNavButton, SetActiveRepaintsOnlyOnChange) {

@@ -1,6 +1,7 @@
 // The notes page on a real temporary database: the unsaved-changes prompt on every way of leaving
 // a note, saving and versions, history restore, the trash dialog and the export to real files.
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include <wx/stattext.h>
 #include <wx/testing.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "chooser_answers.h"
 #include "core/wx_text.h"
@@ -31,6 +33,7 @@
 #include "ui/kit/theme.h"
 #include "window_capture.h"
 #include "ui/kit/card_button.h"
+#include "ui/notes/note_controls.h"
 #include "ui/notes/note_dialogs.h"
 #include "ui/notes/note_editor.h"
 #include "ui/notes/note_list_box.h"
@@ -46,6 +49,7 @@ struct NoteDialogsProbe {
         d.OnVersionSelected();
     }
     static wxString ShownTitle(const NoteHistoryDialog& d) { return d.titleView_->GetValue(); }
+    static bool RestoreEnabled(const NoteHistoryDialog& d) { return d.restore_->IsEnabled(); }
     static wxString Saved(const NoteHistoryDialog& d) { return d.savedLabel_->GetLabelText(); }
     static void Restore(NoteHistoryDialog& d) { d.OnRestore(); }
 
@@ -54,6 +58,10 @@ struct NoteDialogsProbe {
         d.UpdateButtons();
     }
     static int Rows(const NoteTrashDialog& d) { return d.list_->GetItemCount(); }
+    static long SelectedRow(const NoteTrashDialog& d) {
+        return d.list_->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    }
+    static wxWindow* List(const NoteTrashDialog& d) { return d.list_; }
     static wxString Status(const NoteTrashDialog& d) { return d.status_->GetLabelText(); }
     static bool RestoreEnabled(const NoteTrashDialog& d) { return d.restore_->IsEnabled(); }
     static bool EmptyEnabled(const NoteTrashDialog& d) { return d.emptyTrash_->IsEnabled(); }
@@ -222,6 +230,143 @@ TEST_F(NotesPanelTest, SaveDuringASearchListsTheNoteByItsNewText) {
     EXPECT_EQ(p.ListPane()->CountText(), U("2 / 2 条"));
 }
 
+// The form is dirty exactly while it differs from the note as loaded or last saved: a change
+// taken back (by hand or by an undo) leaves nothing to save and brings back the status before it.
+TEST_F(NotesPanelTest, UnsavedStatusFollowsWhatTheFormShows) {
+    const int64_t id = Add("Alpha", "first line\nsecond", "work");
+    NotesPanel& p = Open();
+    p.ToggleList();
+    ClickRow(id);
+    ASSERT_EQ(p.CurrentId(), id);
+    NoteEditor* editor = p.Editor();
+    wxTextCtrl* content = editor->ContentField();
+    const auto togglePin = [&] {
+        editor->PinnedBox()->SetValue(!editor->PinnedBox()->GetValue());
+        wxCommandEvent check(wxEVT_CHECKBOX, editor->PinnedBox()->GetId());
+        check.SetEventObject(editor->PinnedBox());
+        editor->PinnedBox()->ProcessWindowEvent(check);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change, takeBack;
+    };
+    const Case cases[] = {
+        {"title", [&] { editor->TitleField()->SetValue("Alphabet"); },
+         [&] { editor->TitleField()->SetValue("Alpha"); }},
+        {"tags", [&] { editor->TagsField()->SetValue(""); }, [&] { editor->TagsField()->SetValue("work"); }},
+        {"content, same length", [&] { content->Replace(0, 1, "F"); }, [&] { content->Replace(0, 1, "f"); }},
+        {"content, typed and erased", [&] { content->AppendText("!"); },
+         [&] { content->Remove(content->GetLastPosition() - 1, content->GetLastPosition()); }},
+        {"pin", togglePin, togglePin},
+    };
+    for (const wxString& clean : {U("当前版本 v1"), U("已保存为版本 v2")}) {
+        ASSERT_EQ(editor->StatusText(), clean);
+        for (const Case& c : cases) {
+            c.change();
+            EXPECT_TRUE(p.IsDirty()) << c.name;
+            EXPECT_EQ(editor->StatusText(), U("有未保存的修改 · Ctrl+S 保存")) << c.name;
+            c.takeBack();
+            EXPECT_FALSE(p.IsDirty()) << c.name;
+            EXPECT_EQ(editor->StatusText(), clean) << c.name;
+        }
+        // Two changes, one taken back: still unsaved.
+        editor->TitleField()->SetValue("Beta");
+        content->AppendText("?");
+        content->Remove(content->GetLastPosition() - 1, content->GetLastPosition());
+        EXPECT_TRUE(p.IsDirty());
+        editor->TitleField()->SetValue("Alpha");
+        EXPECT_FALSE(p.IsDirty());
+        if (clean == U("当前版本 v1")) {
+            content->AppendText(" and more");
+            ASSERT_TRUE(p.SaveNote());
+        }
+    }
+    EXPECT_TRUE(p.SaveNote());
+    EXPECT_EQ(editor->StatusText(), U("没有需要保存的修改。"));
+    EXPECT_EQ(StoredVersion(id), 2);
+    EXPECT_EQ(StoredContent(id), "first line\nsecond and more");
+}
+
+// Real Tab presses through the notes page with a stored note open and the list collapsed: every
+// stop is a control on screen, in the order they are seen, and what is typed after the first Tab
+// lands in the tags field.
+TEST_F(NotesPanelTest, TabVisitsTheShownControlsInOrder) {
+    const int64_t id = Add("Alpha", "body", "work");
+    NotesPanel& p = Open();
+    p.ToggleList();
+    ClickRow(id);
+    p.ToggleList();
+    ASSERT_TRUE(p.ListCollapsed());
+    ASSERT_EQ(p.CurrentId(), id);
+    ASSERT_TRUE(guitest::BringToTop(*frame));
+    NoteEditor* editor = p.Editor();
+    std::vector<wxWindow*> buttons;  // 删除, 导出, 历史, 保存 in the footer
+    for (wxWindow* w : editor->TitleField()->GetParent()->GetChildren()) {
+        if (dynamic_cast<CardButton*>(w)) buttons.push_back(w);
+    }
+    ASSERT_EQ(buttons.size(), 4u);
+    wxWindow* toggle = nullptr;
+    for (wxWindow* w = editor; w && !toggle; w = w->GetParent()) {
+        for (wxWindow* sibling : w->GetChildren()) {
+            if (dynamic_cast<SidebarToggle*>(sibling)) toggle = sibling;
+        }
+    }
+    ASSERT_NE(toggle, nullptr);
+    const std::vector<wxWindow*> order = {editor->TagsField(),
+                                          editor->PinnedBox(),
+                                          editor->ContentField(),
+                                          buttons[0],
+                                          buttons[1],
+                                          buttons[2],
+                                          buttons[3],
+                                          toggle,
+                                          editor->TitleField()};
+
+    guitest::RealMouse mouse;  // a click gives the frame the keyboard where a window manager would
+    ASSERT_TRUE(mouse.MoveTo(editor->TitleField()->GetScreenRect().GetPosition() + wxPoint(30, 10)));
+    ASSERT_TRUE(mouse.Click());
+    editor->TitleField()->SetFocus();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return editor->TitleField()->HasFocus(); }));
+    wxUIActionSimulator sim;
+    for (size_t i = 0; i < order.size(); ++i) {
+        wxWindow* before = wxWindow::FindFocus();
+        ASSERT_TRUE(
+            guitest::RepeatInputUntil([&] { sim.Char(WXK_TAB); }, [&] { return wxWindow::FindFocus() != before; }))
+            << "Tab " << i << (frame->IsActive() ? ", frame active" : ", frame inactive");
+        wxWindow* now = wxWindow::FindFocus();
+        ASSERT_EQ(now, order[i]) << "Tab " << i << " went to " << (now ? now->GetClassInfo()->GetClassName() : L"none");
+        EXPECT_TRUE(now->IsShownOnScreen()) << i;
+        if (i == 0) {
+            EXPECT_TRUE(guitest::RepeatInputUntil([&] { sim.Char('q'); },
+                                                  [&] { return editor->TagsField()->GetValue().Contains("q"); }));
+        }
+    }
+}
+
+// The trash opens on its first row with the keyboard in the list: 恢复 works at once, and Down
+// (a real key press) selects the next row.
+TEST_F(NotesPanelTest, TrashOpensOnTheFirstRowAndArrowsMoveIt) {
+    for (const char* title : {"One", "Two", "Three"}) ASSERT_TRUE(notes.MoveToTrash(Add(title, "x")).Ok());
+    NotesPanel& p = Open();
+    ASSERT_TRUE(guitest::BringToTop(*frame));
+    NoteTrashDialog dialog(&p, notes);
+    bool moved = false;
+    dialog.CallAfter([&] {
+        EXPECT_EQ(NoteDialogsProbe::SelectedRow(dialog), 0);
+        EXPECT_TRUE(NoteDialogsProbe::RestoreEnabled(dialog));
+        wxWindow* list = NoteDialogsProbe::List(dialog);
+        EXPECT_TRUE(guitest::PumpUntil([&] { return dialog.IsShownOnScreen() && list->HasFocus(); }, 10000));
+        moved = guitest::RepeatInputUntil([] { wxUIActionSimulator().Char(WXK_DOWN); },
+                                          [&] { return NoteDialogsProbe::SelectedRow(dialog) == 1; }, 3000, 20000);
+        EXPECT_TRUE(NoteDialogsProbe::RestoreEnabled(dialog));
+        dialog.EndModal(wxID_CLOSE);
+    });
+    // Longer than the waits inside: the guard must not end the dialog from within one of them.
+    guitest::ModalGuard guard(dialog, 60000);
+    EXPECT_EQ(dialog.ShowModal(), wxID_CLOSE);
+    EXPECT_TRUE(moved);
+}
+
 TEST_F(NotesPanelTest, OpensCollapsedOnABlankNewNote) {
     Add("Alpha", "a");
     NotesPanel& p = Open();
@@ -345,8 +490,9 @@ TEST_F(NotesPanelTest, SavesMakeVersionsOnlyWhenSomethingChanged) {
     p.Editor()->ContentField()->AppendText("x");
     p.Editor()->ContentField()->Remove(p.Editor()->ContentField()->GetLastPosition() - 1,
                                        p.Editor()->ContentField()->GetLastPosition());
+    EXPECT_FALSE(p.IsDirty());
     EXPECT_TRUE(p.SaveNote());
-    EXPECT_EQ(p.Editor()->StatusText(), U("已保存为版本 v1"));
+    EXPECT_EQ(p.Editor()->StatusText(), U("没有需要保存的修改。"));
     p.Editor()->PinnedBox()->SetValue(true);
     wxCommandEvent check(wxEVT_CHECKBOX, p.Editor()->PinnedBox()->GetId());
     check.SetEventObject(p.Editor()->PinnedBox());
@@ -499,8 +645,13 @@ TEST_F(NotesPanelTest, HistoryRestoreWritesTheVersionBackAsANewOne) {
     EXPECT_EQ(dialog.GetTitle(), U("历史版本 - v3 title"));
     ASSERT_EQ(NoteDialogsProbe::Versions(dialog).size(), 3u);
     EXPECT_EQ(NoteDialogsProbe::ShownTitle(dialog), "v3 title");
+    EXPECT_FALSE(NoteDialogsProbe::RestoreEnabled(dialog));  // the newest is what the note holds
     NoteDialogsProbe::Select(dialog, 2);
     EXPECT_EQ(NoteDialogsProbe::ShownTitle(dialog), "v1 title");
+    EXPECT_TRUE(NoteDialogsProbe::RestoreEnabled(dialog));
+    NoteDialogsProbe::Select(dialog, 0);
+    EXPECT_FALSE(NoteDialogsProbe::RestoreEnabled(dialog));
+    NoteDialogsProbe::Select(dialog, 2);
     {
         wxTEST_DIALOG(NoteDialogsProbe::Restore(dialog), Box(wxNO));
     }
@@ -546,7 +697,8 @@ TEST_F(NotesPanelTest, TrashRestoresDeletesAndEmpties) {
     NoteTrashDialog dialog(&p, notes);
     EXPECT_EQ(NoteDialogsProbe::Rows(dialog), 3);
     EXPECT_EQ(NoteDialogsProbe::Status(dialog), U("共 3 条已删除记事。"));
-    EXPECT_FALSE(NoteDialogsProbe::RestoreEnabled(dialog));
+    EXPECT_EQ(NoteDialogsProbe::SelectedRow(dialog), 0);
+    EXPECT_TRUE(NoteDialogsProbe::RestoreEnabled(dialog));
 
     // Rows are the latest deleted first (ties by the larger id): Gamma, Beta, untitled.
     NoteDialogsProbe::SelectRow(dialog, 1);
@@ -554,9 +706,10 @@ TEST_F(NotesPanelTest, TrashRestoresDeletesAndEmpties) {
     NoteDialogsProbe::Restore(dialog);
     EXPECT_EQ(NoteDialogsProbe::Status(dialog), U("记事已恢复。"));
     EXPECT_TRUE(notes.Get(b).Value().deleted_at.empty());
-    EXPECT_FALSE(NoteDialogsProbe::RestoreEnabled(dialog));
+    // The row that took the restored one's place is selected: untitled.
+    EXPECT_EQ(NoteDialogsProbe::SelectedRow(dialog), 1);
+    EXPECT_TRUE(NoteDialogsProbe::RestoreEnabled(dialog));
 
-    NoteDialogsProbe::SelectRow(dialog, 1);
     {
         wxTEST_DIALOG(NoteDialogsProbe::DeleteForever(dialog), Box(wxNO));
     }

@@ -23,4 +23,7 @@ std::optional<std::string> MultiLineFieldText(uint64_t toolkitHandle) {
     return utf8;
 }
 
+// GTK 3's entries and text views keep no undo of their own.
+void ForgetFieldUndo(uint64_t) {}
+
 }  // namespace platform

@@ -22,6 +22,15 @@ bool IsPlainMultiLineEdit(HWND window) {
     return (GetWindowLongPtrW(window, GWL_STYLE) & ES_MULTILINE) != 0;
 }
 
+// An edit control of any kind: plain ("Edit", or versioned "6.0.…!Edit") or rich ("RichEdit20W",
+// "RICHEDIT50W").
+bool IsEditControl(HWND window) {
+    wchar_t name[64] = {};
+    const int length = GetClassNameW(window, name, 64);
+    for (int i = 0; i < length; ++i) name[i] = static_cast<wchar_t>(towlower(name[i]));
+    return wcsstr(name, L"edit") != nullptr;
+}
+
 }  // namespace
 
 std::optional<std::string> MultiLineFieldText(uint64_t toolkitHandle) {
@@ -59,6 +68,12 @@ std::optional<std::string> MultiLineFieldText(uint64_t toolkitHandle) {
     }
     if (afterCr) text[out++] = L'\n';
     return win32::WideToUtf8(text.data(), out);
+}
+
+void ForgetFieldUndo(uint64_t toolkitHandle) {
+    HWND window = reinterpret_cast<HWND>(static_cast<uintptr_t>(toolkitHandle));
+    if (!window || !IsWindow(window) || !IsEditControl(window)) return;
+    SendMessageW(window, EM_EMPTYUNDOBUFFER, 0, 0);
 }
 
 }  // namespace platform

@@ -28,6 +28,12 @@ void DrawFocusRing(wxDC& dc, const wxWindow* window, const wxRect& rect) {
     dc.DrawRoundedRectangle(wxRect(rect).Deflate(window->FromDIP(3)), window->FromDIP(6));
 }
 
+bool NavigateOnTab(wxWindow* window, const wxKeyEvent& event) {
+    if (event.GetKeyCode() != WXK_TAB || event.ControlDown() || event.AltDown()) return false;
+    window->Navigate(event.ShiftDown() ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
+    return true;
+}
+
 void RepaintOnResize(wxWindow* window) {
     window->Bind(wxEVT_SIZE, [window](wxSizeEvent& event) {
         window->Refresh();
@@ -126,7 +132,7 @@ PushButtonInput::PushButtonInput(wxWindow* owner, std::function<void()> onClick)
         const int key = event.GetKeyCode();
         if (key == WXK_RETURN || key == WXK_SPACE) {
             Click();
-        } else {
+        } else if (!NavigateOnTab(owner_, event)) {
             event.Skip();
         }
     });

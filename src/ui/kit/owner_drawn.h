@@ -9,6 +9,7 @@
 
 class wxDC;
 class wxGCDC;
+class wxKeyEvent;
 class wxMenu;
 class wxWindow;
 
@@ -19,6 +20,10 @@ void ClearWithParentBackground(wxDC& dc, const wxWindow* window, const wxColour&
 // The keyboard-focus mark inside a control: rect shrunk by 3 DIP, a 1-pixel dotted accent
 // outline with corners of 6 DIP.
 void DrawFocusRing(wxDC& dc, const wxWindow* window, const wxRect& rect);
+// A control that wants all keys (wxWANTS_CHARS) gets Tab too, which Windows then no longer moves
+// the focus with: for Tab and Shift+Tab (without Ctrl or Alt) this moves it from window to the
+// next or previous control and returns true; false for any other key.
+bool NavigateOnTab(wxWindow* window, const wxKeyEvent& event);
 // Repaints all of the window after a size change; Windows would repaint only the new strip and
 // leave stale rounded edges behind.
 void RepaintOnResize(wxWindow* window);

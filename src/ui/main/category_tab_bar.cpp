@@ -45,6 +45,13 @@ CategoryTabBar::CategoryTabBar(wxWindow* parent)
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &CategoryTabBar::OnCaptureLost, this);
     Bind(wxEVT_RIGHT_UP, &CategoryTabBar::OnRightUp, this);
     Bind(wxEVT_MOUSEWHEEL, &CategoryTabBar::OnMouseWheel, this);
+    // The selected tab shows a ring while the bar has the focus.
+    auto repaint = [this](wxFocusEvent& event) {
+        Refresh();
+        event.Skip();
+    };
+    Bind(wxEVT_SET_FOCUS, repaint);
+    Bind(wxEVT_KILL_FOCUS, repaint);
     Bind(wxEVT_DPI_CHANGED, [this](wxDPIChangedEvent& event) {
         measured.clear();  // the font was scaled
         labelWidths.clear();
@@ -210,7 +217,7 @@ void CategoryTabBar::OnSize(wxSizeEvent& event) {
 void CategoryTabBar::OnKeyDown(wxKeyEvent& event) {
     const int key = event.GetKeyCode();
     if (key != WXK_LEFT && key != WXK_RIGHT) {
-        event.Skip();
+        if (!NavigateOnTab(this, event)) event.Skip();
         return;
     }
     if (tabs.empty()) return;
@@ -359,6 +366,7 @@ void CategoryTabBar::OnPaint(wxPaintEvent&) {
     PaintText text(paintDc, dc);
     text.SetFont(GetFont());
     const wxSize client = GetClientSize();
+    const bool focused = HasFocus();
 
     if (maxScroll > 0) {  // both: the labels are drawn on the plain DC
         dc.SetClippingRegion(viewportRect);
@@ -383,6 +391,13 @@ void CategoryTabBar::OnPaint(wxPaintEvent&) {
             dc.SetPen(wxPen(outline, 1, wxPENSTYLE_SOLID));
             dc.SetBrush(wxBrush(fill));
             dc.DrawRoundedRectangle(r, r.height / 2.0);
+        }
+        if (index == selection && focused) {
+            // Around the pill: inside it, on the accent fill, a ring would hardly show.
+            const wxRect ring = wxRect(r).Inflate(FromDIP(2));
+            dc.SetPen(wxPen(ThemeAccent, FromDIP(1), wxPENSTYLE_SOLID));
+            dc.SetBrush(*wxTRANSPARENT_BRUSH);
+            dc.DrawRoundedRectangle(ring, ring.height / 2.0);
         }
         MeasuredLabel& m = Measured(tabs[i], &paintDc);
         const int maxWidth = std::max(FromDIP(10), r.width - FromDIP(20));

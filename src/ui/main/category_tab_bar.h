@@ -1,6 +1,7 @@
 // The owner-drawn strip of pill-shaped category tabs above the app pages, with an add button and,
 // when the tabs do not fit, a scroll button at each end. It knows labels and indices only and
-// reports selection, add, context-menu and reorder requests through callbacks.
+// reports selection, add, context-menu and reorder requests through callbacks. While it has the
+// keyboard focus (Left and Right select), a ring around the selected tab shows so.
 #pragma once
 
 #include <functional>

@@ -1,5 +1,7 @@
 #include "ui/notes/note_dialogs.h"
 
+#include <algorithm>
+
 #include <wx/listctrl.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
@@ -96,9 +98,9 @@ NoteHistoryDialog::NoteHistoryDialog(wxWindow* parent, NoteRepository& repo, int
     buttons->SetBackgroundColour(ThemeBackground);
     auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
     buttonRow->AddStretchSpacer();
-    auto* restore = new CardButton(buttons, wxID_ANY, U("恢复此版本"), ButtonVariant::Primary, ButtonSize::Small,
-                                   ButtonGlyph::None);
-    buttonRow->Add(restore, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, dip(6));
+    restore_ = new CardButton(buttons, wxID_ANY, U("恢复此版本"), ButtonVariant::Primary, ButtonSize::Small,
+                              ButtonGlyph::None);
+    buttonRow->Add(restore_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, dip(6));
     auto* close = new CardButton(buttons, wxID_CANCEL, U("关闭"), ButtonVariant::Secondary, ButtonSize::Small,
                                  ButtonGlyph::None);
     buttonRow->Add(close, 0, wxALIGN_CENTER_VERTICAL);
@@ -111,13 +113,14 @@ NoteHistoryDialog::NoteHistoryDialog(wxWindow* parent, NoteRepository& repo, int
     SetEscapeId(wxID_CANCEL);
     EscapeClicksCardButton(*this);
 
-    restore->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnRestore(); });
+    restore_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnRestore(); });
     close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CANCEL); });
     list_->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { OnVersionSelected(); });
 
     SizeOnDisplay(this, wxSize(620, 400), wxSize(820, 560));
     CentreOnParent();
     LoadVersions();
+    list_->SetFocus();
 }
 
 NoteHistoryDialog::~NoteHistoryDialog() = default;
@@ -131,6 +134,7 @@ void NoteHistoryDialog::LoadVersions() {
     versions_ = std::move(loaded).Value();
     countPill_->SetText(wxString::Format(U("%d 个版本"), static_cast<int>(versions_.size())));
     list_->SetVersions(versions_);
+    UpdateRestore();
     if (versions_.empty()) {
         versionPill_->SetText(U("—"));
         savedLabel_->SetLabelText(U("没有历史版本"));
@@ -140,6 +144,13 @@ void NoteHistoryDialog::LoadVersions() {
     }
     list_->SetSelection(0);
     ShowVersion(versions_.front());
+    UpdateRestore();
+}
+
+void NoteHistoryDialog::UpdateRestore() {
+    // The newest version is what the note holds: restoring it would change nothing.
+    const int row = list_->GetSelection();
+    restore_->Enable(row > 0 && row < static_cast<int>(versions_.size()));
 }
 
 void NoteHistoryDialog::ShowVersion(const NoteVersion& version) {
@@ -154,6 +165,7 @@ void NoteHistoryDialog::ShowVersion(const NoteVersion& version) {
 
 void NoteHistoryDialog::OnVersionSelected() {
     const int row = list_->GetSelection();
+    UpdateRestore();
     if (row < 0 || row >= static_cast<int>(versions_.size())) return;
     ShowVersion(versions_[row]);
 }
@@ -231,6 +243,7 @@ NoteTrashDialog::NoteTrashDialog(wxWindow* parent, NoteRepository& repo)
 
     SizeOnDisplay(this, wxSize(700, 420), wxSize(820, 520));
     Reload();
+    list_->SetFocus();
 }
 
 NoteTrashDialog::~NoteTrashDialog() = default;
@@ -241,6 +254,7 @@ void NoteTrashDialog::Reload() {
         wxMessageBox(U("读取回收站失败：\n") + U(loaded.ErrorText()), U("错误"), wxOK | wxICON_ERROR, this);
         return;
     }
+    const long selectedRow = list_->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
     notes_ = std::move(loaded).Value();
     list_->DeleteAllItems();
     for (size_t i = 0; i < notes_.size(); ++i) {
@@ -253,6 +267,14 @@ void NoteTrashDialog::Reload() {
     }
     status_->SetLabelText(notes_.empty() ? U("回收站为空。")
                                          : wxString::Format(U("共 %d 条已删除记事。"), static_cast<int>(notes_.size())));
+    // A row is always selected, so that 恢复 works at once and the arrow keys move from it: the
+    // first on opening; after a restore or a delete, the one now in the removed row's place.
+    if (!notes_.empty()) {
+        const long row = std::clamp(selectedRow, 0L, static_cast<long>(notes_.size()) - 1);
+        const long state = wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED;
+        list_->SetItemState(row, state, state);
+        list_->EnsureVisible(row);
+    }
     UpdateButtons();
 }
 

@@ -33,12 +33,15 @@ private:
     void ShowVersion(const NoteVersion& version);
     void OnVersionSelected();
     void OnRestore();
+    // 恢复此版本 is enabled for a selected version older than the newest.
+    void UpdateRestore();
 
     NoteRepository& repo_;
     int64_t noteId_;
     std::vector<NoteVersion> versions_;
     std::optional<NoteVersion> selectedVersion_;
     VersionListBox* list_ = nullptr;
+    CardButton* restore_ = nullptr;
     PillLabel* countPill_ = nullptr;
     PillLabel* versionPill_ = nullptr;
     wxStaticText* savedLabel_ = nullptr;

@@ -3,6 +3,8 @@
 #include <optional>
 
 #include <wx/checkbox.h>
+#include <wx/dcbuffer.h>
+#include <wx/dcgraph.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -12,6 +14,7 @@
 #include "core/wx_text.h"
 #include "platform/text_field.h"
 #include "ui/kit/card_button.h"
+#include "ui/kit/owner_drawn.h"
 #include "ui/kit/pill_label.h"
 #include "ui/kit/theme.h"
 #include "ui/notes/note_controls.h"
@@ -49,6 +52,52 @@ wxTextCtrl* Field(wxWindow* parent, long style, const char* hint) {
     if (hint) field->SetHint(U(hint));
     return field;
 }
+
+void ForgetUndo(wxTextCtrl* field) { platform::ForgetFieldUndo(reinterpret_cast<uintptr_t>(field->GetHandle())); }
+
+// The line under the title: no keyboard stop (an empty panel would be one, showing nothing).
+class Divider : public wxWindow {
+public:
+    explicit Divider(wxWindow* parent) : wxWindow(parent, wxID_ANY) { SetBackgroundColour(ThemeBorder); }
+    bool AcceptsFocus() const override { return false; }
+};
+
+// The rounded frame of the content field, as a text field has one: its border turns the accent
+// colour while the field has the keyboard focus.
+class FieldFrame : public wxPanel {
+public:
+    explicit FieldFrame(wxWindow* parent) : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE) {
+        SetBackgroundStyle(wxBG_STYLE_PAINT);
+        SetBackgroundColour(ThemeSurface);
+        Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+            wxAutoBufferedPaintDC paintDc(this);
+            ClearWithParentBackground(paintDc, this, ThemeSurface);
+            wxGCDC dc(paintDc);
+            const bool focused = field_ && field_->HasFocus();
+            dc.SetPen(wxPen(focused ? ThemeAccent : ThemeBorderStrong, 1, wxPENSTYLE_SOLID));
+            dc.SetBrush(wxBrush(ThemeSurface));
+            dc.DrawRoundedRectangle(GetClientRect().Deflate(FromDIP(1)), FromDIP(6));
+        });
+        RepaintOnResize(this);
+    }
+
+    // field: a child of the frame, laid out inside its border.
+    void Hold(wxTextCtrl* field) {
+        field_ = field;
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(field, 1, wxEXPAND | wxALL, FromDIP(8));
+        SetSizer(sizer);
+        auto repaint = [this](wxFocusEvent& event) {
+            Refresh();
+            event.Skip();
+        };
+        field->Bind(wxEVT_SET_FOCUS, repaint);
+        field->Bind(wxEVT_KILL_FOCUS, repaint);
+    }
+
+private:
+    wxTextCtrl* field_ = nullptr;
+};
 
 }  // namespace
 
@@ -94,10 +143,20 @@ wxWindow* NoteEditor::BuildFormPage() {
     titleField->SetFont(Enlarged(titleField->GetFont(), 5, true));
     titleField->SetMinSize(wxSize(-1, FromDIP(38)));
     sizer->Add(titleField, 0, wxEXPAND | wxBOTTOM, FromDIP(2));
-    auto* divider = new wxPanel(page);
-    divider->SetBackgroundColour(ThemeBorder);
+    // The line under the title turns the accent colour while the title has the focus: with its
+    // hint gone (GTK hides it in a focused field), it shows where the typing goes.
+    auto* divider = new Divider(page);
     divider->SetMinSize(wxSize(-1, FromDIP(1)));
     sizer->Add(divider, 0, wxEXPAND | wxBOTTOM, FromDIP(8));
+    auto focusLine = [divider](wxColour colour) {
+        return [divider, colour](wxFocusEvent& event) {
+            divider->SetBackgroundColour(colour);
+            divider->Refresh();
+            event.Skip();
+        };
+    };
+    titleField->Bind(wxEVT_SET_FOCUS, focusLine(ThemeAccent));
+    titleField->Bind(wxEVT_KILL_FOCUS, focusLine(ThemeBorder));
 
     auto* tags = new wxBoxSizer(wxHORIZONTAL);
     tags->Add(Label(page, U("标签"), ThemeTextMuted), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(8));
@@ -107,10 +166,12 @@ wxWindow* NoteEditor::BuildFormPage() {
     tags->Add(pinnedBox, 0, wxALIGN_CENTER_VERTICAL);
     sizer->Add(tags, 0, wxEXPAND | wxBOTTOM, FromDIP(6));
 
-    contentField = Field(page, wxTE_MULTILINE, nullptr);
+    auto* contentFrame = new FieldFrame(page);
+    contentField = Field(contentFrame, wxTE_MULTILINE, nullptr);
     contentField->SetFont(Enlarged(contentField->GetFont(), 1, false));
     contentField->SetMinSize(wxSize(-1, FromDIP(140)));
-    sizer->Add(contentField, 1, wxEXPAND | wxBOTTOM, FromDIP(8));
+    contentFrame->Hold(contentField);
+    sizer->Add(contentFrame, 1, wxEXPAND | wxBOTTOM, FromDIP(8));
 
     auto* footer = new wxBoxSizer(wxHORIZONTAL);
     statusLine = Label(page, wxString(), ThemeTextMuted);
@@ -126,10 +187,14 @@ wxWindow* NoteEditor::BuildFormPage() {
     sizer->Add(footer, 0, wxEXPAND);
     page->SetSizer(sizer);
 
-    titleField->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { MarkDirty(&edited.title); });
-    tagsField->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { MarkDirty(&edited.tags); });
-    contentField->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { MarkDirty(&edited.content); });
-    pinnedBox->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { MarkDirty(); });
+    titleField->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+        FieldChanged(&edited.title, titleField->GetValue() != ShownText(shown.title));
+    });
+    tagsField->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+        FieldChanged(&edited.tags, tagsField->GetValue() != ShownText(shown.tags));
+    });
+    contentField->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { FieldChanged(&edited.content, !ContentShowsStored()); });
+    pinnedBox->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { FieldChanged(nullptr, false); });
     deleteButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { host.deleteNote(); });
     exportButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { host.exportNote(); });
     historyButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { host.showHistory(); });
@@ -139,11 +204,30 @@ wxWindow* NoteEditor::BuildFormPage() {
 
 wxString NoteEditor::StatusText() const { return statusLine->GetLabelText(); }
 
-void NoteEditor::MarkDirty(bool* editedField) {
+bool NoteEditor::ContentShowsStored() const {
+    // The length first: a long note's text is read only when it can be the stored one, and then
+    // as a save reads it, as UTF-8 from the native control where it can be.
+    if (contentField->GetLastPosition() != storedContentLength) return false;
+    if (storedContentExact) return FieldText(contentField) == shown.content;
+    return contentField->GetValue() == ShownText(shown.content);
+}
+
+void NoteEditor::FieldChanged(bool* editedField, bool changed) {
     if (suppressEvents) return;
-    dirty = true;
-    if (editedField != nullptr) *editedField = true;
-    SetStatus(U("有未保存的修改 · Ctrl+S 保存"), true);
+    if (editedField != nullptr) *editedField = changed;
+    const bool wasDirty = dirty;
+    // Dirty while the form differs from the note as shown: an undo back to it, or typing taken
+    // back, leaves nothing to save, and the status says again what it said before the edit.
+    dirty = edited.title || edited.content || edited.tags || pinnedBox->GetValue() != shown.pinned;
+    if (dirty) {
+        if (!wasDirty) {
+            cleanStatus = statusLine->GetLabelText();
+            cleanStatusAccent = statusAccent;
+        }
+        SetStatus(U("有未保存的修改 · Ctrl+S 保存"), true);
+    } else if (wasDirty) {
+        SetStatus(cleanStatus, cleanStatusAccent);
+    }
 }
 
 void NoteEditor::FillFields(const Note& note, bool contentShown) {
@@ -152,6 +236,11 @@ void NoteEditor::FillFields(const Note& note, bool contentShown) {
     tagsField->ChangeValue(ShownText(note.tags));
     edited = EditedFields{};
     pinnedBox->SetValue(note.pinned);
+    shown = note;
+    storedContentLength = contentField->GetLastPosition();
+    storedContentExact = ShowsExactly(note.content);
+    // An undo goes back no further than what the fields show now: the note as loaded or saved.
+    for (wxTextCtrl* field : {titleField, tagsField, contentField}) ForgetUndo(field);
 }
 
 void NoteEditor::SetFieldsEnabled(bool fields, bool storedNote) {
@@ -221,6 +310,7 @@ Note NoteEditor::Edited(const Note& stored) const {
 }
 
 void NoteEditor::SetStatus(const wxString& text, bool accent) {
+    statusAccent = accent;
     statusLine->SetLabelText(text);
     statusLine->SetForegroundColour(accent ? ThemeAccentText : ThemeTextMuted);
     statusLine->Refresh();

@@ -58,15 +58,27 @@ public:
 private:
     wxWindow* BuildEmptyPage();
     wxWindow* BuildFormPage();
-    // edited: the text field that changed, if any.
-    void MarkDirty(bool* edited = nullptr);
+    // After a change of a field: editedField (null for the pin) is whether that text field now
+    // differs from the shown note's; the form is dirty while anything differs.
+    void FieldChanged(bool* editedField, bool changed);
+    // Whether the content field shows the stored content.
+    bool ContentShowsStored() const;
     // The title, content, tags and pin fields from note, without change events; the content
-    // field only when it does not show the note's content already.
+    // field only when it does not show the note's content already. Their undo starts there.
     void FillFields(const Note& note, bool contentShown = false);
     void SetFieldsEnabled(bool fields, bool storedNote);
 
     Host host;
     bool dirty = false;
+    // The stored note the form shows (an empty one for a new note), the content field's length
+    // while it shows its content, and whether it shows that content exactly.
+    Note shown;
+    long storedContentLength = 0;
+    bool storedContentExact = true;
+    // The status before the first unsaved change, shown again when the form is back to the note.
+    wxString cleanStatus;
+    bool cleanStatusAccent = false;
+    bool statusAccent = false;
     // The text fields the user changed since the note was shown. A field left alone saves the
     // stored text byte for byte, also where it shows that text only approximately.
     struct EditedFields {
