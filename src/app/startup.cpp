@@ -24,6 +24,7 @@ namespace {
 
 // The lock file that one start at a time holds; it stays in the data folder.
 constexpr char kStartupLockName[] = "startup.lock";
+constexpr char kRunningLockName[] = "running.lock";
 
 struct Box {
     wxString text;
@@ -68,8 +69,7 @@ bool CreateInstanceChecker(std::unique_ptr<wxSingleInstanceChecker>& checker, co
 
 }  // namespace
 
-bool PrepareServices(bool startHidden, const StartupHooks& hooks, AppServices& services,
-                     bool* handedOver) {
+bool PrepareServices(bool startHidden, const StartupHooks& hooks, AppServices& services, bool* handedOver) {
     if (handedOver != nullptr) *handedOver = false;
     const wxString dataDirectory = DataDirectory();
     const auto errorBox = [&](const wxString& text) { hooks.messageBox(text, U("错误"), wxOK | wxICON_ERROR); };
@@ -107,12 +107,36 @@ bool PrepareServices(bool startHidden, const StartupHooks& hooks, AppServices& s
             errorBox(U("无法检查程序是否已在运行：\n") + (wxFileExists(lockFile) ? lockFile : hooks.instanceName));
             return false;
         }
-        if (services.instanceChecker->IsAnotherRunning()) {
+        bool anotherRuns = services.instanceChecker->IsAnotherRunning();
+        // The toolkit's lock file names a live process, but no instance holds the running lock: a
+        // killed start left the file and its number now belongs to some other program (after a
+        // restart, often). The file is taken away and the check made again.
+        const wxString instanceLockFile = InFolder(dataDirectory, hooks.instanceName);
+        if (anotherRuns && wxFileExists(instanceLockFile)) {
+            platform::ExclusiveFileLock probe;
+            if (probe.TryAcquire(InFolder(dataDirectory, kRunningLockName).utf8_string())) {
+                probe.Release();
+                services.instanceChecker.reset();
+                wxLogNull quiet;
+                if (!wxRemoveFile(instanceLockFile) ||
+                    !CreateInstanceChecker(services.instanceChecker, hooks.instanceName, dataDirectory)) {
+                    startupLock.Release();
+                    errorBox(U("无法检查程序是否已在运行：\n") + instanceLockFile);
+                    return false;
+                }
+                anotherRuns = services.instanceChecker->IsAnotherRunning();
+            }
+        }
+        if (anotherRuns) {
             startupLock.Release();
             if (!startHidden && hooks.showRunningInstance) hooks.showRunningInstance();
             if (handedOver != nullptr) *handedOver = true;
             return false;
         }
+        // Not held (a file system without locks) only takes the stale-number check above from
+        // later starts; this start goes on.
+        services.runningLock = std::make_unique<platform::ExclusiveFileLock>();
+        services.runningLock->TryAcquire(InFolder(dataDirectory, kRunningLockName).utf8_string());
 
         wxString restoreError;
         bool restoreApplied = false;
@@ -168,4 +192,5 @@ void ReleaseServices(AppServices& services) {
     services.settings.reset();
     services.database.reset();
     services.instanceChecker.reset();
+    services.runningLock.reset();
 }

@@ -23,6 +23,9 @@
 // releases it in reverse: the repositories, then the database, then the instance lock.
 struct AppServices {
     std::unique_ptr<wxSingleInstanceChecker> instanceChecker;
+    // Held by the running instance for its whole life: a start that finds the checker's lock file
+    // naming a live process while nobody holds this one knows the number belongs to another program.
+    std::unique_ptr<platform::ExclusiveFileLock> runningLock;
     std::unique_ptr<Database> database;
     std::unique_ptr<AppRepository> apps;
     std::unique_ptr<CategoryRepository> categories;
@@ -54,8 +57,7 @@ bool StartHiddenRequested(const wxArrayString& argv);
 // can't be made ends the start with a box. False: the process ends; services then holds whatever
 // was created so far. handedOver (when given) tells a second instance, which did its job and ends
 // without a fault, from a start that failed.
-bool PrepareServices(bool startHidden, const StartupHooks& hooks, AppServices& services,
-                     bool* handedOver = nullptr);
+bool PrepareServices(bool startHidden, const StartupHooks& hooks, AppServices& services, bool* handedOver = nullptr);
 
 // The shutdown order: the repositories (apps, categories, notes, automations, settings), then
 // the database, then the instance lock, so a new instance can start only when every write is

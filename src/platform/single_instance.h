@@ -39,6 +39,8 @@ public:
     // Opens the file (created when missing) and waits until no other process holds the lock.
     // False when the file can't be opened or locked.
     bool Acquire(const std::string& path);
+    // The same without waiting: false at once while another holder has the lock.
+    bool TryAcquire(const std::string& path);
     void Release();
     bool Held() const { return handle_ != kNone; }
 

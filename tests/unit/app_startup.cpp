@@ -73,10 +73,11 @@ void WriteFile(const wxString& path, const char* bytes) {
     file.Write(bytes, strlen(bytes));
 }
 
-// The instance lock as another live process of this user holds it.
+// The instance lock as another live instance of this user holds it, with its running lock.
 class HoldLockForAnotherProcess {
 public:
     explicit HoldLockForAnotherProcess(const wxString& name) {
+        EXPECT_TRUE(running_.Acquire(wxFileName(DataDirectory(), "running.lock").GetFullPath().utf8_string()));
 #ifdef __WINDOWS__
         // A named mutex: a second Create in this process finds it taken as well.
         EXPECT_TRUE(checker_.Create(name));
@@ -89,6 +90,7 @@ public:
     }
 
 private:
+    platform::ExclusiveFileLock running_;
 #ifdef __WINDOWS__
     wxSingleInstanceChecker checker_;
 #endif
@@ -143,8 +145,8 @@ TEST(AppArguments, OnlyTheExactSwitchAfterTheProgramNameStartsHidden) {
 TEST_F(AppStartup, AFirstStartInAnEmptyFolderCreatesTheDatabaseAndTodaysBackup) {
     ASSERT_TRUE(Start());
     EXPECT_TRUE(boxes.empty());
-    ASSERT_TRUE(services.settings && services.apps && services.categories && services.notes &&
-                services.automations && services.database);
+    ASSERT_TRUE(services.settings && services.apps && services.categories && services.notes && services.automations &&
+                services.database);
     EXPECT_TRUE(wxDirExists(DataDirectory()));
     EXPECT_EQ(Query(DatabasePath(), "PRAGMA user_version"), "9");
     EXPECT_EQ(Query(DatabasePath(), "SELECT name FROM categories WHERE id = 1"), "未分类");
@@ -152,8 +154,7 @@ TEST_F(AppStartup, AFirstStartInAnEmptyFolderCreatesTheDatabaseAndTodaysBackup) 
     wxArrayString backups;
     wxDir::GetAllFiles(BackupDirectory(), &backups, "*.db", wxDIR_FILES);
     ASSERT_EQ(backups.size(), 1u);
-    EXPECT_EQ(wxFileName(backups[0]).GetFullName(),
-              "auto-" + wxDateTime::Now().Format("%Y%m%d") + ".db");
+    EXPECT_EQ(wxFileName(backups[0]).GetFullName(), "auto-" + wxDateTime::Now().Format("%Y%m%d") + ".db");
 #ifndef __WINDOWS__
     EXPECT_TRUE(wxFileExists(wxFileName(DataDirectory(), "instance.lock").GetFullPath()));
 #endif
@@ -287,9 +288,10 @@ TEST_F(AppStartup, OneStartAtATimeAppliesARestoreUnderTheStartupLock) {
 }
 
 #ifndef __WINDOWS__
-// The instance lock file of a start killed before it wrote its number is taken over; one that the
-// toolkit's checker refuses for another reason (here its mode) ends the start with a box, where it
-// would otherwise go on as if no other instance ran.
+// The instance lock file of a start killed before it wrote its number, or after it when that
+// number now names another program, is taken over; one that the toolkit's checker refuses for
+// another reason (here its mode) ends the start with a box, where it would otherwise go on as if
+// no other instance ran.
 TEST_F(AppStartup, AnInstanceLockFileThatCantBeUsedIsTakenOverOrToldInABox) {
     const struct {
         const char* what;
@@ -299,6 +301,9 @@ TEST_F(AppStartup, AnInstanceLockFileThatCantBeUsedIsTakenOverOrToldInABox) {
     } cases[] = {
         {"left empty", "", S_IRUSR | S_IWUSR, true},
         {"a live number, readable by others", std::to_string(getppid()), S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH, false},
+        // The number of a live process that is no instance of this program (none holds the
+        // running lock): the file of a killed start whose number came round again.
+        {"the number of another program", std::to_string(getppid()), S_IRUSR | S_IWUSR, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -73,8 +73,7 @@ gboolean OnConnection(gint fd, GIOCondition, gpointer) {
         if (client < 0) break;  // nothing more queued
         ucred peer{};
         socklen_t size = sizeof(peer);
-        const bool sameUser = getsockopt(client, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
-                              peer.uid == getuid();
+        const bool sameUser = getsockopt(client, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == getuid();
         close(client);
         if (sameUser && wxTheApp != nullptr) {
             wxTheApp->CallAfter([] {
@@ -130,22 +129,36 @@ void StopListeningForShowRequests() {
     l = Listener{};
 }
 
+namespace {
+
 // flock, not fcntl: its lock belongs to the open file, so it holds against another open of the
 // same file in this process too, and closing some other descriptor of the file doesn't drop it.
-bool ExclusiveFileLock::Acquire(const std::string& path) {
-    Release();
+intptr_t LockFile(const std::string& path, int how) {
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0) return false;
+    if (fd < 0) return -1;
     int locked;
     do {
-        locked = flock(fd, LOCK_EX);
+        locked = flock(fd, how);
     } while (locked != 0 && errno == EINTR);
     if (locked != 0) {
         close(fd);
-        return false;
+        return -1;
     }
-    handle_ = fd;
-    return true;
+    return fd;
+}
+
+}  // namespace
+
+bool ExclusiveFileLock::Acquire(const std::string& path) {
+    Release();
+    handle_ = LockFile(path, LOCK_EX);
+    return handle_ != kNone;
+}
+
+bool ExclusiveFileLock::TryAcquire(const std::string& path) {
+    Release();
+    handle_ = LockFile(path, LOCK_EX | LOCK_NB);
+    return handle_ != kNone;
 }
 
 void ExclusiveFileLock::Release() {

@@ -76,20 +76,35 @@ bool ListenForShowRequests(const std::string&, uint64_t window, std::function<vo
 
 void StopListeningForShowRequests() { g_onShow = nullptr; }
 
-bool ExclusiveFileLock::Acquire(const std::string& path) {
-    Release();
+namespace {
+
+// flags: LOCKFILE_EXCLUSIVE_LOCK, with LOCKFILE_FAIL_IMMEDIATELY where the call must not wait
+// until the holder releases the byte.
+intptr_t LockFile(const std::string& path, DWORD flags) {
     const HANDLE file = CreateFileW(win32::Utf8ToWide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    // Without LOCKFILE_FAIL_IMMEDIATELY the call waits until the holder releases the byte.
+    if (file == INVALID_HANDLE_VALUE) return -1;
     OVERLAPPED at{};
-    if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at)) {
+    if (!LockFileEx(file, flags, 0, 1, 0, &at)) {
         CloseHandle(file);
-        return false;
+        return -1;
     }
-    handle_ = reinterpret_cast<intptr_t>(file);
-    return true;
+    return reinterpret_cast<intptr_t>(file);
+}
+
+}  // namespace
+
+bool ExclusiveFileLock::Acquire(const std::string& path) {
+    Release();
+    handle_ = LockFile(path, LOCKFILE_EXCLUSIVE_LOCK);
+    return handle_ != kNone;
+}
+
+bool ExclusiveFileLock::TryAcquire(const std::string& path) {
+    Release();
+    handle_ = LockFile(path, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY);
+    return handle_ != kNone;
 }
 
 void ExclusiveFileLock::Release() {

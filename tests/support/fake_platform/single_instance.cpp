@@ -61,6 +61,14 @@ bool ExclusiveFileLock::Acquire(const std::string& path) {
     return true;
 }
 
+bool ExclusiveFileLock::TryAcquire(const std::string& path) {
+    Release();
+    for (const auto& held : fake_platform::SingleInstance().heldLocks) {
+        if (held.second == path) return false;
+    }
+    return Acquire(path);
+}
+
 void ExclusiveFileLock::Release() {
     if (handle_ == kNone) return;
     fake_platform::SingleInstance().heldLocks.erase(handle_);
