@@ -97,6 +97,49 @@ const wxBitmap& AppTileCardImages::Image(const wxSize& cell, AppTileCardLook loo
 
 namespace {
 
+// The mark's square reaches this far beyond its circle, for the circle's smoothed edge.
+constexpr int kMarkMargin = 2;
+
+}  // namespace
+
+wxPoint MissingMarkOrigin(const TileMissingMark& mark) {
+    return wxPoint(mark.centre.x - mark.radius - kMarkMargin, mark.centre.y - mark.radius - kMarkMargin);
+}
+
+const wxBitmap& AppTileCardImages::MissingMark(int tileSize, const DipFn& dip, double scale) {
+    if (scale != imagesScale) {
+        images.clear();
+        missingMarks.clear();
+        imagesScale = scale;
+    }
+    wxBitmap& image = missingMarks[tileSize];
+    if (image.IsOk()) return image;
+    // The mark of a card at the origin, drawn shifted by whole pixels onto the square.
+    const TileMissingMark mark = ComputeTileMissingMark(wxRect(0, 0, dip(tileSize), dip(tileSize)), tileSize, dip);
+    const wxPoint origin = MissingMarkOrigin(mark);
+    const int side = 2 * (mark.radius + kMarkMargin) + 1;
+    image.CreateScaled(side, side, 32, scale);
+    image.UseAlpha();
+    {
+        wxMemoryDC memory(image);
+        wxGCDC dc(memory);
+        wxGraphicsContext* gc = dc.GetGraphicsContext();
+        gc->SetCompositionMode(wxCOMPOSITION_CLEAR);
+        gc->DrawRectangle(0, 0, side, side);
+        gc->SetCompositionMode(wxCOMPOSITION_OVER);
+        const int cx = mark.centre.x - origin.x, cy = mark.centre.y - origin.y, r = mark.radius;
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(kMissingMark));
+        dc.DrawCircle(cx, cy, r);
+        dc.SetPen(wxPen(*wxWHITE, dip(2), wxPENSTYLE_SOLID));
+        dc.DrawLine(cx, cy - r / 2, cx, cy + r / 6);
+        dc.DrawPoint(cx, cy + r / 2 + dip(1));
+    }
+    return image;
+}
+
+namespace {
+
 // The tile's name as an image on the card's fill of that look, made at its first use.
 const wxBitmap& NameImage(AppTileText& texts, const AppTileFonts& fonts, AppTileCardLook look, double scale) {
     wxBitmap& image = texts.nameImages[look == AppTileCardLook::Normal ? 0 : 1];
@@ -119,8 +162,13 @@ const wxBitmap& NameImage(AppTileText& texts, const AppTileFonts& fonts, AppTile
 
 }  // namespace
 
+void PrepareAppTileNameImage(AppTileText& texts, const AppTileFonts& fonts, AppTileCardLook look, double scale) {
+    if (!texts.name.empty()) NameImage(texts, fonts, look, scale);
+}
+
 void DrawAppTile(wxDC& plain, wxGCDC& dc, PaintText& text, const wxRect& cell, int tileSize, const wxBitmap& icon,
-                 const AppTileFonts& fonts, AppTileText& texts, const AppTileLook& look, const DipFn& dip) {
+                 const AppTileFonts& fonts, AppTileText& texts, const AppTileLook& look, const wxBitmap& missingMark,
+                 const DipFn& dip) {
     wxRect card = TileCardRect(cell.GetSize(), dip);
     card.Offset(cell.GetPosition());
 
@@ -142,16 +190,7 @@ void DrawAppTile(wxDC& plain, wxGCDC& dc, PaintText& text, const wxRect& cell, i
         }
     }
 
-    if (look.missing) {
-        const TileMissingMark mark = ComputeTileMissingMark(card, tileSize, dip);
-        const int cx = mark.centre.x, cy = mark.centre.y, r = mark.radius;
-        dc.SetPen(*wxTRANSPARENT_PEN);
-        dc.SetBrush(wxBrush(kMissingMark));
-        dc.DrawCircle(cx, cy, r);
-        dc.SetPen(wxPen(*wxWHITE, dip(2), wxPENSTYLE_SOLID));
-        dc.DrawLine(cx, cy - r / 2, cx, cy + r / 6);
-        dc.DrawPoint(cx, cy + r / 2 + dip(1));
-    }
+    if (look.missing) plain.DrawBitmap(missingMark, MissingMarkOrigin(ComputeTileMissingMark(card, tileSize, dip)), true);
 
     if (look.drop != TileDropIndicator::None) {
         const int x = TileDropBarX(card, look.drop, dip);

@@ -2,7 +2,9 @@
 
 #include <wx/access.h>
 #include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
 #include <wx/dcgraph.h>
+#include <wx/dcmemory.h>
 
 #include <algorithm>
 #include <unordered_map>
@@ -251,7 +253,11 @@ void TileCanvas::SetTiles(std::vector<const AppEntry*> entries, int size, bool l
     if (HasFocus()) RefreshTile(FocusedTile());
 }
 
-void TileCanvas::ClearTiles() { SetTiles({}, tileSize, input.LaunchOnDoubleClick()); }
+void TileCanvas::ClearTiles() {
+    SetTiles({}, tileSize, input.LaunchOnDoubleClick());
+    drawnCells.clear();
+    viewImage = wxBitmap();
+}
 
 void TileCanvas::SetEmptyText(const wxString& text) {
     emptyText = text;
@@ -348,9 +354,50 @@ bool TileCanvas::Missing(int index) const { return missingTest && missingTest(Ti
 
 wxString TileCanvas::TileTooltipText(int index) const { return TileTooltip(TileEntry(index), Missing(index)); }
 
+bool TileCanvas::Show(bool show) {
+    if (!show && IsShown() && painted) keepsViewImage = true;
+    return wxScrolledCanvas::Show(show);
+}
+
+AppTileLook TileCanvas::LookOf(int index, bool focused) const {
+    AppTileLook look;
+    look.hovered = index == input.HoveredTile();
+    look.focused = focused && index == focusIndex;
+    look.missing = Missing(index);
+    look.drop = index == dropIndex ? dropIndicator : TileDropIndicator::None;
+    return look;
+}
+
+namespace {
+
+bool SameLook(const AppTileLook& a, const AppTileLook& b) {
+    return a.hovered == b.hovered && a.focused == b.focused && a.missing == b.missing && a.drop == b.drop;
+}
+
+}  // namespace
+
+void TileCanvas::PrepareTiles(const std::vector<const AppEntry*>& entries) {
+    if (entries.empty()) return;
+    const DipFn dip = [this](int d) { return FromDIP(d); };
+    wxClientDC dc(this);
+    const int cell = FromDIP(tileSize);
+    const wxRect card = TileCardRect(wxSize(cell, cell), dip);
+    const double scale = GetContentScaleFactor();
+    for (const AppEntry* entry : entries) {
+        icons.Icon(U(entry->target), TileIconSize(tileSize, dip));
+        AppTileText& measured = texts.Texts(dc, *entry, tileSize, card, fonts, dip);
+        if (TileShowsName(tileSize)) PrepareAppTileNameImage(measured, fonts, AppTileCardLook::Normal, scale);
+    }
+}
+
 void TileCanvas::OnPaint(wxPaintEvent&) {
     const DipFn dip = [this](int d) { return FromDIP(d); };
+    painted = true;
     wxAutoBufferedPaintDC paintDc(this);
+    if (keepsViewImage && !tiles.empty()) {
+        PaintFromViewImage(paintDc);
+        return;
+    }
     paintDc.SetBackground(wxBrush(ThemeBackground));
     paintDc.Clear();
     wxGCDC dc(paintDc);
@@ -372,13 +419,78 @@ void TileCanvas::OnPaint(wxPaintEvent&) {
         wxRect card = TileCardRect(cell.GetSize(), dip);
         if (!tile.icon.IsOk()) tile.icon = icons.Icon(U(tile.entry->target), TileIconSize(tileSize, dip));
         AppTileText& measured = texts.Texts(paintDc, *tile.entry, tileSize, card, fonts, dip);
-        AppTileLook look;
-        look.hovered = i == input.HoveredTile();
-        look.focused = focused && i == focusIndex;
-        look.missing = Missing(i);
-        look.drop = i == dropIndex ? dropIndicator : TileDropIndicator::None;
+        const AppTileLook look = LookOf(i, focused);
         paintDc.DrawBitmap(cardImages.Image(cell.GetSize(), CardLookOf(look), dip, GetContentScaleFactor()),
                            cell.GetPosition());
-        DrawAppTile(paintDc, dc, text, cell, tileSize, tile.icon, fonts, measured, look, dip);
+        DrawAppTile(paintDc, dc, text, cell, tileSize, tile.icon, fonts, measured, look,
+                    look.missing ? cardImages.MissingMark(tileSize, dip, GetContentScaleFactor()) : wxNullBitmap, dip);
     }
+}
+
+void TileCanvas::PaintFromViewImage(wxDC& paintDc) {
+    const DipFn dip = [this](int d) { return FromDIP(d); };
+    const wxSize client = GetClientSize();
+    const double scale = GetContentScaleFactor();
+    const int top = ViewTop(*this);
+    const bool fresh = !viewImage.IsOk() || viewImageSize != client || viewImage.GetScaleFactor() != scale ||
+                       viewImageTop != top || viewImageTileSize != tileSize;
+    if (fresh) {
+        drawnCells.clear();
+        viewImage = wxBitmap();
+        viewImage.CreateScaled(std::max(client.x, 1), std::max(client.y, 1), 24, scale);
+        viewImageSize = client;
+        viewImageTop = top;
+        viewImageTileSize = tileSize;
+    }
+    // The cells that show something else now (or nothing) are drawn again; where one covered more
+    // than it does now, the page's background comes back first, and every cell on that is drawn.
+    const bool focused = HasFocus();
+    const TileRange shown = VisibleTiles();
+    wxRegion erased;
+    for (auto it = drawnCells.begin(); it != drawnCells.end();) {
+        const int i = it->first;
+        const bool same = i >= shown.first && i < shown.end && it->second.entry == tiles[static_cast<size_t>(i)].entry &&
+                          it->second.rect == TileRect(i) && SameLook(it->second.look, LookOf(i, focused));
+        if (same) {
+            ++it;
+            continue;
+        }
+        if (i < shown.first || i >= shown.end || it->second.rect != TileRect(i)) erased.Union(it->second.rect);
+        it = drawnCells.erase(it);
+    }
+    std::vector<int> toDraw;
+    for (int i = shown.first; i < shown.end; ++i) {
+        const auto drawn = drawnCells.find(i);
+        if (drawn != drawnCells.end() && (erased.IsEmpty() || erased.Contains(drawn->second.rect) == wxOutRegion)) {
+            continue;
+        }
+        toDraw.push_back(i);
+    }
+    if (fresh || !erased.IsEmpty() || !toDraw.empty()) {
+        wxMemoryDC memory(viewImage);
+        memory.SetFont(GetFont());
+        memory.SetBackground(wxBrush(ThemeBackground));
+        if (fresh) {
+            memory.Clear();
+        } else {
+            memory.SetPen(*wxTRANSPARENT_PEN);
+            memory.SetBrush(wxBrush(ThemeBackground));
+            for (wxRegionIterator r(erased); r; ++r) memory.DrawRectangle(r.GetRect());
+        }
+        wxGCDC dc(memory);
+        PaintText text(memory, dc);
+        for (const int i : toDraw) {
+            const wxRect cell = TileRect(i);
+            Tile& tile = tiles[static_cast<size_t>(i)];
+            const wxRect card = TileCardRect(cell.GetSize(), dip);
+            if (!tile.icon.IsOk()) tile.icon = icons.Icon(U(tile.entry->target), TileIconSize(tileSize, dip));
+            AppTileText& measured = texts.Texts(paintDc, *tile.entry, tileSize, card, fonts, dip);
+            const AppTileLook look = LookOf(i, focused);
+            memory.DrawBitmap(cardImages.Image(cell.GetSize(), CardLookOf(look), dip, scale), cell.GetPosition());
+            DrawAppTile(memory, dc, text, cell, tileSize, tile.icon, fonts, measured, look,
+                        look.missing ? cardImages.MissingMark(tileSize, dip, scale) : wxNullBitmap, dip);
+            drawnCells[i] = DrawnCell{tile.entry, cell, look};
+        }
+    }
+    paintDc.DrawBitmap(viewImage, 0, 0);
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include <wx/scrolwin.h>
@@ -31,6 +32,8 @@ public:
     // launchOnDoubleClick false: a single click launches. The focused tile stays on the same
     // entry when it is still there.
     void SetTiles(std::vector<const AppEntry*> entries, int size, bool launchOnDoubleClick);
+    // No tiles, and nothing kept of how they were drawn (their entries may go now). SetTiles
+    // with no entries keeps that, for entries that stay.
     void ClearTiles();
     // Drawn where a page without tiles would show them.
     void SetEmptyText(const wxString& text);
@@ -66,6 +69,14 @@ public:
     const TileGrid& Grid() const { return grid; }
 
     bool AcceptsFocus() const override { return !tiles.empty(); }
+    // Whether the page has painted since it was made.
+    bool Painted() const { return painted; }
+    // Gets the icons, texts and name images of these entries ready as tiles of this page's size
+    // and of a full cell would have them, before any page shows them (drawing nothing).
+    void PrepareTiles(const std::vector<const AppEntry*>& entries);
+    // A page hidden after it was seen is likely shown again: from then on it keeps its view as
+    // one image.
+    bool Show(bool show = true) override;
 
 private:
     struct Tile {
@@ -79,6 +90,9 @@ private:
     void RefreshTile(int index);
     bool Missing(int index) const;
     void OnPaint(wxPaintEvent& event);
+    // Draws the tiles in view whose cell changed into the view image, then copies it.
+    void PaintFromViewImage(wxDC& dc);
+    AppTileLook LookOf(int index, bool focused) const;
 
     friend class TileCanvasAccessible;
     friend class TileCanvasInput;
@@ -96,4 +110,19 @@ private:
     int dropIndex = -1;
     TileDropIndicator dropIndicator = TileDropIndicator::None;
     TileCanvasInput input;  // the pointer and keys
+
+    // The view as last drawn, kept by a page that was hidden once (showing it again is then one
+    // copy), with what each cell in it shows; made anew when the view moves or changes size.
+    struct DrawnCell {
+        const AppEntry* entry = nullptr;
+        wxRect rect;
+        AppTileLook look;
+    };
+    bool keepsViewImage = false;
+    bool painted = false;
+    wxBitmap viewImage;
+    wxSize viewImageSize;
+    int viewImageTop = -1;
+    int viewImageTileSize = 0;
+    std::unordered_map<int, DrawnCell> drawnCells;  // by tile index
 };
