@@ -4,8 +4,10 @@
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
+#include <wx/image.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/hotkey.h"
 #include "ui/kit/ellipsis.h"
@@ -118,15 +120,16 @@ const wxBitmap& AppTileCardImages::MissingMark(int tileSize, const DipFn& dip, d
     const TileMissingMark mark = ComputeTileMissingMark(wxRect(0, 0, dip(tileSize), dip(tileSize)), tileSize, dip);
     const wxPoint origin = MissingMarkOrigin(mark);
     const int side = 2 * (mark.radius + kMarkMargin) + 1;
-    image.CreateScaled(side, side, 32, scale);
-    image.UseAlpha();
+    // Drawn onto an image with alpha, which every toolkit's graphics context keeps transparent.
+    const int pixels = static_cast<int>(std::ceil(side * scale));
+    wxImage square(pixels, pixels);
+    square.Clear(0);
+    square.InitAlpha();
+    std::fill_n(square.GetAlpha(), static_cast<size_t>(pixels) * static_cast<size_t>(pixels), 0);
     {
-        wxMemoryDC memory(image);
-        wxGCDC dc(memory);
-        wxGraphicsContext* gc = dc.GetGraphicsContext();
-        gc->SetCompositionMode(wxCOMPOSITION_CLEAR);
-        gc->DrawRectangle(0, 0, side, side);
-        gc->SetCompositionMode(wxCOMPOSITION_OVER);
+        wxGraphicsContext* gc = wxGraphicsContext::Create(square);
+        gc->Scale(scale, scale);
+        wxGCDC dc(gc);
         const int cx = mark.centre.x - origin.x, cy = mark.centre.y - origin.y, r = mark.radius;
         dc.SetPen(*wxTRANSPARENT_PEN);
         dc.SetBrush(wxBrush(kMissingMark));
@@ -135,6 +138,7 @@ const wxBitmap& AppTileCardImages::MissingMark(int tileSize, const DipFn& dip, d
         dc.DrawLine(cx, cy - r / 2, cx, cy + r / 6);
         dc.DrawPoint(cx, cy + r / 2 + dip(1));
     }
+    image = wxBitmap(square, 32, scale);
     return image;
 }
 
