@@ -391,7 +391,6 @@ void TileCanvas::PrepareTiles(const std::vector<const AppEntry*>& entries) {
 }
 
 void TileCanvas::OnPaint(wxPaintEvent&) {
-    const DipFn dip = [this](int d) { return FromDIP(d); };
     painted = true;
     wxAutoBufferedPaintDC paintDc(this);
     if (keepsViewImage && !tiles.empty()) {
@@ -413,22 +412,11 @@ void TileCanvas::OnPaint(wxPaintEvent&) {
     const bool focused = HasFocus();
     const TileRange shown = VisibleTiles();
     for (int i = shown.first; i < shown.end; ++i) {
-        const wxRect cell = TileRect(i);
-        if (update.Contains(cell) == wxOutRegion) continue;
-        Tile& tile = tiles[static_cast<size_t>(i)];
-        wxRect card = TileCardRect(cell.GetSize(), dip);
-        if (!tile.icon.IsOk()) tile.icon = icons.Icon(U(tile.entry->target), TileIconSize(tileSize, dip));
-        AppTileText& measured = texts.Texts(paintDc, *tile.entry, tileSize, card, fonts, dip);
-        const AppTileLook look = LookOf(i, focused);
-        paintDc.DrawBitmap(cardImages.Image(cell.GetSize(), CardLookOf(look), dip, GetContentScaleFactor()),
-                           cell.GetPosition());
-        DrawAppTile(paintDc, dc, text, cell, tileSize, tile.icon, fonts, measured, look,
-                    look.missing ? cardImages.MissingMark(tileSize, dip, GetContentScaleFactor()) : wxNullBitmap, dip);
+        if (update.Contains(TileRect(i)) != wxOutRegion) DrawTile(i, focused, paintDc, dc, text, paintDc);
     }
 }
 
-void TileCanvas::PaintFromViewImage(wxDC& paintDc) {
-    const DipFn dip = [this](int d) { return FromDIP(d); };
+void TileCanvas::PaintFromViewImage(wxAutoBufferedPaintDC& paintDc) {
     const wxSize client = GetClientSize();
     const double scale = GetContentScaleFactor();
     const int top = ViewTop(*this);
@@ -458,8 +446,19 @@ void TileCanvas::PaintFromViewImage(wxDC& paintDc) {
         if (i < shown.first || i >= shown.end || it->second.rect != TileRect(i)) erased.Union(it->second.rect);
         it = drawnCells.erase(it);
     }
-    std::vector<int> toDraw;
+    // A cell with shapes drawn on it (a drop bar, a hotkey badge) is drawn on the window itself
+    // after the copy, as without the image: on some systems shapes come out a little differently
+    // on an image than on the window.
+    const auto drawnOnWindow = [this](int i) {
+        return (i == dropIndex && dropIndicator != TileDropIndicator::None) ||
+               TileShowsBadge(tileSize, tiles[static_cast<size_t>(i)].entry->hotkey);
+    };
+    std::vector<int> toDraw, onWindow;
     for (int i = shown.first; i < shown.end; ++i) {
+        if (drawnOnWindow(i)) {
+            onWindow.push_back(i);
+            continue;
+        }
         const auto drawn = drawnCells.find(i);
         if (drawn != drawnCells.end() && (erased.IsEmpty() || erased.Contains(drawn->second.rect) == wxOutRegion)) {
             continue;
@@ -480,17 +479,30 @@ void TileCanvas::PaintFromViewImage(wxDC& paintDc) {
         wxGCDC dc(memory);
         PaintText text(memory, dc);
         for (const int i : toDraw) {
-            const wxRect cell = TileRect(i);
-            Tile& tile = tiles[static_cast<size_t>(i)];
-            const wxRect card = TileCardRect(cell.GetSize(), dip);
-            if (!tile.icon.IsOk()) tile.icon = icons.Icon(U(tile.entry->target), TileIconSize(tileSize, dip));
-            AppTileText& measured = texts.Texts(paintDc, *tile.entry, tileSize, card, fonts, dip);
-            const AppTileLook look = LookOf(i, focused);
-            memory.DrawBitmap(cardImages.Image(cell.GetSize(), CardLookOf(look), dip, scale), cell.GetPosition());
-            DrawAppTile(memory, dc, text, cell, tileSize, tile.icon, fonts, measured, look,
-                        look.missing ? cardImages.MissingMark(tileSize, dip, scale) : wxNullBitmap, dip);
-            drawnCells[i] = DrawnCell{tile.entry, cell, look};
+            drawnCells[i] = DrawnCell{tiles[static_cast<size_t>(i)].entry, TileRect(i), LookOf(i, focused)};
+            DrawTile(i, focused, memory, dc, text, paintDc);
         }
     }
     paintDc.DrawBitmap(viewImage, 0, 0);
+    if (onWindow.empty()) return;
+    const wxRegion update = PaintArea(*this, paintDc);
+    wxGCDC dc(paintDc);
+    PaintText text(paintDc, dc);
+    for (const int i : onWindow) {
+        if (update.Contains(TileRect(i)) != wxOutRegion) DrawTile(i, focused, paintDc, dc, text, paintDc);
+    }
+}
+
+void TileCanvas::DrawTile(int index, bool focused, wxDC& plain, wxGCDC& dc, PaintText& text, wxDC& measuring) {
+    const DipFn dip = [this](int d) { return FromDIP(d); };
+    const double scale = GetContentScaleFactor();
+    const wxRect cell = TileRect(index);
+    Tile& tile = tiles[static_cast<size_t>(index)];
+    const wxRect card = TileCardRect(cell.GetSize(), dip);
+    if (!tile.icon.IsOk()) tile.icon = icons.Icon(U(tile.entry->target), TileIconSize(tileSize, dip));
+    AppTileText& measured = texts.Texts(measuring, *tile.entry, tileSize, card, fonts, dip);
+    const AppTileLook look = LookOf(index, focused);
+    plain.DrawBitmap(cardImages.Image(cell.GetSize(), CardLookOf(look), dip, scale), cell.GetPosition());
+    DrawAppTile(plain, dc, text, cell, tileSize, tile.icon, fonts, measured, look,
+                look.missing ? cardImages.MissingMark(tileSize, dip, scale) : wxNullBitmap, dip);
 }

@@ -18,6 +18,10 @@
 #include "ui/main/tile_canvas_input.h"
 #include "ui/main/tile_grid.h"
 
+class PaintText;
+class wxAutoBufferedPaintDC;
+class wxGCDC;
+
 class TileCanvas : public wxScrolledCanvas {
 public:
     using MissingTest = std::function<bool(const AppEntry&)>;
@@ -91,8 +95,10 @@ private:
     bool Missing(int index) const;
     void OnPaint(wxPaintEvent& event);
     // Draws the tiles in view whose cell changed into the view image, then copies it.
-    void PaintFromViewImage(wxDC& dc);
+    void PaintFromViewImage(wxAutoBufferedPaintDC& dc);
     AppTileLook LookOf(int index, bool focused) const;
+    // Draws the tile's cell with plain and dc over it, its texts measured on measuring.
+    void DrawTile(int index, bool focused, wxDC& plain, wxGCDC& dc, PaintText& text, wxDC& measuring);
 
     friend class TileCanvasAccessible;
     friend class TileCanvasInput;
