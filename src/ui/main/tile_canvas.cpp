@@ -393,7 +393,11 @@ void TileCanvas::PrepareTiles(const std::vector<const AppEntry*>& entries) {
 void TileCanvas::OnPaint(wxPaintEvent&) {
     painted = true;
     wxAutoBufferedPaintDC paintDc(this);
-    if (keepsViewImage && !tiles.empty()) {
+    const wxRegion update = PaintArea(*this, paintDc);
+    // The whole view (the page shown again, refilled): from the image, which then changes only
+    // where the page does. A part of it (a tile that changed): on the window alone, leaving the
+    // image as it was, so that it need not be handed to the display again at the next whole view.
+    if (keepsViewImage && !tiles.empty() && update.Contains(wxRect(GetClientSize())) == wxInRegion) {
         PaintFromViewImage(paintDc);
         return;
     }
@@ -408,7 +412,6 @@ void TileCanvas::OnPaint(wxPaintEvent&) {
         text.Draw(emptyText, FromDIP(16), FromDIP(16), ThemeTextMuted);
         return;
     }
-    const wxRegion update = PaintArea(*this, paintDc);
     const bool focused = HasFocus();
     const TileRange shown = VisibleTiles();
     for (int i = shown.first; i < shown.end; ++i) {

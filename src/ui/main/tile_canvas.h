@@ -117,8 +117,9 @@ private:
     TileDropIndicator dropIndicator = TileDropIndicator::None;
     TileCanvasInput input;  // the pointer and keys
 
-    // The view as last drawn, kept by a page that was hidden once (showing it again is then one
-    // copy), with what each cell in it shows; made anew when the view moves or changes size.
+    // The whole view as last painted whole, kept by a page that was hidden once (showing it again
+    // is then one copy), with what each cell in it shows; made anew when the view moves or
+    // changes size. Paints of a part of the view leave it alone.
     struct DrawnCell {
         const AppEntry* entry = nullptr;
         wxRect rect;
