@@ -237,9 +237,7 @@ void AppsPanel::RebuildPages() {
         tabBar->SetSelection(0);
         categoryBook->ChangeSelection(categoryBook->GetPageCount() - 1);
     } else {
-        // Emptied, but what it drew is kept for the next search: its entries stay until the next
-        // load (which clears the page).
-        if (searchPage) searchPage->SetTiles({}, tileSize, doubleClickLaunch);
+        if (searchPage) searchPage->ClearTiles();
         if (selection < categoryPages.size()) {
             FillCategoryPage(selection);
             tabBar->SetSelection(static_cast<int>(selection));

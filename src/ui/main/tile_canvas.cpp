@@ -4,7 +4,6 @@
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/dcgraph.h>
-#include <wx/dcmemory.h>
 
 #include <algorithm>
 #include <unordered_map>
@@ -253,11 +252,7 @@ void TileCanvas::SetTiles(std::vector<const AppEntry*> entries, int size, bool l
     if (HasFocus()) RefreshTile(FocusedTile());
 }
 
-void TileCanvas::ClearTiles() {
-    SetTiles({}, tileSize, input.LaunchOnDoubleClick());
-    drawnCells.clear();
-    viewImage = wxBitmap();
-}
+void TileCanvas::ClearTiles() { SetTiles({}, tileSize, input.LaunchOnDoubleClick()); }
 
 void TileCanvas::SetEmptyText(const wxString& text) {
     emptyText = text;
@@ -354,11 +349,6 @@ bool TileCanvas::Missing(int index) const { return missingTest && missingTest(Ti
 
 wxString TileCanvas::TileTooltipText(int index) const { return TileTooltip(TileEntry(index), Missing(index)); }
 
-bool TileCanvas::Show(bool show) {
-    if (!show && IsShown() && painted) keepsViewImage = true;
-    return wxScrolledCanvas::Show(show);
-}
-
 AppTileLook TileCanvas::LookOf(int index, bool focused) const {
     AppTileLook look;
     look.hovered = index == input.HoveredTile();
@@ -367,14 +357,6 @@ AppTileLook TileCanvas::LookOf(int index, bool focused) const {
     look.drop = index == dropIndex ? dropIndicator : TileDropIndicator::None;
     return look;
 }
-
-namespace {
-
-bool SameLook(const AppTileLook& a, const AppTileLook& b) {
-    return a.hovered == b.hovered && a.focused == b.focused && a.missing == b.missing && a.drop == b.drop;
-}
-
-}  // namespace
 
 void TileCanvas::PrepareTiles(const std::vector<const AppEntry*>& entries) {
     if (entries.empty()) return;
@@ -394,13 +376,6 @@ void TileCanvas::OnPaint(wxPaintEvent&) {
     painted = true;
     wxAutoBufferedPaintDC paintDc(this);
     const wxRegion update = PaintArea(*this, paintDc);
-    // The whole view (the page shown again, refilled): from the image, which then changes only
-    // where the page does. A part of it (a tile that changed): on the window alone, leaving the
-    // image as it was, so that it need not be handed to the display again at the next whole view.
-    if (keepsViewImage && !tiles.empty() && update.Contains(wxRect(GetClientSize())) == wxInRegion) {
-        PaintFromViewImage(paintDc);
-        return;
-    }
     paintDc.SetBackground(wxBrush(ThemeBackground));
     paintDc.Clear();
     wxGCDC dc(paintDc);
@@ -415,83 +390,6 @@ void TileCanvas::OnPaint(wxPaintEvent&) {
     const bool focused = HasFocus();
     const TileRange shown = VisibleTiles();
     for (int i = shown.first; i < shown.end; ++i) {
-        if (update.Contains(TileRect(i)) != wxOutRegion) DrawTile(i, focused, paintDc, dc, text, paintDc);
-    }
-}
-
-void TileCanvas::PaintFromViewImage(wxAutoBufferedPaintDC& paintDc) {
-    const wxSize client = GetClientSize();
-    const double scale = GetContentScaleFactor();
-    const int top = ViewTop(*this);
-    const bool fresh = !viewImage.IsOk() || viewImageSize != client || viewImage.GetScaleFactor() != scale ||
-                       viewImageTop != top || viewImageTileSize != tileSize;
-    if (fresh) {
-        drawnCells.clear();
-        viewImage = wxBitmap();
-        viewImage.CreateScaled(std::max(client.x, 1), std::max(client.y, 1), 24, scale);
-        viewImageSize = client;
-        viewImageTop = top;
-        viewImageTileSize = tileSize;
-    }
-    // The cells that show something else now (or nothing) are drawn again; where one covered more
-    // than it does now, the page's background comes back first, and every cell on that is drawn.
-    const bool focused = HasFocus();
-    const TileRange shown = VisibleTiles();
-    wxRegion erased;
-    for (auto it = drawnCells.begin(); it != drawnCells.end();) {
-        const int i = it->first;
-        const bool same = i >= shown.first && i < shown.end && it->second.entry == tiles[static_cast<size_t>(i)].entry &&
-                          it->second.rect == TileRect(i) && SameLook(it->second.look, LookOf(i, focused));
-        if (same) {
-            ++it;
-            continue;
-        }
-        if (i < shown.first || i >= shown.end || it->second.rect != TileRect(i)) erased.Union(it->second.rect);
-        it = drawnCells.erase(it);
-    }
-    // A cell with shapes drawn on it (a drop bar, a hotkey badge) is drawn on the window itself
-    // after the copy, as without the image: on some systems shapes come out a little differently
-    // on an image than on the window.
-    const auto drawnOnWindow = [this](int i) {
-        return (i == dropIndex && dropIndicator != TileDropIndicator::None) ||
-               TileShowsBadge(tileSize, tiles[static_cast<size_t>(i)].entry->hotkey);
-    };
-    std::vector<int> toDraw, onWindow;
-    for (int i = shown.first; i < shown.end; ++i) {
-        if (drawnOnWindow(i)) {
-            onWindow.push_back(i);
-            continue;
-        }
-        const auto drawn = drawnCells.find(i);
-        if (drawn != drawnCells.end() && (erased.IsEmpty() || erased.Contains(drawn->second.rect) == wxOutRegion)) {
-            continue;
-        }
-        toDraw.push_back(i);
-    }
-    if (fresh || !erased.IsEmpty() || !toDraw.empty()) {
-        wxMemoryDC memory(viewImage);
-        memory.SetFont(GetFont());
-        memory.SetBackground(wxBrush(ThemeBackground));
-        if (fresh) {
-            memory.Clear();
-        } else {
-            memory.SetPen(*wxTRANSPARENT_PEN);
-            memory.SetBrush(wxBrush(ThemeBackground));
-            for (wxRegionIterator r(erased); r; ++r) memory.DrawRectangle(r.GetRect());
-        }
-        wxGCDC dc(memory);
-        PaintText text(memory, dc);
-        for (const int i : toDraw) {
-            drawnCells[i] = DrawnCell{tiles[static_cast<size_t>(i)].entry, TileRect(i), LookOf(i, focused)};
-            DrawTile(i, focused, memory, dc, text, paintDc);
-        }
-    }
-    paintDc.DrawBitmap(viewImage, 0, 0);
-    if (onWindow.empty()) return;
-    const wxRegion update = PaintArea(*this, paintDc);
-    wxGCDC dc(paintDc);
-    PaintText text(paintDc, dc);
-    for (const int i : onWindow) {
         if (update.Contains(TileRect(i)) != wxOutRegion) DrawTile(i, focused, paintDc, dc, text, paintDc);
     }
 }

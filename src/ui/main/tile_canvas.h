@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
 #include <vector>
 
 #include <wx/scrolwin.h>
@@ -19,7 +18,6 @@
 #include "ui/main/tile_grid.h"
 
 class PaintText;
-class wxAutoBufferedPaintDC;
 class wxGCDC;
 
 class TileCanvas : public wxScrolledCanvas {
@@ -36,8 +34,6 @@ public:
     // launchOnDoubleClick false: a single click launches. The focused tile stays on the same
     // entry when it is still there.
     void SetTiles(std::vector<const AppEntry*> entries, int size, bool launchOnDoubleClick);
-    // No tiles, and nothing kept of how they were drawn (their entries may go now). SetTiles
-    // with no entries keeps that, for entries that stay.
     void ClearTiles();
     // Drawn where a page without tiles would show them.
     void SetEmptyText(const wxString& text);
@@ -78,9 +74,6 @@ public:
     // Gets the icons, texts and name images of these entries ready as tiles of this page's size
     // and of a full cell would have them, before any page shows them (drawing nothing).
     void PrepareTiles(const std::vector<const AppEntry*>& entries);
-    // A page hidden after it was seen is likely shown again: from then on it keeps its view as
-    // one image.
-    bool Show(bool show = true) override;
 
 private:
     struct Tile {
@@ -94,8 +87,6 @@ private:
     void RefreshTile(int index);
     bool Missing(int index) const;
     void OnPaint(wxPaintEvent& event);
-    // Draws the tiles in view whose cell changed into the view image, then copies it.
-    void PaintFromViewImage(wxAutoBufferedPaintDC& dc);
     AppTileLook LookOf(int index, bool focused) const;
     // Draws the tile's cell with plain and dc over it, its texts measured on measuring.
     void DrawTile(int index, bool focused, wxDC& plain, wxGCDC& dc, PaintText& text, wxDC& measuring);
@@ -117,19 +108,5 @@ private:
     TileDropIndicator dropIndicator = TileDropIndicator::None;
     TileCanvasInput input;  // the pointer and keys
 
-    // The whole view as last painted whole, kept by a page that was hidden once (showing it again
-    // is then one copy), with what each cell in it shows; made anew when the view moves or
-    // changes size. Paints of a part of the view leave it alone.
-    struct DrawnCell {
-        const AppEntry* entry = nullptr;
-        wxRect rect;
-        AppTileLook look;
-    };
-    bool keepsViewImage = false;
-    bool painted = false;
-    wxBitmap viewImage;
-    wxSize viewImageSize;
-    int viewImageTop = -1;
-    int viewImageTileSize = 0;
-    std::unordered_map<int, DrawnCell> drawnCells;  // by tile index
+    bool painted = false;  // since the page was made
 };
