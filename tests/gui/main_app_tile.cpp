@@ -82,7 +82,7 @@ TEST(MainAppTile, ATileOnAScaledDisplayKeepsItsNameAndIconInsideItsCard) {
             memory.DrawBitmap(cards.Image(cell.GetSize(), AppTileCardLook::Normal, dip, scale), cell.GetPosition());
             wxGCDC dc(memory);
             PaintText text(memory, dc);
-            DrawAppTile(memory, dc, text, cell, tileSize, icon, fonts, texts, AppTileLook{}, dip, scale);
+            DrawAppTile(memory, dc, text, cell, tileSize, icon, fonts, texts, AppTileLook{}, wxNullBitmap, dip, scale);
         }
         const wxImage shot = target.ConvertToImage();
         ASSERT_EQ(shot.GetWidth(), ScreenPixels(area.x, scale));

@@ -37,7 +37,6 @@ TEST_F(MainFrameTest, PagesTabsAndTilesFollowTheStore) {
     EXPECT_EQ(MainFrameProbe::ShownPage(f), canvases[1]);
     EXPECT_EQ(Names(MainFrameProbe::ShownTiles(f)), (std::vector<std::string>{"Beta", "Alpha"}));
     EXPECT_EQ(canvases[0], nullptr) << "a page is made when first shown";
-    EXPECT_EQ(AppsPanelProbe::SearchPage(f.AppsWorkspace()), nullptr) << "the results page at the first search";
     EXPECT_TRUE(MainFrameProbe::TargetMissing(f, gone));
     EXPECT_FALSE(MainFrameProbe::TargetMissing(f, beta));
     // "&" in a category name shows as it is.
@@ -59,6 +58,35 @@ TEST_F(MainFrameTest, PagesTabsAndTilesFollowTheStore) {
             EXPECT_EQ(canvases[i]->TileEntry(t).category_id, f.AppsWorkspace().Catalog().Categories()[i].id);
         }
     }
+}
+
+TEST_F(MainFrameTest, TheFirstSearchIsMadeReadyWhileTheShownWindowIsIdle) {
+    // Started hidden, nothing is made ahead; shown and painted, the idle window ranks the apps,
+    // makes the results page (hidden) and measures the names the first letter shows, so that
+    // the letter only fills the page.
+    for (const char* name : {"Alpha", "Beta", "Gamma", "Delta"}) AddApp(name, MakeFile(std::string(name) + ".exe"), 1);
+    MainFrame& f = Open(true);
+    for (int i = 0; i < 5; ++i) wxTheApp->ProcessIdle();
+    EXPECT_EQ(AppsPanelProbe::SearchPage(f.AppsWorkspace()), nullptr);
+    EXPECT_FALSE(f.AppsWorkspace().Catalog().Ranked());
+
+    f.Show();
+    ASSERT_TRUE(guitest::PumpUntil([&] {
+        wxTheApp->ProcessIdle();
+        return AppsPanelProbe::SearchPage(f.AppsWorkspace()) && AppsPanelProbe::TileTextCount(f.AppsWorkspace()) >= 4;
+    }));
+    TileCanvas* results = AppsPanelProbe::SearchPage(f.AppsWorkspace());
+    EXPECT_FALSE(results->IsShown());
+    EXPECT_TRUE(f.AppsWorkspace().Catalog().Ranked());
+    EXPECT_NE(MainFrameProbe::ShownPage(f), results);
+    const size_t measured = AppsPanelProbe::TileTextCount(f.AppsWorkspace());
+
+    MainFrameProbe::Search(f)->SetValue("a");
+    EXPECT_EQ(MainFrameProbe::ShownPage(f), results);
+    EXPECT_EQ(Names(MainFrameProbe::ShownTiles(f)), (std::vector<std::string>{"Alpha", "Beta", "Delta", "Gamma"}));
+    guitest::CaptureClient(results);
+    // The last tile is widened to the row's end: only its name is measured again.
+    EXPECT_LE(AppsPanelProbe::TileTextCount(f.AppsWorkspace()), measured + 1);
 }
 
 TEST_F(MainFrameTest, SearchShowsOneRankedPageAndClearingItReturnsWithoutRefilling) {

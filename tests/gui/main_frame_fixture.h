@@ -49,6 +49,7 @@ struct AppsPanelProbe {
     static void SetCategory(AppsPanel& p, int64_t id) { p.catalog.SelectCategory(id); }
     static const std::vector<TileCanvas*>& CategoryPages(const AppsPanel& p) { return p.categoryPages; }
     static TileCanvas* SearchPage(const AppsPanel& p) { return p.searchPage; }
+    static size_t TileTextCount(const AppsPanel& p) { return p.tileTexts.Count(); }
     // The page on screen.
     static TileCanvas* ShownPage(const AppsPanel& p) { return p.CurrentPage(); }
     // The entries of the shown page's tiles, in page order.

@@ -11,6 +11,7 @@
 #include <wx/region.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -478,6 +479,71 @@ TEST_F(KitTileCanvas, RefillingRepaintsTheTilesThatChangedAndNoOther) {
         }
     }
     EXPECT_EQ(differing, 0);
+}
+
+TEST_F(KitTileCanvas, APageShownAgainShowsWhatAPageMadeNowShows) {
+    // Hidden after it painted, a page keeps its view as one image and draws only the cells that
+    // changed into it: whatever changed while it was hidden shows as on a page filled so afresh,
+    // a last tile that widened or went included.
+    std::vector<int64_t> missingIds;
+    const auto missingTest = [&missingIds](const AppEntry& e) {
+        return std::find(missingIds.begin(), missingIds.end(), e.id) != missingIds.end();
+    };
+    const wxSize pageSize = host->FromDIP(wxSize(216, 144));
+    TileCanvas* canvas = Make(64, false, false, true, 6, pageSize);
+    canvas->SetMissingTest(missingTest);
+    std::vector<const AppEntry*> all;
+    for (int i = 0; i < canvas->TileCount(); ++i) all.push_back(&canvas->TileEntry(i));
+    guitest::CaptureClient(canvas);
+    std::vector<const AppEntry*> shown = all;
+    int dropTile = -1;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}},
+        {"a mark",
+         [&] {
+             missingIds = {9};
+             canvas->MissingMarksChanged();
+         }},
+        {"a drop bar", [&] { canvas->SetDropIndicator(dropTile = 2, TileDropIndicator::After); }},
+        {"fewer tiles, the last widened",
+         [&] {
+             shown.assign(all.begin(), all.begin() + 4);
+             canvas->SetTiles(shown, 64, false);
+             dropTile = -1;
+         }},
+        {"the tiles back, no mark",
+         [&] {
+             shown = all;
+             canvas->SetTiles(shown, 64, false);
+             missingIds.clear();
+             canvas->MissingMarksChanged();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        canvas->Hide();
+        c.change();
+        canvas->Show();
+        const wxImage actual = guitest::CaptureClient(canvas);
+        TileCanvas* fresh = Make(64, false, false, true, 0, pageSize);
+        fresh->SetMissingTest(missingTest);
+        fresh->SetTiles(shown, 64, false);
+        if (dropTile >= 0) fresh->SetDropIndicator(dropTile, TileDropIndicator::After);
+        const wxImage expected = guitest::CaptureClient(fresh);
+        fresh->Destroy();
+        ASSERT_EQ(actual.GetSize(), expected.GetSize());
+        int differing = 0;
+        for (int y = 0; y < actual.GetHeight(); ++y) {
+            for (int x = 0; x < actual.GetWidth(); ++x) {
+                differing += !guitest::ColourNear(guitest::PixelAt(actual, x, y), guitest::PixelAt(expected, x, y));
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 TEST_F(KitTileCanvas, TheHotkeyBadgeAppearsOnLargeTilesOnly) {

@@ -87,13 +87,15 @@ const AppEntry* AppCatalog::FindApp(int64_t id) const {
 
 AppPage AppCatalog::AppsOfCategory(int64_t categoryId) const { return CategoryAppEntries(apps, categoryId); }
 
-AppPage AppCatalog::SearchApps(const wxString& query) const {
+const AppPage& AppCatalog::RankedApps() const {
     if (!rankedValid) {
         rankedApps = RankAppEntries(apps);
         rankedValid = true;
     }
-    return FilterRankedEntries(rankedApps, query);
+    return rankedApps;
 }
+
+AppPage AppCatalog::SearchApps(const wxString& query) const { return FilterRankedEntries(RankedApps(), query); }
 
 std::vector<AppEntry> AppCatalog::FrequentApps(size_t limit) const { return FrequentAppEntries(apps, limit); }
 

@@ -62,6 +62,9 @@ public:
 
     AppPage AppsOfCategory(int64_t categoryId) const;
     AppPage SearchApps(const wxString& query) const;
+    // Every app in rank order, as a search filters it; ranked here unless it still is.
+    const AppPage& RankedApps() const;
+    bool Ranked() const { return rankedValid; }
     std::vector<AppEntry> FrequentApps(size_t limit) const;
 
     // Fills the pages for the search field's text: blanks only give one page per category, in
@@ -86,8 +89,8 @@ private:
     std::unordered_set<int64_t> missingTargetIds;
     std::unordered_set<int64_t> launchFoundMissing;  // by launches since the last load
     std::vector<AppPage> pageApps;
-    // Every app in rank order, made at the first search after a load or a launch: a search then
-    // only filters it.
+    // Every app in rank order, made by the first search after a load or a launch (or before it,
+    // while the window is idle): a search then only filters it.
     mutable AppPage rankedApps;
     mutable bool rankedValid = false;
     int64_t selectedCategoryId = 0;

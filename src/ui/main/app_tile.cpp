@@ -4,8 +4,10 @@
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
+#include <wx/image.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/hotkey.h"
 #include "ui/kit/ellipsis.h"
@@ -84,6 +86,7 @@ const wxBitmap& AppTileCardImages::Image(const wxSize& cell, AppTileCardLook loo
                                          const WindowScale& scale) {
     if (!(scale == imagesScale)) {
         images.clear();
+        missingMarks.clear();
         imagesScale = scale;
     }
     wxBitmap& image = images[{cell.x, cell.y, static_cast<int>(look)}];
@@ -93,6 +96,52 @@ const wxBitmap& AppTileCardImages::Image(const wxSize& cell, AppTileCardLook loo
         wxGCDC dc(memory);
         DrawAppTileCard(dc, cell, look, dip);
     }
+    return image;
+}
+
+namespace {
+
+// The mark's square reaches this far beyond its circle, for the circle's smoothed edge.
+constexpr int kMarkMargin = 2;
+
+}  // namespace
+
+wxPoint MissingMarkOrigin(const TileMissingMark& mark) {
+    return wxPoint(mark.centre.x - mark.radius - kMarkMargin, mark.centre.y - mark.radius - kMarkMargin);
+}
+
+const wxBitmap& AppTileCardImages::MissingMark(int tileSize, const DipFn& dip, const WindowScale& scale) {
+    if (!(scale == imagesScale)) {
+        images.clear();
+        missingMarks.clear();
+        imagesScale = scale;
+    }
+    wxBitmap& image = missingMarks[tileSize];
+    if (image.IsOk()) return image;
+    // The mark of a card at the origin, drawn shifted by whole pixels onto the square.
+    const TileMissingMark mark = ComputeTileMissingMark(wxRect(0, 0, dip(tileSize), dip(tileSize)), tileSize, dip);
+    const wxPoint origin = MissingMarkOrigin(mark);
+    const int side = 2 * (mark.radius + kMarkMargin) + 1;
+    // Drawn onto an image with alpha, which every toolkit's graphics context keeps transparent.
+    const int pixels = static_cast<int>(std::ceil(side * scale.pixels));
+    wxImage square(pixels, pixels);
+    square.Clear(0);
+    square.InitAlpha();
+    std::fill_n(square.GetAlpha(), static_cast<size_t>(pixels) * static_cast<size_t>(pixels), 0);
+    {
+        wxGraphicsContext* gc = wxGraphicsContext::Create(square);
+        gc->Scale(scale.pixels, scale.pixels);
+        wxGCDC dc(gc);
+        const int cx = mark.centre.x - origin.x, cy = mark.centre.y - origin.y, r = mark.radius;
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(kMissingMark));
+        dc.DrawCircle(cx, cy, r);
+        dc.SetPen(wxPen(*wxWHITE, dip(2), wxPENSTYLE_SOLID));
+        dc.DrawLine(cx, cy - r / 2, cx, cy + r / 6);
+        dc.DrawPoint(cx, cy + r / 2 + dip(1));
+    }
+    // Copied at its window size, as the icons are (AtWindowScale).
+    image = wxBitmap(square, 32, scale.pixels);
     return image;
 }
 
@@ -125,9 +174,14 @@ const wxBitmap& NameImage(AppTileText& texts, const AppTileFonts& fonts, AppTile
 
 }  // namespace
 
+void PrepareAppTileNameImage(AppTileText& texts, const AppTileFonts& fonts, AppTileCardLook look,
+                             const WindowScale& scale) {
+    if (!texts.name.empty()) NameImage(texts, fonts, look, scale);
+}
+
 void DrawAppTile(wxDC& plain, wxGCDC& dc, PaintText& text, const wxRect& cell, int tileSize, const wxBitmap& icon,
-                 const AppTileFonts& fonts, AppTileText& texts, const AppTileLook& look, const DipFn& dip,
-                 const WindowScale& scale) {
+                 const AppTileFonts& fonts, AppTileText& texts, const AppTileLook& look, const wxBitmap& missingMark,
+                 const DipFn& dip, const WindowScale& scale) {
     wxRect card = TileCardRect(cell.GetSize(), dip);
     card.Offset(cell.GetPosition());
 
@@ -149,16 +203,8 @@ void DrawAppTile(wxDC& plain, wxGCDC& dc, PaintText& text, const wxRect& cell, i
         }
     }
 
-    if (look.missing) {
-        const TileMissingMark mark = ComputeTileMissingMark(card, tileSize, dip);
-        const int cx = mark.centre.x, cy = mark.centre.y, r = mark.radius;
-        dc.SetPen(*wxTRANSPARENT_PEN);
-        dc.SetBrush(wxBrush(kMissingMark));
-        dc.DrawCircle(cx, cy, r);
-        dc.SetPen(wxPen(*wxWHITE, dip(2), wxPENSTYLE_SOLID));
-        dc.DrawLine(cx, cy - r / 2, cx, cy + r / 6);
-        dc.DrawPoint(cx, cy + r / 2 + dip(1));
-    }
+    if (look.missing)
+        plain.DrawBitmap(missingMark, MissingMarkOrigin(ComputeTileMissingMark(card, tileSize, dip)), true);
 
     if (look.drop != TileDropIndicator::None) {
         const int x = TileDropBarX(card, look.drop, dip);

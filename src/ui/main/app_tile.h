@@ -105,6 +105,9 @@ struct AppTileLook {
 // The card under a tile's contents: its outline and fill follow the hover and the focus.
 enum class AppTileCardLook { Normal = 0, Hovered = 1, Focused = 2 };
 AppTileCardLook CardLookOf(const AppTileLook& look);
+// Makes the name's image on the card's fill of that look ahead of the tile's first paint.
+void PrepareAppTileNameImage(AppTileText& texts, const AppTileFonts& fonts, AppTileCardLook look,
+                             const WindowScale& scale);
 // Paints a whole cell at (0, 0): the page's background, the card's shadow, fill and outline.
 void DrawAppTileCard(wxGCDC& dc, const wxSize& cell, AppTileCardLook look, const DipFn& dip);
 // The cells with their cards, drawn once per cell size, look and window scale, then copied for every
@@ -112,17 +115,27 @@ void DrawAppTileCard(wxGCDC& dc, const wxSize& cell, AppTileCardLook look, const
 class AppTileCardImages {
 public:
     const wxBitmap& Image(const wxSize& cell, AppTileCardLook look, const DipFn& dip, const WindowScale& scale);
-    void Clear() { images.clear(); }
+    // The missing-target mark on a transparent square, drawn once per tile size and window scale;
+    // it goes at MissingMarkOrigin.
+    const wxBitmap& MissingMark(int tileSize, const DipFn& dip, const WindowScale& scale);
+    void Clear() {
+        images.clear();
+        missingMarks.clear();
+    }
     size_t Count() const { return images.size(); }
 
 private:
     std::map<std::tuple<int, int, int>, wxBitmap> images;
+    std::map<int, wxBitmap> missingMarks;  // by tile size
     WindowScale imagesScale;
 };
+// Where the square of MissingMark goes for a mark.
+wxPoint MissingMarkOrigin(const TileMissingMark& mark);
 
 // Paints one tile's contents (icon, texts, marks) over its card; texts measured for this cell's
 // card. plain is the DC under dc, which copies the icon without converting it first; scale is the
-// window's, at which the name is drawn once and the icon was made (AtWindowScale).
+// window's, at which the name is drawn once and the icon was made (AtWindowScale). missingMark is
+// AppTileCardImages::MissingMark's, used when look.missing.
 void DrawAppTile(wxDC& plain, wxGCDC& dc, PaintText& text, const wxRect& cell, int tileSize, const wxBitmap& icon,
-                 const AppTileFonts& fonts, AppTileText& texts, const AppTileLook& look, const DipFn& dip,
-                 const WindowScale& scale);
+                 const AppTileFonts& fonts, AppTileText& texts, const AppTileLook& look, const wxBitmap& missingMark,
+                 const DipFn& dip, const WindowScale& scale);

@@ -87,6 +87,38 @@ void AppsPanel::BuildControls() {
     tabBar->SetOnAdd([this] { editor.AddCategory(); });
     tabBar->SetOnContextMenu([this](int, const wxPoint&) { editor.ShowCategoryMenu(tabBar); });
     tabBar->SetOnReorder([this](int from, int to, bool after) { editor.ReorderCategories(from, to, after); });
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        if (PrepareSearchStep()) event.RequestMore();
+        event.Skip();
+    });
+}
+
+bool AppsPanel::PrepareSearchStep() {
+    // Only once the page shown has painted, so that none of this delays it; nothing while
+    // searching (the search made it all) or hidden.
+    TileCanvas* shown = categoryBook ? CurrentPage() : nullptr;
+    if (!shown || shown == searchPage || !shown->Painted() || !IsShownOnScreen() || catalog.Searching()) return false;
+    if (!catalog.Ranked()) {
+        catalog.RankedApps();
+        searchPreparedUpTo = 0;
+        return true;
+    }
+    if (!searchPage) {
+        searchPage = CreatePage(false);
+        searchPage->Hide();
+        categoryBook->AddPage(searchPage, U("搜索结果"), false);
+        return true;
+    }
+    // A first letter shows the best ranked apps that hold it: a few screens of them are ready.
+    const AppPage& ranked = catalog.RankedApps();
+    const TileRange view = shown->VisibleTiles();
+    const size_t wanted = std::min(ranked.size(), static_cast<size_t>(std::max(view.end - view.first, 1)) * 2);
+    if (searchPreparedUpTo >= wanted) return false;
+    const size_t end = std::min(wanted, searchPreparedUpTo + 16);
+    shown->PrepareTiles(AppPage(ranked.begin() + static_cast<std::ptrdiff_t>(searchPreparedUpTo),
+                                ranked.begin() + static_cast<std::ptrdiff_t>(end)));
+    searchPreparedUpTo = end;
+    return searchPreparedUpTo < wanted;
 }
 
 wxWindow* AppsPanel::Owner() const { return wxGetTopLevelParent(const_cast<AppsPanel*>(this)); }
@@ -158,6 +190,7 @@ void AppsPanel::LoadApps() {
     }
     if (searchPage) searchPage->ClearTiles();
     ++appsGeneration;
+    searchPreparedUpTo = 0;
     icons.Clear();      // a reload may follow changes made to the targets outside the program
     tileTexts.Clear();  // they belong to the entries about to be replaced
     if (const Status loaded = catalog.LoadApps(appRepository); !loaded) {

@@ -103,6 +103,10 @@ private:
     void FillCategoryPage(size_t index);
     TileCanvas* CurrentPage() const;
     void OnTabSelected(int index);
+    // One step of getting the first search ready while the program is idle after the first
+    // paint: the ranking, the results page, then the icons and texts of the best ranked apps, a
+    // few at a time. True while steps are left.
+    bool PrepareSearchStep();
     // The tiles' missing-target marks, once the check of the last load has answered.
     void ShowMissingMarks();
     void FocusFirstTile();
@@ -131,6 +135,7 @@ private:
     wxSimplebook* categoryBook = nullptr;
     StatusLine* statusText = nullptr;
     bool rebuildingPages = false;
+    size_t searchPreparedUpTo = 0;  // of the ranking, since the last load
     int tileSize = 64;
     bool doubleClickLaunch = true;
 };

@@ -349,25 +349,6 @@ bool TileCanvas::Missing(int index) const { return missingTest && missingTest(Ti
 
 wxString TileCanvas::TileTooltipText(int index) const { return TileTooltip(TileEntry(index), Missing(index)); }
 
-void TileCanvas::DrawTile(wxDC& plain, wxGCDC& dc, PaintText& text, int index, const wxRect& cell,
-                          const WindowScale& scale) {
-    const DipFn dip = [this](int d) { return FromDIP(d); };
-    Tile& tile = tiles[static_cast<size_t>(index)];
-    const wxRect card = TileCardRect(cell.GetSize(), dip);
-    if (!tile.icon.IsOk()) {
-        const int side = ScreenPixels(TileIconSize(tileSize, dip), scale);
-        tile.icon = AtWindowScale(icons.Icon(U(tile.entry->target), side), scale);
-    }
-    AppTileText& measured = texts.Texts(plain, *tile.entry, tileSize, card, fonts, dip);
-    AppTileLook look;
-    look.hovered = index == input.HoveredTile();
-    look.focused = HasFocus() && index == focusIndex;
-    look.missing = Missing(index);
-    look.drop = index == dropIndex ? dropIndicator : TileDropIndicator::None;
-    plain.DrawBitmap(cardImages.Image(cell.GetSize(), CardLookOf(look), dip, scale), cell.GetPosition());
-    DrawAppTile(plain, dc, text, cell, tileSize, tile.icon, fonts, measured, look, dip, scale);
-}
-
 // A repaint goes through every window around the tiles too (on GTK), several times what the two
 // tiles cost: where the platform allows it they are drawn here and now instead, straight onto the
 // window in the order a repaint draws them, so that they come out with the same pixels.
@@ -387,13 +368,39 @@ void TileCanvas::RedrawTiles(int first, int second) {
     wxGCDC dc(screen);
     PaintText text(screen, dc);
     const WindowScale scale = ScaleOf(*this);
+    const bool focused = HasFocus();
     for (int k = 0; k < 2; ++k) {
-        if (rects[k].Intersects(view)) DrawTile(screen, dc, text, indices[k], rects[k], scale);
+        if (rects[k].Intersects(view)) DrawTile(indices[k], focused, screen, dc, text, scale);
+    }
+}
+
+AppTileLook TileCanvas::LookOf(int index, bool focused) const {
+    AppTileLook look;
+    look.hovered = index == input.HoveredTile();
+    look.focused = focused && index == focusIndex;
+    look.missing = Missing(index);
+    look.drop = index == dropIndex ? dropIndicator : TileDropIndicator::None;
+    return look;
+}
+
+void TileCanvas::PrepareTiles(const std::vector<const AppEntry*>& entries) {
+    if (entries.empty()) return;
+    const DipFn dip = [this](int d) { return FromDIP(d); };
+    wxClientDC dc(this);
+    const int cell = FromDIP(tileSize);
+    const wxRect card = TileCardRect(wxSize(cell, cell), dip);
+    const WindowScale scale = ScaleOf(*this);
+    for (const AppEntry* entry : entries) {
+        icons.Icon(U(entry->target), ScreenPixels(TileIconSize(tileSize, dip), scale));
+        AppTileText& measured = texts.Texts(dc, *entry, tileSize, card, fonts, dip);
+        if (TileShowsName(tileSize)) PrepareAppTileNameImage(measured, fonts, AppTileCardLook::Normal, scale);
     }
 }
 
 void TileCanvas::OnPaint(wxPaintEvent&) {
+    painted = true;
     wxAutoBufferedPaintDC paintDc(this);
+    const wxRegion update = PaintArea(*this, paintDc);
     paintDc.SetBackground(wxBrush(ThemeBackground));
     paintDc.Clear();
     wxGCDC dc(paintDc);
@@ -405,12 +412,26 @@ void TileCanvas::OnPaint(wxPaintEvent&) {
         text.Draw(emptyText, FromDIP(16), FromDIP(16), ThemeTextMuted);
         return;
     }
-    const wxRegion update = PaintArea(*this, paintDc);
+    const bool focused = HasFocus();
     const TileRange shown = VisibleTiles();
     const WindowScale scale = ScaleOf(*this);
     for (int i = shown.first; i < shown.end; ++i) {
-        const wxRect cell = TileRect(i);
-        if (update.Contains(cell) == wxOutRegion) continue;
-        DrawTile(paintDc, dc, text, i, cell, scale);
+        if (update.Contains(TileRect(i)) != wxOutRegion) DrawTile(i, focused, paintDc, dc, text, scale);
     }
+}
+
+void TileCanvas::DrawTile(int index, bool focused, wxDC& plain, wxGCDC& dc, PaintText& text, const WindowScale& scale) {
+    const DipFn dip = [this](int d) { return FromDIP(d); };
+    const wxRect cell = TileRect(index);
+    Tile& tile = tiles[static_cast<size_t>(index)];
+    const wxRect card = TileCardRect(cell.GetSize(), dip);
+    if (!tile.icon.IsOk()) {
+        const int side = ScreenPixels(TileIconSize(tileSize, dip), scale);
+        tile.icon = AtWindowScale(icons.Icon(U(tile.entry->target), side), scale);
+    }
+    AppTileText& measured = texts.Texts(plain, *tile.entry, tileSize, card, fonts, dip);
+    const AppTileLook look = LookOf(index, focused);
+    plain.DrawBitmap(cardImages.Image(cell.GetSize(), CardLookOf(look), dip, scale), cell.GetPosition());
+    DrawAppTile(plain, dc, text, cell, tileSize, tile.icon, fonts, measured, look,
+                look.missing ? cardImages.MissingMark(tileSize, dip, scale) : wxNullBitmap, dip, scale);
 }

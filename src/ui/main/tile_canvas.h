@@ -69,6 +69,11 @@ public:
     const TileGrid& Grid() const { return grid; }
 
     bool AcceptsFocus() const override { return !tiles.empty(); }
+    // Whether the page has painted since it was made.
+    bool Painted() const { return painted; }
+    // Gets the icons, texts and name images of these entries ready as tiles of this page's size
+    // and of a full cell would have them, before any page shows them (drawing nothing).
+    void PrepareTiles(const std::vector<const AppEntry*>& entries);
 
 private:
     struct Tile {
@@ -83,10 +88,12 @@ private:
     // Draws the two tiles whose look changed (a hover change; -1 for none) at once where the
     // platform allows it, else asks for their repaint.
     void RedrawTiles(int first, int second);
-    // Paints tile index in cell, as the page shows it now.
-    void DrawTile(wxDC& plain, wxGCDC& dc, PaintText& text, int index, const wxRect& cell, const WindowScale& scale);
     bool Missing(int index) const;
     void OnPaint(wxPaintEvent& event);
+    AppTileLook LookOf(int index, bool focused) const;
+    // Paints tile index in its cell as the page shows it now, with plain and dc over it; focused:
+    // whether the page has the focus.
+    void DrawTile(int index, bool focused, wxDC& plain, wxGCDC& dc, PaintText& text, const WindowScale& scale);
 
     friend class TileCanvasAccessible;
     friend class TileCanvasInput;
@@ -104,4 +111,6 @@ private:
     int dropIndex = -1;
     TileDropIndicator dropIndicator = TileDropIndicator::None;
     TileCanvasInput input;  // the pointer and keys
+
+    bool painted = false;  // since the page was made
 };
