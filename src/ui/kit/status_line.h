@@ -15,6 +15,8 @@ public:
     // Drawn as it is ("&" included).
     void SetText(const wxString& text);
     const wxString& Text() const { return text_; }
+    // Measured the first time it is asked for, or with the first text, whichever comes first.
+    wxSize GetMinSize() const override;
 
 protected:
     wxSize DoGetBestSize() const override { return GetMinSize(); }
@@ -24,5 +26,6 @@ private:
     void OnPaint(wxPaintEvent& event);
 
     wxString text_;
-    int tallestText_ = 0;  // the height of the tallest text shown, as the DC measures it
+    int tallestText_ = 0;
+    bool measured_ = false;  // the empty line's height is the minimum size  // the height of the tallest text shown, as the DC measures it
 };
