@@ -18,6 +18,7 @@ StatusLine::StatusLine(wxWindow* parent)
     wxFont font = GetFont();
     font.SetPointSize(std::max(8, font.GetPointSize() - 1));
     SetFont(font);
+    SetMinSize(wxSize(-1, NativeLabelHeight(wxString())));
     Bind(wxEVT_PAINT, &StatusLine::OnPaint, this);
 }
 
@@ -35,7 +36,7 @@ void StatusLine::SetText(const wxString& text) {
     if (textHeight > tallestText_) {
         tallestText_ = textHeight;
         const int height = NativeLabelHeight(text_);
-        if (height > wxWindow::GetMinSize().y) {
+        if (height > GetMinSize().y) {
             SetMinSize(wxSize(-1, height));
             InvalidateBestSize();
             if (GetParent()) GetParent()->Layout();
@@ -44,30 +45,17 @@ void StatusLine::SetText(const wxString& text) {
     Refresh();
 }
 
-wxSize StatusLine::GetMinSize() const {
-    if (!measured_) const_cast<StatusLine*>(this)->NativeLabelHeight(wxString());
-    return wxWindow::GetMinSize();
-}
-
 int StatusLine::NativeLabelHeight(const wxString& text) {
     // The line is as tall as a label of the toolkit's would be (Windows gives one a pixel below
-    // its text); one is made only to be measured. Making it costs more than measuring, so the
-    // empty line's height, the least, is measured with the first text by the same label.
-    auto* label = new wxStaticText(this, wxID_ANY, wxString());
-    label->SetFont(GetFont());
-    if (!measured_) {
-        measured_ = true;
-        label->SetLabelText(wxString());  // the font reaches the label's layout with its text
-        SetMinSize(wxSize(-1, label->GetBestSize().y));
+    // its text). One is kept hidden only to be measured: making it costs more than measuring.
+    if (!measure_) {
+        measure_ = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, "measure");
+        measure_->Hide();
     }
-    int height = wxWindow::GetMinSize().y;
-    if (!text.empty()) {
-        label->SetLabelText(text);
-        label->InvalidateBestSize();
-        height = label->GetBestSize().y;
-    }
-    label->Destroy();
-    return height;
+    measure_->SetFont(GetFont());
+    measure_->SetLabelText(text);
+    measure_->InvalidateBestSize();
+    return measure_->GetBestSize().y;
 }
 
 void StatusLine::OnPaint(wxPaintEvent&) {

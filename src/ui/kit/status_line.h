@@ -6,6 +6,8 @@
 #include <wx/string.h>
 #include <wx/window.h>
 
+class wxStaticText;
+
 class StatusLine : public wxWindow {
 public:
     explicit StatusLine(wxWindow* parent);
@@ -15,8 +17,6 @@ public:
     // Drawn as it is ("&" included).
     void SetText(const wxString& text);
     const wxString& Text() const { return text_; }
-    // Measured the first time it is asked for, or with the first text, whichever comes first.
-    wxSize GetMinSize() const override;
 
 protected:
     wxSize DoGetBestSize() const override { return GetMinSize(); }
@@ -27,5 +27,5 @@ private:
 
     wxString text_;
     int tallestText_ = 0;
-    bool measured_ = false;  // the empty line's height is the minimum size  // the height of the tallest text shown, as the DC measures it
+    wxStaticText* measure_ = nullptr;  // hidden, only measured  // the height of the tallest text shown, as the DC measures it
 };
