@@ -53,7 +53,8 @@ TEST_F(KitStatusLine, IsAsTallAsTheLabelOfItsTallestText) {
         host->Layout();
         EXPECT_EQ(line->GetMinSize().y, expected);
         EXPECT_EQ(line->GetSize().y, expected);
-        for (const wxWindow* child : line->GetChildren()) EXPECT_FALSE(child->IsShown());  // nothing drawn over the line
+        for (const wxWindow* child : line->GetChildren())
+            EXPECT_FALSE(child->IsShown());  // nothing drawn over the line
         host->SetSizer(nullptr);
         line->Destroy();
     }

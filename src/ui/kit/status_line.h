@@ -26,6 +26,6 @@ private:
     void OnPaint(wxPaintEvent& event);
 
     wxString text_;
-    int tallestText_ = 0;
-    wxStaticText* measure_ = nullptr;  // hidden, only measured  // the height of the tallest text shown, as the DC measures it
+    int tallestText_ = 0;              // the height of the tallest text shown, as the DC measures it
+    wxStaticText* measure_ = nullptr;  // hidden, only measured
 };
