@@ -14,7 +14,8 @@ constexpr store_sql::WriteMessages kWriteMessages{kMissing, kDuplicate};
 int64_t StoredCategory(int64_t categoryId) { return categoryId <= 0 ? kDefaultCategoryId : categoryId; }
 
 // Columns 1 to 13 of an app row of List's scan; the category's name is filled in afterwards.
-void ReadEntry(const store_sql::RowValues& row, AppEntry& entry) {
+// Returns whether the category id is stored as an integer.
+bool ReadEntry(const store_sql::RowValues& row, AppEntry& entry) {
     entry.id = row.Int64(1);
     row.Text(2, entry.name);
     row.Text(3, entry.target);
@@ -23,11 +24,12 @@ void ReadEntry(const store_sql::RowValues& row, AppEntry& entry) {
     entry.hotkey.modifiers = row.Int(6);
     entry.hotkey.key = row.Int(7);
     entry.sort_order = row.Int(8);
-    entry.category_id = row.Int64(9);
+    const bool integerCategory = row.Int64IfInteger(9, entry.category_id);
     row.Text(10, entry.last_used_at);
     entry.use_count = row.Int(11);
     entry.run_as_admin = row.Int(12) != 0;
     entry.pinned = row.Int(13) != 0;
+    return integerCategory;
 }
 
 // SQLite's NOCASE: bytes compared with only A to Z folded, then the shorter first.
@@ -91,7 +93,9 @@ Result<std::vector<AppEntry>> AppRepository::List() const {
         "last_used_at, use_count, run_as_admin, pinned, (SELECT COUNT(*) FROM apps) FROM apps;",
         [&](const Statement& statement) {
             const store_sql::RowValues row(statement);
-            if (row.Int(0) == 0) {
+            // SQLite returns a UNION ALL's parts one after the other: after the first app row
+            // every row is an app's, and the tag column is not read again.
+            if (read.empty() && row.Int(0) == 0) {
                 CategoryRow& category = categories.emplace_back();
                 category.id = row.Int64(1);
                 row.Text(2, category.name);
@@ -105,9 +109,9 @@ Result<std::vector<AppEntry>> AppRepository::List() const {
                 keys.reserve(count);
             }
             AppEntry& entry = read.emplace_back();
-            ReadEntry(row, entry);
             // Only an integer can equal a category's id; the category is looked up below.
-            keys.push_back(Key{0, entry.category_id, entry.sort_order, row.IsInteger(9),
+            const bool integerCategory = ReadEntry(row, entry);
+            keys.push_back(Key{0, entry.category_id, entry.sort_order, integerCategory,
                                static_cast<uint32_t>(read.size() - 1), 0});
         },
         kDefaultCategoryName);

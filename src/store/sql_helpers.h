@@ -99,7 +99,13 @@ Status ForEachRow(Database& database, const char* sql, OnRow onRow, const Args&.
 class RowValues {
 public:
     explicit RowValues(const Statement& row) : statement_(row.Handle()) {}
-    bool IsInteger(int column) const { return sqlite3_value_type(Value(column)) == SQLITE_INTEGER; }
+    // The column as Int64 reads it, and whether it is stored as an integer: one read for both.
+    bool Int64IfInteger(int column, int64_t& into) const {
+        sqlite3_value* value = Value(column);
+        const bool integer = sqlite3_value_type(value) == SQLITE_INTEGER;
+        into = sqlite3_value_int64(value);
+        return integer;
+    }
     int64_t Int64(int column) const { return sqlite3_value_int64(Value(column)); }
     int32_t Int(int column) const { return sqlite3_value_int(Value(column)); }
     void Text(int column, std::string& into) const {

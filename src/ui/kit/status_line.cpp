@@ -47,13 +47,15 @@ void StatusLine::SetText(const wxString& text) {
 
 int StatusLine::NativeLabelHeight(const wxString& text) {
     // The line is as tall as a label of the toolkit's would be (Windows gives one a pixel below
-    // its text); one is made only to be measured.
-    auto* label = new wxStaticText(this, wxID_ANY, wxString());
-    label->SetFont(GetFont());
-    label->SetLabelText(text);
-    const int height = label->GetBestSize().y;
-    label->Destroy();
-    return height;
+    // its text). One is kept hidden only to be measured: making it costs more than measuring.
+    if (!measure_) {
+        measure_ = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, "measure");
+        measure_->Hide();
+    }
+    measure_->SetFont(GetFont());
+    measure_->SetLabelText(text);
+    measure_->InvalidateBestSize();
+    return measure_->GetBestSize().y;
 }
 
 void StatusLine::OnPaint(wxPaintEvent&) {

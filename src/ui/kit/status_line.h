@@ -6,6 +6,8 @@
 #include <wx/string.h>
 #include <wx/window.h>
 
+class wxStaticText;
+
 class StatusLine : public wxWindow {
 public:
     explicit StatusLine(wxWindow* parent);
@@ -24,5 +26,6 @@ private:
     void OnPaint(wxPaintEvent& event);
 
     wxString text_;
-    int tallestText_ = 0;  // the height of the tallest text shown, as the DC measures it
+    int tallestText_ = 0;              // the height of the tallest text shown, as the DC measures it
+    wxStaticText* measure_ = nullptr;  // hidden, only measured
 };
