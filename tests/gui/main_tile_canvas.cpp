@@ -344,14 +344,7 @@ TEST_F(KitTileCanvas, AHoverChangeIsDrawnAtOnceWithThePixelsOfARepaint) {
     TileCanvas* canvas = Make(100, false, true, true, 3, host->FromDIP(wxSize(400, 130)));
     const auto onScreen = [canvas] {  // what is drawn now, without a repaint first
         guitest::PumpQueued(*canvas);
-        const wxSize size = canvas->GetClientSize();
-        wxBitmap bitmap(size.x, size.y, 24);
-        {
-            wxMemoryDC memory(bitmap);
-            wxClientDC client(canvas);
-            memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
-        }
-        return bitmap.ConvertToImage();
+        return guitest::CaptureClientAsDrawn(canvas);
     };
     const auto samePixels = [](const wxImage& a, const wxImage& b) {
         return a.GetSize() == b.GetSize() &&

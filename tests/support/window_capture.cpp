@@ -13,6 +13,10 @@ namespace guitest {
 wxImage CaptureClient(wxWindow* window) {
     // Read back only what the window has drawn (a hidden one never paints).
     if (window->IsShownOnScreen()) PumpPainted(*window);
+    return CaptureClientAsDrawn(window);
+}
+
+wxImage CaptureClientAsDrawn(wxWindow* window) {
     const wxSize size = window->GetClientSize();
     wxBitmap bitmap(size.x, size.y, 24);
     {
@@ -37,8 +41,7 @@ bool ColourNear(const wxColour& actual, const wxColour& expected, int tolerance)
 
 std::string ColourText(const wxColour& colour) {
     if (!colour.IsOk()) return "outside the image";
-    return std::to_string(colour.Red()) + "," + std::to_string(colour.Green()) + "," +
-           std::to_string(colour.Blue());
+    return std::to_string(colour.Red()) + "," + std::to_string(colour.Green()) + "," + std::to_string(colour.Blue());
 }
 
 int CountPixelsNear(const wxImage& image, const wxRect& area, const wxColour& colour, int tolerance) {
@@ -53,9 +56,8 @@ int CountPixelsNear(const wxImage& image, const wxRect& area, const wxColour& co
                                    const wxColour& colour) {
     const wxColour actual = PixelAt(ref.image, ref.x, ref.y);
     if (ColourNear(actual, colour)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << ref.x << ", " << ref.y << ") is "
-                                         << ColourText(actual) << ", expected " << colourExpr
-                                         << " = " << ColourText(colour);
+    return ::testing::AssertionFailure() << "pixel (" << ref.x << ", " << ref.y << ") is " << ColourText(actual)
+                                         << ", expected " << colourExpr << " = " << ColourText(colour);
 }
 
 }  // namespace guitest

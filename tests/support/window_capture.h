@@ -15,6 +15,8 @@ namespace guitest {
 
 // Repaints the window now and returns a copy of its client area.
 wxImage CaptureClient(wxWindow* window);
+// A copy of the client area as it is drawn now, without repainting it first.
+wxImage CaptureClientAsDrawn(wxWindow* window);
 
 // An invalid colour outside the image.
 wxColour PixelAt(const wxImage& image, int x, int y);
