@@ -23,6 +23,7 @@
 #include "fake_platform/fake_global_hotkey.h"
 #include "fake_platform/fake_shell.h"
 #include "gui_test.h"
+#include "main_window_stores.h"
 #include "store/app_repository.h"
 #include "store/automation_repository.h"
 #include "store/category_repository.h"
@@ -118,10 +119,12 @@ struct MainFrameProbe {
     static wxString Status(const MainFrame& f) { return AppsPanelProbe::Status(f.AppsWorkspace()); }
     static void SelectTab(MainFrame& f, int index) { AppsPanelProbe::SelectTab(f.AppsWorkspace(), index); }
     static TileCanvas* ShownPage(const MainFrame& f) { return AppsPanelProbe::ShownPage(f.AppsWorkspace()); }
-    static std::vector<AppEntry> ShownTiles(const MainFrame& f) { return AppsPanelProbe::ShownTiles(f.AppsWorkspace()); }
+    static std::vector<AppEntry> ShownTiles(const MainFrame& f) {
+        return AppsPanelProbe::ShownTiles(f.AppsWorkspace());
+    }
 };
 
-class MainFrameTest : public ::testing::Test {
+class MainFrameTest : public ::testing::Test, protected MainWindowStores {
 protected:
     void SetUp() override {
         fake_platform::ResetGlobalHotkeys();
@@ -158,12 +161,5 @@ protected:
 
     std::string Setting(const std::string& key) { return settings.Get(key, "<none>"); }
 
-    ScopedAppDirectory programDir;
-    TestDatabase db;
-    AppRepository apps{db.Db()};
-    CategoryRepository categories{db.Db()};
-    NoteRepository notes{db.Db()};
-    AutomationRepository automations{db.Db()};
-    SettingsRepository settings{db.Db()};
     MainFrame* frame = nullptr;
 };

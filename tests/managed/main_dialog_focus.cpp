@@ -16,14 +16,8 @@
 
 #include "core/wx_text.h"
 #include "gui_test.h"
+#include "main_window_stores.h"
 #include "platform/foreground.h"
-#include "store/app_repository.h"
-#include "store/automation_repository.h"
-#include "store/category_repository.h"
-#include "store/note_repository.h"
-#include "store/settings_repository.h"
-#include "store_fixture.h"
-#include "temp_dir.h"
 #include "ui/automation/rule_editor_dialog.h"
 #include "ui/kit/hotkey_ctrl.h"
 #include "ui/main/app_dialog.h"
@@ -40,7 +34,7 @@ struct AppsPanelProbe {
 
 namespace {
 
-class ManagedMainWindow : public ::testing::Test {
+class ManagedMainWindow : public ::testing::Test, protected MainWindowStores {
 protected:
     void TearDown() override {
         frame.reset();
@@ -86,13 +80,6 @@ protected:
                                          [&] { return field.GetValue().Contains(wxString(letter)); }, 3000, 20000);
     }
 
-    ScopedAppDirectory programDir;
-    TestDatabase db;
-    AppRepository apps{db.Db()};
-    CategoryRepository categories{db.Db()};
-    NoteRepository notes{db.Db()};
-    AutomationRepository automations{db.Db()};
-    SettingsRepository settings{db.Db()};
     std::unique_ptr<MainFrame> frame;
 };
 

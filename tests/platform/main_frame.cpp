@@ -19,6 +19,7 @@
 
 #include "child_process.h"
 #include "gui_test.h"
+#include "main_window_stores.h"
 #include "store/app_repository.h"
 #include "store/automation_repository.h"
 #include "store/category_repository.h"
@@ -35,25 +36,16 @@
 
 namespace {
 
-// A fresh program folder and database with the stores the main window needs.
-struct MainWindowStores {
+struct PlatformWindowStores : MainWindowStores {
     std::unique_ptr<MainFrame> Open(bool hidden) {
         return std::make_unique<MainFrame>(apps, categories, notes, automations, settings, db.Db(), hidden);
     }
-
-    ScopedAppDirectory programDir;
-    TestDatabase db;
-    AppRepository apps{db.Db()};
-    CategoryRepository categories{db.Db()};
-    NoteRepository notes{db.Db()};
-    AutomationRepository automations{db.Db()};
-    SettingsRepository settings{db.Db()};
 };
 
 }  // namespace
 
 TEST(MainWindowPlatform, WindowAndRuleHotkeysShowTheHiddenWindow) {
-    MainWindowStores stores;
+    PlatformWindowStores stores;
     AutomationRule rule;
     rule.name = "显示";
     rule.trigger_type = "hotkey";
@@ -68,8 +60,7 @@ TEST(MainWindowPlatform, WindowAndRuleHotkeysShowTheHiddenWindow) {
     // A loaded machine's input simulator (wine's above all) can drop the first press of a run:
     // press again until the answer comes.
     const auto pressUntil = [](int key, const std::function<bool()>& done) {
-        return guitest::RepeatInputUntil([key] { wxUIActionSimulator().Char(key, wxMOD_CONTROL | wxMOD_ALT); },
-                                         done);
+        return guitest::RepeatInputUntil([key] { wxUIActionSimulator().Char(key, wxMOD_CONTROL | wxMOD_ALT); }, done);
     };
     EXPECT_TRUE(pressUntil(WXK_SPACE, [&] { return frame->IsShown(); }));  // Ctrl+Alt+Space
     frame->Hide();
@@ -95,7 +86,7 @@ TEST(MainWindowPlatform, TrayExitEndsTheProcess) {
 // a modal dialog is open changes nothing behind the dialog. Keys come from the system's input
 // simulator, so the real hotkey backend sees them.
 TEST(MainWindowPlatform, HotkeysStepAsideForAHotkeyFieldAndChangeNothingBehindADialog) {
-    MainWindowStores stores;
+    PlatformWindowStores stores;
     auto frame = stores.Open(false);
     ASSERT_TRUE(guitest::PumpUntil([&] { return frame->IsShownOnScreen(); }));
     const auto workspace = [&] {
@@ -109,9 +100,9 @@ TEST(MainWindowPlatform, HotkeysStepAsideForAHotkeyFieldAndChangeNothingBehindAD
     auto* text = new wxTextCtrl(dlg, wxID_ANY, "", wxPoint(0, 60), wxSize(200, -1));
     appdlg::RunModal(*dlg, [&] {
         field->SetFocus();
-        EXPECT_TRUE(guitest::RepeatInputUntil(pressNotesHotkey,
-                                              [&] { return field->GetHotkey() == Hotkey{3, 'N'}; }))
-            << "the field never got Ctrl+Alt+N";
+        EXPECT_TRUE(guitest::RepeatInputUntil(pressNotesHotkey, [&] {
+            return field->GetHotkey() == Hotkey{3, 'N'};
+        })) << "the field never got Ctrl+Alt+N";
 
         // The same hotkey with the focus elsewhere in the dialog: the letter typed after it shows
         // that the hotkey has been dealt with by then.
@@ -136,7 +127,7 @@ TEST(MainWindowPlatform, HotkeysStepAsideForAHotkeyFieldAndChangeNothingBehindAD
 // the window as it was: hidden behind an about box without parent, shown behind a dialog of its
 // own. The second start is played by this process through the real request channel.
 TEST(MainWindowPlatform, ASecondStartBringsAnOpenDialogForwardAndLeavesTheWindowAsItWas) {
-    MainWindowStores stores;
+    PlatformWindowStores stores;
     auto frame = stores.Open(true);
     // Without a notification area the hidden start shows the window minimised; hide it here once
     // what the start queued has run.
