@@ -11,6 +11,7 @@
 #ifndef _WIN32
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -202,7 +203,7 @@ TEST(PendingRestore, AFormerDatabaseLeftOnlyAsTheKeptOneStaysKeptWhileTheRestore
 // gone. Any other marker names nothing: it goes, and a missing database starts empty.
 TEST(PendingRestore, OnlyAMarkerOfARestoreInProgressFinishesItOrBringsTheKeptDatabaseBack) {
     const Files files = MakeFiles(Staged::kGood);
-    enum class Put { kAsLeft, kOneByteTooLong, kAccepted, kGarbage, kFolder };
+    enum class Put { kAsLeft, kOneByteTooLong, kAccepted, kGarbage, kFolder, kPipe };
     const struct {
         const char* what;
         Put marker;
@@ -216,6 +217,9 @@ TEST(PendingRestore, OnlyAMarkerOfARestoreInProgressFinishesItOrBringsTheKeptDat
         {"accepted", Put::kAccepted, false, false, "", "restored", "former"},
         {"garbage", Put::kGarbage, false, false, "", "restored", "former"},
         {"a folder", Put::kFolder, false, false, "", "restored", "former"},
+#ifndef _WIN32
+        {"a named pipe, which no one writes", Put::kPipe, false, false, "", "restored", "former"},
+#endif
         {"as the swap left it, the database deleted", Put::kAsLeft, true, false,
          "找不到恢复的数据库，已换回恢复前的数据库。", "former", "<none>"},
         {"too long, the database deleted", Put::kOneByteTooLong, true, false, "", "<none>", "former"},
@@ -243,6 +247,12 @@ TEST(PendingRestore, OnlyAMarkerOfARestoreInProgressFinishesItOrBringsTheKeptDat
             ASSERT_TRUE(wxMkdir(marker));
             WriteText(marker + "/inside", "x");
         }
+#ifndef _WIN32
+        if (c.marker == Put::kPipe) {
+            ASSERT_TRUE(wxRemoveFile(marker));
+            ASSERT_EQ(mkfifo(marker.utf8_string().c_str(), 0600), 0);
+        }
+#endif
         if (c.databaseDeleted) {
             ASSERT_TRUE(wxRemoveFile(DatabasePath()));
         }
