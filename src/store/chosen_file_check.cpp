@@ -15,6 +15,7 @@
 #include "store/backup_files.h"
 #include "store/database.h"
 #include "store/migrations.h"
+#include "store/note.h"
 
 namespace fs = std::filesystem;
 using namespace store_files;
@@ -294,12 +295,17 @@ bool CountRows(sqlite3* handle, const std::string& table, const std::string& col
     return true;
 }
 
+// The largest number the program takes in a column that is not an id: a note's version up to the
+// last one a save numbers, any other up to the 32 bits it is read into.
+int64_t HighestNumber(const std::string& table, const std::string& column) {
+    return column == "version" && (table == "notes" || table == "note_history") ? kLastNoteVersion : INT32_MAX;
+}
+
 // Values that the program's schema lets through but the program can't work with, each as a line
 // for the user: a value of another type than its column's (SQLite keeps "abc" in an INTEGER
-// column), a number beyond the 32 bits the program reads it into (all but the ids), an id
-// sequence that can't give another id (every later add would fail), a note whose version is not
-// ahead of its history (its next save would collide with a saved version), and a note at the
-// last 32-bit version (its next save can't number a version). Runs on the migrated copy, whose
+// column), a number beyond what the program reads it into (all but the ids), an id sequence that
+// can't give another id (every later add would fail), and a note whose version is not ahead of its
+// history (its next save would collide with a saved version). Runs on the migrated copy, whose
 // names are the program's own.
 bool FindUnusableValues(sqlite3* handle, std::vector<std::string>& lines, std::string& message) {
     std::vector<std::string> tables;
@@ -321,13 +327,13 @@ bool FindUnusableValues(sqlite3* handle, std::vector<std::string>& lines, std::s
         }
         for (const auto& [column, type] : columns) {
             const bool isId = column == "id" || column.ends_with("_id");
+            const std::string outOfRange = "typeof(c) = 'integer' AND c NOT BETWEEN -2147483648 AND " +
+                                           std::to_string(HighestNumber(table, column));
             const bool checked =
-                type == "integer"
-                    ? CountRows(handle, table, column, "c IS NOT NULL AND typeof(c) != 'integer'", " 行不是整数。",
-                                lines, message) &&
-                          (isId || CountRows(handle, table, column,
-                                             "typeof(c) = 'integer' AND c NOT BETWEEN -2147483648 AND 2147483647",
-                                             " 行超出程序能处理的范围。", lines, message))
+                type == "integer" ? CountRows(handle, table, column, "c IS NOT NULL AND typeof(c) != 'integer'",
+                                              " 行不是整数。", lines, message) &&
+                                        (isId || CountRows(handle, table, column, outOfRange,
+                                                           " 行超出程序能处理的范围。", lines, message))
                 : type == "text" ? CountRows(handle, table, column, "c IS NOT NULL AND typeof(c) != 'text'",
                                              " 行不是文本。", lines, message)
                                  : true;
@@ -354,11 +360,6 @@ bool FindUnusableValues(sqlite3* handle, std::vector<std::string>& lines, std::s
         lines.push_back("记事 " + std::to_string(behind.ColumnInt64(0)) + " 的版本号 " +
                         std::to_string(behind.ColumnInt64(1)) + " 落后于它的历史版本 " +
                         std::to_string(behind.ColumnInt64(2)) + "，无法再保存。");
-    if (step == kStepFailed) return false;
-    Statement last(handle, "SELECT id FROM notes WHERE version = 2147483647 ORDER BY id;", message);
-    if (!last.Handle()) return false;
-    while ((step = last.Step(message)) == kStepRow)
-        lines.push_back("记事 " + std::to_string(last.ColumnInt64(0)) + " 的版本号已到上限 2147483647，无法再保存。");
     return step != kStepFailed;
 }
 

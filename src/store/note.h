@@ -3,7 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
+
+// The last version a note can have: a save never numbers one past it, and the checks of a file
+// to restore or import accept every version up to it, so whatever a save stored restores.
+constexpr int32_t kLastNoteVersion = std::numeric_limits<int32_t>::max();
 
 struct Note {
     int64_t id = 0;

@@ -97,17 +97,16 @@ Result<Note> NoteRepository::Update(int64_t id, const std::string& title, const 
 
         // The update gives back the version and time it set, and the history gets the texts as
         // they were bound: a note of a megabyte is neither read back nor copied inside the store.
-        // A version that the next one would carry past 32 bits is left as it is: stored, it would
-        // make the database (and every backup of it) one that the file checks refuse.
+        // A note at the last version stays as it is.
         std::string error;
         {
             Statement update(database_.Handle(),
                              "UPDATE notes SET title = ?, content = ?, tags = ?, pinned = ?, "
                              "version = version + 1, updated_at = datetime('now', 'localtime') "
-                             "WHERE id = ? AND version < 2147483647 RETURNING version, updated_at;",
+                             "WHERE id = ? AND version < ? RETURNING version, updated_at;",
                              error);
             if (!update.Handle()) return Result<Note>::Error(error);
-            store_sql::BindAll(update, 1, title, content, tags, pinned, id);
+            store_sql::BindAll(update, 1, title, content, tags, pinned, id, kLastNoteVersion);
             if (update.Step(error) != kStepRow) return Result<Note>::Error(error.empty() ? kLastVersion : error);
             note.version = update.ColumnInt(0);
             note.updated_at = update.ColumnText(1);

@@ -2,7 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include <wx/file.h>
@@ -27,7 +30,8 @@ using namespace store_files;
 //                            the kept one comes back. The marker names the file it is about, so
 //                            one that outlived the open (its removal failed) is told from it once
 //                            the database has changed.
-// Without a marker nothing is in progress: the kept database is never put back.
+// Without a marker that says "restoring", nothing is in progress: the kept database is never put
+// back.
 // Putting the kept database back goes the same way: the marker stays, the failed database becomes
 // the staged copy again, so a cut-off revert is rolled back like a cut-off apply.
 namespace {
@@ -41,6 +45,28 @@ bool StopsBefore(const char* step) { return StepHook() && StepHook()(step); }
 
 wxString KeptDatabasePath() { return DatabasePath() + ".before-restore"; }
 wxString MarkerPath() { return DatabasePath() + ".restoring"; }
+wxString MarkerTemporaryPath() { return MarkerPath() + ".tmp"; }
+
+// What a start finds under the marker's name. A marker is written whole or not at all.
+enum class MarkerState {
+    kNone,       // nothing: no restore is in progress
+    kRestoring,  // "restoring <size> <hash>": a swap or a revert is in progress, about the file so named
+    kAccepted,   // "accepted": the restored database opened, but the marker could not be removed then
+    kGarbage,    // anything else (longer than any marker, cut, unreadable, no file): names nothing
+    kFolder,     // a folder: no marker can be put there while it is
+};
+
+struct Marker {
+    MarkerState state = MarkerState::kNone;
+    std::string identity;  // of a restoring marker: the size and hash of the file it names
+};
+
+constexpr std::string_view kRestoringWord = "restoring ";
+constexpr std::string_view kAcceptedText = "accepted\n";
+// The longest marker names a file by two 64-bit numbers in decimal: anything longer is garbage,
+// and no more than that is ever read (a marker file can be of any size).
+constexpr size_t kLongestNumber = 20;
+constexpr size_t kLongestMarker = kRestoringWord.size() + kLongestNumber + 1 + kLongestNumber + 1;
 
 void FlushDataFolder() { platform::FlushFolderToDisk(DataDirectory().utf8_string()); }
 
@@ -70,7 +96,7 @@ std::string IdentityOf(const wxString& path) {
 // Writes the marker whole or not at all: a marker cut off half-way would name nothing, also where
 // it replaces one that named the database.
 bool WriteMarker(const std::string& text) {
-    const wxString temporary = MarkerPath() + ".tmp";
+    const wxString temporary = MarkerTemporaryPath();
     bool written = false;
     {
         wxLogNull quiet;  // the caller reports the failure in its own words
@@ -90,7 +116,49 @@ bool WriteMarker(const std::string& text) {
 bool PutMarker(const wxString& about) {
     if (StopsBefore("put marker")) return false;
     const std::string identity = IdentityOf(about);
-    return !identity.empty() && WriteMarker("restoring " + identity + "\n");
+    return !identity.empty() && WriteMarker(std::string(kRestoringWord) + identity + "\n");
+}
+
+// Whether the text is a size and a hash as IdentityOf writes them.
+bool IsIdentity(std::string_view text) {
+    const size_t space = text.find(' ');
+    const auto isNumber = [](std::string_view number) {
+        return !number.empty() && number.size() <= kLongestNumber &&
+               number.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    return space != std::string_view::npos && isNumber(text.substr(0, space)) && isNumber(text.substr(space + 1));
+}
+
+Marker ReadMarker() {
+    const wxString path = MarkerPath();
+    if (!Exists(path)) return {};
+    std::error_code ec;
+    const std::filesystem::file_type type = std::filesystem::status(FsPath(path), ec).type();
+    if (type == std::filesystem::file_type::directory) return {MarkerState::kFolder, ""};
+    // A pipe or a device is never opened: reading one could wait for ever.
+    if (type != std::filesystem::file_type::regular) return {MarkerState::kGarbage, ""};
+    std::string text(kLongestMarker + 1, '\0');
+    size_t length = 0;
+    {
+        wxLogNull quiet;
+        wxFile marker(path);
+        if (!marker.IsOpened()) return {MarkerState::kGarbage, ""};
+        while (length < text.size()) {
+            const ssize_t n = marker.Read(text.data() + length, text.size() - length);
+            if (n == wxInvalidOffset) return {MarkerState::kGarbage, ""};
+            if (n == 0) break;
+            length += static_cast<size_t>(n);
+        }
+    }
+    text.resize(length);
+    if (text.size() > kLongestMarker) return {MarkerState::kGarbage, ""};
+    if (text == kAcceptedText) return {MarkerState::kAccepted, ""};
+    const std::string_view body(text);
+    if (body.starts_with(kRestoringWord) && body.ends_with('\n')) {
+        const std::string_view identity = body.substr(kRestoringWord.size(), body.size() - kRestoringWord.size() - 1);
+        if (IsIdentity(identity)) return {MarkerState::kRestoring, std::string(identity)};
+    }
+    return {MarkerState::kGarbage, ""};
 }
 
 bool RemoveMarker() {
@@ -101,17 +169,20 @@ bool RemoveMarker() {
 
 // Whether the marker names the database in place, as it was put there: changed since (its log
 // holds commits too), it is not the file the marker is about.
-bool MarkerNames(const wxString& database) {
-    wxString text;
-    {
-        wxLogNull quiet;
-        wxFile marker(MarkerPath());
-        if (!marker.IsOpened() || !marker.ReadAll(&text)) return false;
-    }
-    const std::string identity = IdentityOf(database);
+bool MarkerNames(const Marker& marker, const wxString& database) {
     const wxString log = database + "-wal";
-    return !identity.empty() && text.utf8_string() == "restoring " + identity + "\n" &&
+    return marker.state == MarkerState::kRestoring && marker.identity == IdentityOf(database) &&
            (!Exists(log) || IsEmptyFile(log));
+}
+
+// A folder under the name of the marker or of its temporary file, which no start can remove: no
+// restore can be applied while it is there. "" when there is none.
+wxString FolderInTheWay() {
+    for (const wxString& path : {MarkerPath(), MarkerTemporaryPath()}) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(std::filesystem::symlink_status(FsPath(path), ec))) return path;
+    }
+    return "";
 }
 
 // Moves the kept files back in place of the database (when they are there); moved tells whether
@@ -134,15 +205,20 @@ bool IsStaged() { return wxFileExists(PendingRestorePath()) && !IsEmptyFile(Pend
 
 // What a start that was cut off while the marker was there began: finished (the staged copy is
 // the database now, still to be opened; finished is set) or rolled back. keptBack is set when the
-// kept database came back because the restored one is gone.
-bool CompleteInterruptedSwap(bool& finished, bool& keptBack) {
-    const bool databaseThere = Exists(DatabasePath());
+// kept database came back because the restored one is gone. A marker that is not about a restore
+// in progress only goes; one that can't be removed names nothing either.
+bool CompleteInterruptedSwap(const Marker& marker, bool& finished, bool& keptBack) {
     finished = false;
     keptBack = false;
+    if (marker.state != MarkerState::kRestoring) {
+        RemoveMarker();
+        return true;
+    }
+    const bool databaseThere = Exists(DatabasePath());
     if (!IsStaged() && databaseThere) {
-        finished = MarkerNames(DatabasePath());
+        finished = MarkerNames(marker, DatabasePath());
         // Otherwise the marker outlived a restore that opened, and the database has been used
-        // since: nothing is in progress. One that can't be removed names nothing either.
+        // since: nothing is in progress.
         if (!finished) RemoveMarker();
         return true;
     }
@@ -220,10 +296,10 @@ bool ApplyPendingRestore(wxString& error, bool* applied) {
     if (applied) *applied = false;
     const wxString staged = PendingRestorePath();
     const wxString failed = U("无法应用待恢复的数据库备份：") + staged;
-    if (Exists(MarkerPath())) {
+    if (const Marker marker = ReadMarker(); marker.state != MarkerState::kNone) {
         bool finished = false;
         bool keptBack = false;
-        if (!CompleteInterruptedSwap(finished, keptBack)) {
+        if (!CompleteInterruptedSwap(marker, finished, keptBack)) {
             error = failed;
             return false;
         }
@@ -237,12 +313,19 @@ bool ApplyPendingRestore(wxString& error, bool* applied) {
         }
     }
     RemoveWithCompanions(ScratchPath());  // a check cut off in the last session
-    RemoveFileQuietly(MarkerPath() + ".tmp");
+    RemoveFileQuietly(MarkerTemporaryPath());
     if (!wxFileExists(staged)) return true;
     // An empty staged file is left over from an apply that could not delete it: it is done.
     if (IsEmptyFile(staged)) {
         RemoveFileQuietly(staged);
         return true;
+    }
+    // Kept, the staged copy would fail again at every start until the folder goes, and then
+    // replace what was done in between: it goes, and the user is told once what to remove.
+    if (const wxString folder = FolderInTheWay(); !folder.empty()) {
+        RemoveFileQuietly(staged);
+        error = U("恢复没有生效：请删除数据目录中的这个文件夹，然后重新恢复或导入：\n") + folder;
+        return false;
     }
     std::string found;
     if (!StagedCopyIsHealthy(found)) {
@@ -268,7 +351,7 @@ void AcceptAppliedRestore() {
     }
     // A marker that stays names no database, so no later start takes the database for a restore
     // that never opened.
-    WriteMarker("accepted\n");
+    WriteMarker(std::string(kAcceptedText));
 }
 
 bool RevertAppliedRestore(wxString& error) {

@@ -13,7 +13,9 @@
 // check is dropped and the database is left as it is. applied tells whether the database in place
 // now is a staged file that has not opened yet (also when an earlier start put it there and was
 // cut off before it opened). The kept database comes back only for a restore in progress; when it
-// does because the restored file is gone, the call fails with a text that says so.
+// does because the restored file is gone, the call fails with a text that says so. A staged file
+// that a folder under the name of the marker (or of its temporary file) keeps from applying is
+// dropped, and the call fails with a text that names the folder.
 bool ApplyPendingRestore(wxString& error, bool* applied = nullptr);
 // After the database put in place by ApplyPendingRestore opened: the restore is complete.
 void AcceptAppliedRestore();

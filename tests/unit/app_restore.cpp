@@ -414,8 +414,18 @@ void StageARestore(const std::function<void(AppServices&)>& firstStart) {
 // only for a restore still in progress (the restored file gone before it opened), and then a box
 // says so. A database that is simply missing starts empty and the kept one stays as it is.
 TEST_F(RestoreAndImport, TheKeptDatabaseComesBackOnlyWhileARestoreIsInProgress) {
-    for (const bool inProgress : {false, true}) {
-        SCOPED_TRACE(inProgress ? "the restored file gone before it opened" : "the database deleted afterwards");
+    const struct {
+        const char* what;
+        bool inProgress;
+        const char* markerLeft;  // by a start that could not remove it; nullptr: none
+    } cases[] = {
+        {"the database deleted afterwards", false, nullptr},
+        {"the database deleted afterwards, beside a marker that says accepted", false, "accepted\n"},
+        {"the restored file gone before it opened", true, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool inProgress = c.inProgress;
         ScopedAppDirectory app;
         ASSERT_NO_FATAL_FAILURE(StageARestore([&](AppServices& first) { FirstStart(first); }));
         if (inProgress) {
@@ -431,6 +441,7 @@ TEST_F(RestoreAndImport, TheKeptDatabaseComesBackOnlyWhileARestoreIsInProgress) 
         }
         ASSERT_EQ(WhoIn(KeptPath()), "former");
         const std::string kept = ReadText(KeptPath());
+        if (c.markerLeft) WriteText(MarkerFile(), c.markerLeft);
         for (const char* suffix : {"", "-wal", "-shm"}) wxRemoveFile(DatabasePath() + suffix);
         boxes.clear();
 
@@ -447,6 +458,31 @@ TEST_F(RestoreAndImport, TheKeptDatabaseComesBackOnlyWhileARestoreIsInProgress) 
             EXPECT_TRUE(ReadText(KeptPath()) == kept) << "the kept database changed";
         }
         EXPECT_FALSE(wxFileExists(MarkerFile()));
+    }
+}
+
+// A folder under the marker's name: the restore staged before it does not apply, and the start
+// says once what to remove; the starts after go on without a word.
+TEST_F(RestoreAndImport, AFolderUnderTheMarkersNameIsToldOnceAndTheStartsGoOn) {
+    ScopedAppDirectory app;
+    ASSERT_NO_FATAL_FAILURE(StageARestore([&](AppServices& first) { FirstStart(first); }));
+    ASSERT_TRUE(wxMkdir(MarkerFile()));
+    WriteText(MarkerFile() + "/inside", "x");
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start == 0 ? "the first start" : "the next start");
+        boxes.clear();
+        AppServices next;
+        ASSERT_TRUE(PrepareServices(false, hooks, next));
+        if (start == 0) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].utf8_string(), "恢复没有生效：请删除数据目录中的这个文件夹，然后重新恢复或导入：\n" +
+                                                  MarkerFile().utf8_string());
+        } else {
+            EXPECT_TRUE(boxes.empty()) << boxes.front().utf8_string();
+        }
+        EXPECT_EQ(next.settings->Get("who", "<none>"), "former");
+        EXPECT_FALSE(wxFileExists(PendingRestorePath()));
+        ReleaseServices(next);
     }
 }
 

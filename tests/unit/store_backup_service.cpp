@@ -20,6 +20,7 @@
 #include "store/chosen_file_check.h"
 #include "store/database.h"
 #include "store/migrations.h"
+#include "store/note_repository.h"
 #include "store/pending_restore.h"
 #include "store_fixture.h"
 
@@ -367,6 +368,45 @@ TEST_F(BackupService, StagedRestoreReplacesTheDatabaseOnce) {
     OpenDatabase();
     EXPECT_EQ(RawText(DatabasePath().utf8_string(), "SELECT group_concat(value, ',') FROM (SELECT value FROM settings ORDER BY key);"),
               "second,written after the restore");
+}
+
+// A note saved up to its last version: the save after is refused, and an export of the database
+// imports and a backup of it restores, with the note as it was saved.
+TEST_F(BackupService, ANoteSavedToItsLastVersionIsExportedImportedAndRestored) {
+    NoteRepository notes(db);
+    const Result<Note> created = notes.Create("t", "first", "", false);
+    ASSERT_TRUE(created.Ok()) << created.ErrorText();
+    const int64_t id = created.Value().id;
+    std::string sqlError;
+    ASSERT_TRUE(db.Exec("UPDATE notes SET version = 2147483646;", sqlError)) << sqlError;
+    const Result<Note> last = notes.Update(id, "t", "last", "", false);
+    ASSERT_TRUE(last.Ok()) << last.ErrorText();
+    ASSERT_EQ(last.Value().version, 2147483647);
+    EXPECT_EQ(notes.Update(id, "t", "past the last", "", false).ErrorText(), "记事的版本号已到上限，无法再保存。");
+
+    for (const bool restore : {false, true}) {
+        SCOPED_TRACE(restore ? "a backup restored" : "an export imported");
+        wxString error;
+        wxString chosen;
+        if (restore) {
+            ASSERT_TRUE(CreateBackup(db, "manual", error, &chosen)) << error;
+        } else {
+            chosen = Export("last-version.zdkconfig");
+        }
+        ASSERT_TRUE(db.Exec("UPDATE notes SET content = 'changed since';", sqlError)) << sqlError;
+        EXPECT_TRUE(restore ? ScheduleRestore(chosen, error) : ScheduleImport(chosen, error)) << error;
+        EXPECT_EQ(error.utf8_string(), "");
+        db.Close();
+        bool applied = false;
+        ASSERT_TRUE(ApplyPendingRestore(error, &applied)) << error;
+        EXPECT_TRUE(applied);
+        OpenDatabase();
+        AcceptAppliedRestore();
+        const Result<Note> restored = NoteRepository(db).Get(id);
+        ASSERT_TRUE(restored.Ok()) << restored.ErrorText();
+        EXPECT_EQ(restored.Value().version, 2147483647);
+        EXPECT_EQ(restored.Value().content, "last");
+    }
 }
 
 TEST_F(BackupService, ApplyFailuresKeepTheStagedFileAndTheDatabase) {

@@ -172,10 +172,10 @@ TEST_F(ChosenFileCheck, ValuesTheProgramCannotWorkWithAreRefused) {
          "INSERT INTO apps(id, name, target, sort_order) VALUES(1099511627776, 'big', 'big.exe', -2147483648);"
          "UPDATE notes SET version = 2147483646;",
          ""},
-        {"a note at the last version a save can raise",
+        {"a note at the last version a save numbers",
          "UPDATE notes SET version = 2147483647;"
          "INSERT INTO note_history(note_id, version, title, content) VALUES(1, 2147483647, 'n', '');",
-         "记事 1 的版本号已到上限 2147483647，无法再保存。"},
+         ""},
         {"an apps sequence at its maximum", "UPDATE sqlite_sequence SET seq = 9223372036854775807 WHERE name = 'apps';",
          "表 apps 的编号已用到上限，无法再添加记录。"},
         {"a note id at its maximum",

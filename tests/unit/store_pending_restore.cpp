@@ -11,6 +11,7 @@
 #ifndef _WIN32
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -195,6 +196,101 @@ TEST(PendingRestore, AFormerDatabaseLeftOnlyAsTheKeptOneStaysKeptWhileTheRestore
     CutOffStart start;
     ASSERT_TRUE(start.Run(-1));
     ExpectSettled(Staged::kGood);
+}
+
+// The restored file in place and not opened yet, the former database kept: only the marker as the
+// swap left it finishes the restore, or brings the kept database back when the restored file is
+// gone. Any other marker names nothing: it goes, and a missing database starts empty.
+TEST(PendingRestore, OnlyAMarkerOfARestoreInProgressFinishesItOrBringsTheKeptDatabaseBack) {
+    const Files files = MakeFiles(Staged::kGood);
+    enum class Put { kAsLeft, kOneByteTooLong, kAccepted, kGarbage, kFolder, kPipe };
+    const struct {
+        const char* what;
+        Put marker;
+        bool databaseDeleted;
+        bool applied;
+        std::string error;
+        std::string database, kept;  // who they say afterwards
+    } cases[] = {
+        {"as the swap left it", Put::kAsLeft, false, true, "", "restored", "former"},
+        {"one byte longer than the longest marker", Put::kOneByteTooLong, false, false, "", "restored", "former"},
+        {"accepted", Put::kAccepted, false, false, "", "restored", "former"},
+        {"garbage", Put::kGarbage, false, false, "", "restored", "former"},
+        {"a folder", Put::kFolder, false, false, "", "restored", "former"},
+#ifndef _WIN32
+        {"a named pipe, which no one writes", Put::kPipe, false, false, "", "restored", "former"},
+#endif
+        {"as the swap left it, the database deleted", Put::kAsLeft, true, false,
+         "找不到恢复的数据库，已换回恢复前的数据库。", "former", "<none>"},
+        {"too long, the database deleted", Put::kOneByteTooLong, true, false, "", "<none>", "former"},
+        {"accepted, the database deleted", Put::kAccepted, true, false, "", "<none>", "former"},
+        {"garbage, the database deleted", Put::kGarbage, true, false, "", "<none>", "former"},
+        {"a folder, the database deleted", Put::kFolder, true, false, "", "<none>", "former"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedAppDirectory app;
+        PutFiles(files);
+        wxString error;
+        bool applied = false;
+        ASSERT_TRUE(ApplyPendingRestore(error, &applied)) << error;
+        ASSERT_TRUE(applied);
+        const wxString marker = DatabasePath() + ".restoring";
+        const std::string asLeft = ReadText(marker);
+        ASSERT_EQ(asLeft.substr(0, 10), "restoring ");
+        // The longest marker is 52 bytes; this one begins with the marker as it was left.
+        if (c.marker == Put::kOneByteTooLong) WriteText(marker, asLeft + std::string(53 - asLeft.size(), '\n'));
+        if (c.marker == Put::kAccepted) WriteText(marker, "accepted\n");
+        if (c.marker == Put::kGarbage) WriteText(marker, "restoring 12 x\n");
+        if (c.marker == Put::kFolder) {
+            ASSERT_TRUE(wxRemoveFile(marker));
+            ASSERT_TRUE(wxMkdir(marker));
+            WriteText(marker + "/inside", "x");
+        }
+#ifndef _WIN32
+        if (c.marker == Put::kPipe) {
+            ASSERT_TRUE(wxRemoveFile(marker));
+            ASSERT_EQ(mkfifo(marker.utf8_string().c_str(), 0600), 0);
+        }
+#endif
+        if (c.databaseDeleted) {
+            ASSERT_TRUE(wxRemoveFile(DatabasePath()));
+        }
+
+        applied = !c.applied;
+        EXPECT_EQ(ApplyPendingRestore(error, &applied), c.error.empty());
+        EXPECT_EQ(applied, c.applied);
+        EXPECT_EQ(error.utf8_string(), c.error);
+        EXPECT_EQ(Who(DatabasePath()), c.database);
+        EXPECT_EQ(Who(Kept()), c.kept);
+        EXPECT_EQ(wxFileName::Exists(marker), c.applied || c.marker == Put::kFolder);
+    }
+}
+
+// A folder under the name of the marker or of its temporary file keeps every restore from
+// applying: the staged copy goes and the start says once what to remove; the database stays.
+TEST(PendingRestore, AFolderInTheMarkersWayDropsTheStagedCopyWithOneMessage) {
+    const Files files = MakeFiles(Staged::kGood);
+    for (const char* name : {"launcher.db.restoring", "launcher.db.restoring.tmp"}) {
+        SCOPED_TRACE(name);
+        ScopedAppDirectory app;
+        PutFiles(files);
+        const wxString folder = InFolder(DataDirectory(), name);
+        ASSERT_TRUE(wxMkdir(folder));
+        WriteText(folder + "/inside", "x");
+        wxString error;
+        bool applied = true;
+        EXPECT_FALSE(ApplyPendingRestore(error, &applied));
+        EXPECT_FALSE(applied);
+        EXPECT_EQ(error, U("恢复没有生效：请删除数据目录中的这个文件夹，然后重新恢复或导入：\n") + folder);
+        EXPECT_FALSE(wxFileExists(PendingRestorePath()));
+        EXPECT_EQ(Who(DatabasePath()), "former");
+        EXPECT_EQ(Who(Kept()), "older");
+
+        EXPECT_TRUE(ApplyPendingRestore(error, &applied)) << error;
+        EXPECT_FALSE(applied);
+        EXPECT_TRUE(wxDirExists(folder));
+    }
 }
 
 TEST(PendingRestore, AStagedCopyDamagedAfterItsCheckIsDroppedAndTheDatabaseStays) {
