@@ -4,7 +4,7 @@
 // breaks as "\n") and "show" for a request to the running instance, and then "running", "handed
 // over" or "failed". A running one keeps its services until its input closes.
 //
-//   start_services <program folder> <instance name>
+//   start_services <program folder> <instance name> [running lock name]
 #include <cstdio>
 #include <string>
 
@@ -29,8 +29,8 @@ void SkipLine() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fputs("usage: start_services <program folder> <instance name>\n", stderr);
+    if (argc != 3 && argc != 4) {
+        std::fputs("usage: start_services <program folder> <instance name> [running lock name]\n", stderr);
         return 2;
     }
     wxInitializer toolkit;
@@ -38,12 +38,16 @@ int main(int argc, char** argv) {
     SetAppDirectoryForTesting(U(argv[1]));
     StartupHooks hooks;
     hooks.instanceName = U(argv[2]);
+    if (argc == 4) hooks.runningLockName = U(argv[3]);
     hooks.messageBox = [](const wxString& text, const wxString& caption, long) {
         wxString line = text;
         line.Replace("\n", "\\n");
         Report(("box " + caption + ": " + line).utf8_string());
     };
-    hooks.showRunningInstance = [] { Report("show"); };
+    hooks.showRunningInstance = [] {
+        Report("show");
+        return true;
+    };
     Report("ready");
     SkipLine();
     AppServices services;

@@ -9,6 +9,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -77,7 +78,8 @@ void WriteFile(const wxString& path, const char* bytes) {
 class HoldLockForAnotherProcess {
 public:
     explicit HoldLockForAnotherProcess(const wxString& name) {
-        EXPECT_TRUE(running_.Acquire(wxFileName(DataDirectory(), "running.lock").GetFullPath().utf8_string()));
+        EXPECT_EQ(running_.Acquire(wxFileName(DataDirectory(), "running.lock").GetFullPath().utf8_string()),
+                  platform::LockResult::kLocked);
 #ifdef __WINDOWS__
         // A named mutex: a second Create in this process finds it taken as well.
         EXPECT_TRUE(checker_.Create(name));
@@ -98,11 +100,16 @@ private:
 
 class AppStartup : public ::testing::Test {
 protected:
+    ~AppStartup() override { fake_platform::ResetSingleInstance(); }
     AppStartup() {
+        fake_platform::ResetSingleInstance();
         hooks.messageBox = [this](const wxString& text, const wxString& caption, long style) {
             boxes.push_back({text, caption, style});
         };
-        hooks.showRunningInstance = [this] { ++showRequests; };
+        hooks.showRunningInstance = [this] {
+            ++showRequests;
+            return true;
+        };
 #ifdef __WINDOWS__
         // The mutex is per session: keep tests that run side by side from meeting.
         hooks.instanceName = wxString::Format("Zendrik-test-%lu", wxGetProcessId());
@@ -287,48 +294,79 @@ TEST_F(AppStartup, OneStartAtATimeAppliesARestoreUnderTheStartupLock) {
     EXPECT_FALSE(refused.database);
 }
 
-#ifndef __WINDOWS__
-// The instance lock file of a start killed before it wrote its number, or after it when that
-// number now names another program, is taken over; one that the toolkit's checker refuses for
-// another reason (here its mode) ends the start with a box, where it would otherwise go on as if
-// no other instance ran.
-TEST_F(AppStartup, AnInstanceLockFileThatCantBeUsedIsTakenOverOrToldInABox) {
+// A second start whose request the running instance did not take (it may be ending) waits: once
+// the other has gone it starts in its place; while the other stays it ends as a second instance.
+TEST_F(AppStartup, ASecondStartWhoseRequestIsNotTakenStartsOnceTheOtherHasEnded) {
     const struct {
         const char* what;
-        std::string bytes;
-        mode_t mode;
+        bool taken;
+        bool otherEnds;
         bool starts;
     } cases[] = {
-        {"left empty", "", S_IRUSR | S_IWUSR, true},
-        {"a live number, readable by others", std::to_string(getppid()), S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH, false},
-        // The number of a live process that is no instance of this program (none holds the
-        // running lock): the file of a killed start whose number came round again.
-        {"the number of another program", std::to_string(getppid()), S_IRUSR | S_IWUSR, true},
+        {"taken", true, false, false},
+        {"not taken, the other ends", false, true, true},
+        {"not taken, the other stays", false, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ScopedAppDirectory folder;
         MakeDataDirectory();
-        const wxString lockFile = wxFileName(DataDirectory(), "instance.lock").GetFullPath();
-        WriteText(lockFile, c.bytes);
-        ASSERT_EQ(chmod(lockFile.fn_str(), c.mode), 0);
-        boxes.clear();
+        auto other = std::make_unique<HoldLockForAnotherProcess>(hooks.instanceName);
+        showRequests = 0;
+        hooks.showRunningInstance = [&] {
+            ++showRequests;
+            if (c.otherEnds) other.reset();
+            return c.taken;
+        };
+        hooks.otherInstanceEndWait = c.otherEnds ? std::chrono::seconds(60) : std::chrono::milliseconds(0);
         AppServices start;
         EXPECT_EQ(PrepareServices(false, hooks, start, &handedOver), c.starts);
-        EXPECT_FALSE(handedOver);
-        EXPECT_EQ(showRequests, 0);
-        if (c.starts) {
-            EXPECT_TRUE(boxes.empty());
-        } else {
-            ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_EQ(boxes[0].text, U("无法检查程序是否已在运行：\n") + lockFile);
-            EXPECT_EQ(boxes[0].style, wxOK | wxICON_ERROR);
-            EXPECT_FALSE(start.database);
-        }
+        EXPECT_EQ(handedOver, !c.starts);
+        EXPECT_EQ(showRequests, 1) << "asked once";
+        EXPECT_EQ(static_cast<bool>(start.database), c.starts);
+        EXPECT_TRUE(boxes.empty());
         ReleaseServices(start);
     }
 }
-#endif
+
+// A full disk and a folder that refuses the write are told apart; the start ends before it looks
+// for another instance.
+TEST_F(AppStartup, ADataFolderThatCantBeWrittenEndsTheStartWithTheReason) {
+    const struct {
+        platform::FolderWrite write;
+        const char* text;
+    } cases[] = {
+        {platform::FolderWrite::kDiskFull, "数据目录所在的磁盘已满：\n"},
+        {platform::FolderWrite::kRefused, "无法写入数据目录：\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        fake_platform::SingleInstance().folderWrite = c.write;
+        boxes.clear();
+        AppServices start;
+        EXPECT_FALSE(PrepareServices(false, hooks, start, &handedOver));
+        EXPECT_FALSE(handedOver);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, U(c.text) + DataDirectory());
+        EXPECT_EQ(boxes[0].caption, U("错误"));
+        EXPECT_FALSE(start.instanceChecker);
+        EXPECT_FALSE(start.database);
+    }
+}
+
+// On a file system that keeps no locks nothing can tell a second instance: the start says so once
+// and goes on as the one instance.
+TEST_F(AppStartup, AFileSystemWithoutLocksIsToldOnceAndTheStartGoesOn) {
+    fake_platform::SingleInstance().locksUnsupported = true;
+    ASSERT_TRUE(Start());
+    const wxString text =
+        U("数据目录所在的文件系统不支持文件锁，无法确认程序是否已在运行，程序照常启动：\n") + DataDirectory();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, text);
+    EXPECT_EQ(boxes[0].style, wxOK | wxICON_WARNING);
+    EXPECT_TRUE(ReadFile(ErrorLogPath()).Contains(text));
+    EXPECT_TRUE(services.settings);
+}
 
 TEST_F(AppStartup, AFailingDailyBackupIsOnlyLogged) {
     MakeDataDirectory();
@@ -396,8 +434,9 @@ std::unique_ptr<PipedChild> StartReady(const std::vector<std::string>& argv) {
 
 // Two real starts (the start-up of the program, each in a process of its own) let go at the same
 // moment, many times over, each time on a data folder with a restore staged. With one instance
-// name, one runs and the other hands over to it; with two names (as two sessions would have) both
-// run, one after the other. Either way the restore is applied once, with the former data kept.
+// name, one runs and the other hands over to it; with two names and running locks (as two Windows
+// sessions would have) both run, one after the other. Either way the restore is applied once, with
+// the former data kept.
 TEST(AppStartTogether, TwoStartsAtOnceRunOneInstanceAndApplyTheRestoreOnce) {
     const Files files = DataFolderWithAStagedRestore();
     ASSERT_GT(files.count("launcher.db.pending-restore"), 0u);
@@ -416,8 +455,12 @@ TEST(AppStartTogether, TwoStartsAtOnceRunOneInstanceAndApplyTheRestoreOnce) {
             ASSERT_NO_FATAL_FAILURE(PutFiles(files, program.File("data")));
             const std::string name = "instance-test-" + std::to_string(wxGetProcessId()) + "-" + std::to_string(pair);
             std::vector<std::unique_ptr<PipedChild>> starts;
-            for (const char* suffix : {"a", "b"}) {
-                starts.push_back(StartReady({helper, program.PathUtf8(), sameName ? name : name + suffix}));
+            for (const std::string suffix : {"a", "b"}) {
+                std::vector<std::string> argv = {helper, program.PathUtf8(), sameName ? name : name + suffix};
+#ifndef __WINDOWS__
+                if (!sameName) argv.push_back("running-" + suffix + ".lock");
+#endif
+                starts.push_back(StartReady(argv));
                 ASSERT_TRUE(starts.back()) << "is start_services built?";
             }
             for (auto& start : starts) ASSERT_TRUE(start->WriteLine("go"));

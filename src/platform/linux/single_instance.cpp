@@ -1,13 +1,18 @@
 // Show requests between two instances of one user: the first listens on the local socket
 // "instance.sock" in the data folder, the second connects to it. A connection is the request;
-// only processes of the same user are listened to.
+// only processes of the same user are listened to. The first writes one byte back once its window
+// is being shown, so a start that asked an instance just ending can tell it was not heard.
 #include "platform/single_instance.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <map>
 #include <utility>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -22,6 +27,8 @@ namespace platform {
 namespace {
 
 constexpr char kSocketName[] = "instance.sock";
+// How long a second start waits for the answer; a running instance answers at its next event.
+constexpr int kAnswerWaitMs = 10000;
 
 // A socket address holds little more than 100 bytes of path; a deeper data folder is reached
 // through an open descriptor of it in /proc, whose path is always short.
@@ -59,7 +66,9 @@ struct Listener {
     int fd = -1;
     guint source = 0;
     std::string socketPath;
-    std::function<void()> onShow;
+    std::function<bool()> onShow;
+    std::map<int, int> waiting;  // requests not answered yet: their connections, by request number
+    int nextRequest = 0;
 };
 
 Listener& TheListener() {
@@ -74,12 +83,24 @@ gboolean OnConnection(gint fd, GIOCondition, gpointer) {
         ucred peer{};
         socklen_t size = sizeof(peer);
         const bool sameUser = getsockopt(client, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == getuid();
-        close(client);
-        if (sameUser && wxTheApp != nullptr) {
-            wxTheApp->CallAfter([] {
-                if (TheListener().onShow) TheListener().onShow();
-            });
+        if (!sameUser || wxTheApp == nullptr) {
+            close(client);
+            continue;
         }
+        // Answered after the show, on the GUI thread; a program that ends first never answers,
+        // and its end closes the connection.
+        Listener& l = TheListener();
+        const int request = l.nextRequest++;
+        l.waiting[request] = client;
+        wxTheApp->CallAfter([request] {
+            Listener& now = TheListener();
+            const auto it = now.waiting.find(request);
+            if (it == now.waiting.end()) return;  // stopped listening meanwhile
+            const int connection = it->second;
+            now.waiting.erase(it);
+            if (now.onShow && now.onShow()) send(connection, "1", 1, MSG_NOSIGNAL);
+            close(connection);
+        });
     }
     return G_SOURCE_CONTINUE;
 }
@@ -88,17 +109,31 @@ gboolean OnConnection(gint fd, GIOCondition, gpointer) {
 
 std::string InstanceCheckerName() { return "instance.lock"; }
 
+std::string RunningLockName() { return "running.lock"; }
+
 bool ShowRunningInstance(const std::string& dataDirectory, const std::string&) {
     const SocketAddress address(dataDirectory);
     if (!address.Ok()) return false;
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return false;
-    const bool reached = connect(fd, address.Get(), address.Size()) == 0;
+    bool taken = false;
+    if (connect(fd, address.Get(), address.Size()) == 0) {
+        pollfd answer{fd, POLLIN, 0};
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAnswerWaitMs);
+        for (;;) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            const int ready = poll(&answer, 1, static_cast<int>(std::max<int64_t>(0, left.count())));
+            if (ready >= 0 || errno != EINTR) break;
+        }
+        char byte = 0;
+        taken = (answer.revents & POLLIN) != 0 && recv(fd, &byte, 1, MSG_DONTWAIT) == 1;
+    }
     close(fd);
-    return reached;
+    return taken;
 }
 
-bool ListenForShowRequests(const std::string& dataDirectory, uint64_t, std::function<void()> onShow) {
+bool ListenForShowRequests(const std::string& dataDirectory, uint64_t, std::function<bool()> onShow) {
     StopListeningForShowRequests();
     const SocketAddress address(dataDirectory);
     if (!address.Ok()) return false;
@@ -126,45 +161,31 @@ void StopListeningForShowRequests() {
     if (l.source != 0) g_source_remove(l.source);
     close(l.fd);
     unlink(l.socketPath.c_str());
+    for (const auto& [request, connection] : l.waiting) close(connection);  // unanswered: not shown
     l = Listener{};
 }
 
-namespace {
-
-// flock, not fcntl: its lock belongs to the open file, so it holds against another open of the
-// same file in this process too, and closing some other descriptor of the file doesn't drop it.
-intptr_t LockFile(const std::string& path, int how) {
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0) return -1;
-    int locked;
-    do {
-        locked = flock(fd, how);
-    } while (locked != 0 && errno == EINTR);
-    if (locked != 0) {
+InstanceHold FindInstanceHold(const std::string& dataDirectory, const std::string& checkerName) {
+    const std::string path = dataDirectory + "/" + checkerName;
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT || errno == ELOOP ? InstanceHold::kNone : InstanceHold::kUnknown;
+    if (struct stat st{}; fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
-        return -1;
+        return InstanceHold::kNone;  // nothing the toolkit could have locked
     }
-    return fd;
+    // The toolkit locks its file with a record lock; this process holds none on it here, so the
+    // close below drops nothing of ours.
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    InstanceHold hold = InstanceHold::kUnknown;
+    if (fcntl(fd, F_GETLK, &probe) == 0) hold = probe.l_type == F_UNLCK ? InstanceHold::kNone : InstanceHold::kLive;
+    close(fd);
+    return hold;
 }
 
-}  // namespace
-
-bool ExclusiveFileLock::Acquire(const std::string& path) {
-    Release();
-    handle_ = LockFile(path, LOCK_EX);
-    return handle_ != kNone;
-}
-
-bool ExclusiveFileLock::TryAcquire(const std::string& path) {
-    Release();
-    handle_ = LockFile(path, LOCK_EX | LOCK_NB);
-    return handle_ != kNone;
-}
-
-void ExclusiveFileLock::Release() {
-    if (handle_ == kNone) return;
-    close(static_cast<int>(handle_));  // drops the lock
-    handle_ = kNone;
+void RemoveStaleInstanceCheck(const std::string& dataDirectory, const std::string& checkerName) {
+    unlink((dataDirectory + "/" + checkerName).c_str());
 }
 
 }  // namespace platform
