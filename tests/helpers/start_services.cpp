@@ -2,10 +2,13 @@
 // processes at once. It prints "ready" and waits for a line on its input, so that the test can let
 // several go at the same moment; then it starts, printing "box CAPTION: TEXT" for each box (line
 // breaks as "\n") and "show" for a request to the running instance, and then "running", "handed
-// over" or "failed". A running one keeps its services until its input closes.
+// over" or "failed". A running one keeps its services until its input closes, or ends at once
+// without letting anything go, as a killed process would, on a line "crash". An empty running
+// lock name starts without one.
 //
 //   start_services <program folder> <instance name> [running lock name]
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include <wx/init.h>
@@ -54,7 +57,11 @@ int main(int argc, char** argv) {
     bool handedOver = false;
     const bool running = PrepareServices(false, hooks, services, &handedOver);
     Report(running ? "running" : handedOver ? "handed over" : "failed");
-    if (running) SkipLine();  // until the input closes
+    if (running) {
+        std::string line;
+        for (int c; (c = std::getchar()) != EOF && c != '\n';) line += static_cast<char>(c);
+        if (line == "crash") std::_Exit(0);
+    }
     ReleaseServices(services);
     return 0;
 }

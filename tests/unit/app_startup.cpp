@@ -432,6 +432,23 @@ std::unique_ptr<PipedChild> StartReady(const std::vector<std::string>& argv) {
     return nullptr;
 }
 
+// What a start_services start printed from its "go" up to its outcome, joined by ", ".
+std::string Outcome(PipedChild& start) {
+    std::string result, line;
+    while (start.ReadLine(line)) {
+        result += (result.empty() ? "" : ", ") + line;
+        if (line == "running" || line == "handed over" || line == "failed") break;
+    }
+    return result;
+}
+
+// A start_services start let go at once, and its outcome; a running one stays in `start`.
+std::string StartAndGo(std::unique_ptr<PipedChild>& start, const std::vector<std::string>& argv) {
+    start = StartReady(argv);
+    if (!start || !start->WriteLine("go")) return "not started; is start_services built?";
+    return Outcome(*start);
+}
+
 // Two real starts (the start-up of the program, each in a process of its own) let go at the same
 // moment, many times over, each time on a data folder with a restore staged. With one instance
 // name, one runs and the other hands over to it; with two names and running locks (as two Windows
@@ -465,14 +482,7 @@ TEST(AppStartTogether, TwoStartsAtOnceRunOneInstanceAndApplyTheRestoreOnce) {
             }
             for (auto& start : starts) ASSERT_TRUE(start->WriteLine("go"));
             std::vector<std::string> results;
-            for (auto& start : starts) {
-                std::string result, line;
-                while (start->ReadLine(line)) {
-                    result += (result.empty() ? "" : ", ") + line;
-                    if (line == "running" || line == "handed over" || line == "failed") break;
-                }
-                results.push_back(result);
-            }
+            for (auto& start : starts) results.push_back(Outcome(*start));
             for (auto& start : starts) EXPECT_EQ(start->Wait(), 0);
             std::sort(results.begin(), results.end());
             const std::vector<std::string> expected = sameName
@@ -532,6 +542,92 @@ TEST(AppStartReadOnly, ADataFolderThatCantBeWrittenIsToldInABox) {
         EXPECT_EQ(start->Wait(), 0);
         EXPECT_EQ(output, "box 错误: 无法写入数据目录：\\n" + data.utf8_string() + "\nfailed\n");
         chmod(data.fn_str(), 0755);  // so that the folder can be removed
+    }
+}
+#endif
+
+#ifndef __WINDOWS__
+// The instance lock file as a start finds it, left by a start that ended uncleanly or held by a
+// live instance: every file that no live instance holds is taken over, whatever its mode, owner
+// or content; a live instance of this version or an older one (which held the toolkit's lock but
+// no running lock) is handed over to. Each start is a process of its own on the real platform.
+TEST(AppStartLockFile, AFileNoLiveInstanceHoldsIsTakenOverAndALiveOneHandedOverTo) {
+    enum class Other { kNone, kOlderVersion, kThisVersion };
+    const bool root = geteuid() == 0;
+    const std::string liveNumber = std::to_string(getpid());  // alive, and no instance
+    const struct {
+        const char* what;
+        Other other;
+        std::string bytes;  // written over the lock file, unless the other made it
+        mode_t mode;        // given to the lock file; 0: left as it is
+        bool otherUser;     // the file given to another user (where the test runs as root)
+        bool removed;       // the other's lock file removed while it runs
+        const char* outcome;
+    } cases[] = {
+        {"left empty", Other::kNone, "", 0600, false, false, "running"},
+        {"another program's number", Other::kNone, liveNumber, 0600, false, false, "running"},
+        {"another program's number, readable by all", Other::kNone, liveNumber, 0644, false, false, "running"},
+        {"mode 0755, as exFAT shows every file", Other::kNone, liveNumber, 0755, false, false, "running"},
+        {"another user's", Other::kNone, liveNumber, 0600, true, false, "running"},
+        {"held by an older version", Other::kOlderVersion, "", 0, false, false, "show, handed over"},
+        {"held by an older version, mode 0755", Other::kOlderVersion, "", 0755, false, false, "show, handed over"},
+        {"held by this version, its file removed", Other::kThisVersion, "", 0, false, true, "show, handed over"},
+    };
+    const std::string helper = TestProgramPath("start_services").utf8_string();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.otherUser && !root) continue;
+        TempDir program;
+        const wxString lockFile = wxFileName(program.File("data"), "instance.lock").GetFullPath();
+        std::unique_ptr<PipedChild> other;
+        if (c.other == Other::kNone) {
+            ASSERT_TRUE(wxFileName::Mkdir(program.File("data")));
+            WriteText(lockFile, c.bytes);
+        } else {
+            const std::string runningLock = c.other == Other::kOlderVersion ? "" : "running.lock";
+            ASSERT_EQ(StartAndGo(other, {helper, program.PathUtf8(), "instance.lock", runningLock}), "running");
+        }
+        if (c.mode != 0) {
+            ASSERT_EQ(chmod(lockFile.fn_str(), c.mode), 0);
+        }
+        if (c.otherUser) {
+            ASSERT_EQ(chown(lockFile.fn_str(), 65534, 65534), 0);
+        }
+        if (c.removed) {
+            ASSERT_TRUE(wxRemoveFile(lockFile));
+        }
+        std::unique_ptr<PipedChild> start;
+        EXPECT_EQ(StartAndGo(start, {helper, program.PathUtf8(), "instance.lock"}), c.outcome);
+    }
+}
+
+// A link in the place of a file of the start (one left by some other program, pointing out of the
+// data folder) is never followed: nothing is made where it points. A lock file that is a link
+// can't be used and is told; the lock file of the toolkit's check and the scratch file of the
+// write check are taken over.
+TEST(AppStartLockFile, ALinkInThePlaceOfAStartFileIsNeverFollowed) {
+    const struct {
+        const char* name;
+        bool starts;
+    } cases[] = {
+        {"startup.lock", false},
+        {"running.lock", false},
+        {"instance.lock", true},
+        {"write-check.tmp", true},
+    };
+    const std::string helper = TestProgramPath("start_services").utf8_string();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir program;
+        const wxString data = program.File("data");
+        ASSERT_TRUE(wxFileName::Mkdir(data));
+        const wxString target = program.File("outside");
+        const wxString link = wxFileName(data, c.name).GetFullPath();
+        ASSERT_EQ(symlink(target.fn_str(), link.fn_str()), 0);
+        std::unique_ptr<PipedChild> start;
+        const std::string told = "box 错误: 无法锁定数据目录：\\n" + link.utf8_string() + ", failed";
+        EXPECT_EQ(StartAndGo(start, {helper, program.PathUtf8(), "instance.lock"}), c.starts ? "running" : told);
+        EXPECT_FALSE(wxFileName::Exists(target, wxFILE_EXISTS_ANY));
     }
 }
 #endif
