@@ -630,6 +630,61 @@ TEST(AppStartLockFile, ALinkInThePlaceOfAStartFileIsNeverFollowed) {
         EXPECT_FALSE(wxFileName::Exists(target, wxFILE_EXISTS_ANY));
     }
 }
+
+// What a command line prints, and whether it succeeded.
+bool RunTool(const std::string& command, std::string* output = nullptr) {
+    FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+    if (pipe == nullptr) return false;
+    std::string text;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof(buffer), pipe) != nullptr) text += buffer;
+    if (output != nullptr) *output = wxString::FromUTF8(text).Strip(wxString::both).utf8_string();
+    return pclose(pipe) == 0;
+}
+
+// An exFAT file system in an image file, mounted through FUSE (as root, with exfatprogs and
+// exfat-fuse), for as long as the object lives.
+class ExFatFolder {
+public:
+    ExFatFolder() {
+        const std::string image = scratch_.FileUtf8("stick.img");
+        mount_ = scratch_.FileUtf8("stick");
+        if (geteuid() != 0 || !wxFileName::Mkdir(U(mount_))) return;
+        if (!RunTool("truncate -s 64M " + image) || !RunTool("mkfs.exfat " + image) ||
+            !RunTool("losetup -f --show " + image, &device_))
+            return;
+        mounted_ = RunTool("mount.exfat-fuse " + device_ + " " + mount_);
+    }
+    ~ExFatFolder() {
+        if (mounted_) RunTool("umount " + mount_);
+        if (!device_.empty()) RunTool("losetup -d " + device_);
+    }
+    bool Mounted() const { return mounted_; }
+    const std::string& Path() const { return mount_; }
+
+private:
+    TempDir scratch_;
+    std::string mount_;
+    std::string device_;
+    bool mounted_ = false;
+};
+
+// A program folder on exFAT, as on a USB stick, where every file shows mode 0777 and no mode can
+// be set: a second start hands over to the running instance, and a start after one that ended
+// without cleaning up (the stick pulled, the process killed) takes its lock file over.
+TEST(AppStartExFat, ASecondStartHandsOverAndAStartAfterACrashRuns) {
+    const ExFatFolder stick;
+    if (!stick.Mounted()) GTEST_SKIP() << "no exFAT folder here: needs root, loop devices, exfatprogs and exfat-fuse";
+    const std::string helper = TestProgramPath("start_services").utf8_string();
+    const std::vector<std::string> argv = {helper, stick.Path(), "instance.lock"};
+    std::unique_ptr<PipedChild> first, second, third;
+    ASSERT_EQ(StartAndGo(first, argv), "running");
+    EXPECT_EQ(StartAndGo(second, argv), "show, handed over");
+    ASSERT_TRUE(first->WriteLine("crash"));
+    EXPECT_EQ(first->Wait(), 0);
+    ASSERT_TRUE(wxFileExists(U(stick.Path() + "/data/instance.lock")));
+    EXPECT_EQ(StartAndGo(third, argv), "running");
+}
 #endif
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <utility>
@@ -31,17 +34,33 @@ constexpr char kSocketName[] = "instance.sock";
 constexpr int kAnswerWaitMs = 10000;
 
 // A socket address holds little more than 100 bytes of path; a deeper data folder is reached
-// through an open descriptor of it in /proc, whose path is always short.
+// through an open descriptor of it in /proc, whose path is always short. A file system that can't
+// hold a socket (FAT, exFAT: a USB stick) gets a file that nobody can connect to, so the instance
+// also listens on a name of the abstract namespace made from the folder's real path and the user.
 class SocketAddress {
 public:
-    explicit SocketAddress(const std::string& dataDirectory) {
+    enum class Kind { kFile, kAbstract };
+    SocketAddress(const std::string& dataDirectory, Kind kind) {
+        addr_.sun_family = AF_UNIX;
+        if (kind == Kind::kAbstract) {
+            char* real = realpath(dataDirectory.c_str(), nullptr);
+            if (real == nullptr) return;
+            uint64_t hash = 14695981039346656037ull;  // FNV-1a
+            for (const char* c = real; *c != '\0'; ++c)
+                hash = (hash ^ static_cast<unsigned char>(*c)) * 1099511628211ull;
+            free(real);
+            const std::string name = "zendrik-" + std::to_string(getuid()) + "-" + std::to_string(hash);
+            std::memcpy(addr_.sun_path + 1, name.c_str(), name.size());  // sun_path[0] stays 0
+            size_ = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+            ok_ = true;
+            return;
+        }
         std::string path = dataDirectory + "/" + kSocketName;
         if (path.size() >= sizeof(addr_.sun_path)) {
             dirFd_ = open(dataDirectory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
             if (dirFd_ < 0) return;
             path = "/proc/self/fd/" + std::to_string(dirFd_) + "/" + kSocketName;
         }
-        addr_.sun_family = AF_UNIX;
         std::memcpy(addr_.sun_path, path.c_str(), path.size() + 1);
         ok_ = true;
     }
@@ -53,11 +72,12 @@ public:
 
     bool Ok() const { return ok_; }
     const sockaddr* Get() const { return reinterpret_cast<const sockaddr*>(&addr_); }
-    socklen_t Size() const { return sizeof(addr_); }
+    socklen_t Size() const { return size_; }
     const char* Path() const { return addr_.sun_path; }
 
 private:
     sockaddr_un addr_{};
+    socklen_t size_ = sizeof(sockaddr_un);
     int dirFd_ = -1;
     bool ok_ = false;
 };
@@ -65,6 +85,8 @@ private:
 struct Listener {
     int fd = -1;
     guint source = 0;
+    int abstractFd = -1;
+    guint abstractSource = 0;
     std::string socketPath;
     std::function<bool()> onShow;
     std::map<int, int> waiting;  // requests not answered yet: their connections, by request number
@@ -111,56 +133,81 @@ std::string InstanceCheckerName() { return "instance.lock"; }
 
 std::string RunningLockName() { return "running.lock"; }
 
-bool ShowRunningInstance(const std::string& dataDirectory, const std::string&) {
-    const SocketAddress address(dataDirectory);
-    if (!address.Ok()) return false;
+namespace {
+
+// -1 when nobody listens there.
+int Connect(const std::string& dataDirectory, SocketAddress::Kind kind) {
+    const SocketAddress address(dataDirectory, kind);
+    if (!address.Ok()) return -1;
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
-    bool taken = false;
-    if (connect(fd, address.Get(), address.Size()) == 0) {
-        pollfd answer{fd, POLLIN, 0};
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAnswerWaitMs);
-        for (;;) {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-            const int ready = poll(&answer, 1, static_cast<int>(std::max<int64_t>(0, left.count())));
-            if (ready >= 0 || errno != EINTR) break;
-        }
-        char byte = 0;
-        taken = (answer.revents & POLLIN) != 0 && recv(fd, &byte, 1, MSG_DONTWAIT) == 1;
+    if (fd >= 0 && connect(fd, address.Get(), address.Size()) != 0) {
+        close(fd);
+        return -1;
     }
+    return fd;
+}
+
+int Listen(const SocketAddress& address) {
+    if (!address.Ok()) return -1;
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && (bind(fd, address.Get(), address.Size()) != 0 || listen(fd, 8) != 0)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+bool ShowRunningInstance(const std::string& dataDirectory, const std::string&) {
+    int fd = Connect(dataDirectory, SocketAddress::Kind::kFile);
+    if (fd < 0) fd = Connect(dataDirectory, SocketAddress::Kind::kAbstract);
+    if (fd < 0) return false;
+    pollfd answer{fd, POLLIN, 0};
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAnswerWaitMs);
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        const int ready = poll(&answer, 1, static_cast<int>(std::max<int64_t>(0, left.count())));
+        if (ready >= 0 || errno != EINTR) break;
+    }
+    char byte = 0;
+    const bool taken = (answer.revents & POLLIN) != 0 && recv(fd, &byte, 1, MSG_DONTWAIT) == 1;
     close(fd);
     return taken;
 }
 
 bool ListenForShowRequests(const std::string& dataDirectory, uint64_t, std::function<bool()> onShow) {
     StopListeningForShowRequests();
-    const SocketAddress address(dataDirectory);
+    const SocketAddress address(dataDirectory, SocketAddress::Kind::kFile);
     if (!address.Ok()) return false;
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
-    const std::string socketPath = dataDirectory + "/" + kSocketName;
     // This process holds the instance lock, so a socket file left here is a crashed run's.
     unlink(address.Path());
-    if (bind(fd, address.Get(), address.Size()) != 0 || listen(fd, 8) != 0) {
-        close(fd);
-        return false;
-    }
-    chmod(socketPath.c_str(), S_IRUSR | S_IWUSR);
+    const int fd = Listen(address);
+    const int abstractFd = Listen(SocketAddress(dataDirectory, SocketAddress::Kind::kAbstract));
+    if (fd < 0 && abstractFd < 0) return false;
+    const std::string socketPath = dataDirectory + "/" + kSocketName;
+    if (fd >= 0) chmod(socketPath.c_str(), S_IRUSR | S_IWUSR);
     Listener& l = TheListener();
     l.fd = fd;
+    l.abstractFd = abstractFd;
     l.socketPath = socketPath;
     l.onShow = std::move(onShow);
-    l.source = g_unix_fd_add(fd, G_IO_IN, &OnConnection, nullptr);
+    if (fd >= 0) l.source = g_unix_fd_add(fd, G_IO_IN, &OnConnection, nullptr);
+    if (abstractFd >= 0) l.abstractSource = g_unix_fd_add(abstractFd, G_IO_IN, &OnConnection, nullptr);
     return true;
 }
 
 void StopListeningForShowRequests() {
     Listener& l = TheListener();
-    if (l.fd < 0) return;
-    if (l.source != 0) g_source_remove(l.source);
-    close(l.fd);
-    unlink(l.socketPath.c_str());
+    if (l.fd < 0 && l.abstractFd < 0) return;
+    for (const guint source : {l.source, l.abstractSource})
+        if (source != 0) g_source_remove(source);
+    if (l.abstractFd >= 0) close(l.abstractFd);
+    if (l.fd >= 0) {
+        close(l.fd);
+        unlink(l.socketPath.c_str());
+    }
     for (const auto& [request, connection] : l.waiting) close(connection);  // unanswered: not shown
     l = Listener{};
 }
