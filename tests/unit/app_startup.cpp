@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
-#ifndef __WINDOWS__
+#ifdef __WINDOWS__
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -684,6 +686,46 @@ TEST(AppStartExFat, ASecondStartHandsOverAndAStartAfterACrashRuns) {
     EXPECT_EQ(first->Wait(), 0);
     ASSERT_TRUE(wxFileExists(U(stick.Path() + "/data/instance.lock")));
     EXPECT_EQ(StartAndGo(third, argv), "running");
+}
+#endif
+
+#ifndef __WINDOWS__
+// A data folder on a disk that is full (a small memory file system filled up, as root): the box
+// says so, where the start would otherwise report that it can't tell whether the program runs.
+TEST(AppStartDiskFull, AFullDiskIsToldAsSuch) {
+    TempDir program;
+    const std::string disk = program.FileUtf8("data");
+    if (geteuid() != 0 || !wxFileName::Mkdir(U(disk)) || !RunTool("mount -t tmpfs -o size=256k tmpfs " + disk))
+        GTEST_SKIP() << "needs root to mount a small file system";
+    RunTool("dd if=/dev/zero of=" + disk + "/filler bs=4k");  // ends with the disk full
+    std::unique_ptr<PipedChild> start;
+    const std::string outcome =
+        StartAndGo(start, {TestProgramPath("start_services").utf8_string(), program.PathUtf8(), "instance.lock"});
+    start.reset();
+    RunTool("umount " + disk);
+    EXPECT_EQ(outcome, "box 错误: 数据目录所在的磁盘已满：\\n" + disk + ", failed");
+}
+#endif
+
+#ifdef __WINDOWS__
+// An instance running elevated holds a mutex that a normal start of the same user may not open:
+// that start hands over to it rather than ending in a box.
+TEST(AppStartElevated, AMutexThisStartMayNotOpenIsAnotherInstance) {
+    const std::string name = "instance-test-elevated-" + std::to_string(GetCurrentProcessId());
+    // An empty access list: nobody may open it, as a normal start finds an elevated one's.
+    ACL acl;
+    ASSERT_TRUE(InitializeAcl(&acl, sizeof(acl), ACL_REVISION));
+    SECURITY_DESCRIPTOR descriptor;
+    ASSERT_TRUE(InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION));
+    ASSERT_TRUE(SetSecurityDescriptorDacl(&descriptor, TRUE, &acl, FALSE));
+    SECURITY_ATTRIBUTES attributes{sizeof(attributes), &descriptor, FALSE};
+    const HANDLE mutex = CreateMutexW(&attributes, FALSE, U(name).wc_str());
+    ASSERT_NE(mutex, nullptr);
+    TempDir program;
+    std::unique_ptr<PipedChild> start;
+    EXPECT_EQ(StartAndGo(start, {TestProgramPath("start_services").utf8_string(), program.PathUtf8(), name}),
+              "show, handed over");
+    CloseHandle(mutex);
 }
 #endif
 
