@@ -16,6 +16,7 @@
 
 namespace {
 
+#ifndef __WINDOWS__
 // What ShowRunningInstance said, asked from another thread while this one runs the loop that
 // answers.
 bool AskFromAnotherThread(const std::string& dataDirectory) {
@@ -26,7 +27,6 @@ bool AskFromAnotherThread(const std::string& dataDirectory) {
     return answered && asked.get();
 }
 
-#ifndef __WINDOWS__
 // The request counts as taken only when the running instance says it shows its window; one that
 // is ending doesn't, and the start that asked can go on in its place. A socket file that can't be
 // connected to (a file system that keeps no sockets makes a plain file of it) doesn't stop it.
