@@ -90,8 +90,9 @@ struct Listener {
     std::string socketPath;
     std::function<bool()> onShow;
     std::map<int, int> waiting;  // requests not answered yet: their connections, by request number
-    int nextRequest = 0;
 };
+
+int nextRequest = 0;  // never reused, also across listeners
 
 Listener& TheListener() {
     static Listener listener;
@@ -112,7 +113,7 @@ gboolean OnConnection(gint fd, GIOCondition, gpointer) {
         // Answered after the show, on the GUI thread; a program that ends first never answers,
         // and its end closes the connection.
         Listener& l = TheListener();
-        const int request = l.nextRequest++;
+        const int request = nextRequest++;
         l.waiting[request] = client;
         wxTheApp->CallAfter([request] {
             Listener& now = TheListener();
