@@ -53,8 +53,11 @@ bool ShowRunningInstance(const std::string&, const std::string& windowTitle) {
     }
     ShowWindow(window, IsIconic(window) ? SW_RESTORE : SW_SHOW);
     SetForegroundWindow(window);
+    // An elevated instance's window takes no message from here, but it was shown all the same.
     DWORD_PTR ignored = 0;
-    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 10000, &ignored) != 0 && IsWindow(window);
+    const bool roundTrip = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 10000, &ignored) != 0 ||
+                           GetLastError() == ERROR_ACCESS_DENIED;
+    return roundTrip && IsWindow(window);
 }
 
 bool ListenForShowRequests(const std::string&, uint64_t window, std::function<bool()> onShow) {
