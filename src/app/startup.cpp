@@ -109,16 +109,17 @@ InstanceDecision DecideInstance(const wxString& folder, const StartupHooks& hook
     return decision;
 }
 
-// Takes the start-up lock and looks whether another instance runs. Only a kFirst start keeps the
-// lock; every other outcome lets it go here, so no other start waits for this one's box.
-InstanceDecision StartAsTheInstance(const wxString& folder, const StartupHooks& hooks,
+// Takes the start-up lock and looks whether another instance runs (the first look of a start also
+// whether the folder can be written). Only a kFirst start keeps the lock; every other outcome lets
+// it go here, so no other start waits for this one's box.
+InstanceDecision StartAsTheInstance(const wxString& folder, const StartupHooks& hooks, bool firstLook,
                                     platform::ExclusiveFileLock& startupLock, AppServices& services) {
     const wxString lockPath = InFolder(folder, kStartupLockName);
     const platform::LockResult locked = startupLock.Acquire(lockPath.utf8_string());
     InstanceDecision decision;
     // Made whether or not the lock was had: a folder that can't be written fails the lock too, and
     // the folder's own box says more.
-    switch (platform::CheckFolderWritable(folder.utf8_string())) {
+    switch (firstLook ? platform::CheckFolderWritable(folder.utf8_string()) : platform::FolderWrite::kWritable) {
         case platform::FolderWrite::kWritable:
             if (locked == platform::LockResult::kFailed) {
                 decision.failure = U("无法锁定数据目录：\n") + lockPath;
@@ -161,7 +162,7 @@ bool PrepareServices(bool startHidden, const StartupHooks& hooks, AppServices& s
     bool asked = false;
     std::chrono::steady_clock::time_point giveUp;
     for (;;) {
-        const InstanceDecision decision = StartAsTheInstance(dataDirectory, hooks, startupLock, services);
+        const InstanceDecision decision = StartAsTheInstance(dataDirectory, hooks, !asked, startupLock, services);
         if (decision.outcome == InstanceOutcome::kFirst) {
             if (decision.locksUnsupported) {
                 const wxString text =
