@@ -45,8 +45,7 @@ bool App::OnInit() {
         wxMessageBox(text, caption, style, nullptr);
     };
     hooks.showRunningInstance = [] {
-        platform::ShowRunningInstance(DataDirectory().utf8_string(),
-                                      MainWindowTitle().utf8_string());
+        return platform::ShowRunningInstance(DataDirectory().utf8_string(), MainWindowTitle().utf8_string());
     };
     if (!PrepareServices(startHidden, hooks, services, &handedOver)) {
         // The toolkit ends a process whose start failed with a fault code; a second start that
@@ -62,7 +61,7 @@ bool App::OnInit() {
     // A second start asks this instance to show its window; it is shown as the tray icon would,
     // so the window's state (and its next hiding on close) stays right.
     platform::ListenForShowRequests(DataDirectory().utf8_string(), reinterpret_cast<uint64_t>(frame->GetHandle()),
-                                    [this] { ShowMainWindowOnRequest(); });
+                                    [this] { return ShowMainWindowOnRequest(); });
     // Windows asks whether the session may end: the main window saves its state (its close
     // handler does that and hides it), and the answer is yes. The toolkit's default would pass
     // on the window's refusal of the close and hold up the session.
@@ -76,8 +75,11 @@ bool App::OnInit() {
 
 int App::OnRun() { return handedOver ? 0 : wxApp::OnRun(); }
 
-void App::ShowMainWindowOnRequest() {
-    if (MainFrame* frame = LiveMainFrame()) frame->Commands().showMainWindow();
+bool App::ShowMainWindowOnRequest() {
+    MainFrame* frame = LiveMainFrame();
+    if (frame == nullptr) return false;  // ending: the second start will start in its place
+    frame->Commands().showMainWindow();
+    return true;
 }
 
 void App::EndSession() {

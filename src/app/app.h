@@ -16,7 +16,7 @@ public:
     int OnExit() override;
 
 private:
-    void ShowMainWindowOnRequest();
+    bool ShowMainWindowOnRequest();
     void EndSession();
 
     AppServices services;

@@ -3,6 +3,7 @@
 // tests can watch them.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -11,6 +12,7 @@
 #include <wx/string.h>
 
 #include "core/wx_text.h"
+#include "platform/exclusive_file_lock.h"
 #include "platform/single_instance.h"
 #include "store/app_repository.h"
 #include "store/automation_repository.h"
@@ -23,8 +25,8 @@
 // releases it in reverse: the repositories, then the database, then the instance lock.
 struct AppServices {
     std::unique_ptr<wxSingleInstanceChecker> instanceChecker;
-    // Held by the running instance for its whole life: a start that finds the checker's lock file
-    // naming a live process while nobody holds this one knows the number belongs to another program.
+    // Held by the running instance for its whole life: a later start that can't take it hands over,
+    // whatever the toolkit's checker says.
     std::unique_ptr<platform::ExclusiveFileLock> runningLock;
     std::unique_ptr<Database> database;
     std::unique_ptr<AppRepository> apps;
@@ -37,11 +39,17 @@ struct AppServices {
 struct StartupHooks {
     // A start-up box: no parent window, an OK button; style holds the icon flag.
     std::function<void(const wxString& text, const wxString& caption, long style)> messageBox;
-    // A second, not hidden start: ask the running instance to show its window.
-    std::function<void()> showRunningInstance;
+    // A second, not hidden start: ask the running instance to show its window; true once it took
+    // the request.
+    std::function<bool()> showRunningInstance;
+    // How long a start whose request was not taken waits for the other instance to end (it may be
+    // ending just now) before it ends too, as when the other is still starting.
+    std::chrono::milliseconds otherInstanceEndWait{10000};
     // The single-instance checker's name: on Windows a named mutex of the session, elsewhere the
     // lock file in the data folder.
     wxString instanceName = U(platform::InstanceCheckerName());
+    // The running instance's lock file in the data folder; empty: none.
+    wxString runningLockName = U(platform::RunningLockName());
 };
 
 // The main window's title, by which a second instance finds the first on Windows.
@@ -53,10 +61,12 @@ bool StartHiddenRequested(const wxArrayString& argv);
 // From the data folder to the repositories: creates the data folder, takes the instance lock (a
 // second instance stops here), applies a staged restore, opens and migrates the database, makes
 // the daily backup and creates the repositories. Up to the open database one start runs at a time
-// (the others wait for it), and a data folder that can't be written or an instance lock that
-// can't be made ends the start with a box. False: the process ends; services then holds whatever
-// was created so far. handedOver (when given) tells a second instance, which did its job and ends
-// without a fault, from a start that failed.
+// (the others wait for it). A data folder that can't be written or locked ends the start with a
+// box; on a file system without locks the start says so and goes on as the one instance. A second
+// instance whose request the running one did not take waits for that one to end and then starts
+// in its place. False: the process ends; services then holds whatever was created so far.
+// handedOver (when given) tells a second instance, which did its job and ends without a fault,
+// from a start that failed.
 bool PrepareServices(bool startHidden, const StartupHooks& hooks, AppServices& services, bool* handedOver = nullptr);
 
 // The shutdown order: the repositories (apps, categories, notes, automations, settings), then

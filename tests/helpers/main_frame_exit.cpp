@@ -27,7 +27,7 @@ public:
         hooks.messageBox = [](const wxString& text, const wxString&, long) {
             std::fprintf(stderr, "%s\n", text.utf8_string().c_str());
         };
-        hooks.showRunningInstance = [] {};
+        hooks.showRunningInstance = [] { return true; };
         if (!PrepareServices(startHidden, hooks, services)) return false;
         auto* frame = new MainFrame(*services.apps, *services.categories, *services.notes,
                                     *services.automations, *services.settings,

@@ -1,6 +1,7 @@
 // The single instance with two real processes: a copy of the program in a folder of its own (so
 // its data folder is a fresh one) is started twice, hidden or not.
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@
 #ifdef __WINDOWS__
 #include <windows.h>
 #else
+#include <signal.h>
 #include <sys/stat.h>
 #endif
 
@@ -247,6 +249,41 @@ TEST(AppSignal, SigTermEndsTheProgramWhileItsStartupWarningIsOpen) {
     ASSERT_TRUE(second->WaitForExit(30000)) << "the box kept the program running";
     EXPECT_EQ(second->ExitCode(), 0);
     EXPECT_FALSE(wxFileExists(program.DataFile("instance.lock")));
+}
+
+// How many sockets of this machine are bound to the path: the listening one, and one more for each
+// connection made to it that it has not taken yet.
+int SocketsAt(const wxString& path) {
+    std::ifstream table("/proc/net/unix");  // its size reads as 0: read it line by line
+    const std::string ending = " " + path.utf8_string();
+    int count = 0;
+    for (std::string line; std::getline(table, line);)
+        if (line.size() >= ending.size() && line.compare(line.size() - ending.size(), ending.size(), ending) == 0)
+            ++count;
+    return count;
+}
+
+// A second start asks a running instance that ends before it answers (held still, then killed):
+// the start is not lost but opens its own window once the other has gone.
+TEST(AppInstanceEnding, AStartWhoseRequestWasNotAnsweredOpensItsOwnWindowOnceTheOtherHasGone) {
+    ProgramCopy program;
+    ASSERT_TRUE(program.Copied());
+    const wxString socket = program.DataFile("instance.sock");
+    auto running = program.Start(false);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_TRUE(program.WaitUntilRunning(*running));
+        ASSERT_TRUE(guitest::PumpUntil(MainWindowVisible, 30000));
+        const int pid = static_cast<int>(running->Pid());
+        ASSERT_EQ(kill(pid, SIGSTOP), 0);
+        auto next = program.Start(false);
+        ASSERT_TRUE(guitest::PumpUntil([&] { return !next->Running() || SocketsAt(socket) > 1; }, 30000));
+        ASSERT_EQ(kill(pid, SIGKILL), 0);
+        ASSERT_TRUE(running->WaitForExit(60000));
+        ASSERT_TRUE(guitest::PumpUntil([&] { return !next->Running() || MainWindowVisible(); }, 60000));
+        ASSERT_TRUE(next->Running()) << "the start was lost";
+        running = std::move(next);
+    }
 }
 
 // A display of its own (Xvfb) with openbox managing its windows.

@@ -1,7 +1,9 @@
 // The main window on the real platform layer: the main-window hotkey, pressed as the keyboard
 // would, shows the window hidden in the tray, and so does a rule hotkey whose rule shows it; the
 // tray menu's exit ends the process.
+#include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -139,6 +141,7 @@ TEST(MainWindowPlatform, ASecondStartBringsAnOpenDialogForwardAndLeavesTheWindow
     ASSERT_TRUE(platform::ListenForShowRequests(dataDirectory, reinterpret_cast<uint64_t>(frame->GetHandle()), [&] {
         ++requests;
         frame->Commands().showMainWindow();
+        return true;
     }));
     for (const bool shown : {false, true}) {
         SCOPED_TRACE(shown ? "window shown" : "window hidden");
@@ -148,15 +151,22 @@ TEST(MainWindowPlatform, ASecondStartBringsAnOpenDialogForwardAndLeavesTheWindow
         appdlg::RunModal(dialog, [&] {
             ASSERT_TRUE(guitest::PumpUntil([&] { return dialog.IsShownOnScreen(); }));
             [[maybe_unused]] const int before = requests;  // the Linux request goes through the listener
-            ASSERT_TRUE(platform::ShowRunningInstance(dataDirectory, U("泽德 - Zendrik").utf8_string()));
 #ifdef __WINDOWS__
+            ASSERT_TRUE(platform::ShowRunningInstance(dataDirectory, U("泽德 - Zendrik").utf8_string()));
             // The system's show reaches this window at once; what it leads to is queued.
             EXPECT_TRUE(guitest::PumpQueued(*frame));
             EXPECT_TRUE(guitest::PumpQueued(*wxTheApp));
             EXPECT_EQ(IsWindowVisible(static_cast<HWND>(frame->GetHandle())) != 0, shown);
             EXPECT_EQ(GetForegroundWindow(), static_cast<HWND>(dialog.GetHandle()));
 #else
-            EXPECT_TRUE(guitest::PumpUntil([&] { return requests > before; }));
+            // The listener answers on this thread, after the show: the request comes from another.
+            auto sent = std::async(std::launch::async, [&] {
+                return platform::ShowRunningInstance(dataDirectory, U("泽德 - Zendrik").utf8_string());
+            });
+            EXPECT_TRUE(guitest::PumpUntil(
+                [&] { return sent.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+            EXPECT_TRUE(sent.get());
+            EXPECT_GT(requests, before);
 #endif
             EXPECT_EQ(frame->IsShown(), shown);
             EXPECT_TRUE(dialog.IsShown());

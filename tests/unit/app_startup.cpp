@@ -9,12 +9,15 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#ifndef __WINDOWS__
+#ifdef __WINDOWS__
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -77,7 +80,8 @@ void WriteFile(const wxString& path, const char* bytes) {
 class HoldLockForAnotherProcess {
 public:
     explicit HoldLockForAnotherProcess(const wxString& name) {
-        EXPECT_TRUE(running_.Acquire(wxFileName(DataDirectory(), "running.lock").GetFullPath().utf8_string()));
+        EXPECT_EQ(running_.Acquire(wxFileName(DataDirectory(), "running.lock").GetFullPath().utf8_string()),
+                  platform::LockResult::kLocked);
 #ifdef __WINDOWS__
         // A named mutex: a second Create in this process finds it taken as well.
         EXPECT_TRUE(checker_.Create(name));
@@ -98,11 +102,16 @@ private:
 
 class AppStartup : public ::testing::Test {
 protected:
+    ~AppStartup() override { fake_platform::ResetSingleInstance(); }
     AppStartup() {
+        fake_platform::ResetSingleInstance();
         hooks.messageBox = [this](const wxString& text, const wxString& caption, long style) {
             boxes.push_back({text, caption, style});
         };
-        hooks.showRunningInstance = [this] { ++showRequests; };
+        hooks.showRunningInstance = [this] {
+            ++showRequests;
+            return true;
+        };
 #ifdef __WINDOWS__
         // The mutex is per session: keep tests that run side by side from meeting.
         hooks.instanceName = wxString::Format("Zendrik-test-%lu", wxGetProcessId());
@@ -287,48 +296,79 @@ TEST_F(AppStartup, OneStartAtATimeAppliesARestoreUnderTheStartupLock) {
     EXPECT_FALSE(refused.database);
 }
 
-#ifndef __WINDOWS__
-// The instance lock file of a start killed before it wrote its number, or after it when that
-// number now names another program, is taken over; one that the toolkit's checker refuses for
-// another reason (here its mode) ends the start with a box, where it would otherwise go on as if
-// no other instance ran.
-TEST_F(AppStartup, AnInstanceLockFileThatCantBeUsedIsTakenOverOrToldInABox) {
+// A second start whose request the running instance did not take (it may be ending) waits: once
+// the other has gone it starts in its place; while the other stays it ends as a second instance.
+TEST_F(AppStartup, ASecondStartWhoseRequestIsNotTakenStartsOnceTheOtherHasEnded) {
     const struct {
         const char* what;
-        std::string bytes;
-        mode_t mode;
+        bool taken;
+        bool otherEnds;
         bool starts;
     } cases[] = {
-        {"left empty", "", S_IRUSR | S_IWUSR, true},
-        {"a live number, readable by others", std::to_string(getppid()), S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH, false},
-        // The number of a live process that is no instance of this program (none holds the
-        // running lock): the file of a killed start whose number came round again.
-        {"the number of another program", std::to_string(getppid()), S_IRUSR | S_IWUSR, true},
+        {"taken", true, false, false},
+        {"not taken, the other ends", false, true, true},
+        {"not taken, the other stays", false, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ScopedAppDirectory folder;
         MakeDataDirectory();
-        const wxString lockFile = wxFileName(DataDirectory(), "instance.lock").GetFullPath();
-        WriteText(lockFile, c.bytes);
-        ASSERT_EQ(chmod(lockFile.fn_str(), c.mode), 0);
-        boxes.clear();
+        auto other = std::make_unique<HoldLockForAnotherProcess>(hooks.instanceName);
+        showRequests = 0;
+        hooks.showRunningInstance = [&] {
+            ++showRequests;
+            if (c.otherEnds) other.reset();
+            return c.taken;
+        };
+        hooks.otherInstanceEndWait = c.otherEnds ? std::chrono::seconds(60) : std::chrono::milliseconds(0);
         AppServices start;
         EXPECT_EQ(PrepareServices(false, hooks, start, &handedOver), c.starts);
-        EXPECT_FALSE(handedOver);
-        EXPECT_EQ(showRequests, 0);
-        if (c.starts) {
-            EXPECT_TRUE(boxes.empty());
-        } else {
-            ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_EQ(boxes[0].text, U("无法检查程序是否已在运行：\n") + lockFile);
-            EXPECT_EQ(boxes[0].style, wxOK | wxICON_ERROR);
-            EXPECT_FALSE(start.database);
-        }
+        EXPECT_EQ(handedOver, !c.starts);
+        EXPECT_EQ(showRequests, 1) << "asked once";
+        EXPECT_EQ(static_cast<bool>(start.database), c.starts);
+        EXPECT_TRUE(boxes.empty());
         ReleaseServices(start);
     }
 }
-#endif
+
+// A full disk and a folder that refuses the write are told apart; the start ends before it looks
+// for another instance.
+TEST_F(AppStartup, ADataFolderThatCantBeWrittenEndsTheStartWithTheReason) {
+    const struct {
+        platform::FolderWrite write;
+        const char* text;
+    } cases[] = {
+        {platform::FolderWrite::kDiskFull, "数据目录所在的磁盘已满：\n"},
+        {platform::FolderWrite::kRefused, "无法写入数据目录：\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        fake_platform::SingleInstance().folderWrite = c.write;
+        boxes.clear();
+        AppServices start;
+        EXPECT_FALSE(PrepareServices(false, hooks, start, &handedOver));
+        EXPECT_FALSE(handedOver);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, U(c.text) + DataDirectory());
+        EXPECT_EQ(boxes[0].caption, U("错误"));
+        EXPECT_FALSE(start.instanceChecker);
+        EXPECT_FALSE(start.database);
+    }
+}
+
+// On a file system that keeps no locks nothing can tell a second instance: the start says so once
+// and goes on as the one instance.
+TEST_F(AppStartup, AFileSystemWithoutLocksIsToldOnceAndTheStartGoesOn) {
+    fake_platform::SingleInstance().locksUnsupported = true;
+    ASSERT_TRUE(Start());
+    const wxString text =
+        U("数据目录所在的文件系统不支持文件锁，无法确认程序是否已在运行，程序照常启动：\n") + DataDirectory();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, text);
+    EXPECT_EQ(boxes[0].style, wxOK | wxICON_WARNING);
+    EXPECT_TRUE(ReadFile(ErrorLogPath()).Contains(text));
+    EXPECT_TRUE(services.settings);
+}
 
 TEST_F(AppStartup, AFailingDailyBackupIsOnlyLogged) {
     MakeDataDirectory();
@@ -394,10 +434,28 @@ std::unique_ptr<PipedChild> StartReady(const std::vector<std::string>& argv) {
     return nullptr;
 }
 
+// What a start_services start printed from its "go" up to its outcome, joined by ", ".
+std::string Outcome(PipedChild& start) {
+    std::string result, line;
+    while (start.ReadLine(line)) {
+        result += (result.empty() ? "" : ", ") + line;
+        if (line == "running" || line == "handed over" || line == "failed") break;
+    }
+    return result;
+}
+
+// A start_services start let go at once, and its outcome; a running one stays in `start`.
+std::string StartAndGo(std::unique_ptr<PipedChild>& start, const std::vector<std::string>& argv) {
+    start = StartReady(argv);
+    if (!start || !start->WriteLine("go")) return "not started; is start_services built?";
+    return Outcome(*start);
+}
+
 // Two real starts (the start-up of the program, each in a process of its own) let go at the same
 // moment, many times over, each time on a data folder with a restore staged. With one instance
-// name, one runs and the other hands over to it; with two names (as two sessions would have) both
-// run, one after the other. Either way the restore is applied once, with the former data kept.
+// name, one runs and the other hands over to it; with two names and running locks (as two Windows
+// sessions would have) both run, one after the other. Either way the restore is applied once, with
+// the former data kept.
 TEST(AppStartTogether, TwoStartsAtOnceRunOneInstanceAndApplyTheRestoreOnce) {
     const Files files = DataFolderWithAStagedRestore();
     ASSERT_GT(files.count("launcher.db.pending-restore"), 0u);
@@ -416,20 +474,17 @@ TEST(AppStartTogether, TwoStartsAtOnceRunOneInstanceAndApplyTheRestoreOnce) {
             ASSERT_NO_FATAL_FAILURE(PutFiles(files, program.File("data")));
             const std::string name = "instance-test-" + std::to_string(wxGetProcessId()) + "-" + std::to_string(pair);
             std::vector<std::unique_ptr<PipedChild>> starts;
-            for (const char* suffix : {"a", "b"}) {
-                starts.push_back(StartReady({helper, program.PathUtf8(), sameName ? name : name + suffix}));
+            for (const std::string suffix : {"a", "b"}) {
+                std::vector<std::string> argv = {helper, program.PathUtf8(), sameName ? name : name + suffix};
+#ifndef __WINDOWS__
+                if (!sameName) argv.push_back("running-" + suffix + ".lock");
+#endif
+                starts.push_back(StartReady(argv));
                 ASSERT_TRUE(starts.back()) << "is start_services built?";
             }
             for (auto& start : starts) ASSERT_TRUE(start->WriteLine("go"));
             std::vector<std::string> results;
-            for (auto& start : starts) {
-                std::string result, line;
-                while (start->ReadLine(line)) {
-                    result += (result.empty() ? "" : ", ") + line;
-                    if (line == "running" || line == "handed over" || line == "failed") break;
-                }
-                results.push_back(result);
-            }
+            for (auto& start : starts) results.push_back(Outcome(*start));
             for (auto& start : starts) EXPECT_EQ(start->Wait(), 0);
             std::sort(results.begin(), results.end());
             const std::vector<std::string> expected = sameName
@@ -490,6 +545,187 @@ TEST(AppStartReadOnly, ADataFolderThatCantBeWrittenIsToldInABox) {
         EXPECT_EQ(output, "box 错误: 无法写入数据目录：\\n" + data.utf8_string() + "\nfailed\n");
         chmod(data.fn_str(), 0755);  // so that the folder can be removed
     }
+}
+#endif
+
+#ifndef __WINDOWS__
+// The instance lock file as a start finds it, left by a start that ended uncleanly or held by a
+// live instance: every file that no live instance holds is taken over, whatever its mode, owner
+// or content; a live instance of this version or an older one (which held the toolkit's lock but
+// no running lock) is handed over to. Each start is a process of its own on the real platform.
+TEST(AppStartLockFile, AFileNoLiveInstanceHoldsIsTakenOverAndALiveOneHandedOverTo) {
+    enum class Other { kNone, kOlderVersion, kThisVersion };
+    const bool root = geteuid() == 0;
+    const std::string liveNumber = std::to_string(getpid());  // alive, and no instance
+    const struct {
+        const char* what;
+        Other other;
+        std::string bytes;  // written over the lock file, unless the other made it
+        mode_t mode;        // given to the lock file; 0: left as it is
+        bool otherUser;     // the file given to another user (where the test runs as root)
+        bool removed;       // the other's lock file removed while it runs
+        const char* outcome;
+    } cases[] = {
+        {"left empty", Other::kNone, "", 0600, false, false, "running"},
+        {"another program's number", Other::kNone, liveNumber, 0600, false, false, "running"},
+        {"another program's number, readable by all", Other::kNone, liveNumber, 0644, false, false, "running"},
+        {"mode 0755, as exFAT shows every file", Other::kNone, liveNumber, 0755, false, false, "running"},
+        {"another user's", Other::kNone, liveNumber, 0600, true, false, "running"},
+        {"held by an older version", Other::kOlderVersion, "", 0, false, false, "show, handed over"},
+        {"held by an older version, mode 0755", Other::kOlderVersion, "", 0755, false, false, "show, handed over"},
+        {"held by this version, its file removed", Other::kThisVersion, "", 0, false, true, "show, handed over"},
+    };
+    const std::string helper = TestProgramPath("start_services").utf8_string();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.otherUser && !root) continue;
+        TempDir program;
+        const wxString lockFile = wxFileName(program.File("data"), "instance.lock").GetFullPath();
+        std::unique_ptr<PipedChild> other;
+        if (c.other == Other::kNone) {
+            ASSERT_TRUE(wxFileName::Mkdir(program.File("data")));
+            WriteText(lockFile, c.bytes);
+        } else {
+            const std::string runningLock = c.other == Other::kOlderVersion ? "" : "running.lock";
+            ASSERT_EQ(StartAndGo(other, {helper, program.PathUtf8(), "instance.lock", runningLock}), "running");
+        }
+        if (c.mode != 0) {
+            ASSERT_EQ(chmod(lockFile.fn_str(), c.mode), 0);
+        }
+        if (c.otherUser) {
+            ASSERT_EQ(chown(lockFile.fn_str(), 65534, 65534), 0);
+        }
+        if (c.removed) {
+            ASSERT_TRUE(wxRemoveFile(lockFile));
+        }
+        std::unique_ptr<PipedChild> start;
+        EXPECT_EQ(StartAndGo(start, {helper, program.PathUtf8(), "instance.lock"}), c.outcome);
+    }
+}
+
+// A link in the place of a file of the start (one left by some other program, pointing out of the
+// data folder) is never followed: nothing is made where it points. A lock file that is a link
+// can't be used and is told; the lock file of the toolkit's check and the scratch file of the
+// write check are taken over.
+TEST(AppStartLockFile, ALinkInThePlaceOfAStartFileIsNeverFollowed) {
+    const struct {
+        const char* name;
+        bool starts;
+    } cases[] = {
+        {"startup.lock", false},
+        {"running.lock", false},
+        {"instance.lock", true},
+        {"write-check.tmp", true},
+    };
+    const std::string helper = TestProgramPath("start_services").utf8_string();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir program;
+        const wxString data = program.File("data");
+        ASSERT_TRUE(wxFileName::Mkdir(data));
+        const wxString target = program.File("outside");
+        const wxString link = wxFileName(data, c.name).GetFullPath();
+        ASSERT_EQ(symlink(target.fn_str(), link.fn_str()), 0);
+        std::unique_ptr<PipedChild> start;
+        const std::string told = "box 错误: 无法锁定数据目录：\\n" + link.utf8_string() + ", failed";
+        EXPECT_EQ(StartAndGo(start, {helper, program.PathUtf8(), "instance.lock"}), c.starts ? "running" : told);
+        EXPECT_FALSE(wxFileName::Exists(target, wxFILE_EXISTS_ANY));
+    }
+}
+
+// What a command line prints, and whether it succeeded.
+bool RunTool(const std::string& command, std::string* output = nullptr) {
+    FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+    if (pipe == nullptr) return false;
+    std::string text;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof(buffer), pipe) != nullptr) text += buffer;
+    if (output != nullptr) *output = wxString::FromUTF8(text).Strip(wxString::both).utf8_string();
+    return pclose(pipe) == 0;
+}
+
+// An exFAT file system in an image file, mounted through FUSE (as root, with exfatprogs and
+// exfat-fuse), for as long as the object lives.
+class ExFatFolder {
+public:
+    ExFatFolder() {
+        const std::string image = scratch_.FileUtf8("stick.img");
+        mount_ = scratch_.FileUtf8("stick");
+        if (geteuid() != 0 || !wxFileName::Mkdir(U(mount_))) return;
+        if (!RunTool("truncate -s 64M " + image) || !RunTool("mkfs.exfat " + image) ||
+            !RunTool("losetup -f --show " + image, &device_))
+            return;
+        mounted_ = RunTool("mount.exfat-fuse " + device_ + " " + mount_);
+    }
+    ~ExFatFolder() {
+        if (mounted_) RunTool("umount " + mount_);
+        if (!device_.empty()) RunTool("losetup -d " + device_);
+    }
+    bool Mounted() const { return mounted_; }
+    const std::string& Path() const { return mount_; }
+
+private:
+    TempDir scratch_;
+    std::string mount_;
+    std::string device_;
+    bool mounted_ = false;
+};
+
+// A program folder on exFAT, as on a USB stick, where every file shows mode 0777 and no mode can
+// be set: a second start hands over to the running instance, and a start after one that ended
+// without cleaning up (the stick pulled, the process killed) takes its lock file over.
+TEST(AppStartExFat, ASecondStartHandsOverAndAStartAfterACrashRuns) {
+    const ExFatFolder stick;
+    if (!stick.Mounted()) GTEST_SKIP() << "no exFAT folder here: needs root, loop devices, exfatprogs and exfat-fuse";
+    const std::string helper = TestProgramPath("start_services").utf8_string();
+    const std::vector<std::string> argv = {helper, stick.Path(), "instance.lock"};
+    std::unique_ptr<PipedChild> first, second, third;
+    ASSERT_EQ(StartAndGo(first, argv), "running");
+    EXPECT_EQ(StartAndGo(second, argv), "show, handed over");
+    ASSERT_TRUE(first->WriteLine("crash"));
+    EXPECT_EQ(first->Wait(), 0);
+    ASSERT_TRUE(wxFileExists(U(stick.Path() + "/data/instance.lock")));
+    EXPECT_EQ(StartAndGo(third, argv), "running");
+}
+#endif
+
+#ifndef __WINDOWS__
+// A data folder on a disk that is full (a small memory file system filled up, as root): the box
+// says so, where the start would otherwise report that it can't tell whether the program runs.
+TEST(AppStartDiskFull, AFullDiskIsToldAsSuch) {
+    TempDir program;
+    const std::string disk = program.FileUtf8("data");
+    if (geteuid() != 0 || !wxFileName::Mkdir(U(disk)) || !RunTool("mount -t tmpfs -o size=256k tmpfs " + disk))
+        GTEST_SKIP() << "needs root to mount a small file system";
+    RunTool("dd if=/dev/zero of=" + disk + "/filler bs=4k");  // ends with the disk full
+    std::unique_ptr<PipedChild> start;
+    const std::string outcome =
+        StartAndGo(start, {TestProgramPath("start_services").utf8_string(), program.PathUtf8(), "instance.lock"});
+    start.reset();
+    RunTool("umount " + disk);
+    EXPECT_EQ(outcome, "box 错误: 数据目录所在的磁盘已满：\\n" + disk + ", failed");
+}
+#endif
+
+#ifdef __WINDOWS__
+// An instance running elevated holds a mutex that a normal start of the same user may not open:
+// that start hands over to it rather than ending in a box.
+TEST(AppStartElevated, AMutexThisStartMayNotOpenIsAnotherInstance) {
+    const std::string name = "instance-test-elevated-" + std::to_string(GetCurrentProcessId());
+    // An empty access list: nobody may open it, as a normal start finds an elevated one's.
+    ACL acl;
+    ASSERT_TRUE(InitializeAcl(&acl, sizeof(acl), ACL_REVISION));
+    SECURITY_DESCRIPTOR descriptor;
+    ASSERT_TRUE(InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION));
+    ASSERT_TRUE(SetSecurityDescriptorDacl(&descriptor, TRUE, &acl, FALSE));
+    SECURITY_ATTRIBUTES attributes{sizeof(attributes), &descriptor, FALSE};
+    const HANDLE mutex = CreateMutexW(&attributes, FALSE, U(name).wc_str());
+    ASSERT_NE(mutex, nullptr);
+    TempDir program;
+    std::unique_ptr<PipedChild> start;
+    EXPECT_EQ(StartAndGo(start, {TestProgramPath("start_services").utf8_string(), program.PathUtf8(), name}),
+              "show, handed over");
+    CloseHandle(mutex);
 }
 #endif
 

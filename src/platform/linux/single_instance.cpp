@@ -1,13 +1,21 @@
 // Show requests between two instances of one user: the first listens on the local socket
 // "instance.sock" in the data folder, the second connects to it. A connection is the request;
-// only processes of the same user are listened to.
+// only processes of the same user are listened to. The first writes one byte back once its window
+// is being shown, so a start that asked an instance just ending can tell it was not heard.
 #include "platform/single_instance.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <map>
 #include <utility>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -22,19 +30,37 @@ namespace platform {
 namespace {
 
 constexpr char kSocketName[] = "instance.sock";
+// How long a second start waits for the answer; a running instance answers at its next event.
+constexpr int kAnswerWaitMs = 10000;
 
 // A socket address holds little more than 100 bytes of path; a deeper data folder is reached
-// through an open descriptor of it in /proc, whose path is always short.
+// through an open descriptor of it in /proc, whose path is always short. A file system that can't
+// hold a socket (FAT, exFAT: a USB stick) gets a file that nobody can connect to, so the instance
+// also listens on a name of the abstract namespace made from the folder's real path and the user.
 class SocketAddress {
 public:
-    explicit SocketAddress(const std::string& dataDirectory) {
+    enum class Kind { kFile, kAbstract };
+    SocketAddress(const std::string& dataDirectory, Kind kind) {
+        addr_.sun_family = AF_UNIX;
+        if (kind == Kind::kAbstract) {
+            char* real = realpath(dataDirectory.c_str(), nullptr);
+            if (real == nullptr) return;
+            uint64_t hash = 14695981039346656037ull;  // FNV-1a
+            for (const char* c = real; *c != '\0'; ++c)
+                hash = (hash ^ static_cast<unsigned char>(*c)) * 1099511628211ull;
+            free(real);
+            const std::string name = "zendrik-" + std::to_string(getuid()) + "-" + std::to_string(hash);
+            std::memcpy(addr_.sun_path + 1, name.c_str(), name.size());  // sun_path[0] stays 0
+            size_ = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+            ok_ = true;
+            return;
+        }
         std::string path = dataDirectory + "/" + kSocketName;
         if (path.size() >= sizeof(addr_.sun_path)) {
             dirFd_ = open(dataDirectory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
             if (dirFd_ < 0) return;
             path = "/proc/self/fd/" + std::to_string(dirFd_) + "/" + kSocketName;
         }
-        addr_.sun_family = AF_UNIX;
         std::memcpy(addr_.sun_path, path.c_str(), path.size() + 1);
         ok_ = true;
     }
@@ -46,11 +72,12 @@ public:
 
     bool Ok() const { return ok_; }
     const sockaddr* Get() const { return reinterpret_cast<const sockaddr*>(&addr_); }
-    socklen_t Size() const { return sizeof(addr_); }
+    socklen_t Size() const { return size_; }
     const char* Path() const { return addr_.sun_path; }
 
 private:
     sockaddr_un addr_{};
+    socklen_t size_ = sizeof(sockaddr_un);
     int dirFd_ = -1;
     bool ok_ = false;
 };
@@ -58,9 +85,14 @@ private:
 struct Listener {
     int fd = -1;
     guint source = 0;
+    int abstractFd = -1;
+    guint abstractSource = 0;
     std::string socketPath;
-    std::function<void()> onShow;
+    std::function<bool()> onShow;
+    std::map<int, int> waiting;  // requests not answered yet: their connections, by request number
 };
+
+int nextRequest = 0;  // never reused, also across listeners
 
 Listener& TheListener() {
     static Listener listener;
@@ -74,12 +106,24 @@ gboolean OnConnection(gint fd, GIOCondition, gpointer) {
         ucred peer{};
         socklen_t size = sizeof(peer);
         const bool sameUser = getsockopt(client, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == getuid();
-        close(client);
-        if (sameUser && wxTheApp != nullptr) {
-            wxTheApp->CallAfter([] {
-                if (TheListener().onShow) TheListener().onShow();
-            });
+        if (!sameUser || wxTheApp == nullptr) {
+            close(client);
+            continue;
         }
+        // Answered after the show, on the GUI thread; a program that ends first never answers,
+        // and its end closes the connection.
+        Listener& l = TheListener();
+        const int request = nextRequest++;
+        l.waiting[request] = client;
+        wxTheApp->CallAfter([request] {
+            Listener& now = TheListener();
+            const auto it = now.waiting.find(request);
+            if (it == now.waiting.end()) return;  // stopped listening meanwhile
+            const int connection = it->second;
+            now.waiting.erase(it);
+            if (now.onShow && now.onShow()) send(connection, "1", 1, MSG_NOSIGNAL);
+            close(connection);
+        });
     }
     return G_SOURCE_CONTINUE;
 }
@@ -88,59 +132,26 @@ gboolean OnConnection(gint fd, GIOCondition, gpointer) {
 
 std::string InstanceCheckerName() { return "instance.lock"; }
 
-bool ShowRunningInstance(const std::string& dataDirectory, const std::string&) {
-    const SocketAddress address(dataDirectory);
-    if (!address.Ok()) return false;
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
-    const bool reached = connect(fd, address.Get(), address.Size()) == 0;
-    close(fd);
-    return reached;
-}
-
-bool ListenForShowRequests(const std::string& dataDirectory, uint64_t, std::function<void()> onShow) {
-    StopListeningForShowRequests();
-    const SocketAddress address(dataDirectory);
-    if (!address.Ok()) return false;
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
-    const std::string socketPath = dataDirectory + "/" + kSocketName;
-    // This process holds the instance lock, so a socket file left here is a crashed run's.
-    unlink(address.Path());
-    if (bind(fd, address.Get(), address.Size()) != 0 || listen(fd, 8) != 0) {
-        close(fd);
-        return false;
-    }
-    chmod(socketPath.c_str(), S_IRUSR | S_IWUSR);
-    Listener& l = TheListener();
-    l.fd = fd;
-    l.socketPath = socketPath;
-    l.onShow = std::move(onShow);
-    l.source = g_unix_fd_add(fd, G_IO_IN, &OnConnection, nullptr);
-    return true;
-}
-
-void StopListeningForShowRequests() {
-    Listener& l = TheListener();
-    if (l.fd < 0) return;
-    if (l.source != 0) g_source_remove(l.source);
-    close(l.fd);
-    unlink(l.socketPath.c_str());
-    l = Listener{};
-}
+std::string RunningLockName() { return "running.lock"; }
 
 namespace {
 
-// flock, not fcntl: its lock belongs to the open file, so it holds against another open of the
-// same file in this process too, and closing some other descriptor of the file doesn't drop it.
-intptr_t LockFile(const std::string& path, int how) {
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0) return -1;
-    int locked;
-    do {
-        locked = flock(fd, how);
-    } while (locked != 0 && errno == EINTR);
-    if (locked != 0) {
+// -1 when nobody listens there.
+int Connect(const std::string& dataDirectory, SocketAddress::Kind kind) {
+    const SocketAddress address(dataDirectory, kind);
+    if (!address.Ok()) return -1;
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && connect(fd, address.Get(), address.Size()) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int Listen(const SocketAddress& address) {
+    if (!address.Ok()) return -1;
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && (bind(fd, address.Get(), address.Size()) != 0 || listen(fd, 8) != 0)) {
         close(fd);
         return -1;
     }
@@ -149,22 +160,80 @@ intptr_t LockFile(const std::string& path, int how) {
 
 }  // namespace
 
-bool ExclusiveFileLock::Acquire(const std::string& path) {
-    Release();
-    handle_ = LockFile(path, LOCK_EX);
-    return handle_ != kNone;
+bool ShowRunningInstance(const std::string& dataDirectory, const std::string&) {
+    int fd = Connect(dataDirectory, SocketAddress::Kind::kFile);
+    if (fd < 0) fd = Connect(dataDirectory, SocketAddress::Kind::kAbstract);
+    if (fd < 0) return false;
+    pollfd answer{fd, POLLIN, 0};
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAnswerWaitMs);
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        const int ready = poll(&answer, 1, static_cast<int>(std::max<int64_t>(0, left.count())));
+        if (ready >= 0 || errno != EINTR) break;
+    }
+    char byte = 0;
+    const bool taken = (answer.revents & POLLIN) != 0 && recv(fd, &byte, 1, MSG_DONTWAIT) == 1;
+    close(fd);
+    return taken;
 }
 
-bool ExclusiveFileLock::TryAcquire(const std::string& path) {
-    Release();
-    handle_ = LockFile(path, LOCK_EX | LOCK_NB);
-    return handle_ != kNone;
+bool ListenForShowRequests(const std::string& dataDirectory, uint64_t, std::function<bool()> onShow) {
+    StopListeningForShowRequests();
+    const SocketAddress address(dataDirectory, SocketAddress::Kind::kFile);
+    if (!address.Ok()) return false;
+    // This process holds the instance lock, so a socket file left here is a crashed run's.
+    unlink(address.Path());
+    const int fd = Listen(address);
+    const int abstractFd = Listen(SocketAddress(dataDirectory, SocketAddress::Kind::kAbstract));
+    if (fd < 0 && abstractFd < 0) return false;
+    const std::string socketPath = dataDirectory + "/" + kSocketName;
+    if (fd >= 0) chmod(socketPath.c_str(), S_IRUSR | S_IWUSR);
+    Listener& l = TheListener();
+    l.fd = fd;
+    l.abstractFd = abstractFd;
+    l.socketPath = socketPath;
+    l.onShow = std::move(onShow);
+    if (fd >= 0) l.source = g_unix_fd_add(fd, G_IO_IN, &OnConnection, nullptr);
+    if (abstractFd >= 0) l.abstractSource = g_unix_fd_add(abstractFd, G_IO_IN, &OnConnection, nullptr);
+    return true;
 }
 
-void ExclusiveFileLock::Release() {
-    if (handle_ == kNone) return;
-    close(static_cast<int>(handle_));  // drops the lock
-    handle_ = kNone;
+void StopListeningForShowRequests() {
+    Listener& l = TheListener();
+    if (l.fd < 0 && l.abstractFd < 0) return;
+    for (const guint source : {l.source, l.abstractSource})
+        if (source != 0) g_source_remove(source);
+    if (l.abstractFd >= 0) close(l.abstractFd);
+    if (l.fd >= 0) {
+        close(l.fd);
+        unlink(l.socketPath.c_str());
+    }
+    for (const auto& [request, connection] : l.waiting) close(connection);  // unanswered: not shown
+    l = Listener{};
+}
+
+InstanceHold FindInstanceHold(const std::string& dataDirectory, const std::string& checkerName) {
+    const std::string path = dataDirectory + "/" + checkerName;
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT || errno == ELOOP ? InstanceHold::kNone : InstanceHold::kUnknown;
+    if (struct stat st{}; fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return InstanceHold::kNone;  // nothing the toolkit could have locked
+    }
+    // The toolkit locks its file with a record lock; this process holds none on it here, so the
+    // close below drops nothing of ours.
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    InstanceHold hold = InstanceHold::kUnknown;
+    if (fcntl(fd, F_GETLK, &probe) == 0) hold = probe.l_type == F_UNLCK ? InstanceHold::kNone : InstanceHold::kLive;
+    close(fd);
+    return hold;
+}
+
+void RemoveStaleInstanceCheck(const std::string& dataDirectory, const std::string& checkerName) {
+    unlink((dataDirectory + "/" + checkerName).c_str());
 }
 
 }  // namespace platform

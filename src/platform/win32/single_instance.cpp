@@ -1,4 +1,6 @@
-// The running instance's main window is found by its exact title.
+// The running instance's main window is found by its exact title. A window being destroyed (the
+// instance is ending) is still found until it is gone: the show counts once a message round trip
+// to the window's thread found it still there.
 #include "platform/single_instance.h"
 
 #include <windows.h>
@@ -14,7 +16,7 @@
 namespace platform {
 namespace {
 
-std::function<void()> g_onShow;
+std::function<bool()> g_onShow;
 wxWindow* g_watched = nullptr;  // the window whose shows are watched; bound once
 
 // The window of that thread that takes input while the others are disabled: an open modal dialog
@@ -37,6 +39,8 @@ HWND EnabledWindowOfThread(HWND window) {
 
 std::string InstanceCheckerName() { return "Zendrik"; }
 
+std::string RunningLockName() { return {}; }
+
 bool ShowRunningInstance(const std::string&, const std::string& windowTitle) {
     const std::wstring title = wxString::FromUTF8(windowTitle).ToStdWstring();
     HWND window = FindWindowW(nullptr, title.c_str());
@@ -45,14 +49,18 @@ bool ShowRunningInstance(const std::string&, const std::string& windowTitle) {
     // front and the window stays as it is, as when the running instance is asked to show itself.
     if (!IsWindowEnabled(window)) {
         if (HWND dialog = EnabledWindowOfThread(window)) SetForegroundWindow(dialog);
-        return true;
+        return IsWindow(window) != 0;
     }
     ShowWindow(window, IsIconic(window) ? SW_RESTORE : SW_SHOW);
     SetForegroundWindow(window);
-    return true;
+    // An elevated instance's window takes no message from here, but it was shown all the same.
+    DWORD_PTR ignored = 0;
+    const bool roundTrip = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 10000, &ignored) != 0 ||
+                           GetLastError() == ERROR_ACCESS_DENIED;
+    return roundTrip && IsWindow(window);
 }
 
-bool ListenForShowRequests(const std::string&, uint64_t window, std::function<void()> onShow) {
+bool ListenForShowRequests(const std::string&, uint64_t window, std::function<bool()> onShow) {
     g_onShow = std::move(onShow);
     wxWindow* w = window == 0 ? nullptr : wxFindWinFromHandle(reinterpret_cast<HWND>(window));
     if (!w) return false;
@@ -76,41 +84,21 @@ bool ListenForShowRequests(const std::string&, uint64_t window, std::function<vo
 
 void StopListeningForShowRequests() { g_onShow = nullptr; }
 
-namespace {
-
-// flags: LOCKFILE_EXCLUSIVE_LOCK, with LOCKFILE_FAIL_IMMEDIATELY where the call must not wait
-// until the holder releases the byte.
-intptr_t LockFile(const std::string& path, DWORD flags) {
-    const HANDLE file = CreateFileW(win32::Utf8ToWide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return -1;
-    OVERLAPPED at{};
-    if (!LockFileEx(file, flags, 0, 1, 0, &at)) {
-        CloseHandle(file);
-        return -1;
+InstanceHold FindInstanceHold(const std::string&, const std::string& checkerName) {
+    // The toolkit creates its mutex with every right asked for; one made by an elevated process
+    // can't be opened so by a normal one, and the toolkit's check then just fails.
+    const std::wstring name = wxString::FromUTF8(checkerName).ToStdWstring();
+    if (const HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, name.c_str())) {
+        CloseHandle(mutex);
+        return InstanceHold::kLive;
     }
-    return reinterpret_cast<intptr_t>(file);
+    switch (GetLastError()) {
+        case ERROR_FILE_NOT_FOUND: return InstanceHold::kNone;
+        case ERROR_ACCESS_DENIED: return InstanceHold::kLiveNoAccess;
+        default: return InstanceHold::kUnknown;
+    }
 }
 
-}  // namespace
-
-bool ExclusiveFileLock::Acquire(const std::string& path) {
-    Release();
-    handle_ = LockFile(path, LOCKFILE_EXCLUSIVE_LOCK);
-    return handle_ != kNone;
-}
-
-bool ExclusiveFileLock::TryAcquire(const std::string& path) {
-    Release();
-    handle_ = LockFile(path, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY);
-    return handle_ != kNone;
-}
-
-void ExclusiveFileLock::Release() {
-    if (handle_ == kNone) return;
-    CloseHandle(reinterpret_cast<HANDLE>(handle_));  // drops the lock
-    handle_ = kNone;
-}
+void RemoveStaleInstanceCheck(const std::string&, const std::string&) {}  // a mutex goes with its holders
 
 }  // namespace platform

@@ -5,8 +5,12 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/exclusive_file_lock.h"
+#include "platform/single_instance.h"
 
 namespace fake_platform {
 
@@ -16,15 +20,19 @@ struct SingleInstanceState {
     bool listening = false;
     std::string listeningDirectory;
     uint64_t listeningWindow = 0;
-    std::function<void()> onShow;
+    std::function<bool()> onShow;
     std::map<intptr_t, std::string> heldLocks;  // the file locks held now, by handle: their paths
     intptr_t nextLock = 1;
-    bool failLocks = false;  // ExclusiveFileLock::Acquire fails while set
+    bool failLocks = false;                                               // ExclusiveFileLock::Acquire fails while set
+    bool locksUnsupported = false;                                        // the data folder keeps no locks
+    platform::InstanceHold instanceHold = platform::InstanceHold::kNone;  // what FindInstanceHold says
+    std::optional<platform::FolderWrite> folderWrite;  // CheckFolderWritable's answer; unset: a real try
 };
 
 SingleInstanceState& SingleInstance();
 void ResetSingleInstance();
-// A second instance's request arriving: calls the listener; false when nobody listens.
+// A second instance's request arriving: calls the listener; false when nobody listens or it did
+// not take the request.
 bool SendShowRequest();
 // Whether an ExclusiveFileLock on the path is held now.
 bool LockHeld(const std::string& path);

@@ -1,5 +1,10 @@
 #include "fake_single_instance.h"
 
+#include <wx/file.h>
+#include <wx/filefn.h>
+#include <wx/log.h>
+
+#include "platform/exclusive_file_lock.h"
 #include "platform/single_instance.h"
 
 namespace fake_platform {
@@ -13,9 +18,7 @@ void ResetSingleInstance() { SingleInstance() = SingleInstanceState{}; }
 
 bool SendShowRequest() {
     SingleInstanceState& s = SingleInstance();
-    if (!s.listening || !s.onShow) return false;
-    s.onShow();
-    return true;
+    return s.listening && s.onShow && s.onShow();
 }
 
 bool LockHeld(const std::string& path) {
@@ -30,13 +33,15 @@ namespace platform {
 
 std::string InstanceCheckerName() { return "instance.lock"; }
 
+std::string RunningLockName() { return "running.lock"; }
+
 bool ShowRunningInstance(const std::string&, const std::string& windowTitle) {
     auto& s = fake_platform::SingleInstance();
     s.showRequestsSent.push_back(windowTitle);
     return s.runningInstanceReachable;
 }
 
-bool ListenForShowRequests(const std::string& dataDirectory, uint64_t window, std::function<void()> onShow) {
+bool ListenForShowRequests(const std::string& dataDirectory, uint64_t window, std::function<bool()> onShow) {
     auto& s = fake_platform::SingleInstance();
     s.listening = true;
     s.listeningDirectory = dataDirectory;
@@ -51,21 +56,31 @@ void StopListeningForShowRequests() {
     s.onShow = nullptr;
 }
 
-// No process to wait for: the lock is taken at once.
-bool ExclusiveFileLock::Acquire(const std::string& path) {
-    Release();
-    auto& s = fake_platform::SingleInstance();
-    if (s.failLocks) return false;
-    handle_ = s.nextLock++;
-    s.heldLocks[handle_] = path;
-    return true;
+InstanceHold FindInstanceHold(const std::string&, const std::string&) {
+    return fake_platform::SingleInstance().instanceHold;
 }
 
-bool ExclusiveFileLock::TryAcquire(const std::string& path) {
+void RemoveStaleInstanceCheck(const std::string& dataDirectory, const std::string& checkerName) {
+    wxLogNull quiet;
+    const wxString path = wxString::FromUTF8(dataDirectory + "/" + checkerName);
+    if (wxFileExists(path)) wxRemoveFile(path);
+}
+
+// No process to wait for: the lock is taken at once.
+LockResult ExclusiveFileLock::Acquire(const std::string& path) {
     Release();
-    for (const auto& held : fake_platform::SingleInstance().heldLocks) {
-        if (held.second == path) return false;
-    }
+    auto& s = fake_platform::SingleInstance();
+    if (s.failLocks) return LockResult::kFailed;
+    if (s.locksUnsupported) return LockResult::kUnsupported;
+    handle_ = s.nextLock++;
+    s.heldLocks[handle_] = path;
+    return LockResult::kLocked;
+}
+
+LockResult ExclusiveFileLock::TryAcquire(const std::string& path) {
+    Release();
+    if (fake_platform::LockHeld(path) && !fake_platform::SingleInstance().locksUnsupported)
+        return LockResult::kHeldElsewhere;
     return Acquire(path);
 }
 
@@ -73,6 +88,16 @@ void ExclusiveFileLock::Release() {
     if (handle_ == kNone) return;
     fake_platform::SingleInstance().heldLocks.erase(handle_);
     handle_ = kNone;
+}
+
+FolderWrite CheckFolderWritable(const std::string& folder) {
+    if (const auto scripted = fake_platform::SingleInstance().folderWrite) return *scripted;
+    const wxString probe = wxString::FromUTF8(folder + "/write-check.tmp");
+    wxLogNull quiet;
+    wxFile file;
+    if (!file.Create(probe, true) || file.Write("x", 1) != 1 || !file.Close()) return FolderWrite::kRefused;
+    wxRemoveFile(probe);
+    return FolderWrite::kWritable;
 }
 
 }  // namespace platform

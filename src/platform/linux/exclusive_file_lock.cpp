@@ -1,0 +1,68 @@
+#include "platform/exclusive_file_lock.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+// flock, not fcntl: its lock belongs to the open file, so it holds against another open of the
+// same file in this process too, and closing some other descriptor of the file doesn't drop it.
+LockResult LockFile(const std::string& path, int how, intptr_t& handle) {
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) return LockResult::kFailed;
+    int locked;
+    do {
+        locked = flock(fd, how);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+        const int why = errno;
+        close(fd);
+        if (why == EWOULDBLOCK) return LockResult::kHeldElsewhere;
+        return why == ENOLCK || why == EOPNOTSUPP || why == EINVAL || why == ENOSYS ? LockResult::kUnsupported
+                                                                                    : LockResult::kFailed;
+    }
+    handle = fd;
+    return LockResult::kLocked;
+}
+
+}  // namespace
+
+LockResult ExclusiveFileLock::Acquire(const std::string& path) {
+    Release();
+    return LockFile(path, LOCK_EX, handle_);
+}
+
+LockResult ExclusiveFileLock::TryAcquire(const std::string& path) {
+    Release();
+    return LockFile(path, LOCK_EX | LOCK_NB, handle_);
+}
+
+void ExclusiveFileLock::Release() {
+    if (handle_ == kNone) return;
+    close(static_cast<int>(handle_));  // drops the lock
+    handle_ = kNone;
+}
+
+FolderWrite CheckFolderWritable(const std::string& folder) {
+    const std::string path = folder + "/write-check.tmp";
+    unlink(path.c_str());  // a leftover, or a link in its place: the link goes, not its target
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) return errno == ENOSPC || errno == EDQUOT ? FolderWrite::kDiskFull : FolderWrite::kRefused;
+    // A block's worth, so a full disk says so here rather than in the first real write.
+    static const char block[4096] = {};
+    ssize_t written;
+    do {
+        written = write(fd, block, sizeof(block));
+    } while (written < 0 && errno == EINTR);
+    const int why = written == static_cast<ssize_t>(sizeof(block)) ? 0 : written < 0 ? errno : ENOSPC;
+    const bool closed = close(fd) == 0;
+    unlink(path.c_str());
+    if (why == ENOSPC || why == EDQUOT) return FolderWrite::kDiskFull;
+    return why == 0 && closed ? FolderWrite::kWritable : FolderWrite::kRefused;
+}
+
+}  // namespace platform

@@ -1,0 +1,71 @@
+#include "platform/exclusive_file_lock.h"
+
+#include <windows.h>
+
+#include "wide_text.h"
+
+namespace platform {
+namespace {
+
+// flags: LOCKFILE_EXCLUSIVE_LOCK, with LOCKFILE_FAIL_IMMEDIATELY where the call must not wait
+// until the holder releases the byte. A link in the file's place is opened itself, not followed,
+// and refused.
+LockResult LockFile(const std::string& path, DWORD flags, intptr_t& handle) {
+    const HANDLE file = CreateFileW(win32::Utf8ToWide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return LockResult::kFailed;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(file, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        CloseHandle(file);
+        return LockResult::kFailed;
+    }
+    OVERLAPPED at{};
+    if (!LockFileEx(file, flags, 0, 1, 0, &at)) {
+        const DWORD why = GetLastError();
+        CloseHandle(file);
+        if (why == ERROR_LOCK_VIOLATION) return LockResult::kHeldElsewhere;
+        return why == ERROR_NOT_SUPPORTED || why == ERROR_INVALID_FUNCTION ? LockResult::kUnsupported
+                                                                           : LockResult::kFailed;
+    }
+    handle = reinterpret_cast<intptr_t>(file);
+    return LockResult::kLocked;
+}
+
+}  // namespace
+
+LockResult ExclusiveFileLock::Acquire(const std::string& path) {
+    Release();
+    return LockFile(path, LOCKFILE_EXCLUSIVE_LOCK, handle_);
+}
+
+LockResult ExclusiveFileLock::TryAcquire(const std::string& path) {
+    Release();
+    return LockFile(path, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, handle_);
+}
+
+void ExclusiveFileLock::Release() {
+    if (handle_ == kNone) return;
+    CloseHandle(reinterpret_cast<HANDLE>(handle_));  // drops the lock
+    handle_ = kNone;
+}
+
+FolderWrite CheckFolderWritable(const std::string& folder) {
+    const std::wstring path = win32::Utf8ToWide(folder + "\\write-check.tmp");
+    DeleteFileW(path.c_str());  // a leftover, or a link in its place: the link goes, not its target
+    // Removed by the system when closed, even when a scanner holds it a moment.
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    const auto full = [](DWORD why) { return why == ERROR_DISK_FULL || why == ERROR_HANDLE_DISK_FULL; };
+    if (file == INVALID_HANDLE_VALUE) return full(GetLastError()) ? FolderWrite::kDiskFull : FolderWrite::kRefused;
+    // A cluster's worth: a small file's data would fit in its directory entry even on a full disk.
+    static const char block[4096] = {};
+    DWORD written = 0;
+    const bool ok = WriteFile(file, block, sizeof(block), &written, nullptr) && written == sizeof(block);
+    const DWORD why = ok ? ERROR_SUCCESS : GetLastError();
+    CloseHandle(file);
+    if (ok) return FolderWrite::kWritable;
+    return full(why) ? FolderWrite::kDiskFull : FolderWrite::kRefused;
+}
+
+}  // namespace platform
