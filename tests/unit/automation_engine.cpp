@@ -540,7 +540,10 @@ TEST_F(Engine, DailyScheduleAndItsLateWindow) {
 }
 
 // The daily rule's time inside the hour that the clocks go back runs at its first occurrence
-// only, also after a cron rule at the same time has made the runtime convert other times first.
+// only, whatever other times the program converts meanwhile: the C runtime reads a repeated clock
+// time with the offset of the time it converted last, so with a summer date converted before the
+// reload and a winter one before each tick (a history or a note's date shown), a daily time taken
+// from the clock's reading would run at both 02:30s.
 TEST_F(Engine, DailyScheduleRunsOnceInTheRepeatedHour) {
     const struct {
         const char* zone;
@@ -553,6 +556,7 @@ TEST_F(Engine, DailyScheduleRunsOnceInTheRepeatedHour) {
         // The only rules the Windows runtime applies to a zone text.
         {"EST5EDT,M3.2.0,M11.1.0", 2026, 11, 1, 0, "01:30", "30 1 * * *", "2026-11-02 01:30:00"},
     };
+    const auto convertADate = [](wxDateTime::Month month) { wxDateTime(15, month, 2027, 12, 0, 0).GetTicks(); };
     bool ranAny = false;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.zone);
@@ -567,10 +571,12 @@ TEST_F(Engine, DailyScheduleRunsOnceInTheRepeatedHour) {
         engine = std::make_unique<AutomationEngine>(rules, hotkeys, nullptr, context);
         Add(MakeRule("cron", "schedule", {{"mode", "cron"}, {"cron", c.cron}}, "hide_window_to_tray"));
         const int64_t daily = Add(MakeRule("每天", "schedule", {{"mode", "daily"}, {"time", c.time}}));
+        convertADate(wxDateTime::Jul);
         Reload();
         shown = hideCalls = 0;
         int ranAfterSeconds = -1;
         for (int seconds = 5; seconds <= 4 * 3600; seconds += 5) {
+            convertADate(wxDateTime::Jan);
             AdvanceAndTick(5);
             if (shown == 1 && ranAfterSeconds < 0) ranAfterSeconds = seconds;
         }
