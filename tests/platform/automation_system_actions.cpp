@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/clipbrd.h>
 #include <wx/dir.h>
 #include <wx/display.h>
 #include <wx/filename.h>
@@ -190,6 +191,14 @@ TEST(AutomationActions, CopyTextReachesTheClipboard) {
     EXPECT_EQ(platform::ReadClipboardText().value_or("(none)"), "剪贴板 line 1\nline 2");
 }
 
+TEST(AutomationActions, AnEmptiedClipboardHoldsNoTextAndStillAnswers) {
+    ASSERT_EQ(RunAction("copy_text", {{"text", "x"}}), "ok");
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->Clear();
+    wxTheClipboard->Close();
+    EXPECT_EQ(static_cast<int>(platform::ReadClipboard().state), static_cast<int>(platform::ClipboardState::NoText));
+}
+
 TEST(AutomationActions, TextThatCanNotBeCopiedWholeLeavesTheClipboardAsItWas) {
     using namespace std::string_literals;
     ASSERT_EQ(RunAction("copy_text", {{"text", "已有的内容"}}), "ok");
@@ -287,7 +296,8 @@ TEST(AutomationActions, AClipboardHeldElsewhereIsAnAnswerNotAnErrorBox) {
     const CapturedLog log;
     // The toolkit opens the clipboard through OLE only to put the data on it.
     EXPECT_EQ(RunQuietly("copy_text", {{"text", "x"}}), "写入剪贴板失败。");
-    EXPECT_EQ(platform::ReadClipboardText(), std::nullopt);
+    EXPECT_EQ(static_cast<int>(platform::ReadClipboard().state),
+              static_cast<int>(platform::ClipboardState::Unavailable));
     EXPECT_EQ(log.Messages(), std::vector<std::string>{});
 }
 

@@ -648,6 +648,43 @@ TEST_F(Engine, ClipboardFiresOnANewTextOnly) {
     EXPECT_EQ(History(id).size(), 2u);  // "新的", then the empty text
 }
 
+// What the clipboard holds at the reload and at each tick: a text, no text (nothing), or no
+// answer because another program holds it open.
+TEST_F(Engine, ClipboardWithoutTextIsEmptyTextButAHeldOneTellsNothing) {
+    struct Read {
+        std::optional<std::string> text;
+        bool held = false;
+    };
+    const Read none{std::nullopt}, held{std::nullopt, true};
+    const struct {
+        const char* name;
+        std::vector<Read> reads;  // the first at the reload
+        size_t runs;
+    } cases[] = {
+        {"no text, then a text", {none, {"新的"}}, 1},
+        {"no text, an image, then a text", {none, none, {"新的"}}, 1},
+        {"held, then a text", {held, {"新的"}}, 0},
+        {"held, no text, then a text", {held, none, {"新的"}}, 1},
+        {"a text, held, the same text", {{"基线"}, held, {"基线"}}, 0},
+        {"a text, held, another text", {{"基线"}, held, {"新的"}}, 1},
+        {"a text, an image, the same text", {{"基线"}, none, {"基线"}}, 0},
+        {"an empty text, then no text", {{""}, none}, 0},
+    };
+    fake_platform::SystemLog& system = fake_platform::System();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.Exec("DELETE FROM automation_rules;");
+        const int64_t id = Add(MakeRule("剪贴板", "clipboard", {}));
+        for (size_t i = 0; i < c.reads.size(); ++i) {
+            system.clipboard = c.reads[i].text;
+            system.clipboardHeld = c.reads[i].held;
+            if (i == 0) Reload();
+            else AdvanceAndTick(1);
+        }
+        EXPECT_EQ(History(id).size(), c.runs);
+    }
+}
+
 TEST_F(Engine, SystemEventsDropOnlyARepeatWithinTheSameSecond) {
     const int64_t resume = Add(MakeRule("恢复", "system_event", {{"event", "resume"}}));
     const int64_t lock = Add(MakeRule("锁定", "system_event", {{"event", "lock"}}));

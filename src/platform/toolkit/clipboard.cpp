@@ -22,16 +22,16 @@ ClipboardWrite WriteClipboardText(const std::string& text) {
     return written ? ClipboardWrite::Ok : ClipboardWrite::WriteFailed;
 }
 
-std::optional<std::string> ReadClipboardText() {
+ClipboardContent ReadClipboard() {
     const wxLogNull quiet;
-    if (!wxTheClipboard->Open()) return std::nullopt;
-    std::optional<std::string> text;
+    if (!wxTheClipboard->Open()) return {};
+    ClipboardContent content{ClipboardState::NoText, {}};
     if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT)) {
         wxTextDataObject data;
-        if (wxTheClipboard->GetData(data)) text = data.GetText().utf8_string();
+        if (wxTheClipboard->GetData(data)) content = {ClipboardState::Text, data.GetText().utf8_string()};
     }
     wxTheClipboard->Close();
-    return text;
+    return content;
 }
 
 }  // namespace platform
