@@ -147,6 +147,29 @@ TEST(AutomationActions, ACommandWithANulInsideRunsNotEvenItsFirstPart) {
     EXPECT_FALSE(fs::exists(Utf8Path(cutRecord)));
 }
 
+#ifdef _WIN32
+// cmd runs nothing of a longer line and ends: the command is refused before it starts. The limit
+// counts UTF-16 units, not bytes.
+TEST(AutomationActions, ACmdCommandLongerThanCmdsLineLimitIsRefused) {
+    std::string chinese;
+    for (int i = 0; i < 8187; ++i) chinese += "文";
+    const struct {
+        const char* name;
+        std::string command;
+        const char* expected;
+    } cases[] = {
+        {"8191 characters", "rem " + std::string(8187, 'x'), "ok"},
+        {"8191 Chinese characters", "rem " + chinese, "ok"},
+        {"8192 characters", "rem " + std::string(8188, 'x'), "运行命令失败：命令超过 cmd 的长度上限（8191 个字符）。"},
+        {"8192 with Chinese", "rem x" + chinese, "运行命令失败：命令超过 cmd 的长度上限（8191 个字符）。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RunAction("run_command", {{"command", c.command}}), c.expected);
+    }
+}
+#endif
+
 #ifndef _WIN32
 TEST(AutomationActions, PowerShellWithoutPwshIsAClearError) {
     TempDir empty;
@@ -296,8 +319,7 @@ TEST(AutomationActions, AClipboardHeldElsewhereIsAnAnswerNotAnErrorBox) {
     const CapturedLog log;
     // The toolkit opens the clipboard through OLE only to put the data on it.
     EXPECT_EQ(RunQuietly("copy_text", {{"text", "x"}}), "写入剪贴板失败。");
-    EXPECT_EQ(static_cast<int>(platform::ReadClipboard().state),
-              static_cast<int>(platform::ClipboardState::Unavailable));
+    EXPECT_EQ(platform::ReadClipboardText(), std::nullopt);
     EXPECT_EQ(log.Messages(), std::vector<std::string>{});
 }
 

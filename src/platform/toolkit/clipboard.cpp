@@ -27,8 +27,11 @@ ClipboardContent ReadClipboard() {
     if (!wxTheClipboard->Open()) return {};
     ClipboardContent content{ClipboardState::NoText, {}};
     if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT)) {
+        // On Windows the formats show while another program holds the clipboard, but the text
+        // can't be had: no answer, not "no text".
         wxTextDataObject data;
-        if (wxTheClipboard->GetData(data)) content = {ClipboardState::Text, data.GetText().utf8_string()};
+        content = wxTheClipboard->GetData(data) ? ClipboardContent{ClipboardState::Text, data.GetText().utf8_string()}
+                                                : ClipboardContent{};
     }
     wxTheClipboard->Close();
     return content;
