@@ -57,6 +57,7 @@ protected:
         };
         context.notify = [this](const std::string& title, const std::string& text) {
             notices.push_back(title + "|" + text);
+            return Status();
         };
         engine = std::make_unique<AutomationEngine>(rules, hotkeys, nullptr, context);
     }
