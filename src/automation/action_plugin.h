@@ -21,7 +21,8 @@ struct ActionContext {
     std::function<void()> open_notes;
     std::function<void()> open_automation;
     std::function<Status(uint64_t window)> hide_window_to_tray;
-    std::function<void(const std::string& title, const std::string& message)> notify;
+    // The failure when the system shows no notification at all.
+    std::function<Status(const std::string& title, const std::string& message)> notify;
 };
 
 // Stateless: every call builds a fresh value, so one instance serves every rule.

@@ -248,19 +248,17 @@ std::optional<int64_t> CronExpression::NextInstant(int64_t from, const UtcOffset
     // The beginning of the minute after from's minute on the local clock.
     const int64_t fromWall = from + offsetAt(from);
     const int64_t start = from - (fromWall - FloorDiv(fromWall, 60) * 60) + 60;
-    const Date startDate = DateOfWall(start + offsetAt(start));
     const Date fromDate = DateOfWall(fromWall);
     const Date limit{fromDate.year + 8, fromDate.month,
                      std::min(fromDate.day, DaysInMonth(fromDate.year + 8, fromDate.month))};
-    // On start's own date the search begins at the wall-clock time three hours before start (or
-    // at midnight), not at start's: a minute the clocks skipped this morning is taken later, so
-    // the 02:30 of the spring day runs at 03:30 also when the search begins at 01:59 or 03:10.
-    // Candidates before start are passed over.
-    int64_t firstWall = WallOfDate(startDate);
-    const int64_t back = start - 3 * 3600;
-    if (const int64_t backWall = back + offsetAt(back); DateOfWall(backWall).day == startDate.day) {
-        firstWall = backWall;
-    }
+    // The search begins at start's reading on the clock as it was a day earlier, when that is
+    // the earlier one: a minute the clocks skipped since then runs at its instant before the
+    // change, which may lie after start. So the 02:30 of the spring day runs at 03:30 also when
+    // the search begins at 03:10, and where the jump skips the last hour of the previous date
+    // (23:00 to 00:00), its minutes still run after midnight. Candidates before start are passed
+    // over.
+    const int64_t firstWall = start + std::min(offsetAt(start), offsetAt(start - kDaySeconds));
+    const Date startDate = DateOfWall(firstWall);
 
     // Walking wall-clock minutes in order gives their instants in order, except where the clocks
     // jump forward: a skipped minute lands after the jump, among minutes that come later on the

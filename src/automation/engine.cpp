@@ -123,7 +123,7 @@ std::vector<std::string> AutomationEngine::Reload() {
     has_network_rule = networkNoted;
     last_network = has_network_rule ? platform::IsNetworkConnected() : std::nullopt;
     has_clipboard_rule = clipboardNoted;
-    clipboard_snapshot = has_clipboard_rule ? platform::ReadClipboardText() : std::nullopt;
+    clipboard_snapshot = has_clipboard_rule ? ClipboardBaseline() : std::nullopt;
     has_idle_rule = idleNoted;
     if (has_idle_rule) {
         const uint64_t idle = IdleMilliseconds();

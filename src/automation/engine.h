@@ -95,6 +95,7 @@ private:
     void CheckClipboard();
     static std::optional<wxDateTime> NextScheduleTime(const AutomationRule& rule, const wxDateTime& now);
     static uint64_t IdleMilliseconds();
+    static std::optional<std::string> ClipboardBaseline();
     // The active rule with that id, looked up again after an action may have reloaded.
     const ActiveRule* FindActive(int64_t ruleId) const;
     ActiveRule* FindActive(int64_t ruleId);

@@ -92,13 +92,27 @@ void AutomationEngine::CheckIdle() {
     }
 }
 
+std::optional<std::string> AutomationEngine::ClipboardBaseline() {
+    platform::ClipboardContent content = platform::ReadClipboard();
+    // A clipboard without text is empty text, so the first text copied after it fires; one that
+    // another program holds gives no baseline, and the first text read later becomes it.
+    if (content.state == platform::ClipboardState::Unavailable) return std::nullopt;
+    return std::move(content.text);
+}
+
 void AutomationEngine::CheckClipboard() {
-    std::optional<std::string> text = platform::ReadClipboardText();
-    if (!text) return;
-    const bool changed = clipboard_snapshot && *clipboard_snapshot != *text;
+    platform::ClipboardContent content = platform::ReadClipboard();
+    if (content.state == platform::ClipboardState::Unavailable) return;
+    if (content.state == platform::ClipboardState::NoText) {
+        // An image or files copied over a text leave that text the one to compare with; without
+        // a baseline yet, no text is the empty text.
+        if (!clipboard_snapshot) clipboard_snapshot.emplace();
+        return;
+    }
+    const bool changed = clipboard_snapshot && *clipboard_snapshot != content.text;
     // Taken before the actions run: one that puts another text on the clipboard fires the rules
     // once more at the next tick, not again and again.
-    clipboard_snapshot = std::move(text);
+    clipboard_snapshot = std::move(content.text);
     if (!changed) return;
     for (int64_t id : ActiveIdsOfType("clipboard")) {
         const ActiveRule* active = FindActive(id);

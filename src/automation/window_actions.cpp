@@ -85,8 +85,7 @@ public:
         if (!context.notify) return Status::Error("当前环境不支持通知。");
         std::string title = GetConfigString(config, "title", kDefaultNotificationTitle);
         if (title.empty()) title = kDefaultNotificationTitle;
-        context.notify(title, GetConfigString(config, "message", ""));
-        return {};
+        return context.notify(title, GetConfigString(config, "message", ""));
     }
 };
 

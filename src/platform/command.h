@@ -20,7 +20,8 @@ struct CommandRequest {
 };
 
 // 0 once the process has started (it runs on unwatched), else an error code for SystemMessage.
-// A command line or folder with a NUL inside is refused (it would run cut short there).
+// A command line or folder with a NUL inside is refused (it would run cut short there), and so is
+// a cmd command longer than cmd's line limit on Windows (cmd would run nothing).
 uint32_t StartCommand(const CommandRequest& request);
 
 }  // namespace platform

@@ -22,6 +22,8 @@ inline constexpr uint32_t kErrorLoginctlMissing = 0xE0000009u;
 inline constexpr uint32_t kErrorSystemctlMissing = 0xE000000Au;
 inline constexpr uint32_t kErrorToolFailed = 0xE000000Bu;
 inline constexpr uint32_t kErrorNoThread = 0xE000000Cu;
+inline constexpr uint32_t kErrorCommandTooLong = 0xE000000Du;
+inline constexpr uint32_t kErrorNoNotificationService = 0xE000000Eu;
 
 // One of the codes above: its text is a whole sentence of ours, not a system message.
 inline constexpr bool IsOwnErrorCode(uint32_t code) {

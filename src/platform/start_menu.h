@@ -19,6 +19,9 @@ struct ShortcutTarget {
     // False for an entry the menu does not show (Linux: NoDisplay or Hidden, or not meant for the
     // desktop in use by OnlyShowIn or NotShowIn).
     bool shown = true;
+    // True for a program that runs in a terminal (Linux: Terminal=true): started directly, as an
+    // app's target is, it has no window at all.
+    bool terminal = false;
 };
 
 // The folders to scan, in order. Whether they exist is left to the scan.

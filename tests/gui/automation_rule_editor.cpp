@@ -295,6 +295,7 @@ TEST(AutomationRuleEditor, TestRunsTheActionWithTheFormsValues) {
     ActionContext context;
     context.notify = [&](const std::string& title, const std::string& message) {
         notified.push_back(title + "|" + message);
+        return Status();
     };
     AutomationRuleDialog dlg(nullptr, nullptr, {}, context);
     RunModal(dlg, [&] {

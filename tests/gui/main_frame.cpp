@@ -8,6 +8,7 @@
 
 #include "fake_platform/fake_foreground.h"
 #include "main_frame_fixture.h"
+#include "platform/error_text.h"
 #include "ui/kit/icons.h"
 #include "ui/main/main_frame_logic.h"
 
@@ -402,7 +403,7 @@ TEST_F(MainFrameTest, KeyHookServesTheSearchField) {
 
 TEST_F(MainFrameTest, TrayNotificationsBecomeBalloons) {
     MainFrame& f = Open(true);
-    f.ShowTrayNotification("自动化执行失败", "Tom & Jerry");
+    EXPECT_TRUE(f.ShowTrayNotification("自动化执行失败", "Tom & Jerry"));
     ASSERT_EQ(fake_platform::Balloons().size(), 1u);
     const fake_platform::Balloon& b = fake_platform::Balloons()[0];
     EXPECT_EQ(b.title, "自动化执行失败");
@@ -410,4 +411,10 @@ TEST_F(MainFrameTest, TrayNotificationsBecomeBalloons) {
     EXPECT_EQ(b.timeoutMs, 5000);
     EXPECT_EQ(b.trayIcon, reinterpret_cast<uintptr_t>(
                               static_cast<wxTaskBarIcon*>(MainFrameProbe::Tray(f))));
+
+    // One the system shows nowhere is a failure in the program's words, with the system's reason.
+    fake_platform::BalloonResult() = platform::kErrorNoNotificationService;
+    const Status shown = f.ShowTrayNotification("自动化通知", "m");
+    fake_platform::BalloonResult() = 0;
+    EXPECT_EQ(shown.ErrorText().rfind("显示通知失败：", 0), 0u) << shown.ErrorText();
 }

@@ -122,6 +122,28 @@ TEST_F(AppDlgStartMenuDialog, ScanListsEachShortcutOnceByNameAndMarksListedTarge
     EXPECT_EQ(all[3].workingDir, userDir);
 }
 
+// A program that needs a terminal would start with no window as an app: it is left out, and the
+// dialog says so.
+TEST_F(AppDlgStartMenuDialog, ProgramsForATerminalAreLeftOutWithANote) {
+    auto& menu = fake_platform::StartMenu();
+    {
+        auto dlg = Open();
+        EXPECT_EQ(dlg->FindWindow("terminalNote"), nullptr);
+    }
+    for (const char* name : {"Vim", "Top"}) {
+        platform::ShortcutTarget terminal = fake_platform::Shortcut(Bin("Zeta.exe").utf8_string(), "", "");
+        terminal.terminal = true;
+        menu.filesByRoot[dir.FileUtf8("all")].push_back(Lnk("all", name));
+        menu.targets[Lnk("all", name)] = terminal;
+    }
+    auto dlg = Open();
+    EXPECT_EQ(Rows(),
+              (std::vector<wxString>{"Broken Tool", "Calc", U("Editor Tool  (已添加)"), "Folder Tool", "zeta"}));
+    auto* note = dynamic_cast<wxStaticText*>(dlg->FindWindow("terminalNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->GetLabel(), U("需在终端中运行的 2 个程序未列出：启动器直接启动程序，不为其打开终端。"));
+}
+
 TEST_F(AppDlgStartMenuDialog, TicksSurviveTheSearchAndCountAll) {
     auto dlg = Open();
     Toggle(4);  // zeta

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/clipbrd.h>
 #include <wx/dir.h>
 #include <wx/display.h>
 #include <wx/filename.h>
@@ -146,6 +147,29 @@ TEST(AutomationActions, ACommandWithANulInsideRunsNotEvenItsFirstPart) {
     EXPECT_FALSE(fs::exists(Utf8Path(cutRecord)));
 }
 
+#ifdef _WIN32
+// cmd runs nothing of a longer line and ends: the command is refused before it starts. The limit
+// counts UTF-16 units, not bytes.
+TEST(AutomationActions, ACmdCommandLongerThanCmdsLineLimitIsRefused) {
+    std::string chinese;
+    for (int i = 0; i < 8187; ++i) chinese += "文";
+    const struct {
+        const char* name;
+        std::string command;
+        const char* expected;
+    } cases[] = {
+        {"8191 characters", "rem " + std::string(8187, 'x'), "ok"},
+        {"8191 Chinese characters", "rem " + chinese, "ok"},
+        {"8192 characters", "rem " + std::string(8188, 'x'), "运行命令失败：命令超过 cmd 的长度上限（8191 个字符）。"},
+        {"8192 with Chinese", "rem x" + chinese, "运行命令失败：命令超过 cmd 的长度上限（8191 个字符）。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RunAction("run_command", {{"command", c.command}}), c.expected);
+    }
+}
+#endif
+
 #ifndef _WIN32
 TEST(AutomationActions, PowerShellWithoutPwshIsAClearError) {
     TempDir empty;
@@ -188,6 +212,14 @@ TEST(AutomationActions, OpenFolderHandsTheFolderToTheDefaultHandler) {
 TEST(AutomationActions, CopyTextReachesTheClipboard) {
     ASSERT_EQ(RunAction("copy_text", {{"text", "剪贴板 line 1\nline 2"}}), "ok");
     EXPECT_EQ(platform::ReadClipboardText().value_or("(none)"), "剪贴板 line 1\nline 2");
+}
+
+TEST(AutomationActions, AnEmptiedClipboardHoldsNoTextAndStillAnswers) {
+    ASSERT_EQ(RunAction("copy_text", {{"text", "x"}}), "ok");
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->Clear();
+    wxTheClipboard->Close();
+    EXPECT_EQ(static_cast<int>(platform::ReadClipboard().state), static_cast<int>(platform::ClipboardState::NoText));
 }
 
 TEST(AutomationActions, TextThatCanNotBeCopiedWholeLeavesTheClipboardAsItWas) {

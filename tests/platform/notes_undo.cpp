@@ -93,15 +93,18 @@ TEST_F(NotesUndo, UndoGoesBackToTheLoadOrTheLastSaveOnly) {
         EXPECT_EQ(page->Editor()->StatusText(), U("当前版本 v1"));
     }
 
-    Type(content, "xy");
+    // Typed before the save, right where the typing after it goes on: an edit control joins the
+    // two into one undo (and keeps the text of the last undo to put back), unless the save ends it.
+    Type(content, "pq");
+    Type(title, "1");
     ASSERT_TRUE(page->SaveNote());
     Type(content, " more");
-    EXPECT_EQ(Undo(content), "beta bodyxy");
+    EXPECT_EQ(Undo(content), "beta bodypq");
     EXPECT_FALSE(page->IsDirty());
     EXPECT_EQ(page->Editor()->StatusText(), U("已保存为版本 v2"));
     // The title's undo starts at the save too.
     Type(title, "q");
-    EXPECT_EQ(Undo(title), "Beta");
+    EXPECT_EQ(Undo(title), "Beta1");
 }
 
 }  // namespace

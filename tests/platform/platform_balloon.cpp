@@ -1,14 +1,20 @@
 // A tray balloon through the real backend: it never reaches the user as a log message, whether
-// the desktop shows it or not (a bare X server has no notification service at all).
+// the desktop shows it or not (a bare X server has no notification service at all); on Linux a
+// notification that nothing shows is a failure.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/bmpbndl.h>
+#include <wx/filename.h>
 #include <wx/icon.h>
 #include <wx/log.h>
 #include <wx/taskbar.h>
+#include <wx/utils.h>
 
+#include "child_process.h"
 #include "gui_test.h"
 #include "platform/balloon.h"
+#include "platform/error_text.h"
+#include "temp_dir.h"
 #include "ui/kit/icons.h"
 
 namespace {
@@ -40,5 +46,28 @@ TEST(TrayBalloon, IsShownWithoutAnyLogMessage) {
     delete log;
     icon.RemoveIcon();
 }
+
+#ifndef __WINDOWS__
+// Where the session has no bus, and on a bus where no program shows notifications.
+TEST(TrayBalloon, FailsWhereNoNotificationServiceAnswers) {
+    TempDir dir;
+    wxString saved;
+    const bool hadAddress = wxGetEnv("DBUS_SESSION_BUS_ADDRESS", &saved);
+    wxSetEnv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + dir.File("none"));
+    EXPECT_EQ(platform::ShowTrayBalloon(0, "自动化通知", "no bus", 5000), platform::kErrorNoNotificationService);
+
+    const wxString socket = dir.File("bus");
+    ChildProcess bus({"dbus-daemon", "--session", "--nofork", "--address=unix:path=" + socket});
+    if (bus.Started() && guitest::PumpUntil([&] { return wxFileName::Exists(socket); })) {
+        wxSetEnv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + socket);
+        EXPECT_EQ(platform::ShowTrayBalloon(0, "自动化通知", "no service", 5000),
+                  platform::kErrorNoNotificationService);
+    } else {
+        std::printf("no dbus-daemon here: the case of a bus without a notification service is left out\n");
+    }
+    if (hadAddress) wxSetEnv("DBUS_SESSION_BUS_ADDRESS", saved);
+    else wxUnsetEnv("DBUS_SESSION_BUS_ADDRESS");
+}
+#endif
 
 }  // namespace

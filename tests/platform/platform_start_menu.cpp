@@ -161,6 +161,25 @@ TEST_F(AppDlgDesktopEntry, TheMenusNameAndWhetherTheMenuShowsTheEntry) {
     EXPECT_TRUE(Resolve("[Desktop Action a]\nNoDisplay=true\nName=Other\n[Desktop Entry]\nExec=tool\n").shown);
 }
 
+TEST_F(AppDlgDesktopEntry, AProgramForATerminalIsMarked) {
+    const struct {
+        const char* text;
+        bool terminal;
+    } cases[] = {
+        {"[Desktop Entry]\nExec=tool %F\nTerminal=true\n", true},
+        {"[Desktop Entry]\nTerminal = true\nExec=tool\n", true},
+        {"[Desktop Entry]\nExec=tool\nTerminal=false\n", false},
+        {"[Desktop Entry]\nExec=tool\n", false},
+        {"[Desktop Action a]\nTerminal=true\n[Desktop Entry]\nExec=tool\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const platform::ShortcutTarget r = Resolve(c.text);
+        EXPECT_EQ(r.terminal, c.terminal);
+        EXPECT_EQ(r.target, tool);
+    }
+}
+
 TEST_F(AppDlgDesktopEntry, OnlyTheDesktopEntryGroupCounts) {
     auto r = Resolve(
         "# comment\n"

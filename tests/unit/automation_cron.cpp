@@ -213,6 +213,11 @@ const ClockChangeZone kLordHowe{"<+1030>-10:30<+11>-11,M10.1.0,M4.1.0",
 // back to 01:00.
 const ClockChangeZone kTroll{
     "<+00>0<+02>-2,M3.5.0/1,M10.5.0/3", 0, {{Seconds(2026, 3, 29, 1, 0), 7200}, {Seconds(2026, 10, 25, 1, 0), 0}}};
+// Greenland's spring change skips the last hour of the previous date: 2026-03-28 23:00 jumps to
+// 2026-03-29 00:00; 2026-10-25 00:00 falls back to 2026-10-24 23:00.
+const ClockChangeZone kNuuk{"<-02>2<-01>,M3.5.0/-1,M10.5.0/0",
+                            -7200,
+                            {{Seconds(2026, 3, 29, 1, 0), -3600}, {Seconds(2026, 10, 25, 1, 0), -7200}}};
 
 // The C runtime's offset at an instant, as its local time reads.
 int64_t RuntimeOffset(int64_t instant) {
@@ -278,8 +283,17 @@ TEST(Cron, NextAcrossAChangeOfTheClocks) {
         {&kTroll, "30 1 * * *", "2026-10-25 00:00:00", 0, "2026-10-25 01:30", 90},
         {&kTroll, "*/15 * * * *", "2026-10-25 00:50:00", 150, "2026-10-25 03:00", 100},
         {&kTroll, "0 2 * * *", "2026-10-25 00:00:00", 210, "2026-10-26 02:00", 24 * 60 + 30},
+        // The skipped hour is the previous date's 23:00 to 23:59: its minutes run after midnight
+        // one by one, also when the search begins on the new date.
+        {&kNuuk, "* 23 * * *", "2026-03-28 22:58:00", 0, "2026-03-29 00:00", 2},
+        {&kNuuk, "* 23 * * *", "2026-03-29 00:00:00", 0, "2026-03-29 00:01", 1},
+        {&kNuuk, "* 23 * * *", "2026-03-29 00:01:00", 0, "2026-03-29 00:02", 1},
+        {&kNuuk, "* 23 * * *", "2026-03-29 00:59:00", 0, "2026-03-29 23:00", 22 * 60 + 1},
+        {&kNuuk, "30 23 * * *", "2026-03-29 00:10:00", 0, "2026-03-29 00:30", 20},
+        {&kNuuk, "30 23 * * *", "2026-10-24 22:00:00", 0, "2026-10-24 23:30", 90},
+        {&kNuuk, "30 23 * * *", "2026-10-24 22:00:00", 91, "2026-10-25 23:30", 24 * 60 + 59},
     };
-    for (const ClockChangeZone* zone : {&kCentralEurope, &kLordHowe, &kTroll}) {
+    for (const ClockChangeZone* zone : {&kCentralEurope, &kLordHowe, &kTroll, &kNuuk}) {
         const ScopedTimeZone scoped(zone->posix);
         const bool runtime = RuntimeFollows(*zone);
         if (!runtime) std::printf("the C runtime does not apply the change dates of %s\n", zone->posix);
@@ -323,6 +337,8 @@ TEST(Cron, DailyAtAcrossAChangeOfTheClocks) {
         {&kLordHowe, {1, 45}, "2026-04-05 01:20:00", 30, "2026-04-06 01:45", 24 * 60 + 25},
         {&kTroll, {2, 0}, "2026-10-25 00:00:00", 150, "2026-10-26 02:00", 25 * 60 + 30},
         {&kTroll, {2, 0}, "2026-03-29 00:00:00", 0, "2026-03-29 04:00", 120},
+        // A reload after midnight still runs the skipped 23:30 of the night before.
+        {&kNuuk, {23, 30}, "2026-03-29 00:10:00", 0, "2026-03-29 00:30", 20},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.from) + " + " + std::to_string(c.plusMinutes));

@@ -57,6 +57,7 @@ protected:
         };
         context.notify = [this](const std::string& title, const std::string& text) {
             notices.push_back(title + "|" + text);
+            return Status();
         };
         engine = std::make_unique<AutomationEngine>(rules, hotkeys, nullptr, context);
     }
@@ -540,7 +541,10 @@ TEST_F(Engine, DailyScheduleAndItsLateWindow) {
 }
 
 // The daily rule's time inside the hour that the clocks go back runs at its first occurrence
-// only, also after a cron rule at the same time has made the runtime convert other times first.
+// only, whatever other times the program converts meanwhile: the C runtime reads a repeated clock
+// time with the offset of the time it converted last, so with a summer date converted before the
+// reload and a winter one before each tick (a history or a note's date shown), a daily time taken
+// from the clock's reading would run at both 02:30s.
 TEST_F(Engine, DailyScheduleRunsOnceInTheRepeatedHour) {
     const struct {
         const char* zone;
@@ -553,6 +557,7 @@ TEST_F(Engine, DailyScheduleRunsOnceInTheRepeatedHour) {
         // The only rules the Windows runtime applies to a zone text.
         {"EST5EDT,M3.2.0,M11.1.0", 2026, 11, 1, 0, "01:30", "30 1 * * *", "2026-11-02 01:30:00"},
     };
+    const auto convertADate = [](wxDateTime::Month month) { wxDateTime(15, month, 2027, 12, 0, 0).GetTicks(); };
     bool ranAny = false;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.zone);
@@ -567,10 +572,12 @@ TEST_F(Engine, DailyScheduleRunsOnceInTheRepeatedHour) {
         engine = std::make_unique<AutomationEngine>(rules, hotkeys, nullptr, context);
         Add(MakeRule("cron", "schedule", {{"mode", "cron"}, {"cron", c.cron}}, "hide_window_to_tray"));
         const int64_t daily = Add(MakeRule("每天", "schedule", {{"mode", "daily"}, {"time", c.time}}));
+        convertADate(wxDateTime::Jul);
         Reload();
         shown = hideCalls = 0;
         int ranAfterSeconds = -1;
         for (int seconds = 5; seconds <= 4 * 3600; seconds += 5) {
+            convertADate(wxDateTime::Jan);
             AdvanceAndTick(5);
             if (shown == 1 && ranAfterSeconds < 0) ranAfterSeconds = seconds;
         }
@@ -640,6 +647,43 @@ TEST_F(Engine, ClipboardFiresOnANewTextOnly) {
         AdvanceAndTick(1);
     }
     EXPECT_EQ(History(id).size(), 2u);  // "新的", then the empty text
+}
+
+// What the clipboard holds at the reload and at each tick: a text, no text (nothing), or no
+// answer because another program holds it open.
+TEST_F(Engine, ClipboardWithoutTextIsEmptyTextButAHeldOneTellsNothing) {
+    struct Read {
+        std::optional<std::string> text;
+        bool held = false;
+    };
+    const Read none{std::nullopt}, held{std::nullopt, true};
+    const struct {
+        const char* name;
+        std::vector<Read> reads;  // the first at the reload
+        size_t runs;
+    } cases[] = {
+        {"no text, then a text", {none, {"新的"}}, 1},
+        {"no text, an image, then a text", {none, none, {"新的"}}, 1},
+        {"held, then a text", {held, {"新的"}}, 0},
+        {"held, no text, then a text", {held, none, {"新的"}}, 1},
+        {"a text, held, the same text", {{"基线"}, held, {"基线"}}, 0},
+        {"a text, held, another text", {{"基线"}, held, {"新的"}}, 1},
+        {"a text, an image, the same text", {{"基线"}, none, {"基线"}}, 0},
+        {"an empty text, then no text", {{""}, none}, 0},
+    };
+    fake_platform::SystemLog& system = fake_platform::System();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.Exec("DELETE FROM automation_rules;");
+        const int64_t id = Add(MakeRule("剪贴板", "clipboard", {}));
+        for (size_t i = 0; i < c.reads.size(); ++i) {
+            system.clipboard = c.reads[i].text;
+            system.clipboardHeld = c.reads[i].held;
+            if (i == 0) Reload();
+            else AdvanceAndTick(1);
+        }
+        EXPECT_EQ(History(id).size(), c.runs);
+    }
 }
 
 TEST_F(Engine, SystemEventsDropOnlyARepeatWithinTheSameSecond) {

@@ -13,6 +13,7 @@ namespace {
 struct RecordingContext {
     std::vector<std::string> calls;
     Status hideResult;
+    Status notifyResult;
 
     ActionContext Make() {
         ActionContext c;
@@ -23,7 +24,10 @@ struct RecordingContext {
             calls.push_back("hide " + std::to_string(w));
             return hideResult;
         };
-        c.notify = [this](const std::string& t, const std::string& m) { calls.push_back("notify " + t + "|" + m); };
+        c.notify = [this](const std::string& t, const std::string& m) {
+            calls.push_back("notify " + t + "|" + m);
+            return notifyResult;
+        };
         return c;
     }
 };
@@ -57,9 +61,12 @@ TEST(WindowActions, CallTheirCallback) {
     EXPECT_EQ(RunAction("hide_window_to_tray", {{"window", "abc"}}, context), "窗口参数无效。");
     rec.hideResult = Status::Error("所选窗口不存在或已关闭。");
     EXPECT_EQ(RunAction("hide_window_to_tray", {{"window", "7"}}, context), "所选窗口不存在或已关闭。");
+    // A notification that the system showed nowhere is the action's failure.
+    rec.notifyResult = Status::Error("显示通知失败：桌面的通知服务没有回应。");
+    EXPECT_EQ(RunAction("show_notification", {{"message", "m3"}}, context), "显示通知失败：桌面的通知服务没有回应。");
     EXPECT_EQ(rec.calls, (std::vector<std::string>{"show_main", "open_notes", "notify 自动化通知|m1",
                                                    "notify 自动化通知|m2", "notify T|line\nline",
-                                                   "hide 18446744073709551615", "hide 7"}));
+                                                   "hide 18446744073709551615", "hide 7", "notify 自动化通知|m3"}));
 }
 
 }  // namespace

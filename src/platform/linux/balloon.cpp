@@ -8,17 +8,18 @@
 #include <wx/notifmsg.h>
 #include <wx/taskbar.h>
 
+#include "platform/error_text.h"
+
 namespace platform {
 
-void ShowTrayBalloon(uint64_t, const std::string& title, const std::string& text,
-                     int timeoutMs) {
+uint32_t ShowTrayBalloon(uint64_t, const std::string& title, const std::string& text, int timeoutMs) {
     // The last notification stays alive, so the desktop can still report clicks on it.
     static std::unique_ptr<wxNotificationMessage> last;
-    last = std::make_unique<wxNotificationMessage>(wxString::FromUTF8(title),
-                                                   wxString::FromUTF8(text));
+    last = std::make_unique<wxNotificationMessage>(wxString::FromUTF8(title), wxString::FromUTF8(text));
     last->SetFlags(wxICON_WARNING);
-    wxLogNull quiet;  // without a notification service the toolkit would log the failure
-    last->Show(std::max(1, (timeoutMs + 999) / 1000));
+    wxLogNull quiet;  // the toolkit's own note of the failure is for developers
+    // False when the session has no bus, or no program on it shows notifications: nothing appears.
+    return last->Show(std::max(1, (timeoutMs + 999) / 1000)) ? 0 : kErrorNoNotificationService;
 }
 
 bool NotificationAreaAvailable() { return wxTaskBarIcon::IsAvailable(); }

@@ -25,6 +25,7 @@ std::string SystemMessage(uint32_t code) {
         case kErrorSystemctlMissing: return "系统未安装 systemctl。";
         case kErrorToolFailed: return "系统拒绝了此操作。";
         case kErrorNoThread: return "无法创建线程。";
+        case kErrorNoNotificationService: return "桌面的通知服务没有回应。";
         default: break;
     }
     // Only codes the C library knows have a text; the rest would read "Unknown error N".

@@ -103,6 +103,7 @@ struct EntryKeys {
     std::optional<std::string> hidden;
     std::optional<std::string> onlyShowIn;
     std::optional<std::string> notShowIn;
+    std::optional<std::string> terminal;
 };
 
 // The keys of the "[Desktop Entry]" group that say what it runs, how it is named and where it is
@@ -132,9 +133,15 @@ EntryKeys ParseEntry(const std::string& text) {
         const size_t valueStart = line.find_first_not_of(" \t", eq + 1);
         const std::string value = valueStart == std::string::npos ? "" : line.substr(valueStart);
         const std::pair<const char*, std::optional<std::string>*> wanted[] = {
-            {"Exec", &keys.exec},           {"Path", &keys.path},     {"Name", &keys.name},
-            {"Name[zh_CN]", &keys.chineseName}, {"NoDisplay", &keys.noDisplay}, {"Hidden", &keys.hidden},
-            {"OnlyShowIn", &keys.onlyShowIn}, {"NotShowIn", &keys.notShowIn},
+            {"Exec", &keys.exec},
+            {"Path", &keys.path},
+            {"Name", &keys.name},
+            {"Name[zh_CN]", &keys.chineseName},
+            {"NoDisplay", &keys.noDisplay},
+            {"Hidden", &keys.hidden},
+            {"OnlyShowIn", &keys.onlyShowIn},
+            {"NotShowIn", &keys.notShowIn},
+            {"Terminal", &keys.terminal},
         };
         for (const auto& [name, slot] : wanted)
             if (key == name && !*slot) *slot = UnescapeString(value);
@@ -336,6 +343,7 @@ ShortcutTarget ResolveShortcut(const std::string& shortcutPath) {
     const EntryKeys keys = ParseEntry(*text);
     result.name = keys.chineseName && !keys.chineseName->empty() ? *keys.chineseName : keys.name.value_or("");
     result.shown = ShownByMenu(keys);
+    result.terminal = keys.terminal == "true";
     if (keys.path) result.workingDir = *keys.path;
     if (!keys.exec) return result;
     const auto args = SplitExec(*keys.exec);

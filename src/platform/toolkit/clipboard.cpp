@@ -22,16 +22,19 @@ ClipboardWrite WriteClipboardText(const std::string& text) {
     return written ? ClipboardWrite::Ok : ClipboardWrite::WriteFailed;
 }
 
-std::optional<std::string> ReadClipboardText() {
+ClipboardContent ReadClipboard() {
     const wxLogNull quiet;
-    if (!wxTheClipboard->Open()) return std::nullopt;
-    std::optional<std::string> text;
+    if (!wxTheClipboard->Open()) return {};
+    ClipboardContent content{ClipboardState::NoText, {}};
     if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT)) {
+        // On Windows the formats show while another program holds the clipboard, but the text
+        // can't be had: no answer, not "no text".
         wxTextDataObject data;
-        if (wxTheClipboard->GetData(data)) text = data.GetText().utf8_string();
+        content = wxTheClipboard->GetData(data) ? ClipboardContent{ClipboardState::Text, data.GetText().utf8_string()}
+                                                : ClipboardContent{};
     }
     wxTheClipboard->Close();
-    return text;
+    return content;
 }
 
 }  // namespace platform

@@ -7,10 +7,15 @@
 
 #include <windows.h>
 
+#include "platform/error_text.h"
 #include "wide_text.h"
 
 namespace platform {
 namespace {
+
+// The longest line cmd runs, in UTF-16 units; with a longer one it prints that the line is too
+// long and ends, unseen in a hidden console.
+constexpr size_t kCmdLineLimit = 8191;
 
 std::wstring SystemFolder() {
     wchar_t buffer[MAX_PATH];
@@ -25,6 +30,8 @@ uint32_t StartCommand(const CommandRequest& request) {
     // The command line ends at a NUL: only the text before it would run.
     if (request.commandLine.find('\0') != std::string::npos || request.workingDirectory.find('\0') != std::string::npos)
         return ERROR_INVALID_PARAMETER;
+    if (request.shell == CommandShell::Cmd && win32::Utf8ToWide(request.script).size() > kCmdLineLimit)
+        return kErrorCommandTooLong;
     const std::wstring system = SystemFolder();
     if (system.empty()) return GetLastError() ? GetLastError() : ERROR_PATH_NOT_FOUND;
     const std::wstring application =

@@ -127,7 +127,9 @@ MainFrame::MainFrame(AppRepository& appRepository, CategoryRepository& categoryR
     context.open_notes = commands.openNotes;
     context.open_automation = commands.openAutomation;
     context.hide_window_to_tray = [this](uint64_t window) { return hiddenWindows->HideWindow(window); };
-    context.notify = [this](const std::string& title, const std::string& text) { ShowTrayNotification(title, text); };
+    context.notify = [this](const std::string& title, const std::string& text) {
+        return ShowTrayNotification(title, text);
+    };
     engine = std::make_unique<AutomationEngine>(automationRepository, hotkeys->Manager(), this, std::move(context));
     hotkeys->SetWindowHotkeys(settings.LoadShowWindowHotkey(), settings.LoadNotesHotkey());
 

@@ -82,7 +82,7 @@ public:
     // Steps of ShowSettings after the dialog closed: stores and applies what it returned.
     void ApplySettingsResult(const SettingsDialogResult& result);
     void ShowAbout();
-    void ShowTrayNotification(const std::string& title, const std::string& text);
+    Status ShowTrayNotification(const std::string& title, const std::string& text);
 
     // The global hotkeys: the window's, the apps' and the automation rules'.
     FrameHotkeys& Hotkeys() const { return *hotkeys; }

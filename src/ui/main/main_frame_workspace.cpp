@@ -12,6 +12,7 @@
 
 #include "core/autostart.h"
 #include "core/hotkey_manager.h"
+#include "core/launch.h"  // FormatWin32Error
 #include "core/wx_text.h"
 #include "ui/automation/automation_panel.h"
 #include "ui/main/apps_panel.h"
@@ -247,6 +248,8 @@ void MainFrame::ApplySettingsResult(const SettingsDialogResult& result) {
     SetStatusLine(U("设置已保存"));
 }
 
-void MainFrame::ShowTrayNotification(const std::string& title, const std::string& text) {
-    if (trayIcon) trayIcon->ShowNotification(U(title), U(text));
+Status MainFrame::ShowTrayNotification(const std::string& title, const std::string& text) {
+    const uint32_t code = trayIcon ? trayIcon->ShowNotification(U(title), U(text)) : 0;
+    if (code == 0) return {};
+    return Status::Error("显示通知失败：" + FormatWin32Error(code).utf8_string());
 }

@@ -36,7 +36,7 @@ std::vector<wxString> StartMenuRoots() {
 
 ResolvedShortcut ResolveShortcut(const wxString& shortcutPath) {
     const platform::ShortcutTarget t = platform::ResolveShortcut(shortcutPath.utf8_string());
-    return {U(t.target), U(t.arguments), U(t.workingDir), U(t.name), t.shown};
+    return {U(t.target), U(t.arguments), U(t.workingDir), U(t.name), t.shown, t.terminal};
 }
 
 StartMenuImportDialog::StartMenuImportDialog(wxWindow* parent, std::vector<Category> categories,
@@ -68,6 +68,12 @@ void StartMenuImportDialog::Scan(const std::vector<AppEntry>& existingApps) {
             if (!seen.insert(path.Lower()).second) continue;
             const ResolvedShortcut resolved = ResolveShortcut(path);
             if (!resolved.shown) continue;  // the system's own menu does not list it either
+            // An app starts its target directly, without a terminal, so such a program would
+            // start without any window; the dialog says how many it leaves out.
+            if (resolved.terminal) {
+                ++terminalProgramsLeftOut;
+                continue;
+            }
             StartMenuShortcut shortcut;
             const wxFileName parsed(path);
             shortcut.name = resolved.name.empty() ? parsed.GetName() : resolved.name;
@@ -125,6 +131,16 @@ void StartMenuImportDialog::BuildLayout() {
     if (selection != wxNOT_FOUND) categoryChoice->SetSelection(selection);
     categoryRow->Add(categoryChoice, 0, wxALIGN_CENTER_VERTICAL);
     cardSizer->Add(categoryRow, 0, wxLEFT | wxRIGHT | wxTOP, pad);
+    if (terminalProgramsLeftOut > 0) {
+        auto* note = new wxStaticText(
+            card, wxID_ANY,
+            wxString::Format(U("需在终端中运行的 %d 个程序未列出：启动器直接启动程序，不为其打开终端。"),
+                             terminalProgramsLeftOut),
+            wxDefaultPosition, wxDefaultSize, 0, "terminalNote");
+        note->SetForegroundColour(ThemeTextMuted);
+        note->SetFont(SmallerFont(note->GetFont()));
+        cardSizer->Add(note, 0, wxLEFT | wxRIGHT | wxTOP, pad);
+    }
 
     auto* actionRow = new wxBoxSizer(wxHORIZONTAL);
     countLabel = new wxStaticText(card, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, "countLabel");

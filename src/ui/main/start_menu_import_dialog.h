@@ -36,6 +36,7 @@ struct ResolvedShortcut {
     wxString workingDir;
     wxString name;       // empty: the file's own name is the one to show
     bool shown = true;   // false: the system's menu does not list it, and neither does the dialog
+    bool terminal = false;  // a program that runs in a terminal, which an app's start doesn't open
 };
 
 // The folders that hold the Start-menu shortcuts, in the order they are scanned.
@@ -67,6 +68,7 @@ private:
 
     std::vector<Category> categoryList;
     std::vector<StartMenuShortcut> shortcuts;
+    int terminalProgramsLeftOut = 0;
     std::vector<uint64_t> visibleRows;
     std::set<wxString> checkedPaths;
     int64_t selectedCategoryId;

@@ -74,7 +74,7 @@ void TrayIcon::OnLeftDown(wxTaskBarIconEvent&) {
     if (commands.showMainWindow) commands.showMainWindow();
 }
 
-void TrayIcon::ShowNotification(const wxString& title, const wxString& text) {
+uint32_t TrayIcon::ShowNotification(const wxString& title, const wxString& text) {
     const auto self = reinterpret_cast<uintptr_t>(static_cast<wxTaskBarIcon*>(this));
-    platform::ShowTrayBalloon(self, title.utf8_string(), text.utf8_string(), 5000);
+    return platform::ShowTrayBalloon(self, title.utf8_string(), text.utf8_string(), 5000);
 }

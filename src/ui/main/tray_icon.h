@@ -4,6 +4,8 @@
 // window only through the commands record the window filled.
 #pragma once
 
+#include <cstdint>
+
 #include <wx/taskbar.h>
 
 #include "ui/main/window_commands.h"
@@ -29,7 +31,8 @@ public:
 
     // Built anew each time the toolkit opens the menu, which then owns it.
     wxMenu* CreatePopupMenu() override;
-    void ShowNotification(const wxString& title, const wxString& text);
+    // 0 once the system took the balloon, else an error code for SystemMessage.
+    uint32_t ShowNotification(const wxString& title, const wxString& text);
 
 private:
     void OnLeftDown(wxTaskBarIconEvent& event);

@@ -14,13 +14,18 @@ bool& NotificationAreaAvailable() {
     return available;
 }
 
+uint32_t& BalloonResult() {
+    static uint32_t result = 0;
+    return result;
+}
+
 }  // namespace fake_platform
 
 namespace platform {
 
-void ShowTrayBalloon(uint64_t trayIcon, const std::string& title, const std::string& text,
-                     int timeoutMs) {
+uint32_t ShowTrayBalloon(uint64_t trayIcon, const std::string& title, const std::string& text, int timeoutMs) {
     fake_platform::Balloons().push_back({trayIcon, title, text, timeoutMs});
+    return fake_platform::BalloonResult();
 }
 
 }  // namespace platform

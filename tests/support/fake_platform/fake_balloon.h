@@ -17,5 +17,8 @@ struct Balloon {
 std::vector<Balloon>& Balloons();
 // What platform::NotificationAreaAvailable answers; true unless a test says otherwise.
 bool& NotificationAreaAvailable();
+// What platform::ShowTrayBalloon answers (the balloon is recorded either way); 0 unless a test
+// says otherwise.
+uint32_t& BalloonResult();
 
 }  // namespace fake_platform

@@ -21,7 +21,8 @@ struct SystemLog {
     std::vector<platform::CommandRequest> commands;
     uint32_t commandResult = 0;
 
-    std::optional<std::string> clipboard;  // what the clipboard holds
+    std::optional<std::string> clipboard;  // what the clipboard holds; nothing: no text
+    bool clipboardHeld = false;            // another program has it open: a read has no answer
     platform::ClipboardWrite clipboardResult = platform::ClipboardWrite::Ok;
 
     std::vector<platform::MediaKey> keys;

@@ -50,7 +50,11 @@ ClipboardWrite WriteClipboardText(const std::string& text) {
     return System().clipboardResult;
 }
 
-std::optional<std::string> ReadClipboardText() { return System().clipboard; }
+ClipboardContent ReadClipboard() {
+    if (System().clipboardHeld) return {};
+    if (!System().clipboard) return {ClipboardState::NoText, {}};
+    return {ClipboardState::Text, *System().clipboard};
+}
 
 bool SendMediaKey(MediaKey key) {
     System().keys.push_back(key);
