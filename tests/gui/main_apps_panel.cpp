@@ -161,7 +161,11 @@ TEST_F(MainFrameTest, OnlyWhatChangedRepaintsAtTheEndOfTheStartAndAtTheSearchKey
     // when what they show changes: not when the idle window makes the results page ready, nor
     // when the first letter shows that page for the first time.
     for (int i = 0; i < 30; ++i) AddApp("App " + std::to_string(i), MakeFile(std::to_string(i) + ".exe"));
+    // The pointer in the screen's corner, away from the window: no hover repaints.
+    const wxRect screen = wxGetClientDisplayRect();
+    ASSERT_TRUE(guitest::RealMouse().MoveTo(screen.GetBottomRight() - wxPoint(2, 2)));
     MainFrame& f = Open();
+    ASSERT_FALSE(f.GetScreenRect().Contains(screen.GetBottomRight() - wxPoint(2, 2)));
     std::vector<wxWindow*> navButtons;
     const std::function<void(wxWindow*)> findButtons = [&](wxWindow* w) {
         if (dynamic_cast<NavButton*>(w)) navButtons.push_back(w);
