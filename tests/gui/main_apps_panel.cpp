@@ -156,6 +156,74 @@ TEST_F(MainFrameTest, ALetterThatKeepsTheResultsRepaintsNoTile) {
     EXPECT_GT(paints.Repaints(), 0);
 }
 
+TEST_F(MainFrameTest, OnlyWhatChangedRepaintsAtTheEndOfTheStartAndAtTheSearchKeys) {
+    // The tiles, the tabs and the sidebar buttons paint once as the window opens, and then only
+    // when what they show changes: not when the idle window makes the results page ready, nor
+    // when the first letter shows that page for the first time.
+    for (int i = 0; i < 30; ++i) AddApp("App " + std::to_string(i), MakeFile(std::to_string(i) + ".exe"));
+    // The pointer in the screen's corner, away from the window: no hover repaints.
+    const wxRect screen = wxGetClientDisplayRect();
+    ASSERT_TRUE(guitest::RealMouse().MoveTo(screen.GetBottomRight() - wxPoint(2, 2)));
+    MainFrame& f = Open();
+    ASSERT_FALSE(f.GetScreenRect().Contains(screen.GetBottomRight() - wxPoint(2, 2)));
+    std::vector<wxWindow*> navButtons;
+    const std::function<void(wxWindow*)> findButtons = [&](wxWindow* w) {
+        if (dynamic_cast<NavButton*>(w)) navButtons.push_back(w);
+        for (wxWindow* child : w->GetChildren()) findButtons(child);
+    };
+    findButtons(&f);
+    ASSERT_EQ(navButtons.size(), 6u);
+    std::map<wxWindow*, int> paints;
+    const auto count = [&paints](wxWindow* w) {
+        w->Bind(wxEVT_PAINT, [&paints, w](wxPaintEvent& e) {
+            ++paints[w];
+            e.Skip();
+        });
+    };
+    TileCanvas* category = MainFrameProbe::ShownPage(f);
+    count(category);
+    count(MainFrameProbe::Tabs(f));
+    for (wxWindow* button : navButtons) count(button);
+    const auto navPaints = [&] {
+        int sum = 0;
+        for (wxWindow* button : navButtons) sum += paints[button];
+        return sum;
+    };
+    wxWindow* status = AppsPanelProbe::StatusWindow(f.AppsWorkspace());
+    const auto settle = [&] { ASSERT_TRUE(guitest::PumpPainted(*status)); };
+    TileCanvas* results = nullptr;
+
+    struct Step {
+        const char* name;
+        int categoryPage, resultsPage, tabBar, nav;  // paints of each
+        std::function<void()> act;
+        std::function<bool()> done;
+    };
+    const Step steps[] = {
+        {"the start, until the results page is ready", 1, 0, 1, 6, [] {},
+         [&] { return AppsPanelProbe::SearchPage(f.AppsWorkspace()) && category->Painted(); }},
+        {"the first letter", 0, 1, 1, 0, [&] { MainFrameProbe::Search(f)->SetValue("a"); },
+         [&] { return paints[results] > 0; }},
+        {"clearing it", 1, 0, 1, 0, [&] { MainFrameProbe::Search(f)->SetValue(""); },
+         [&] { return paints[category] > 0; }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (results) paints.clear();
+        step.act();
+        ASSERT_TRUE(guitest::PumpUntil(step.done));
+        if (!results) {
+            results = AppsPanelProbe::SearchPage(f.AppsWorkspace());
+            count(results);
+        }
+        settle();
+        EXPECT_EQ(paints[category], step.categoryPage);
+        EXPECT_EQ(paints[results], step.resultsPage);
+        EXPECT_EQ(paints[MainFrameProbe::Tabs(f)], step.tabBar);
+        EXPECT_EQ(navPaints(), step.nav);
+    }
+}
+
 TEST_F(MainFrameTest, TileIconsAreLookedUpOnceUntilTheAppsAreLoadedAgain) {
     AddApp("Alpha", MakeFile("alpha.exe"));
     AddApp("Beta", MakeFile("beta.exe"));

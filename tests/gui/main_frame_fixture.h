@@ -46,6 +46,7 @@ struct AppsPanelProbe {
     static CategoryTabBar* Tabs(const AppsPanel& p) { return p.tabBar; }
     static wxSearchCtrl* Search(const AppsPanel& p) { return p.searchCtrl; }
     static wxString Status(const AppsPanel& p) { return p.statusText->Text(); }
+    static wxWindow* StatusWindow(const AppsPanel& p) { return p.statusText; }
     static void SelectTab(AppsPanel& p, int index) { p.OnTabSelected(index); }
     static void SetCategory(AppsPanel& p, int64_t id) { p.catalog.SelectCategory(id); }
     static const std::vector<TileCanvas*>& CategoryPages(const AppsPanel& p) { return p.categoryPages; }

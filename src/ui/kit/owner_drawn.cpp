@@ -35,8 +35,11 @@ bool NavigateOnTab(wxWindow* window, const wxKeyEvent& event) {
 }
 
 void RepaintOnResize(wxWindow* window) {
-    window->Bind(wxEVT_SIZE, [window](wxSizeEvent& event) {
-        window->Refresh();
+    // The toolkit also sends size events of an unchanged size (GTK, when a window first shown
+    // lays out the whole frame again): those leave the pixels as they are.
+    window->Bind(wxEVT_SIZE, [window, size = wxSize()](wxSizeEvent& event) mutable {
+        if (event.GetSize() != size) window->Refresh();
+        size = event.GetSize();
         event.Skip();
     });
 }

@@ -104,8 +104,7 @@ bool AppsPanel::PrepareSearchStep() {
         return true;
     }
     if (!searchPage) {
-        searchPage = CreatePage(false);
-        searchPage->Hide();
+        searchPage = CreatePage(false, false);
         categoryBook->AddPage(searchPage, U("搜索结果"), false);
         return true;
     }
@@ -229,7 +228,7 @@ void AppsPanel::RebuildPages() {
     tabBar->SetTabs(labels);
     if (catalog.Searching()) {
         if (!searchPage) {  // made at the first search
-            searchPage = CreatePage(false);
+            searchPage = CreatePage(false, false);  // shown by the selection below
             categoryBook->AddPage(searchPage, U("搜索结果"), false);
         }
         searchPage->SetEmptyText(catalog.EmptyPageText());
@@ -255,7 +254,7 @@ void AppsPanel::RebuildPages() {
     UpdateStatus();
 }
 
-TileCanvas* AppsPanel::CreatePage(bool draggable) {
+TileCanvas* AppsPanel::CreatePage(bool draggable, bool shown) {
     AppTile::Callbacks callbacks;
     callbacks.onLaunch = [this](const AppEntry& e) { LaunchEntry(e); };
     callbacks.onContextMenu = [this](const AppEntry& e) { editor.ShowTileMenu(e); };
@@ -267,7 +266,7 @@ TileCanvas* AppsPanel::CreatePage(bool draggable) {
         callbacks.drag.drop = [this](const AppEntry& e, const wxPoint& p) { drags.End(e, p); };
         callbacks.drag.cancel = [this] { drags.Cancel(); };
     }
-    auto* page = new TileCanvas(categoryBook, std::move(callbacks), icons, tileTexts);
+    auto* page = new TileCanvas(categoryBook, std::move(callbacks), icons, tileTexts, shown);
     page->SetMissingTest([this](const AppEntry& e) { return catalog.TargetMissing(e.id); });
     page->SetDropTarget(new AppDropTarget(this));  // one per page: files dropped on it are added
     return page;
@@ -292,7 +291,7 @@ void AppsPanel::SyncCategoryPages() {
 }
 
 void AppsPanel::MakeCategoryPage(size_t index) {
-    TileCanvas* page = CreatePage(true);
+    TileCanvas* page = CreatePage(true, true);
     page->SetEmptyText(catalog.EmptyPageText());
     const int shown = categoryBook->GetSelection();
     const wxString label = categoryBook->GetPageText(index);
@@ -313,6 +312,10 @@ void AppsPanel::FillCategoryPage(size_t index) {
     if (pageFilledAt[index] == appsGeneration) return;
     categoryPages[index]->SetTiles(catalog.PageApps()[index], tileSize, doubleClickLaunch);
     pageFilledAt[index] = appsGeneration;
+    // The book takes the focus itself only while none of its pages would. It looks again when a
+    // page comes or goes, and on GTK a change repaints all of it: said now, with this page's own
+    // repaint, not later when the results page comes.
+    if (categoryPages[index]->AcceptsFocus()) categoryBook->SetCanFocus(false);
 }
 
 void AppsPanel::UpdateStatus() {

@@ -92,7 +92,8 @@ private:
     friend struct AppsPanelProbe;  // tests look at the controls and the pages, and reach the parts
 
     void BuildControls();
-    TileCanvas* CreatePage(bool draggable);
+    // shown false: made hidden, so that it does not cover the page in view for a moment.
+    TileCanvas* CreatePage(bool draggable, bool shown);
     // One page per category, in tab order, before the results page; made again when the
     // categories changed.
     void SyncCategoryPages();

@@ -132,12 +132,9 @@ private:
 };
 #endif
 
-TileCanvas::TileCanvas(wxWindow* parent, AppTile::Callbacks callbacks, IconCache& icons, AppTileTextCache& texts)
-    : wxScrolledCanvas(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                       wxVSCROLL | wxWANTS_CHARS | wxNO_BORDER | wxFULL_REPAINT_ON_RESIZE, "panel"),
-      icons(icons),
-      texts(texts),
-      input(*this, std::move(callbacks)) {
+TileCanvas::TileCanvas(wxWindow* parent, AppTile::Callbacks callbacks, IconCache& icons, AppTileTextCache& texts,
+                       bool shown)
+    : made(MakeWindow(parent, shown)), icons(icons), texts(texts), input(*this, std::move(callbacks)) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetBackgroundColour(ThemeBackground);
     // Set, not inherited: every paint DC asks for both, and an inherited one is looked up in the
@@ -174,6 +171,14 @@ TileCanvas::TileCanvas(wxWindow* parent, AppTile::Callbacks callbacks, IconCache
         Relayout();
         event.Skip();
     });
+}
+
+bool TileCanvas::MakeWindow(wxWindow* parent, bool shown) {
+    // A page made shown is on the screen at once, over the page in view, which then paints all
+    // of itself again when the new one is hidden.
+    if (!shown) Hide();
+    return Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                  wxVSCROLL | wxWANTS_CHARS | wxNO_BORDER | wxFULL_REPAINT_ON_RESIZE, "panel");
 }
 
 // A page can go while it holds the mouse (a press during a reload); give the capture back first

@@ -25,8 +25,9 @@ public:
     using MissingTest = std::function<bool(const AppEntry&)>;
 
     // A tile's icon comes from icons when it is first painted, its measured texts from texts;
-    // both outlive the page.
-    TileCanvas(wxWindow* parent, AppTile::Callbacks callbacks, IconCache& icons, AppTileTextCache& texts);
+    // both outlive the page. shown false: made hidden, as a page that is not in view.
+    TileCanvas(wxWindow* parent, AppTile::Callbacks callbacks, IconCache& icons, AppTileTextCache& texts,
+               bool shown = true);
     ~TileCanvas() override;
 
     // Replaces the tiles; the entries must outlive them (until the next SetTiles or ClearTiles)
@@ -82,6 +83,8 @@ private:
         int64_t lastLaunch = 0;
     };
 
+    // The window itself, before the members that need it.
+    bool MakeWindow(wxWindow* parent, bool shown);
     void Relayout();
     void MakeFonts();
     void RefreshTile(int index);
@@ -98,6 +101,7 @@ private:
     friend class TileCanvasAccessible;
     friend class TileCanvasInput;
 
+    bool made;  // MakeWindow's result; first, so that it runs first
     IconCache& icons;
     AppTileTextCache& texts;
     MissingTest missingTest;
