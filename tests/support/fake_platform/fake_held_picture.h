@@ -1,5 +1,5 @@
 // Fake held pictures: off by default (as on Windows, where the display keeps none); switched on,
-// every window DC's context holds them, each picture made is counted and kept until released, and
+// every DC holds them, each picture made is counted and kept until released, and
 // each draw of a held one is recorded instead of drawn.
 #pragma once
 

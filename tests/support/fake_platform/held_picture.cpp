@@ -13,7 +13,8 @@ HeldPictureFake& HeldPictures() {
 
 namespace platform {
 
-bool HoldsPictures(uint64_t nativeContext) { return nativeContext != 0 && fake_platform::HeldPictures().holds; }
+// Every DC holds them when switched on, also those with no native context of their own (Windows').
+bool HoldsPictures(uint64_t) { return fake_platform::HeldPictures().holds; }
 
 HeldPicture HoldPicture(uint64_t nativeContext, const wxBitmap& bitmap, bool) {
     auto& fake = fake_platform::HeldPictures();
