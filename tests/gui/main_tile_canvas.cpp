@@ -365,8 +365,12 @@ TEST_F(KitTileCanvas, AHoverChangeIsDrawnAtOnceWithThePixelsOfARepaint) {
         EXPECT_EQ(paints.Repaints(), 0);
         const wxImage drawn = onScreen();
         EXPECT_TRUE(samePixels(drawn, guitest::CaptureClient(canvas)));
-        if (index > 0) EXPECT_PIXEL(drawn, At(canvas, index, {8, 30}).x, At(canvas, index, {8, 30}).y, ThemeSurfaceAlt);
-        if (index != 1) EXPECT_PIXEL(drawn, At(canvas, 1, {8, 30}).x, At(canvas, 1, {8, 30}).y, ThemeSurface);
+        if (index > 0) {
+            EXPECT_PIXEL(drawn, At(canvas, index, {8, 30}).x, At(canvas, index, {8, 30}).y, ThemeSurfaceAlt);
+        }
+        if (index != 1) {
+            EXPECT_PIXEL(drawn, At(canvas, 1, {8, 30}).x, At(canvas, 1, {8, 30}).y, ThemeSurface);
+        }
     }
 }
 #endif
