@@ -79,10 +79,10 @@ TEST(MainAppTile, ATileOnAScaledDisplayKeepsItsNameAndIconInsideItsCard) {
             memory.Clear();
             memory.SetFont(fonts.name);
             MeasureAppTileText(memory, entry, tileSize, TileCardRect(cell.GetSize(), dip), fonts, dip, texts);
-            memory.DrawBitmap(cards.Image(cell.GetSize(), AppTileCardLook::Normal, dip, scale), cell.GetPosition());
+            cards.Image(cell.GetSize(), AppTileCardLook::Normal, dip, scale).Draw(memory, cell.GetPosition(), false);
             wxGCDC dc(memory);
             PaintText text(memory, dc);
-            DrawAppTile(memory, dc, text, cell, tileSize, icon, fonts, texts, AppTileLook{}, wxNullBitmap, dip, scale);
+            DrawAppTile(memory, dc, text, cell, tileSize, icon, fonts, texts, AppTileLook{}, HeldBitmap(), dip, scale);
         }
         const wxImage shot = target.ConvertToImage();
         ASSERT_EQ(shot.GetWidth(), ScreenPixels(area.x, scale));

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "fake_platform/fake_file_icon.h"
+#include "fake_platform/fake_held_picture.h"
 #include "fake_platform/fake_paint_area.h"
 #include "fake_platform/fake_tooltip.h"
 #include "kit_fixture.h"
@@ -46,6 +47,7 @@ protected:
         fake_platform::Tooltips().Reset();
         fake_platform::PaintClip().reset();
         fake_platform::DrawOutsideRepaints() = false;
+        fake_platform::HeldPictures().Reset();
         KitFrame::TearDown();
     }
 
@@ -476,6 +478,45 @@ TEST_F(KitTileCanvas, RefillingRepaintsTheTilesThatChangedAndNoOther) {
         }
     }
     EXPECT_EQ(differing, 0);
+}
+
+TEST_F(KitTileCanvas, TheDisplayIsGivenEachPictureOnceAndFreesItWithItsCache) {
+    // Where the display keeps pictures, each card, name, icon and mark goes to it once: a repaint,
+    // a refill with fewer tiles (a search) and the refill back copy what it holds. The pictures go
+    // when the page and the caches that keep them do.
+    auto& held = fake_platform::HeldPictures();
+    held.holds = true;
+    TileCanvas* canvas = Make(64, false, true, true, 6, host->FromDIP(wxSize(216, 144)));
+    std::vector<const AppEntry*> all;
+    for (int i = 0; i < canvas->TileCount(); ++i) all.push_back(&canvas->TileEntry(i));
+    guitest::CaptureClient(canvas);
+    const int made = held.made;
+    EXPECT_GE(made, 6 + 1 + 1);  // the names, a card, the mark, the icons
+    EXPECT_EQ(held.live.size(), static_cast<size_t>(made));
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"repaint", [&] { canvas->Refresh(); }},
+        {"fewer tiles",
+         [&] {
+             canvas->SetTiles({all.begin(), all.begin() + 3}, 64, false);
+         }},
+        {"all again", [&] { canvas->SetTiles(all, 64, false); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        held.draws.clear();
+        step.change();
+        guitest::CaptureClient(canvas);
+        EXPECT_EQ(held.made, made);
+        EXPECT_FALSE(held.draws.empty());
+    }
+    canvas->Destroy();
+    texts.Clear();
+    icons.Clear();
+    EXPECT_TRUE(held.live.empty());
 }
 
 TEST_F(KitTileCanvas, APageShownAgainShowsWhatAPageMadeNowShows) {

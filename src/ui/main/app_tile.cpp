@@ -32,7 +32,7 @@ void MeasureAppTileText(wxDC& dc, const AppEntry& entry, int tileSize, const wxR
                         const DipFn& dip, AppTileText& texts) {
     if (texts.cardWidth == card.width) return;
     texts.cardWidth = card.width;
-    texts.nameImages[0] = texts.nameImages[1] = wxBitmap();
+    texts.nameImages[0] = texts.nameImages[1] = HeldBitmap();
     dc.SetFont(fonts.name);
     if (fonts.nameEllipsisWidth < 0) fonts.nameEllipsisWidth = dc.GetTextExtent(kEllipsis).x;
     texts.name =
@@ -82,19 +82,22 @@ void DrawAppTileCard(wxGCDC& dc, const wxSize& cell, AppTileCardLook look, const
     dc.DrawRoundedRectangle(card, radius);
 }
 
-const wxBitmap& AppTileCardImages::Image(const wxSize& cell, AppTileCardLook look, const DipFn& dip,
-                                         const WindowScale& scale) {
+const HeldBitmap& AppTileCardImages::Image(const wxSize& cell, AppTileCardLook look, const DipFn& dip,
+                                           const WindowScale& scale) {
     if (!(scale == imagesScale)) {
         images.clear();
         missingMarks.clear();
         imagesScale = scale;
     }
-    wxBitmap& image = images[{cell.x, cell.y, static_cast<int>(look)}];
+    HeldBitmap& image = images[{cell.x, cell.y, static_cast<int>(look)}];
     if (!image.IsOk()) {
-        image = MakeWindowBitmap(cell, scale);
-        wxMemoryDC memory(image);
-        wxGCDC dc(memory);
-        DrawAppTileCard(dc, cell, look, dip);
+        wxBitmap card = MakeWindowBitmap(cell, scale);
+        {
+            wxMemoryDC memory(card);
+            wxGCDC dc(memory);
+            DrawAppTileCard(dc, cell, look, dip);
+        }
+        image = card;
     }
     return image;
 }
@@ -110,13 +113,13 @@ wxPoint MissingMarkOrigin(const TileMissingMark& mark) {
     return wxPoint(mark.centre.x - mark.radius - kMarkMargin, mark.centre.y - mark.radius - kMarkMargin);
 }
 
-const wxBitmap& AppTileCardImages::MissingMark(int tileSize, const DipFn& dip, const WindowScale& scale) {
+const HeldBitmap& AppTileCardImages::MissingMark(int tileSize, const DipFn& dip, const WindowScale& scale) {
     if (!(scale == imagesScale)) {
         images.clear();
         missingMarks.clear();
         imagesScale = scale;
     }
-    wxBitmap& image = missingMarks[tileSize];
+    HeldBitmap& image = missingMarks[tileSize];
     if (image.IsOk()) return image;
     // The mark of a card at the origin, drawn shifted by whole pixels onto the square.
     const TileMissingMark mark = ComputeTileMissingMark(wxRect(0, 0, dip(tileSize), dip(tileSize)), tileSize, dip);
@@ -141,23 +144,24 @@ const wxBitmap& AppTileCardImages::MissingMark(int tileSize, const DipFn& dip, c
         dc.DrawPoint(cx, cy + r / 2 + dip(1));
     }
     // Copied at its window size, as the icons are (AtWindowScale).
-    image = wxBitmap(square, 32, scale.pixels);
+    image = HeldBitmap(wxBitmap(square, 32, scale.pixels));
     return image;
 }
 
 namespace {
 
 // The tile's name as an image on the card's fill of that look, made at its first use.
-const wxBitmap& NameImage(AppTileText& texts, const AppTileFonts& fonts, AppTileCardLook look,
-                          const WindowScale& scale) {
+const HeldBitmap& NameImage(AppTileText& texts, const AppTileFonts& fonts, AppTileCardLook look,
+                            const WindowScale& scale) {
     if (!(texts.nameScale == scale)) {
-        texts.nameImages[0] = texts.nameImages[1] = wxBitmap();
+        texts.nameImages[0] = texts.nameImages[1] = HeldBitmap();
         texts.nameScale = scale;
     }
-    wxBitmap& image = texts.nameImages[look == AppTileCardLook::Normal ? 0 : 1];
-    if (!image.IsOk()) {
-        image = MakeWindowBitmap(wxSize(std::max(texts.nameSize.x, 1), std::max(texts.nameSize.y, 1)), scale);
-        wxMemoryDC memory(image);
+    HeldBitmap& image = texts.nameImages[look == AppTileCardLook::Normal ? 0 : 1];
+    if (image.IsOk()) return image;
+    wxBitmap name = MakeWindowBitmap(wxSize(std::max(texts.nameSize.x, 1), std::max(texts.nameSize.y, 1)), scale);
+    {
+        wxMemoryDC memory(name);
         memory.SetBackground(wxBrush(look == AppTileCardLook::Normal ? ThemeSurface : ThemeSurfaceAlt));
         memory.Clear();
         memory.SetFont(fonts.name);
@@ -169,6 +173,7 @@ const wxBitmap& NameImage(AppTileText& texts, const AppTileFonts& fonts, AppTile
         if (gc && texts.name.find('\n') == wxString::npos) gc->DrawText(texts.name, 0, 0);
         else memory.DrawText(texts.name, 0, 0);
     }
+    image = name;
     return image;
 }
 
@@ -179,19 +184,19 @@ void PrepareAppTileNameImage(AppTileText& texts, const AppTileFonts& fonts, AppT
     if (!texts.name.empty()) NameImage(texts, fonts, look, scale);
 }
 
-void DrawAppTile(wxDC& plain, wxGCDC& dc, PaintText& text, const wxRect& cell, int tileSize, const wxBitmap& icon,
-                 const AppTileFonts& fonts, AppTileText& texts, const AppTileLook& look, const wxBitmap& missingMark,
+void DrawAppTile(wxDC& plain, wxGCDC& dc, PaintText& text, const wxRect& cell, int tileSize, const HeldBitmap& icon,
+                 const AppTileFonts& fonts, AppTileText& texts, const AppTileLook& look, const HeldBitmap& missingMark,
                  const DipFn& dip, const WindowScale& scale) {
     wxRect card = TileCardRect(cell.GetSize(), dip);
     card.Offset(cell.GetPosition());
 
-    const int iconSize = icon.IsOk() ? WindowSizeOf(icon).x : TileIconSize(tileSize, dip);
+    const int iconSize = icon.IsOk() ? WindowSizeOf(icon.Bitmap()).x : TileIconSize(tileSize, dip);
     const TileLayout layout = ComputeTileLayout(card, tileSize, iconSize, texts.nameSize, texts.badgeSize, dip);
-    if (icon.IsOk()) plain.DrawBitmap(icon, layout.icon, true);
+    icon.Draw(plain, layout.icon, true);
 
     if (TileShowsName(tileSize)) {
         if (!texts.name.empty()) {
-            plain.DrawBitmap(NameImage(texts, fonts, CardLookOf(look), scale), layout.name);
+            NameImage(texts, fonts, CardLookOf(look), scale).Draw(plain, layout.name, false);
         }
         if (!layout.badge.IsEmpty()) {
             dc.SetPen(*wxTRANSPARENT_PEN);
@@ -203,8 +208,7 @@ void DrawAppTile(wxDC& plain, wxGCDC& dc, PaintText& text, const wxRect& cell, i
         }
     }
 
-    if (look.missing)
-        plain.DrawBitmap(missingMark, MissingMarkOrigin(ComputeTileMissingMark(card, tileSize, dip)), true);
+    if (look.missing) missingMark.Draw(plain, MissingMarkOrigin(ComputeTileMissingMark(card, tileSize, dip)), true);
 
     if (look.drop != TileDropIndicator::None) {
         const int x = TileDropBarX(card, look.drop, dip);

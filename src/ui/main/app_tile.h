@@ -17,6 +17,7 @@
 
 #include "store/app_entry.h"
 #include "ui/kit/dip.h"
+#include "ui/kit/held_bitmap.h"
 #include "ui/kit/window_bitmap.h"
 #include "ui/main/tile_metrics.h"
 
@@ -61,7 +62,7 @@ struct AppTileText {
     wxSize badgeSize;  // the padded badge; zero without one
     // The name drawn on the card's fill, normal [0] and hovered or focused [1]; made at the first
     // paint of each and copied after that (laying out and drawing text costs the most of a tile).
-    wxBitmap nameImages[2];
+    HeldBitmap nameImages[2];
     WindowScale nameScale;  // the scale they were made at
 };
 // Fills texts for entry on a card, unless it already holds them for that card's width; dc is the
@@ -114,10 +115,10 @@ void DrawAppTileCard(wxGCDC& dc, const wxSize& cell, AppTileCardLook look, const
 // tile: the rounded, anti-aliased shapes cost more than all the rest of a tile.
 class AppTileCardImages {
 public:
-    const wxBitmap& Image(const wxSize& cell, AppTileCardLook look, const DipFn& dip, const WindowScale& scale);
+    const HeldBitmap& Image(const wxSize& cell, AppTileCardLook look, const DipFn& dip, const WindowScale& scale);
     // The missing-target mark on a transparent square, drawn once per tile size and window scale;
     // it goes at MissingMarkOrigin.
-    const wxBitmap& MissingMark(int tileSize, const DipFn& dip, const WindowScale& scale);
+    const HeldBitmap& MissingMark(int tileSize, const DipFn& dip, const WindowScale& scale);
     void Clear() {
         images.clear();
         missingMarks.clear();
@@ -125,8 +126,8 @@ public:
     size_t Count() const { return images.size(); }
 
 private:
-    std::map<std::tuple<int, int, int>, wxBitmap> images;
-    std::map<int, wxBitmap> missingMarks;  // by tile size
+    std::map<std::tuple<int, int, int>, HeldBitmap> images;
+    std::map<int, HeldBitmap> missingMarks;  // by tile size
     WindowScale imagesScale;
 };
 // Where the square of MissingMark goes for a mark.
@@ -136,6 +137,6 @@ wxPoint MissingMarkOrigin(const TileMissingMark& mark);
 // card. plain is the DC under dc, which copies the icon without converting it first; scale is the
 // window's, at which the name is drawn once and the icon was made (AtWindowScale). missingMark is
 // AppTileCardImages::MissingMark's, used when look.missing.
-void DrawAppTile(wxDC& plain, wxGCDC& dc, PaintText& text, const wxRect& cell, int tileSize, const wxBitmap& icon,
-                 const AppTileFonts& fonts, AppTileText& texts, const AppTileLook& look, const wxBitmap& missingMark,
+void DrawAppTile(wxDC& plain, wxGCDC& dc, PaintText& text, const wxRect& cell, int tileSize, const HeldBitmap& icon,
+                 const AppTileFonts& fonts, AppTileText& texts, const AppTileLook& look, const HeldBitmap& missingMark,
                  const DipFn& dip, const WindowScale& scale);

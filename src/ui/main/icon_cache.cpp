@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstring>
+#include <set>
 
 #include <wx/image.h>
 
@@ -68,6 +69,13 @@ const wxBitmap& IconCache::Icon(const wxString& target, int size) {
     return bitmaps.emplace(key, std::move(bitmap)).first->second;
 }
 
+const HeldBitmap& IconCache::HeldIcon(const wxString& target, int size, const WindowScale& scale) {
+    const wxBitmap& bitmap = Icon(target, size);
+    const auto key = std::make_pair(static_cast<const void*>(bitmap.GetRefData()), scale.pixels);
+    if (const auto found = held.find(key); found != held.end()) return found->second.icon;
+    return held.emplace(key, Held{bitmap, HeldBitmap(AtWindowScale(bitmap, scale))}).first->second.icon;
+}
+
 // As ScaleIconBitmap, with the bitmap of an equal picture at that size shared.
 wxBitmap IconCache::Scale(const wxIcon& icon, int size) {
     // An icon the loader shares (one per kind of file) is known by itself, without a look at its
@@ -99,4 +107,8 @@ wxBitmap IconCache::ScaleShared(const wxIcon& icon, int size) {
 void IconCache::Forget(const wxString& target) {
     auto it = bitmaps.lower_bound(std::make_pair(target, INT_MIN));
     while (it != bitmaps.end() && it->first.first == target) it = bitmaps.erase(it);
+    // A held icon that no target shows any more goes with them.
+    std::set<const void*> shown;
+    for (const auto& [key, bitmap] : bitmaps) shown.insert(bitmap.GetRefData());
+    std::erase_if(held, [&shown](const auto& item) { return !shown.count(item.first.first); });
 }

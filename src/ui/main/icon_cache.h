@@ -14,6 +14,9 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
+#include "ui/kit/held_bitmap.h"
+#include "ui/kit/window_bitmap.h"
+
 // The icon as a size by size bitmap, rescaled in high quality when it has another size.
 wxBitmap ScaleIconBitmap(const wxIcon& icon, int size);
 
@@ -28,12 +31,16 @@ public:
     // The target's icon as a size by size bitmap (size in pixels), loaded on the first ask; a
     // transparent square when the loader gives nothing usable.
     const wxBitmap& Icon(const wxString& target, int size);
+    // The same, marked to be copied at the window length of size at scale (AtWindowScale); one
+    // for every target that shows the same picture, so that the display holds it once.
+    const HeldBitmap& HeldIcon(const wxString& target, int size, const WindowScale& scale);
     // Drops the target's icons of every size, so the next ask loads it afresh.
     void Forget(const wxString& target);
     void Clear() {
         bitmaps.clear();
         rescaled.clear();
         byIcon.clear();
+        held.clear();
     }
     size_t Count() const { return bitmaps.size(); }
 
@@ -52,4 +59,10 @@ private:
     std::unordered_multimap<size_t, Rescaled> rescaled;
     // The same by the loaded icon itself, kept alive here so that its data is not reused.
     std::map<std::pair<const void*, int>, std::pair<wxIcon, wxBitmap>> byIcon;
+    // The held icons by the bitmap they are made from (kept alive here) and the window scale.
+    struct Held {
+        wxBitmap source;
+        HeldBitmap icon;
+    };
+    std::map<std::pair<const void*, double>, Held> held;
 };

@@ -167,7 +167,7 @@ TileCanvas::TileCanvas(wxWindow* parent, AppTile::Callbacks callbacks, IconCache
     Bind(wxEVT_DPI_CHANGED, [this](wxDPIChangedEvent& event) {
         SetScrollRate(0, FromDIP(8));
         MakeFonts();
-        for (Tile& tile : tiles) tile.icon = wxBitmap();
+        for (Tile& tile : tiles) tile.icon = HeldBitmap();
         Relayout();
         event.Skip();
     });
@@ -229,7 +229,7 @@ void TileCanvas::SetTiles(std::vector<const AppEntry*> entries, int size, bool l
             const auto at = keptAt.find(entry);
             if (at != keptAt.end()) found = &kept[at->second];
         }
-        tiles.push_back(found ? std::move(*found) : Tile{entry, wxBitmap(), 0});
+        tiles.push_back(found ? std::move(*found) : Tile{entry, HeldBitmap(), 0});
     }
     dropIndex = -1;
     dropIndicator = TileDropIndicator::None;
@@ -432,11 +432,11 @@ void TileCanvas::DrawTile(int index, bool focused, wxDC& plain, wxGCDC& dc, Pain
     const wxRect card = TileCardRect(cell.GetSize(), dip);
     if (!tile.icon.IsOk()) {
         const int side = ScreenPixels(TileIconSize(tileSize, dip), scale);
-        tile.icon = AtWindowScale(icons.Icon(U(tile.entry->target), side), scale);
+        tile.icon = icons.HeldIcon(U(tile.entry->target), side, scale);
     }
     AppTileText& measured = texts.Texts(plain, *tile.entry, tileSize, card, fonts, dip);
     const AppTileLook look = LookOf(index, focused);
-    plain.DrawBitmap(cardImages.Image(cell.GetSize(), CardLookOf(look), dip, scale), cell.GetPosition());
+    cardImages.Image(cell.GetSize(), CardLookOf(look), dip, scale).Draw(plain, cell.GetPosition(), false);
     DrawAppTile(plain, dc, text, cell, tileSize, tile.icon, fonts, measured, look,
-                look.missing ? cardImages.MissingMark(tileSize, dip, scale) : wxNullBitmap, dip, scale);
+                look.missing ? cardImages.MissingMark(tileSize, dip, scale) : HeldBitmap(), dip, scale);
 }

@@ -79,7 +79,7 @@ public:
 private:
     struct Tile {
         const AppEntry* entry = nullptr;
-        wxBitmap icon;  // from the cache when first painted
+        HeldBitmap icon;  // from the cache when first painted
         int64_t lastLaunch = 0;
     };
 

@@ -1,0 +1,29 @@
+// Pictures the display keeps itself (on X11: pixmaps on the X server), so that a window that copies
+// the same pictures on every paint asks the display for a copy instead of sending their pixels.
+// Where the display keeps none (Windows, Wayland, a paint into memory) the toolkit's own drawing of
+// the bitmap stays.
+#pragma once
+
+#include <cstdint>
+
+class wxBitmap;
+
+namespace platform {
+
+// A picture the display holds; 0 for none.
+using HeldPicture = uint64_t;
+
+// Whether the target of a native context can hold pictures. nativeContext: the native context of
+// a window DC's graphics context (wxGraphicsContext::GetNativeContext()) as a number.
+bool HoldsPictures(uint64_t nativeContext);
+// Gives the display of nativeContext a copy of bitmap as the toolkit draws it (transparent: its
+// mask or alpha kept); 0 when the context's target cannot hold it.
+HeldPicture HoldPicture(uint64_t nativeContext, const wxBitmap& bitmap, bool transparent);
+// Draws the picture with its top-left corner at (x, y) of the context, with the pixels the
+// toolkit's DrawBitmap of the bitmap gives there. False, drawing nothing, when the context draws
+// on another display or at another scale than the picture was made for.
+bool DrawHeldPicture(uint64_t nativeContext, HeldPicture picture, int x, int y);
+// Frees the display's copy.
+void ReleaseHeldPicture(HeldPicture picture);
+
+}  // namespace platform

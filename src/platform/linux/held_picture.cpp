@@ -1,0 +1,87 @@
+#include "platform/held_picture.h"
+
+#include <cairo.h>
+#include <wx/bitmap.h>
+
+namespace platform {
+
+namespace {
+
+// A pixmap on the X server with the bitmap's pixels, and their number.
+struct ServerPicture {
+    cairo_surface_t* surface;
+    int width, height;
+};
+
+cairo_t* ContextOf(uint64_t nativeContext) { return reinterpret_cast<cairo_t*>(static_cast<uintptr_t>(nativeContext)); }
+
+// A window's own surface, a part of its top-level window's (a child window's), or a pixmap like
+// them (GTK's paint buffer). cairo copies a pixmap of another X connection through the client, so
+// only the scale need match.
+bool OnServer(cairo_surface_t* surface) { return cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_XLIB; }
+
+double DeviceScale(cairo_surface_t* surface) {
+    double x = 1, y = 1;
+    cairo_surface_get_device_scale(surface, &x, &y);
+    return x == y ? x : 0;
+}
+
+}  // namespace
+
+bool HoldsPictures(uint64_t nativeContext) {
+    cairo_t* cr = ContextOf(nativeContext);
+    return cr && OnServer(cairo_get_target(cr));
+}
+
+HeldPicture HoldPicture(uint64_t nativeContext, const wxBitmap& bitmap, bool transparent) {
+    if (!HoldsPictures(nativeContext) || !bitmap.IsOk()) return 0;
+    cairo_surface_t* target = cairo_get_target(ContextOf(nativeContext));
+    // Only pictures copied pixel for pixel: at the target's own scale.
+    const double scale = DeviceScale(target);
+    if (scale <= 0 || bitmap.GetScaleFactor() != scale) return 0;
+    const int width = bitmap.GetWidth(), height = bitmap.GetHeight();
+    const bool alpha = transparent && (bitmap.HasAlpha() || bitmap.GetMask());
+    // The new surface takes the target's scale and is sized in its units: a pixel more where the
+    // picture's pixels do not fill the last unit, which drawing leaves out.
+    const auto units = [scale](int pixels) { return static_cast<int>((pixels + scale - 1) / scale); };
+    cairo_surface_t* surface = cairo_surface_create_similar(
+        target, alpha ? CAIRO_CONTENT_COLOR_ALPHA : CAIRO_CONTENT_COLOR, units(width), units(height));
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS || !OnServer(surface)) {
+        cairo_surface_destroy(surface);
+        return 0;
+    }
+    // Drawn by the toolkit as a paint draws it, onto nothing (transparent, or black under an
+    // opaque picture): the surface holds the very pixels the paint would have sent.
+    cairo_t* cr = cairo_create(surface);
+    bitmap.Draw(cr, 0, 0, transparent);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    return reinterpret_cast<HeldPicture>(new ServerPicture{surface, width, height});
+}
+
+bool DrawHeldPicture(uint64_t nativeContext, HeldPicture picture, int x, int y) {
+    cairo_t* cr = ContextOf(nativeContext);
+    auto* held = reinterpret_cast<ServerPicture*>(static_cast<uintptr_t>(picture));
+    if (!cr || !held) return false;
+    cairo_surface_t* target = cairo_get_target(cr);
+    if (!OnServer(target) || DeviceScale(target) != DeviceScale(held->surface)) {
+        return false;
+    }
+    const double scale = DeviceScale(target);
+    cairo_save(cr);
+    cairo_set_source_surface(cr, held->surface, x, y);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_rectangle(cr, x, y, held->width / scale, held->height / scale);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    return true;
+}
+
+void ReleaseHeldPicture(HeldPicture picture) {
+    auto* held = reinterpret_cast<ServerPicture*>(static_cast<uintptr_t>(picture));
+    if (!held) return;
+    cairo_surface_destroy(held->surface);
+    delete held;
+}
+
+}  // namespace platform

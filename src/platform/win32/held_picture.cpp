@@ -1,0 +1,14 @@
+#include "platform/held_picture.h"
+
+namespace platform {
+
+// A window's bitmaps are drawn by the system from the program's memory; there is no copy to keep.
+bool HoldsPictures(uint64_t) { return false; }
+
+HeldPicture HoldPicture(uint64_t, const wxBitmap&, bool) { return 0; }
+
+bool DrawHeldPicture(uint64_t, HeldPicture, int, int) { return false; }
+
+void ReleaseHeldPicture(HeldPicture) {}
+
+}  // namespace platform

@@ -1,0 +1,91 @@
+// Pictures held by the display: one drawn from the display's copy has the very pixels the
+// toolkit's DrawBitmap of the bitmap gives, opaque or with every degree of transparency, and
+// covers no more than the bitmap; a paint into memory holds none. Windows holds none at all.
+#include <gtest/gtest.h>
+
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/graphics.h>
+#include <wx/image.h>
+
+#include "gui_test.h"
+#include "platform/held_picture.h"
+#include "window_capture.h"
+
+namespace {
+
+uint64_t NativeContext(wxDC& dc) {
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    return gc ? reinterpret_cast<uint64_t>(gc->GetNativeContext()) : 0;
+}
+
+wxImage Pattern(bool alpha) {
+    wxImage image(41, 31);  // odd sizes: no row or column to spare
+    if (alpha) image.InitAlpha();
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            image.SetRGB(x, y, static_cast<unsigned char>(x * 6), static_cast<unsigned char>(y * 8),
+                         static_cast<unsigned char>(255 - x * 3));
+            if (alpha) image.SetAlpha(x, y, static_cast<unsigned char>((x * 31 + y * 7) % 256));
+        }
+    }
+    return image;
+}
+
+TEST(PlatformHeldPicture, ADrawnCopyHasThePixelsOfTheBitmapAndNoMore) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "held", wxDefaultPosition, wxSize(320, 200));
+    auto* panel = new wxWindow(frame, wxID_ANY);
+    frame->Show();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return panel->IsShownOnScreen() && panel->GetClientSize().x >= 200; }));
+    guitest::PumpPainted(*panel);
+    const wxColour background(30, 120, 200);
+    struct Case {
+        const char* name;
+        wxBitmap bitmap;
+        bool transparent;
+    };
+    const Case cases[] = {{"opaque", wxBitmap(Pattern(false), 24), false},
+                          {"alpha", wxBitmap(Pattern(true), 32), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxSize size = c.bitmap.GetSize();
+        {
+            wxClientDC dc(panel);
+            dc.SetBackground(wxBrush(background));
+            dc.Clear();
+            dc.DrawBitmap(c.bitmap, 10, 10, c.transparent);
+            const uint64_t native = NativeContext(dc);
+#ifdef __WXGTK__
+            ASSERT_TRUE(platform::HoldsPictures(native));
+            const platform::HeldPicture held = platform::HoldPicture(native, c.bitmap, c.transparent);
+            ASSERT_NE(held, 0u);
+            EXPECT_TRUE(platform::DrawHeldPicture(native, held, 110, 10));
+            platform::ReleaseHeldPicture(held);
+#else
+            EXPECT_FALSE(platform::HoldsPictures(native));
+            EXPECT_EQ(platform::HoldPicture(native, c.bitmap, c.transparent), 0u);
+            continue;
+#endif
+        }
+        const wxImage shot = guitest::CaptureClientAsDrawn(panel);
+        int differing = 0;
+        for (int y = 0; y < size.y; ++y) {
+            for (int x = 0; x < size.x; ++x) {
+                differing += guitest::PixelAt(shot, 10 + x, 10 + y) != guitest::PixelAt(shot, 110 + x, 10 + y);
+            }
+        }
+        EXPECT_EQ(differing, 0);
+        EXPECT_PIXEL(shot, 110 + size.x, 10 + size.y / 2, background);
+        EXPECT_PIXEL(shot, 110 + size.x / 2, 10 + size.y, background);
+    }
+    frame->Destroy();
+
+    wxBitmap memoryTarget(50, 50, 24);
+    wxMemoryDC memory(memoryTarget);
+    EXPECT_FALSE(platform::HoldsPictures(NativeContext(memory)));
+    EXPECT_EQ(platform::HoldPicture(NativeContext(memory), cases[0].bitmap, false), 0u);
+    EXPECT_FALSE(platform::DrawHeldPicture(0, 1, 0, 0));
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+#include <wx/bitmap.h>
+
+#include "fake_held_picture.h"
+
+namespace fake_platform {
+
+HeldPictureFake& HeldPictures() {
+    static HeldPictureFake fake;
+    return fake;
+}
+
+}  // namespace fake_platform
+
+namespace platform {
+
+// Every DC holds them when switched on, also those with no native context of their own (Windows').
+bool HoldsPictures(uint64_t) { return fake_platform::HeldPictures().holds; }
+
+HeldPicture HoldPicture(uint64_t nativeContext, const wxBitmap& bitmap, bool) {
+    auto& fake = fake_platform::HeldPictures();
+    if (!HoldsPictures(nativeContext) || !bitmap.IsOk()) return 0;
+    static HeldPicture last = 0;  // never reused, also across resets
+    const HeldPicture picture = ++last;
+    ++fake.made;
+    fake.live.emplace(picture, bitmap.GetSize());
+    return picture;
+}
+
+bool DrawHeldPicture(uint64_t nativeContext, HeldPicture picture, int x, int y) {
+    auto& fake = fake_platform::HeldPictures();
+    if (!HoldsPictures(nativeContext) || !fake.live.count(picture)) return false;
+    fake.draws.emplace_back(picture, wxPoint(x, y));
+    return true;
+}
+
+void ReleaseHeldPicture(HeldPicture picture) { fake_platform::HeldPictures().live.erase(picture); }
+
+}  // namespace platform
