@@ -41,12 +41,52 @@ wxFont SmallerFont(wxFont font) {
     return font;
 }
 
+namespace {
+
+// The shown top-level window a dialog was opened from, if any.
+wxWindow* OwnerOf(const wxTopLevelWindow* window) {
+    wxWindow* parent = window->GetParent();
+    wxWindow* owner = parent != nullptr ? wxGetTopLevelParent(parent) : nullptr;
+    return owner != nullptr && owner->IsShown() ? owner : nullptr;
+}
+
+}  // namespace
+
+wxRect OwnerDisplayArea(const wxTopLevelWindow* window) {
+    const wxWindow* owner = OwnerOf(window);
+    int index = wxNOT_FOUND;
+    if (owner != nullptr) {
+        index = wxDisplay::GetFromWindow(owner);
+        if (index == wxNOT_FOUND) {
+            const wxRect rect = owner->GetScreenRect();
+            index = wxDisplay::GetFromPoint(rect.GetPosition() + rect.GetSize() / 2);
+        }
+    }
+    if (index == wxNOT_FOUND) index = wxDisplay::GetFromWindow(window);
+    return wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+}
+
+wxPoint CentredInside(const wxRect& owner, const wxSize& size, const wxRect& area) {
+    const auto place = [](int ownerStart, int ownerLength, int length, int areaStart, int areaLength) {
+        const int centred = ownerStart + (ownerLength - length) / 2;
+        return std::max(areaStart, std::min(centred, areaStart + areaLength - length));
+    };
+    return {place(owner.x, owner.width, size.x, area.x, area.width),
+            place(owner.y, owner.height, size.y, area.y, area.height)};
+}
+
+void CentreOnOwner(wxTopLevelWindow* window) {
+    const wxRect area = OwnerDisplayArea(window);
+    const wxWindow* owner = OwnerOf(window);
+    const wxRect on = owner != nullptr ? owner->GetScreenRect() : area;
+    window->Move(CentredInside(on, window->GetSize(), area), wxSIZE_ALLOW_MINUS_ONE);
+}
+
 void SizeOnDisplay(wxTopLevelWindow* window, const wxSize& minimumDip, const wxSize& wantedDip) {
     window->SetMinSize(window->FromDIP(minimumDip));
-    // wxDisplay(window) falls back on the primary display for a window not yet on screen.
-    const wxRect area = wxDisplay(window).GetClientArea();
+    const wxRect area = OwnerDisplayArea(window);
     const int margin = window->FromDIP(40);
     const wxSize wanted = window->FromDIP(wantedDip);
     window->SetSize(std::min(wanted.x, area.width - margin), std::min(wanted.y, area.height - margin));
-    window->CentreOnScreen(wxBOTH);
+    CentreOnOwner(window);
 }
