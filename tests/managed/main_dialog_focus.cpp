@@ -1,11 +1,13 @@
 // The main window under a window manager (openbox with a notification area, or wine's desktop):
 // after each kind of dialog the program opens, closed with the keyboard, the window is active
 // again with the focus where it was, so the next key press works without a click.
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/display.h>
 #include <wx/ffile.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
@@ -404,3 +406,34 @@ TEST_F(ManagedMainWindow, ASidebarTooltipGoesWhenItsButtonOpensADialog) {
     EXPECT_TRUE(hidden) << "the tooltip stayed while the dialog was open";
 }
 #endif
+
+// Under the window manager, a dialog opened from the main window away from the screen's centre
+// is shown centred on it, every time it is opened.
+TEST_F(ManagedMainWindow, DialogsOpenCentredOnTheMainWindow) {
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    const int placed[] = {area.x + area.width / 3, area.y + area.height / 4, area.width * 2 / 3, area.height * 3 / 4};
+    const char* keys[] = {"main_window_x", "main_window_y", "main_window_width", "main_window_height"};
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(settings.Set(keys[i], std::to_string(placed[i])));
+    MainFrame& f = Open();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return f.IsShownOnScreen() && f.GetScreenRect().x >= area.x + area.width / 4; }));
+    wxWindow* page = f.FindWindow("panel");
+    ASSERT_NE(page, nullptr);
+    // Centred within a few pixels (the frame's decorations may differ from the dialog's).
+    const auto centred = [&](const wxRect& shown) {
+        const wxRect owner = f.GetScreenRect();
+        const wxPoint offset = shown.GetPosition() + shown.GetSize() / 2 - owner.GetPosition() - owner.GetSize() / 2;
+        return std::abs(offset.x) <= f.FromDIP(16) && std::abs(offset.y) <= f.FromDIP(40);
+    };
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        NoteTrashDialog dialog(page, notes);
+        bool placed = false;
+        dialog.CallAfter([&] {
+            placed = guitest::PumpUntil([&] { return dialog.IsShownOnScreen() && centred(dialog.GetScreenRect()); });
+            dialog.EndModal(wxID_CANCEL);
+        });
+        dialog.ShowModal();
+        const wxRect shown = dialog.GetScreenRect();
+        EXPECT_TRUE(placed) << shown.x << "," << shown.y << " " << shown.width << "x" << shown.height;
+    }
+}

@@ -75,11 +75,39 @@ wxPoint CentredInside(const wxRect& owner, const wxSize& size, const wxRect& are
             place(owner.y, owner.height, size.y, area.y, area.height)};
 }
 
+namespace {
+
+// Where CentreOnOwner put the window and how large it was then, kept for its first show.
+struct Placement : wxClientData {
+    explicit Placement(const wxRect& rect) : rect(rect) {}
+    wxRect rect;
+};
+
+// Under an X11 window manager the first window that GTK maps may lose the position and size it
+// was given before (it opens in the screen's corner, at its minimum size), and while it is being
+// mapped the positions that the toolkit reports can read (0, 0): once shown, the window goes back
+// to the rectangle it was given.
+void KeepPlacementWhenShown(wxShowEvent& event) {
+    event.Skip();
+    auto* window = dynamic_cast<wxTopLevelWindow*>(event.GetEventObject());
+    if (window == nullptr || !event.IsShown()) return;
+    window->Unbind(wxEVT_SHOW, &KeepPlacementWhenShown);
+    if (const auto* placement = dynamic_cast<Placement*>(window->GetClientObject())) {
+        if (window->GetRect() != placement->rect) window->SetSize(placement->rect, wxSIZE_ALLOW_MINUS_ONE);
+    }
+}
+
+}  // namespace
+
 void CentreOnOwner(wxTopLevelWindow* window) {
     const wxRect area = OwnerDisplayArea(window);
     const wxWindow* owner = OwnerOf(window);
     const wxRect on = owner != nullptr ? owner->GetScreenRect() : area;
-    window->Move(CentredInside(on, window->GetSize(), area), wxSIZE_ALLOW_MINUS_ONE);
+    const wxPoint centred = CentredInside(on, window->GetSize(), area);
+    window->Move(centred, wxSIZE_ALLOW_MINUS_ONE);
+    window->SetClientObject(new Placement(wxRect(centred, window->GetSize())));
+    window->Unbind(wxEVT_SHOW, &KeepPlacementWhenShown);
+    window->Bind(wxEVT_SHOW, &KeepPlacementWhenShown);
 }
 
 void SizeOnDisplay(wxTopLevelWindow* window, const wxSize& minimumDip, const wxSize& wantedDip) {
