@@ -7,10 +7,13 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/uiaction.h>
 
 #include "core/hotkey.h"
 #include "gui_test.h"
@@ -137,3 +140,24 @@ TEST_F(DialogPlacement, EveryDialogOpensCentredOnItsWindow) {
 }
 
 }  // namespace
+
+// A dialog's header of texts is no stop on the way round with Tab: from the last control the
+// focus comes back to the first.
+TEST(DialogHeader, IsNoTabStop) {
+    wxDialog dialog(nullptr, wxID_ANY, "header");
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(CreateDialogHeader(&dialog, "Title", "Hint"));
+    auto* first = new wxButton(&dialog, wxID_ANY, "first");
+    auto* last = new wxButton(&dialog, wxID_ANY, "last");
+    sizer->Add(first);
+    sizer->Add(last);
+    dialog.SetSizerAndFit(sizer);
+    ASSERT_TRUE(guitest::BringToTop(dialog));
+    last->SetFocus();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return wxWindow::FindFocus() == last; }));
+    ASSERT_TRUE(guitest::RepeatInputUntil([] { wxUIActionSimulator().Char(WXK_TAB); },
+                                          [&] { return wxWindow::FindFocus() != last; }));
+    EXPECT_EQ(wxWindow::FindFocus(), first)
+        << "at a " << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetClassInfo()->GetClassName() : wxT("nothing"));
+    dialog.Hide();
+}

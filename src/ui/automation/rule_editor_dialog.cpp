@@ -28,7 +28,7 @@ namespace {
 ConfigMap ValuesOf(const AutomationConfigPanel* form) { return form ? form->GetValues() : ConfigMap(); }
 
 wxPanel* MakeHost(wxWindow* parent) {
-    auto* host = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxTAB_TRAVERSAL);
+    auto* host = new HolderPanel(parent);
     host->SetBackgroundColour(ThemeSurface);
     host->SetSizer(new wxBoxSizer(wxVERTICAL));
     return host;

@@ -10,9 +10,13 @@
 
 #include "ui/kit/theme.h"
 
+HolderPanel::HolderPanel(wxWindow* parent, long style)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, style, "panel") {
+    m_container.DisableSelfFocus();
+}
+
 wxPanel* CreateDialogHeader(wxWindow* parent, const wxString& title, const wxString& hint) {
-    auto* header = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE,
-                               "panel");
+    auto* header = new HolderPanel(parent);
     header->SetBackgroundColour(ThemeBackground);
 
     auto* titleLabel = new wxStaticText(header, wxID_ANY, wxString());
@@ -83,18 +87,36 @@ struct Placement : wxClientData {
     wxRect rect;
 };
 
+// Puts the window at the rectangle it was given. Where the toolkit believes it is there already but
+// the window manager placed it elsewhere, a move by a pixel and back makes the toolkit ask again.
+void KeepPlacement(wxTopLevelWindow* window, bool force) {
+    const auto* placement = dynamic_cast<Placement*>(window->GetClientObject());
+    if (placement == nullptr) return;
+    if (window->GetSize() != placement->rect.GetSize()) window->SetSize(placement->rect.GetSize());
+    if (force && window->GetPosition() == placement->rect.GetPosition())
+        window->Move(placement->rect.GetPosition() + wxPoint(1, 0), wxSIZE_ALLOW_MINUS_ONE);
+    if (window->GetPosition() != placement->rect.GetPosition())
+        window->Move(placement->rect.GetPosition(), wxSIZE_ALLOW_MINUS_ONE);
+}
+
 // Under an X11 window manager the first window that GTK maps may lose the position and size it
 // was given before (it opens in the screen's corner, at its minimum size), and while it is being
-// mapped the positions that the toolkit reports can read (0, 0): once shown, the window goes back
-// to the rectangle it was given.
+// mapped the positions that the toolkit reports can read (0, 0): once shown, and again when first
+// activated (by then the manager has placed it), the window goes back to the rectangle it was given.
 void KeepPlacementWhenShown(wxShowEvent& event) {
     event.Skip();
     auto* window = dynamic_cast<wxTopLevelWindow*>(event.GetEventObject());
     if (window == nullptr || !event.IsShown()) return;
     window->Unbind(wxEVT_SHOW, &KeepPlacementWhenShown);
-    if (const auto* placement = dynamic_cast<Placement*>(window->GetClientObject())) {
-        if (window->GetRect() != placement->rect) window->SetSize(placement->rect, wxSIZE_ALLOW_MINUS_ONE);
-    }
+    KeepPlacement(window, false);
+}
+
+void KeepPlacementWhenActivated(wxActivateEvent& event) {
+    event.Skip();
+    auto* window = dynamic_cast<wxTopLevelWindow*>(event.GetEventObject());
+    if (window == nullptr || !event.GetActive()) return;
+    window->Unbind(wxEVT_ACTIVATE, &KeepPlacementWhenActivated);
+    KeepPlacement(window, true);
 }
 
 }  // namespace
@@ -105,9 +127,12 @@ void CentreOnOwner(wxTopLevelWindow* window) {
     const wxRect on = owner != nullptr ? owner->GetScreenRect() : area;
     const wxPoint centred = CentredInside(on, window->GetSize(), area);
     window->Move(centred, wxSIZE_ALLOW_MINUS_ONE);
+    if (window->IsShown()) return;  // placed by the user's eyes already: no second thoughts
     window->SetClientObject(new Placement(wxRect(centred, window->GetSize())));
     window->Unbind(wxEVT_SHOW, &KeepPlacementWhenShown);
     window->Bind(wxEVT_SHOW, &KeepPlacementWhenShown);
+    window->Unbind(wxEVT_ACTIVATE, &KeepPlacementWhenActivated);
+    window->Bind(wxEVT_ACTIVATE, &KeepPlacementWhenActivated);
 }
 
 void SizeOnDisplay(wxTopLevelWindow* window, const wxSize& minimumDip, const wxSize& wantedDip) {

@@ -4,11 +4,18 @@
 
 #include <wx/font.h>
 #include <wx/gdicmn.h>
+#include <wx/panel.h>
 #include <wx/string.h>
 
-class wxPanel;
 class wxTopLevelWindow;
 class wxWindow;
+
+// A panel that only holds other windows: Tab goes to its children and never stops at the panel
+// itself, which would show no focus (a header of texts, the host of a form without fields).
+class HolderPanel : public wxPanel {
+public:
+    explicit HolderPanel(wxWindow* parent, long style = wxTAB_TRAVERSAL | wxBORDER_NONE);
+};
 
 // A panel on the window background holding the title (8 points larger, bold) above the hint.
 wxPanel* CreateDialogHeader(wxWindow* parent, const wxString& title, const wxString& hint);
