@@ -127,8 +127,8 @@ void CentreOnOwner(wxTopLevelWindow* window) {
     const wxRect on = owner != nullptr ? owner->GetScreenRect() : area;
     const wxPoint centred = CentredInside(on, window->GetSize(), area);
     window->Move(centred, wxSIZE_ALLOW_MINUS_ONE);
-    if (window->IsShown()) return;  // placed by the user's eyes already: no second thoughts
     window->SetClientObject(new Placement(wxRect(centred, window->GetSize())));
+    if (window->IsShown()) return;  // a second placement: the handlers below are bound already
     window->Unbind(wxEVT_SHOW, &KeepPlacementWhenShown);
     window->Bind(wxEVT_SHOW, &KeepPlacementWhenShown);
     window->Unbind(wxEVT_ACTIVATE, &KeepPlacementWhenActivated);
