@@ -7,6 +7,7 @@
 #include "automation/system_actions.h"
 #include "automation/window_actions.h"
 #include "core/wx_text.h"
+#include "platform/system_name.h"
 
 Status RunActionQuietly(const IActionPlugin& action, const ConfigMap& config, const ActionContext& context) {
     const wxLogNull quiet;
@@ -96,11 +97,15 @@ class RunCommandAction : public IActionPlugin {
 public:
     std::string Id() const override { return "run_command"; }
     std::string DisplayName() const override { return "运行命令"; }
-    std::string Description() const override { return "通过 CMD 或 PowerShell 执行命令。"; }
+    std::string Description() const override {
+        return "通过 " + platform::CommandShellName() + " 或 " + platform::PowerShellName() + " 执行命令。";
+    }
     std::vector<ConfigField> Fields() const override {
         return {
-            MakeTextField("command", "命令", "", "例如 ipconfig /flushdns 或 Get-Date", true),
-            MakeChoiceField("shell", "执行方式", {{"cmd", "CMD"}, {"powershell", "PowerShell"}}, "cmd"),
+            // The example and the interpreters' names are those of the system the build runs on.
+            MakeTextField("command", "命令", "", "例如 " + platform::CommandExample() + " 或 Get-Date", true),
+            MakeChoiceField("shell", "执行方式",
+                            {{"cmd", platform::CommandShellName()}, {"powershell", platform::PowerShellName()}}, "cmd"),
             MakeFolderField("working_directory", "工作目录"),
             MakeChoiceField("window_style", "窗口状态",
                             {{"hidden", "隐藏窗口"}, {"minimized", "最小化"}, {"normal", "普通"}}, "hidden"),

@@ -258,12 +258,16 @@ TEST_F(AutomationPanelTest, EmptyPageInTheMainWindow) {
     EXPECT_EQ(MainFrameProbe::Page(*frame), MainFrame::Automation);
     EXPECT_EQ(P::Empty(p), U("还没有自动化规则\n点击右上角「新建规则」开始"));
     EXPECT_EQ(P::Status(p), U("暂无自动化规则。"));
-    EXPECT_EQ(P::Enabled(p), "0001000");
+    EXPECT_EQ(P::Enabled(p), "0000000");  // 批量 too: it would list nothing
     EXPECT_EQ(P::ToggleText(p), U("禁用"));
     EXPECT_EQ(P::PauseText(p), U("暂停自动化"));
     EXPECT_EQ(wxWindow::FindFocus(), P::List(p));
     // An export without rules says so and opens no file dialog.
     wxTEST_DIALOG(P::Export(p), Box(wxOK));
+
+    AnswerEditor("第一条", true);
+    P::New(p);
+    EXPECT_EQ(P::Enabled(p), "1111111");
 }
 
 TEST_F(AutomationPanelTest, NewAndEditThroughTheRuleEditor) {

@@ -1,5 +1,6 @@
 // The rule editor, its parameter forms and the advanced options, driven through their controls
 // inside their modal loops. Other programs' windows are the fake platform's.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "chooser_answers.h"
 #include "core/wx_text.h"
 #include "fake_platform/fake_other_windows.h"
+#include "gui_test.h"
 #include "temp_dir.h"
 #include "ui/automation/advanced_dialog.h"
 #include "ui/automation/config_panel.h"
@@ -207,9 +209,51 @@ TEST(AutomationRuleEditor, SwitchingTriggerOrActionRebuildsTheFormFromDefaults) 
     EXPECT_EQ(P::ActionNote(dlg), U("此动作无需额外参数。"));
     P::ChooseAction(dlg, "show_notification");
     ASSERT_NE(P::ActionForm(dlg), nullptr);
-    const wxString before = P::Summary(dlg);
-    F::Text(*P::ActionForm(dlg), 1)->SetValue("typed");  // typing leaves the summary alone
-    EXPECT_EQ(P::Summary(dlg), before);
+}
+
+// The summary follows every change in either form: a captured hotkey, a typed path or number,
+// another choice.
+TEST(AutomationRuleEditor, TheSummaryFollowsEachChangeInTheForms) {
+    const auto capture = [](AutomationConfigPanel& form) {
+        HotkeyCtrl* field = F::HotkeyField(form, 0);
+        wxKeyEvent press(wxEVT_CHAR_HOOK);
+        press.m_keyCode = 'K';
+        press.m_controlDown = true;
+        press.SetEventObject(field);
+        field->ProcessWindowEvent(press);
+    };
+    const auto choose = [](AutomationConfigPanel& form) {
+        wxChoice* mode = F::Choice(form, 0);
+        mode->SetSelection(2);  // cron
+        wxCommandEvent chosen(wxEVT_CHOICE, mode->GetId());
+        chosen.SetInt(2);
+        chosen.SetEventObject(mode);
+        mode->ProcessWindowEvent(chosen);
+    };
+    const struct {
+        const char* name;
+        const char* trigger;
+        bool inTrigger;
+        std::function<void(AutomationConfigPanel&)> edit;
+        const char* summary;
+    } cases[] = {
+        {"hotkey captured", "hotkey", true, capture, "快捷键 Ctrl+K　→　运行 未选择程序"},
+        {"path typed", "hotkey", false, [](AutomationConfigPanel& f) { F::Text(f, 0)->SetValue("/opt/tools/editor"); },
+         "快捷键（未设置）　→　运行 editor"},
+        {"minutes typed", "schedule", true, [](AutomationConfigPanel& f) { F::Text(f, 1)->SetValue("1"); },
+         "每 1 分钟　→　运行 未选择程序"},
+        {"mode chosen", "schedule", true, choose, "Cron 0 9 * * *　→　运行 未选择程序"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AutomationRuleDialog dlg(nullptr, nullptr, {}, {});
+        P::ChooseTrigger(dlg, c.trigger);
+        AutomationConfigPanel* form = c.inTrigger ? P::TriggerForm(dlg) : P::ActionForm(dlg);
+        ASSERT_NE(form, nullptr);
+        c.edit(*form);
+        guitest::PumpQueued(*form);
+        EXPECT_EQ(P::Summary(dlg), U(c.summary));
+    }
 }
 
 TEST(AutomationRuleEditor, SaveChecksInOrderAndStoresTheTrimmedInput) {

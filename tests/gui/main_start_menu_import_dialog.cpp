@@ -1,5 +1,8 @@
 // The Start-menu import dialog over a scripted Start menu: what the scan lists and marks, the
 // search filter and the ticks that survive it, and what the caller gets back.
+#include <algorithm>
+#include <functional>
+
 #include <gtest/gtest.h>
 #include <wx/checklst.h>
 #include <wx/choice.h>
@@ -11,7 +14,9 @@
 #include "appdlg_modal.h"
 #include "core/wx_text.h"
 #include "fake_platform/fake_start_menu.h"
+#include "fake_platform/fake_system_name.h"
 #include "temp_dir.h"
+#include "ui/main/app_imports.h"
 #include "ui/main/start_menu_import_dialog.h"
 
 using appdlg::Child;
@@ -207,4 +212,38 @@ TEST_F(AppDlgStartMenuDialog, NothingFoundLeavesImportDisabled) {
     EXPECT_FALSE(importButton->IsEnabled());
     const int rc = appdlg::RunModal(*dlg, [&] { Click(dlg->FindWindow("cancelButton")); });
     EXPECT_EQ(rc, wxID_CANCEL);
+}
+
+// The import names where the system lists its programs: the Start menu on Windows exactly as
+// there, the application menu elsewhere, in the title, the header and the summary.
+TEST_F(AppDlgStartMenuDialog, TextsNameTheSystemsMenu) {
+    const struct {
+        const char* menu;
+        const char* title;
+        const char* hint;
+        const char* summary;
+    } cases[] = {
+        {"开始菜单", "从开始菜单导入", "勾选开始菜单快捷方式，批量添加到启动器。",
+         "已从开始菜单添加 1 个应用，跳过 2 个已存在的应用。"},
+        {"应用程序菜单", "从应用程序菜单导入", "勾选应用程序菜单快捷方式，批量添加到启动器。",
+         "已从应用程序菜单添加 1 个应用，跳过 2 个已存在的应用。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.menu);
+        fake_platform::Names().appMenuName = c.menu;
+        const auto dlg = Open();
+        EXPECT_EQ(dlg->GetTitle(), U(c.title));
+        std::vector<wxString> labels;
+        std::function<void(wxWindow*)> collect = [&](wxWindow* w) {
+            for (wxWindow* child : w->GetChildren()) {
+                if (auto* text = dynamic_cast<wxStaticText*>(child)) labels.push_back(text->GetLabelText());
+                collect(child);
+            }
+        };
+        collect(dlg.get());
+        EXPECT_NE(std::find(labels.begin(), labels.end(), U(c.title)), labels.end());
+        EXPECT_NE(std::find(labels.begin(), labels.end(), U(c.hint)), labels.end());
+        EXPECT_EQ(ShortcutImportSummary(ShortcutImportResult{1, 2, {}}), U(c.summary));
+    }
+    fake_platform::Names() = {};
 }

@@ -2,18 +2,20 @@
 // confirming, categories in the store (also by dragging), and every button of the data page,
 // including a restore that the next start applies.
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include <sqlite3.h>
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
-#include <wx/sizer.h>
-#include <wx/frame.h>
 #include <wx/checkbox.h>
 #include <wx/file.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/hyperlink.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/simplebook.h>
@@ -461,6 +463,37 @@ TEST(AboutDialog, ShowsTheBuildsVersionAndClosesWithOk) {
         dlg.FindWindow(wxID_OK)->ProcessWindowEvent(close);
     });
     EXPECT_EQ(dlg.ShowModal(), wxID_OK);
+}
+
+// The home-page link starts where the other values of the card start, as they do at the left.
+TEST(AboutDialog, TheLinkIsAlignedWithTheOtherValues) {
+    AboutDialog dlg(nullptr);
+    dlg.Show();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return dlg.IsShownOnScreen(); }));
+    wxWindow* link = nullptr;
+    wxWindow* value = nullptr;  // the row above the link
+    std::function<void(wxWindow*)> find = [&](wxWindow* w) {
+        for (wxWindow* child : w->GetChildren()) {
+            if (dynamic_cast<wxHyperlinkCtrlBase*>(child)) link = child;
+            if (child->GetLabel() == U("绿色便携，单文件运行")) value = child;
+            find(child);
+        }
+    };
+    find(&dlg);
+    ASSERT_NE(link, nullptr);
+    ASSERT_NE(value, nullptr);
+    const wxImage drawn = guitest::CaptureClient(link);
+    int ink = -1;  // the first column with anything but the card's surface on it
+    for (int x = 0; x < drawn.GetWidth() && ink < 0; ++x)
+        for (int y = 0; y < drawn.GetHeight(); ++y)
+            if (!guitest::ColourNear(guitest::PixelAt(drawn, x, y), ThemeSurface, 40)) {
+                ink = x;
+                break;
+            }
+    ASSERT_GE(ink, 0) << "the link drew nothing";
+    EXPECT_LE(std::abs(link->GetScreenPosition().x + ink - value->GetScreenPosition().x), dlg.FromDIP(4))
+        << "the link's text starts at " << ink << " of " << drawn.GetWidth();
+    dlg.Hide();
 }
 
 namespace {

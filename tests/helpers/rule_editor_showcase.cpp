@@ -1,10 +1,11 @@
 // Opens the rule editor in one of its states, for looking at it (and taking screenshots) on each
 // build. Not shipped.
 //
-//   rule_editor_showcase program|window|system|advanced|advanced-half [--quit-after=MS]
+//   rule_editor_showcase program|window|command|system|advanced|advanced-half [--quit-after=MS]
 //
 // program: a timed rule that runs a program; window: a hotkey rule hiding another program's
-// window, the first listed window chosen in the picker; system: an idle rule with the power
+// window, the first listed window chosen in the picker; command: a hotkey rule whose command is
+// still empty (its example shows) in the system's shell; system: an idle rule with the power
 // action; advanced: the advanced options of a rule with retries and a time window; advanced-half:
 // the same with only the window's start typed (an invalid "25:00") and its end empty.
 #include <wx/app.h>
@@ -42,6 +43,11 @@ AutomationRule ShowcaseRule(const wxString& kind) {
         rule.action_type = "run_program";
         rule.action_config = {{"path", "C:\\Program Files\\Notepad++\\notepad++.exe"}, {"arguments", "--multiInst"}};
         rule.cooldown_seconds = 60;
+    } else if (kind == "command") {
+        rule.name = "刷新 DNS";
+        rule.trigger_type = "hotkey";
+        rule.trigger_config = {{"hotkey", "3,68"}};
+        rule.action_type = "run_command";
     } else if (kind == "window") {
         rule.name = "隐藏聊天窗口";
         rule.trigger_type = "hotkey";

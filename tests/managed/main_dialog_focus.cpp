@@ -1,11 +1,13 @@
 // The main window under a window manager (openbox with a notification area, or wine's desktop):
 // after each kind of dialog the program opens, closed with the keyboard, the window is active
 // again with the focus where it was, so the next key press works without a click.
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/display.h>
 #include <wx/ffile.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
@@ -18,18 +20,33 @@
 #include "gui_test.h"
 #include "main_window_stores.h"
 #include "platform/foreground.h"
+#include "ui/automation/advanced_dialog.h"
 #include "ui/automation/rule_editor_dialog.h"
+#include "ui/kit/card_button.h"
 #include "ui/kit/hotkey_ctrl.h"
 #include "ui/main/app_dialog.h"
 #include "ui/main/apps_editor.h"
 #include "ui/main/apps_panel.h"
 #include "ui/main/main_frame.h"
+#include "ui/notes/note_dialogs.h"
+#include "ui/notes/version_list_box.h"
+#include "ui/settings/settings_dialog.h"
+
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
 
 // The editing steps the tile menu runs (this binary's own probe, a friend of the editor).
 struct AppsPanelProbe {
     static void AddApp(AppsEditor& editor) { editor.AddApp(); }
     static void EditApp(AppsEditor& editor, const AppEntry& e) { editor.EditApp(e); }
     static void DeleteApp(AppsEditor& editor, const AppEntry& e) { editor.DeleteApp(e); }
+};
+
+// The history dialog's list and restore button (this binary's own probe, a friend of the dialog).
+struct NoteDialogsProbe {
+    static VersionListBox& List(NoteHistoryDialog& d) { return *d.list_; }
+    static wxWindow& RestoreButton(NoteHistoryDialog& d) { return *d.restore_; }
 };
 
 namespace {
@@ -181,6 +198,17 @@ private:
     wxTimer press;
 };
 
+// The text fields inside window, in the order they were made.
+std::vector<wxTextCtrl*> TextFieldsOf(wxWindow& window) {
+    std::vector<wxTextCtrl*> fields;
+    for (wxWindow* child : window.GetChildren()) {
+        if (auto* text = dynamic_cast<wxTextCtrl*>(child)) fields.push_back(text);
+        const std::vector<wxTextCtrl*> inner = TextFieldsOf(*child);
+        fields.insert(fields.end(), inner.begin(), inner.end());
+    }
+    return fields;
+}
+
 // Presses Enter until the dialog has shown as many boxes as wanted or has ended.
 bool PressEnterUntil(wxDialog& dialog, const std::vector<wxString>& boxes, size_t wanted) {
     return guitest::RepeatInputUntil([] { wxUIActionSimulator().Char(WXK_RETURN); },
@@ -239,15 +267,8 @@ TEST_F(ManagedMainWindow, AfterARefusalTheKeysGoToTheFieldItNames) {
         SCOPED_TRACE(c.refusal);
         rule.name = c.name;
         AutomationRuleDialog dialog(&f, &rule, {}, ActionContext());
-        std::vector<wxTextCtrl*> fields;  // the name first, the multi-line 内容 last
         DriveByKeyboard<AutomationRuleDialog> drive([&](AutomationRuleDialog& shown) {
-            std::function<void(wxWindow*)> collect = [&](wxWindow* w) {
-                for (wxWindow* child : w->GetChildren()) {
-                    if (auto* text = dynamic_cast<wxTextCtrl*>(child)) fields.push_back(text);
-                    collect(child);
-                }
-            };
-            collect(&shown);
+            const std::vector<wxTextCtrl*> fields = TextFieldsOf(shown);  // the name first, the multi-line 内容 last
             ASSERT_GE(fields.size(), 2u);
             ASSERT_TRUE(fields.back()->IsMultiLine());
             ASSERT_TRUE(Activate(shown, *fields.front()));
@@ -257,5 +278,162 @@ TEST_F(ManagedMainWindow, AfterARefusalTheKeysGoToTheFieldItNames) {
             EXPECT_TRUE(TypeInto(*named, 'x'));
         });
         dialog.ShowModal();
+    }
+
+    // The time window with only its start filled (with no valid time either): the keys go to the
+    // empty end, which the refusal names.
+    AutomationAdvancedDialog advanced(&f, rule);
+    DriveByKeyboard<AutomationAdvancedDialog> drive([&](AutomationAdvancedDialog& shown) {
+        const std::vector<wxTextCtrl*> fields = TextFieldsOf(shown);  // the start, then the end
+        ASSERT_EQ(fields.size(), 2u);
+        fields[0]->ChangeValue("8:30");
+        ASSERT_TRUE(Activate(shown, *fields[0]));
+        ASSERT_TRUE(PressEnterUntil(shown, drive.boxes, 1));
+        ASSERT_EQ(drive.boxes, std::vector<wxString>{U("时间段需要同时填写开始和结束时间，或都留空。")});
+        EXPECT_TRUE(TypeInto(*fields[1], '1'));
+        EXPECT_EQ(fields[0]->GetValue(), "8:30");
+    });
+    advanced.ShowModal();
+}
+
+// In the version history Tab goes from the list straight to 恢复此版本, past the read-only views,
+// and Enter on a chosen version asks to restore it (answered 否 here: the dialog stays open).
+TEST_F(ManagedMainWindow, TheVersionHistoryRestoresFromTheListByKeyboard) {
+    const Result<Note> note = notes.Create("v1", "one", "", false);
+    ASSERT_TRUE(note.Ok());
+    ASSERT_TRUE(notes.Update(note.Value().id, "v2", "two", "", false).Ok());
+    ASSERT_TRUE(notes.Update(note.Value().id, "v3", "three", "", false).Ok());
+    MainFrame& f = Open();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return f.IsShownOnScreen(); }));
+
+    NoteHistoryDialog dialog(&f, notes, note.Value().id, "v3");
+    DriveByKeyboard<NoteHistoryDialog> drive([&](NoteHistoryDialog& shown) {
+        VersionListBox& list = NoteDialogsProbe::List(shown);
+        ASSERT_TRUE(Activate(shown, list));
+        ASSERT_TRUE(guitest::RepeatInputUntil([] { wxUIActionSimulator().Char(WXK_DOWN); },
+                                              [&] { return list.GetSelection() >= 1; }));
+        ASSERT_TRUE(guitest::RepeatInputUntil([] { wxUIActionSimulator().Char(WXK_TAB); },
+                                              [&] { return wxWindow::FindFocus() != &list; }));
+        EXPECT_EQ(wxWindow::FindFocus(), &NoteDialogsProbe::RestoreButton(shown))
+            << "Tab stopped before 恢复此版本, at a "
+            << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetClassInfo()->GetClassName() : wxT("nothing"));
+
+        ASSERT_TRUE(Activate(shown, list));
+        const int version = list.GetSelection() == 1 ? 2 : 1;
+        ASSERT_TRUE(PressEnterUntil(shown, drive.boxes, 1)) << "Enter in the list asked nothing";
+        EXPECT_EQ(drive.boxes,
+                  std::vector<wxString>{wxString::Format(
+                      U("确定把版本 v%d 恢复为当前版本吗？\n\n当前内容会先保存为新版本，恢复操作也会生成一个新版本。"),
+                      version)});
+        EXPECT_TRUE(shown.IsModal());
+    });
+    dialog.ShowModal();
+    EXPECT_FALSE(dialog.SelectedVersion());
+}
+
+#ifdef __WXGTK__
+namespace {
+
+// Whether GTK shows a tooltip window now.
+bool TooltipShown() {
+    bool shown = false;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* w = windows; w != nullptr; w = w->next) {
+        auto* window = GTK_WINDOW(w->data);
+        if (gtk_window_get_type_hint(window) == GDK_WINDOW_TYPE_HINT_TOOLTIP &&
+            gtk_widget_get_mapped(GTK_WIDGET(window)))
+            shown = true;
+    }
+    g_list_free(windows);
+    return shown;
+}
+
+// Runs check inside the modal loop of the next dialog of type T, then cancels it.
+template <typename T>
+class InsideDialog : public wxModalDialogHook {
+public:
+    explicit InsideDialog(std::function<void()> check) : check(std::move(check)) { Register(); }
+    ~InsideDialog() override { Unregister(); }
+    bool ran = false;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (auto* typed = dynamic_cast<T*>(dialog); typed && !ran) {
+            ran = true;
+            typed->CallAfter([this, typed] {
+                check();
+                typed->EndModal(wxID_CANCEL);
+            });
+        }
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    std::function<void()> check;
+};
+
+}  // namespace
+
+// The sidebar button's tooltip goes when its click opens a dialog: the pointer that stays on the
+// button under the dialog moves no more, and the tooltip would stay over the main window.
+TEST_F(ManagedMainWindow, ASidebarTooltipGoesWhenItsButtonOpensADialog) {
+    MainFrame& f = Open();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return f.IsShownOnScreen(); }));
+    wxWindow* settingsButton = nullptr;
+    std::function<void(wxWindow*)> find = [&](wxWindow* w) {
+        for (wxWindow* child : w->GetChildren()) {
+            if (child->GetToolTipText() == U("打开设置")) settingsButton = child;
+            find(child);
+        }
+    };
+    find(&f);
+    ASSERT_NE(settingsButton, nullptr);
+    ASSERT_TRUE(guitest::BringToTop(f));
+    guitest::RealMouse mouse;
+    const wxPoint centre = settingsButton->GetScreenRect().GetPosition() + settingsButton->GetSize() / 2;
+    int step = 0;
+    ASSERT_TRUE(guitest::RepeatInputUntil([&] { mouse.MoveTo(centre + wxPoint(step++ % 3, 0)); }, TooltipShown))
+        << "no tooltip over the button";
+    bool hidden = false;
+    InsideDialog<SettingsDialog> inside([&] {
+        guitest::RunLoopFor(3000);
+        hidden = !TooltipShown();
+    });
+    ASSERT_TRUE(mouse.Click());
+    ASSERT_TRUE(guitest::PumpUntil([&] { return inside.ran; }));
+    ASSERT_TRUE(guitest::PumpQueued(f));
+    EXPECT_TRUE(hidden) << "the tooltip stayed while the dialog was open";
+}
+#endif
+
+// Under the window manager, a dialog opened from the main window away from the screen's centre
+// is shown centred on it, every time it is opened.
+TEST_F(ManagedMainWindow, DialogsOpenCentredOnTheMainWindow) {
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    const int placed[] = {area.x + area.width / 3, area.y + area.height / 4, area.width * 2 / 3, area.height * 3 / 4};
+    const char* keys[] = {"main_window_x", "main_window_y", "main_window_width", "main_window_height"};
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(settings.Set(keys[i], std::to_string(placed[i])));
+    MainFrame& f = Open();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return f.IsShownOnScreen() && f.GetScreenRect().x >= area.x + area.width / 4; }));
+    wxWindow* page = f.FindWindow("panel");
+    ASSERT_NE(page, nullptr);
+    // Centred within a few pixels (the frame's decorations may differ from the dialog's).
+    const auto centred = [&](const wxRect& shown) {
+        const wxRect owner = f.GetScreenRect();
+        const wxPoint offset = shown.GetPosition() + shown.GetSize() / 2 - owner.GetPosition() - owner.GetSize() / 2;
+        return std::abs(offset.x) <= f.FromDIP(16) && std::abs(offset.y) <= f.FromDIP(40);
+    };
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        NoteTrashDialog dialog(page, notes);
+        bool placed = false;
+        dialog.CallAfter([&] {
+            placed = guitest::PumpUntil([&] { return dialog.IsShownOnScreen() && centred(dialog.GetScreenRect()); });
+            dialog.EndModal(wxID_CANCEL);
+        });
+        dialog.ShowModal();
+        const wxRect shown = dialog.GetScreenRect();
+        EXPECT_TRUE(placed) << shown.x << "," << shown.y << " " << shown.width << "x" << shown.height;
     }
 }

@@ -6,8 +6,9 @@
 #include <gtest/gtest.h>
 #include <wx/file.h>
 
-#include "temp_dir.h"
 #include "core/wx_text.h"
+#include "fake_platform/fake_system_name.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -110,6 +111,36 @@ TEST(AutomationRegistry, ActionsInOrderWithTheirSchemas) {
     EXPECT_EQ(Registry().FindAction("Run_program"), nullptr);
     EXPECT_EQ(actions[1]->Fields()[0].hint.rfind("例如 https://", 0), 0u);
     EXPECT_EQ(actions[3]->Description(), "显示并激活 Zendrik 主窗口。");
+}
+
+// The command's example and the interpreters' names are the system's own; the stored values are
+// the same on both.
+TEST(AutomationRegistry, TheCommandFieldsNameTheSystemsShells) {
+    const struct {
+        fake_platform::SystemName names;
+        const char* hint;
+        const char* cmd;
+        const char* powershell;
+    } cases[] = {
+        {{}, "例如 ipconfig /flushdns 或 Get-Date", "CMD", "PowerShell"},
+        {{"Linux x64", false, "Linux", "应用程序菜单", "sh", "PowerShell (pwsh)", "resolvectl flush-caches"},
+         "例如 resolvectl flush-caches 或 Get-Date",
+         "sh",
+         "PowerShell (pwsh)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cmd);
+        fake_platform::Names() = c.names;
+        const std::vector<ConfigField> fields = Registry().FindAction("run_command")->Fields();
+        ASSERT_GE(fields.size(), 2u);
+        EXPECT_EQ(fields[0].hint, c.hint);
+        ASSERT_EQ(fields[1].options.size(), 2u);
+        EXPECT_EQ(fields[1].options[0].value, "cmd");
+        EXPECT_EQ(fields[1].options[0].label, c.cmd);
+        EXPECT_EQ(fields[1].options[1].value, "powershell");
+        EXPECT_EQ(fields[1].options[1].label, c.powershell);
+    }
+    fake_platform::Names() = {};
 }
 
 class NamedAction : public IActionPlugin {

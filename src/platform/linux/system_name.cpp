@@ -16,4 +16,12 @@ std::string OperatingSystemName() { return "Linux"; }
 
 bool AutostartAtWindowsLogon() { return false; }
 
+std::string AppMenuName() { return "应用程序菜单"; }
+
+std::string CommandShellName() { return "sh"; }
+
+std::string PowerShellName() { return "PowerShell (pwsh)"; }
+
+std::string CommandExample() { return "resolvectl flush-caches"; }
+
 }  // namespace platform

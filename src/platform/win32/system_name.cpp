@@ -8,4 +8,12 @@ std::string OperatingSystemName() { return "Windows"; }
 
 bool AutostartAtWindowsLogon() { return true; }
 
+std::string AppMenuName() { return "开始菜单"; }
+
+std::string CommandShellName() { return "CMD"; }
+
+std::string PowerShellName() { return "PowerShell"; }
+
+std::string CommandExample() { return "ipconfig /flushdns"; }
+
 }  // namespace platform

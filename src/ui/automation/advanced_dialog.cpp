@@ -12,6 +12,7 @@
 #include "core/wx_text.h"
 #include "ui/automation/editor_controls.h"
 #include "ui/automation/rule_editor_logic.h"
+#include "ui/kit/dialog_chrome.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/theme.h"
 
@@ -90,10 +91,12 @@ AutomationAdvancedDialog::AutomationAdvancedDialog(wxWindow* parent, const Autom
         event.Skip();
         if (event.IsShown())
             CallAfter([this] {
-                if (GetClientSize().y < GetSizer()->GetMinSize().y) Fit();
+                if (GetClientSize().y >= GetSizer()->GetMinSize().y) return;
+                Fit();
+                CentreOnOwner(this);
             });
     });
-    CentreOnParent();
+    CentreOnOwner(this);
     SetEscapeId(wxID_CANCEL);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
@@ -107,8 +110,9 @@ void AutomationAdvancedDialog::OnOk() {
     const wxString problem = TimeWindowError(start.utf8_string(), end.utf8_string());
     if (!problem.empty()) {
         wxMessageBox(problem, U("时间段无效"), wxOK | wxICON_WARNING, this);
-        // The field to correct: the empty one of the two, else the first that is no time.
-        const bool startWrong = start.empty() ? !end.empty() : !IsValidClockTime(start.utf8_string());
+        // The field to correct: the empty one of the two (whatever the other holds), else the
+        // first that is no time.
+        const bool startWrong = start.empty() != end.empty() ? start.empty() : !IsValidClockTime(start.utf8_string());
         (startWrong ? startTime_ : endTime_)->SetFocus();
         return;
     }

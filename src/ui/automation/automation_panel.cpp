@@ -270,6 +270,8 @@ void AutomationPanel::UpdateButtons() {
     for (CardButton* button : {editButton, deleteButton, runNowButton, toggleButton, duplicateButton, historyButton}) {
         button->Enable(rule != nullptr);
     }
+    // The batch dialog lists every rule, shown by the filters or not; without rules it has nothing.
+    batchButton->Enable(!allRules.empty());
     toggleButton->SetText(U(rule && !rule->enabled ? "启用" : "禁用"));
 }
 

@@ -106,6 +106,11 @@ AutomationConfigPanel::AutomationConfigPanel(wxWindow* parent, const std::vector
                 row.hotkey = new HotkeyCtrl(this, wxID_ANY, wxDefaultSize);
                 if (const std::optional<Hotkey> parsed = ParseHotkeyConfig(initial)) row.hotkey->SetHotkey(*parsed);
                 row.hotkey->SetToolTip(hint);
+                // The field sends no event of its own: once it has taken the key, tell the owner.
+                row.hotkey->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+                    event.Skip();
+                    CallAfter([this] { Changed(); });
+                });
                 grid->Add(row.hotkey, 1, wxEXPAND);
                 break;
             default:
@@ -116,6 +121,18 @@ AutomationConfigPanel::AutomationConfigPanel(wxWindow* parent, const std::vector
         rows_.push_back(std::move(row));
     }
     SetSizer(grid);
+    Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
+        event.Skip();
+        Changed();
+    });
+    Bind(wxEVT_CHOICE, [this](wxCommandEvent& event) {
+        event.Skip();
+        Changed();
+    });
+    Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& event) {
+        event.Skip();
+        Changed();
+    });
 }
 
 AutomationConfigPanel::~AutomationConfigPanel() = default;
@@ -193,6 +210,7 @@ void AutomationConfigPanel::OnBrowse(size_t index) {
         chosen = dialog.GetPath();
     }
     row.text->ChangeValue(chosen);
+    Changed();
 }
 
 void AutomationConfigPanel::OnRefreshWindows(size_t index) {
@@ -201,4 +219,5 @@ void AutomationConfigPanel::OnRefreshWindows(size_t index) {
     RowValue(row, &keep);
     RefreshWindowChoice(row.choice, row.field.options, keep);
     row.choice->Refresh();
+    Changed();
 }

@@ -3,6 +3,7 @@
 // programs' windows, each option's value the window's handle in decimal.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <wx/panel.h>
@@ -27,6 +28,8 @@ public:
     bool Validate(wxString& message, wxWindow** failed = nullptr) const;
     // The control of the field with the key, or null.
     wxWindow* ControlFor(const std::string& key) const;
+    // Called after each change of a value: typed, chosen, ticked, captured or browsed for.
+    void SetOnChange(std::function<void()> handler) { onChange_ = std::move(handler); }
 
 private:
     friend struct ConfigPanelProbe;
@@ -45,8 +48,12 @@ private:
     bool RowValue(const FieldControl& row, std::string* value) const;
     void OnBrowse(size_t row);
     void OnRefreshWindows(size_t row);
+    void Changed() const {
+        if (onChange_) onChange_();
+    }
 
     std::vector<FieldControl> rows_;
+    std::function<void()> onChange_;
 };
 
 // Lists the other programs' windows in the picker and selects keep's window (or the lost-window

@@ -28,7 +28,7 @@ namespace {
 ConfigMap ValuesOf(const AutomationConfigPanel* form) { return form ? form->GetValues() : ConfigMap(); }
 
 wxPanel* MakeHost(wxWindow* parent) {
-    auto* host = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxTAB_TRAVERSAL);
+    auto* host = new HolderPanel(parent);
     host->SetBackgroundColour(ThemeSurface);
     host->SetSizer(new wxBoxSizer(wxVERTICAL));
     return host;
@@ -62,7 +62,6 @@ AutomationRuleDialog::AutomationRuleDialog(wxWindow* parent, const AutomationRul
     ApplyAppIcons(this);
     BuildUi();
     SizeOnDisplay(this, wxSize(740, 520), wxSize(820, 560));
-    CentreOnParent();
 }
 
 AutomationRuleDialog::~AutomationRuleDialog() = default;
@@ -167,6 +166,7 @@ void AutomationRuleDialog::RebuildTriggerPanel(const ConfigMap& config) {
     if (trigger) rule_.trigger_type = trigger->id;
     triggerForm_ = FillHost(triggerHost_, trigger ? trigger->fields : std::vector<ConfigField>(), config,
                             trigger ? "此触发器无需额外参数。" : nullptr);
+    if (triggerForm_) triggerForm_->SetOnChange([this] { UpdateSummary(); });
     Layout();
 }
 
@@ -176,6 +176,7 @@ void AutomationRuleDialog::RebuildActionPanel(const ConfigMap& config) {
     if (action) rule_.action_type = action->Id();
     actionForm_ = FillHost(actionHost_, action ? action->Fields() : std::vector<ConfigField>(), config,
                            action ? "此动作无需额外参数。" : nullptr);
+    if (actionForm_) actionForm_->SetOnChange([this] { UpdateSummary(); });
     Layout();
 }
 

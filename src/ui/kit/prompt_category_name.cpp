@@ -7,6 +7,7 @@
 #include <wx/textdlg.h>
 
 #include "core/wx_text.h"
+#include "ui/kit/dialog_chrome.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ bool PromptCategoryName(wxWindow* parent, const wxString& caption, const wxStrin
         // By client size: an outer size set before the window manager framed the prompt would
         // lose the title bar's height at the bottom.
         dialog.SetClientSize(dialog.GetSizer()->CalcMin());
+        CentreOnOwner(&dialog);
         bool taken = false;
         dialog.Bind(
             wxEVT_BUTTON,

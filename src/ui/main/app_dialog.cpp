@@ -15,6 +15,7 @@
 #include "core/hotkey.h"
 #include "core/path_text.h"
 #include "core/wx_text.h"
+#include "ui/kit/dialog_chrome.h"
 #include "ui/kit/file_chooser.h"
 #include "ui/kit/hotkey_ctrl.h"
 #include "ui/kit/icons.h"
@@ -53,7 +54,7 @@ AppDialog::AppDialog(wxWindow* parent, const AppEntry* entry, std::vector<Catego
     const int fittedHeight = GetClientSize().y;
     SetMinClientSize(wxSize(FromDIP(580), fittedHeight));
     SetClientSize(FromDIP(620), fittedHeight);
-    CentreOnParent(wxBOTH);
+    CentreOnOwner(this);
 }
 
 AppDialog::~AppDialog() = default;

@@ -5,6 +5,7 @@
 
 #include "core/path_text.h"
 #include "core/wx_text.h"
+#include "platform/system_name.h"
 #include "store/app_repository.h"
 #include "ui/main/main_frame_logic.h"
 
@@ -94,8 +95,8 @@ ShortcutImportResult ImportShortcuts(AppRepository& apps, const std::vector<Star
 }
 
 wxString ShortcutImportSummary(const ShortcutImportResult& result) {
-    wxString summary =
-        wxString::Format(U("已从开始菜单添加 %d 个应用，跳过 %d 个已存在的应用。"), result.added, result.skipped);
+    wxString summary = wxString::Format(
+        U("已从" + platform::AppMenuName() + "添加 %d 个应用，跳过 %d 个已存在的应用。"), result.added, result.skipped);
     if (!result.failures.empty()) {
         summary += wxString::Format(U("\n\n%d 个应用导入失败："), static_cast<int>(result.failures.size()));
         for (const wxString& line : result.failures) summary += "\n- " + line;

@@ -16,6 +16,7 @@
 
 #include "core/hotkey_manager.h"
 #include "core/wx_text.h"
+#include "platform/system_name.h"
 #include "store/app_repository.h"
 #include "store/category_repository.h"
 #include "ui/kit/owner_drawn.h"
@@ -196,7 +197,7 @@ void AppsEditor::ShowTileMenu(const AppEntry& entry) {
 std::unique_ptr<wxMenu> AppsEditor::BuildAppMenu() const {
     auto menu = std::make_unique<wxMenu>();
     menu->Append(IdAddApp, U("添加应用..."));
-    menu->Append(IdImportStartMenu, U("从开始菜单导入..."));
+    menu->Append(IdImportStartMenu, U("从" + platform::AppMenuName() + "导入..."));
     menu->Append(IdBatch, U("批量管理应用..."));
     return menu;
 }

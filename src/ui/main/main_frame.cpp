@@ -18,6 +18,7 @@
 #include "platform/balloon.h"
 #include "platform/foreground.h"
 #include "platform/global_hotkey.h"
+#include "platform/system_name.h"
 #include "ui/kit/card_panel.h"
 #include "ui/kit/dialog_focus.h"
 #include "ui/kit/hotkey_ctrl.h"
@@ -217,7 +218,8 @@ void MainFrame::BuildUi() {
     wxPanel* divider = PlainPanel(sidebar, ThemeBorder);
     divider->SetMinSize(wxSize(-1, FromDIP(1)));
     bottomSizer->Add(divider, 0, wxEXPAND | wxALL, FromDIP(8));
-    navMenu = AddNavButton(sidebar, bottomSizer, "菜单", NavButtonKind::Menu, "添加应用、从开始菜单导入、批量管理应用");
+    const std::string menuTip = "添加应用、从" + platform::AppMenuName() + "导入、批量管理应用";
+    navMenu = AddNavButton(sidebar, bottomSizer, "菜单", NavButtonKind::Menu, menuTip.c_str());
     navPin = AddNavButton(sidebar, bottomSizer, "置顶", NavButtonKind::Pin, "让主窗口始终显示在最上层");
     navSettings = AddNavButton(sidebar, bottomSizer, "设置", NavButtonKind::Settings, "打开设置");
     sidebar->SetSizer(sidebarSizer);

@@ -2,6 +2,7 @@
 
 #include <wx/dcbuffer.h>
 #include <wx/dcgraph.h>
+#include <wx/tooltip.h>
 
 #include <algorithm>
 #include <utility>
@@ -15,7 +16,13 @@ NavButton::NavButton(wxWindow* parent, const wxString& label, NavButtonKind kind
       label_(label),
       kind_(kind),
       input_(this, [this] {
-          if (onClick_) onClick_();
+          if (!onClick_) return;
+          // No tooltip while the click's work runs: a dialog it opens leaves the pointer resting
+          // on the button, where GTK would show the tooltip again over the window behind it.
+          const wxString tip = GetToolTipText();
+          UnsetToolTip();
+          onClick_();
+          if (!GetToolTip() && !tip.empty()) SetToolTip(tip);  // unless the click gave a new one
       }) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetCursor(wxCursor(wxCURSOR_HAND));

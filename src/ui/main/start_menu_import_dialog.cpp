@@ -13,6 +13,7 @@
 
 #include "core/wx_text.h"
 #include "platform/start_menu.h"
+#include "platform/system_name.h"
 #include "ui/kit/card_button.h"
 #include "ui/kit/card_panel.h"
 #include "ui/kit/dialog_chrome.h"
@@ -41,7 +42,7 @@ ResolvedShortcut ResolveShortcut(const wxString& shortcutPath) {
 
 StartMenuImportDialog::StartMenuImportDialog(wxWindow* parent, std::vector<Category> categories,
                                              int64_t selectedCategoryId, const std::vector<AppEntry>& existingApps)
-    : wxDialog(parent, wxID_ANY, U("从开始菜单导入"), wxDefaultPosition, wxDefaultSize,
+    : wxDialog(parent, wxID_ANY, U("从" + platform::AppMenuName() + "导入"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       categoryList(std::move(categories)),
       selectedCategoryId(selectedCategoryId) {
@@ -98,8 +99,10 @@ void StartMenuImportDialog::Scan(const std::vector<AppEntry>& existingApps) {
 }
 
 void StartMenuImportDialog::BuildLayout() {
+    // The system's own name for where its programs are listed: the Start menu, the application menu.
+    const std::string menu = platform::AppMenuName();
     wxPanel* header =
-        CreateDialogHeader(this, U("从开始菜单导入"), U("勾选开始菜单快捷方式，批量添加到启动器。"));
+        CreateDialogHeader(this, U("从" + menu + "导入"), U("勾选" + menu + "快捷方式，批量添加到启动器。"));
 
     auto* card = new CardPanel(this, ThemeSurface, ThemeBorder, 6, true);
     auto* cardSizer = new wxBoxSizer(wxVERTICAL);

@@ -27,12 +27,28 @@ wxFont Enlarged(wxFont font, int points, bool bold) {
     return font;
 }
 
+// The read-only views, and the cards around them: a click puts the caret in a view to select and
+// copy, but Tab passes them by (a card too, which would take the focus itself where its views
+// refuse it), so the keys go from the versions straight to the buttons.
+class ReadOnlyView : public wxTextCtrl {
+public:
+    ReadOnlyView(wxWindow* parent, long style)
+        : wxTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                     style | wxTE_READONLY | wxBORDER_NONE) {}
+    bool AcceptsFocusFromKeyboard() const override { return false; }
+};
+
+class ReadOnlyCard : public CardPanel {
+public:
+    using CardPanel::CardPanel;
+    bool AcceptsFocusFromKeyboard() const override { return false; }
+};
+
 // A read-only field on the light surface inside a borderless rounded box.
 wxTextCtrl* ReadOnlyBox(wxWindow* parent, wxSizer* sizer, long style, const wxFont& font, int minHeight,
                         int margin, int proportion) {
-    auto* box = new CardPanel(parent, ThemeSurfaceAlt, wxNullColour, 6, false);
-    auto* view = new wxTextCtrl(box, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
-                                style | wxTE_READONLY | wxBORDER_NONE);
+    auto* box = new ReadOnlyCard(parent, ThemeSurfaceAlt, wxNullColour, 6, false);
+    auto* view = new ReadOnlyView(box, style);
     view->SetBackgroundColour(ThemeSurfaceAlt);
     view->SetForegroundColour(ThemeText);
     view->SetFont(font);
@@ -76,7 +92,7 @@ NoteHistoryDialog::NoteHistoryDialog(wxWindow* parent, NoteRepository& repo, int
     leftSizer->Add(hint, 0, wxLEFT | wxRIGHT | wxBOTTOM, dip(12));
     left->SetSizer(leftSizer);
 
-    auto* right = new CardPanel(this, ThemeSurface, ThemeBorder, 6, true);
+    auto* right = new ReadOnlyCard(this, ThemeSurface, ThemeBorder, 6, true);
     auto* rightSizer = new wxBoxSizer(wxVERTICAL);
     auto* top = new wxBoxSizer(wxHORIZONTAL);
     versionPill_ = new PillLabel(right, "v1", 0);
@@ -116,9 +132,17 @@ NoteHistoryDialog::NoteHistoryDialog(wxWindow* parent, NoteRepository& repo, int
     restore_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnRestore(); });
     close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CANCEL); });
     list_->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { OnVersionSelected(); });
+    // Enter on a version does what its button does (nothing for the newest, which it disables).
+    list_->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+        const int key = event.GetKeyCode();
+        if ((key != WXK_RETURN && key != WXK_NUMPAD_ENTER) || event.HasAnyModifiers()) {
+            event.Skip();
+            return;
+        }
+        if (restore_->IsEnabled()) OnRestore();
+    });
 
     SizeOnDisplay(this, wxSize(620, 400), wxSize(820, 560));
-    CentreOnParent();
     LoadVersions();
     list_->SetFocus();
 }

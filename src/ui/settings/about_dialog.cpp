@@ -10,6 +10,7 @@
 #include "platform/system_name.h"
 #include "ui/kit/card_button.h"
 #include "ui/kit/card_panel.h"
+#include "ui/kit/dialog_chrome.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/pill_label.h"
 #include "ui/kit/theme.h"
@@ -93,7 +94,9 @@ AboutDialog::AboutDialog(wxWindow* parent)
     auto* linkLabel = new wxStaticText(card, wxID_ANY, U("官方网站"));
     linkLabel->SetForegroundColour(ThemeTextMuted);
     grid->Add(linkLabel, 0, wxALIGN_CENTER_VERTICAL);
-    auto* link = new LinkCtrl(card, wxID_ANY, HomePageUrl(), HomePageUrl());
+    // Left-aligned as the values above it are (the default style centres it in its column).
+    auto* link = new LinkCtrl(card, wxID_ANY, HomePageUrl(), HomePageUrl(), wxDefaultPosition, wxDefaultSize,
+                              wxHL_ALIGN_LEFT | wxNO_BORDER | wxHL_CONTEXTMENU);
     link->SetNormalColour(ThemeAccentText);
     link->SetVisitedColour(ThemeAccentText);
     link->SetHoverColour(ThemeAccent);
@@ -113,9 +116,13 @@ AboutDialog::AboutDialog(wxWindow* parent)
 
     SetSizerAndFit(column);
     SetMinSize(wxSize(FromDIP(480), GetSize().y));
+    // At its minimum width now, not first when shown, so that it is centred at that width.
+    wxSize size = GetSize();
+    size.IncTo(GetMinSize());
+    SetSize(size);
     SetEscapeId(wxID_OK);
     EscapeClicksCardButton(*this);
-    Centre(wxBOTH);
+    CentreOnOwner(this);
     // Return closes the box at once; the link would otherwise start with the focus.
     close->SetFocus();
 }

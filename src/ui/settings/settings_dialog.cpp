@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include <wx/button.h>
-#include <wx/display.h>
 #include <wx/msgdlg.h>
 #include <wx/simplebook.h>
 #include <wx/sizer.h>
 
 #include "core/wx_text.h"
+#include "ui/kit/dialog_chrome.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/theme.h"
 #include "ui/settings/settings_apps_page.h"
@@ -55,8 +55,7 @@ SettingsDialog::SettingsDialog(wxWindow* parent, CategoryRepository& categoryRep
     SetSizer(top);
 
     SetMinSize(FromDIP(wxSize(700, 520)));
-    const int display = wxDisplay::GetFromWindow(this);
-    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    const wxRect area = OwnerDisplayArea(this);
     // Where the toolkit's controls are taller (GTK), the dialog grows to show its tallest page
     // whole, as far as the display allows: a page that scrolls shows no sign of it there. A
     // scrolled page asks only for its minimum height; its sizer knows the whole one.
@@ -73,7 +72,7 @@ SettingsDialog::SettingsDialog(wxWindow* parent, CategoryRepository& categoryRep
 
     SetEscapeId(wxID_CANCEL);
     Bind(wxEVT_BUTTON, &SettingsDialog::OnOk, this, wxID_OK);
-    Centre(wxBOTH);
+    CentreOnOwner(this);
 }
 
 // The pages' controls go first: their handlers belong to the pages.

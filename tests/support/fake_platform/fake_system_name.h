@@ -9,6 +9,10 @@ struct SystemName {
     std::string platformName = "Windows 10 / 11 x64";
     bool autostartAtWindowsLogon = true;
     std::string operatingSystemName = "Windows";
+    std::string appMenuName = "开始菜单";
+    std::string commandShellName = "CMD";
+    std::string powerShellName = "PowerShell";
+    std::string commandExample = "ipconfig /flushdns";
 };
 
 SystemName& Names();

@@ -12,3 +12,11 @@ std::string platform::PlatformName() { return fake_platform::Names().platformNam
 std::string platform::OperatingSystemName() { return fake_platform::Names().operatingSystemName; }
 
 bool platform::AutostartAtWindowsLogon() { return fake_platform::Names().autostartAtWindowsLogon; }
+
+std::string platform::AppMenuName() { return fake_platform::Names().appMenuName; }
+
+std::string platform::CommandShellName() { return fake_platform::Names().commandShellName; }
+
+std::string platform::PowerShellName() { return fake_platform::Names().powerShellName; }
+
+std::string platform::CommandExample() { return fake_platform::Names().commandExample; }
