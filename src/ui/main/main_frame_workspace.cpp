@@ -95,6 +95,9 @@ bool MainFrame::EnsureWorkspacePage(Workspace& workspace) {
 void MainFrame::DestroyWorkspacePages(bool usingEngine) {
     for (Workspace& w : workspaces) {
         if (!w.page || w.usesEngine != usingEngine) continue;
+        // The apps page holds only memory (the apps, their images and caches), which the process
+        // about to end leaves to the system.
+        if (onShutDown && w.page == appsPanel) continue;
         if (workspaceBook) {
             const int index = workspaceBook->FindPage(w.page);
             if (index != wxNOT_FOUND) workspaceBook->RemovePage(index);
