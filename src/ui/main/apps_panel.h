@@ -107,6 +107,9 @@ private:
     // paint: the ranking, the results page, then the icons and texts of the best ranked apps, a
     // few at a time. True while steps are left.
     bool PrepareSearchStep();
+    // Once a search has ended: the name images of the tiles that no page holds go, but for the
+    // first screen of the ranking, which the next search's first letter shows.
+    void DropUnshownTileImages();
     // The tiles' missing-target marks, once the check of the last load has answered.
     void ShowMissingMarks();
     void FocusFirstTile();
