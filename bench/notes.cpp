@@ -1,8 +1,8 @@
 // The notes page's speed over 2,000 notes of 2 KB each: opening the page with its list shown and
-// painted; one search keystroke that filters, until the list has repainted; saving a 1 MB note
-// among them with a new version, until the list has repainted (save_call_ms: the save alone); and
-// one edit of a 1 MB note in the editor. Each checks that the list painted rows. Needs an X display (scripts/bench runs it
-// under Xvfb).
+// painted; one search keystroke that filters, until the list has repainted, and the first one of
+// a page just opened; saving a 1 MB note among them with a new version, until the list has
+// repainted (save_call_ms: the save alone); and one edit of a 1 MB note in the editor. Each checks
+// that the list painted rows. Needs an X display (scripts/bench runs it under Xvfb).
 //
 //   bench_notes [--benchmark_filter=...]
 //   bench_notes --program-folder   (a program folder for scripts/bench-outside: the program beside
@@ -251,6 +251,36 @@ void BM_SearchKeystrokeUntilRepainted(benchmark::State& state, const char* befor
 BENCHMARK_CAPTURE(BM_SearchKeystrokeUntilRepainted, number, "12", "123")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SearchKeystrokeUntilRepainted, word, "repor", "report")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SearchKeystrokeUntilRepainted, first_character, "", "会")->Unit(benchmark::kMillisecond);
+
+// The first character typed into the search of a page just opened (and then left idle, as a page
+// is between its first paint and the user's first key), until the list has repainted: nothing of
+// an earlier search is kept yet.
+void BM_FirstSearchCharacterAfterOpening(benchmark::State& state) {
+    NotesDatabase data(2000);
+    data.Add("megabyte", OneMegabyteText(), "", true);
+    wxFrame* frame = NewFrame();
+    ListPaint paint;
+    for (auto _ : state) {
+        state.PauseTiming();
+        NotesPanel* page = OpenPage(frame, data.notes);
+        WaitUntilListPainted(page->ListPane()->List());
+        SettleIdle();
+        state.ResumeTiming();
+        page->ListPane()->SearchField()->SetValue(U("会"));
+        paint = WaitUntilListPainted(page->ListPane()->List());
+        state.PauseTiming();
+        const bool ok = CheckPainted(state, paint);
+        state.counters["matches"] = static_cast<double>(page->ListPane()->List()->GetItemCount());
+        page->Destroy();
+        wxTheApp->ProcessIdle();
+        state.ResumeTiming();
+        if (!ok) break;
+    }
+    state.counters["rows_painted"] = paint.rows;
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+}
+BENCHMARK(BM_FirstSearchCharacterAfterOpening)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // Saving a note of 1 MB that was edited, among the 2,000 notes with the list shown, until the list
 // has repainted.

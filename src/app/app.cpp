@@ -1,5 +1,7 @@
 #include "app/app.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include <wx/dialog.h>
@@ -57,6 +59,7 @@ bool App::OnInit() {
                                 *services.automations, *services.settings, *services.database,
                                 startHidden);
     SetTopWindow(frame);
+    frame->SetOnShutDown([this] { EndProcess(); });
 
     // A second start asks this instance to show its window; it is shown as the tray icon would,
     // so the window's state (and its next hiding on close) stays right.
@@ -92,6 +95,17 @@ void App::EndSession() {
     }
     for (auto it = modal.rbegin(); it != modal.rend(); ++it) (*it)->EndModal(wxID_CANCEL);
     if (MainFrame* frame = LiveMainFrame()) frame->Close(true);
+}
+
+void App::EndProcess() {
+    // The window has done all that shows at exit; the database is closed and the instance lock
+    // released as OnExit would, and then the process ends without freeing the rest of the window
+    // (the apps, their images and caches) or the toolkit, which the system takes back at once.
+    platform::StopWatchingSessionEnd();
+    platform::StopListeningForShowRequests();
+    ReleaseServices(services);
+    std::fflush(nullptr);
+    std::_Exit(0);
 }
 
 int App::OnExit() {

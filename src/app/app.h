@@ -18,6 +18,8 @@ public:
 private:
     bool ShowMainWindowOnRequest();
     void EndSession();
+    // The real exit's end, once the main window has done its steps.
+    [[noreturn]] void EndProcess();
 
     AppServices services;
     bool handedOver = false;  // a second start that asked the running instance to show itself

@@ -89,6 +89,29 @@ TEST_F(MainFrameTest, TheFirstSearchIsMadeReadyWhileTheShownWindowIsIdle) {
     EXPECT_LE(AppsPanelProbe::TileTextCount(f.AppsWorkspace()), measured + 1);
 }
 
+TEST_F(MainFrameTest, ClearingASearchDropsTheNameImagesOfTilesNoPageHolds) {
+    // Omega ranks after more names than a screen holds, in a category never shown: once its
+    // search is cleared, neither a page nor the first letter's screen needs its image.
+    const int64_t other = AddCategory("Other");
+    AddApp("Alpha", MakeFile("alpha.exe"), 1);
+    for (int i = 0; i < 150; ++i)
+        AddApp("Beta " + std::to_string(i), MakeFile("b" + std::to_string(i) + ".exe"), other);
+    AddApp("Omega", MakeFile("omega.exe"), other);
+    MainFrame& f = Open();
+    guitest::CaptureClient(MainFrameProbe::ShownPage(f));
+    for (int i = 0; i < 200 && wxTheApp->ProcessIdle(); ++i) {
+    }
+    const size_t before = AppsPanelProbe::TileImageCount(f.AppsWorkspace());
+    ASSERT_GT(before, 1u);
+
+    MainFrameProbe::Search(f)->SetValue("omega");
+    ASSERT_EQ(Names(MainFrameProbe::ShownTiles(f)), (std::vector<std::string>{"Omega"}));
+    guitest::CaptureClient(MainFrameProbe::ShownPage(f));
+    EXPECT_EQ(AppsPanelProbe::TileImageCount(f.AppsWorkspace()), before + 1);
+    MainFrameProbe::Search(f)->SetValue("");
+    EXPECT_EQ(AppsPanelProbe::TileImageCount(f.AppsWorkspace()), before);
+}
+
 TEST_F(MainFrameTest, SearchShowsOneRankedPageAndClearingItReturnsWithoutRefilling) {
     const int64_t tools = AddCategory("Tools");
     AddApp("Alpha", MakeFile("alpha.exe"), 1);

@@ -258,6 +258,29 @@ TEST_F(MainFrameTest, ExitClosesForGoodAndReleasesTheHotkeys) {
     EXPECT_EQ(Setting("last_workspace"), "apps");
 }
 
+TEST_F(MainFrameTest, TheShutDownHandlerComesAfterAllThatShowsAndBeforeTheAppsPageIsFreed) {
+    AddApp("Editor", MakeFile("editor.exe"), 1, Hotkey{3, 'E'});
+    MainFrame& f = Open();
+    ASSERT_FALSE(fake_platform::GlobalHotkeys().registered.empty());
+    wxWeakRef<wxWindow> appsPage(&f.AppsWorkspace());
+    int calls = 0;
+    bool appsPageAlive = false;
+    bool hotkeysReleased = false;
+    std::string savedWorkspace;
+    f.SetOnShutDown([&] {
+        ++calls;
+        appsPageAlive = appsPage.get() != nullptr;
+        hotkeysReleased = fake_platform::GlobalHotkeys().registered.empty();
+        savedWorkspace = Setting("last_workspace");
+    });
+    Close();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(appsPageAlive);
+    EXPECT_TRUE(hotkeysReleased);
+    EXPECT_EQ(savedWorkspace, "apps");
+    EXPECT_FALSE(appsPage);  // a handler that returns leaves the usual destruction to go on
+}
+
 TEST_F(MainFrameTest, KeysAndTheExitGoToTheWorkspacesRows) {
     MainFrame& f = Open();
     int offered = 0;

@@ -52,6 +52,7 @@ struct AppsPanelProbe {
     static const std::vector<TileCanvas*>& CategoryPages(const AppsPanel& p) { return p.categoryPages; }
     static TileCanvas* SearchPage(const AppsPanel& p) { return p.searchPage; }
     static size_t TileTextCount(const AppsPanel& p) { return p.tileTexts.Count(); }
+    static size_t TileImageCount(const AppsPanel& p) { return p.tileTexts.ImageCount(); }
     // The page on screen.
     static TileCanvas* ShownPage(const AppsPanel& p) { return p.CurrentPage(); }
     // The entries of the shown page's tiles, in page order.

@@ -212,6 +212,35 @@ TEST_F(NotesPanelTest, VersionRowTextsStayClearOfTheAccentBar) {
 
 // A save while a search is shown lists the saved note by what it holds now, though the query
 // stayed the same.
+TEST_F(NotesPanelTest, TheSearchGetsReadyWhileTheShownPageIsIdleAndNotWhileHidden) {
+    Add("Alpha", "a");
+    Add("Beta", "会议");
+    page = new NotesPanel(frame, notes);
+    frame->GetSizer()->Add(page, 1, wxEXPAND);
+    frame->Layout();
+    for (int i = 0; i < 5; ++i) wxTheApp->ProcessIdle();
+    EXPECT_FALSE(page->ListPane()->SearchPrepared());
+    frame->Show();
+    const auto prepared = [&] {
+        return guitest::PumpUntil([&] {
+            wxTheApp->ProcessIdle();
+            return page->ListPane()->SearchPrepared();
+        });
+    };
+    EXPECT_TRUE(prepared());
+    // A saved note's text is read again.
+    page->Editor()->TitleField()->SetValue(U("会"));
+    ASSERT_TRUE(page->SaveNote());
+    EXPECT_FALSE(page->ListPane()->SearchPrepared());
+    EXPECT_TRUE(prepared());
+    page->ToggleList();
+    page->ListPane()->SearchField()->SetValue(U("会"));
+    std::vector<std::string> titles;
+    for (size_t i = 0; i < page->ListPane()->List()->GetItemCount(); ++i)
+        titles.push_back(page->ListPane()->List()->RowNote(i).title);
+    EXPECT_EQ(titles, (std::vector<std::string>{"会", "Beta"}));
+}
+
 TEST_F(NotesPanelTest, SaveDuringASearchListsTheNoteByItsNewText) {
     Add("Alpha", "a");
     const int64_t beta = Add("Beta", "b");

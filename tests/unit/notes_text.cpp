@@ -124,10 +124,51 @@ TEST(NotesText, FilterMatchesTitleContentOrTagsIgnoringAsciiCase) {
         {"牛", {"购物"}},
         {"缺失", {}},
     };
+    std::vector<NoteSearchText> indexed = MakeSearchTexts(notes);
+    for (NoteSearchText& text : indexed) IndexSearchText(text);
     for (const Case& c : cases) {
         std::vector<std::string> titles;
         for (size_t i : MatchingNotes(MakeSearchTexts(notes), U(c.query))) titles.push_back(notes[i].title);
         EXPECT_EQ(titles, c.titles) << c.query;
+        titles.clear();
+        for (size_t i : MatchingNotes(indexed, U(c.query))) titles.push_back(notes[i].title);
+        EXPECT_EQ(titles, c.titles) << c.query << " (indexed)";
+    }
+}
+
+// The characters a note holds, as the index keeps them: each once, wherever they stand. A text
+// with bytes that are not UTF-8 is found by the index exactly where it is found without it.
+TEST(NotesText, IndexedTextsKnowTheirCharacters) {
+    struct Case {
+        const char* name;
+        const char* content;
+        const char* query;
+        bool found;
+    };
+    const Case cases[] = {
+        {"ascii", "Plan b", "b", true},
+        {"ascii absent", "plan", "x", false},
+        {"ascii case", "PLAN", "l", true},
+        {"cjk", "会议会议", "议", true},
+        {"cjk absent", "会议", "周", false},
+        {"two bytes", "café", "é", true},
+        {"outside the basic plane", "note 😀", "😀", true},
+        {"every character held, not in a row", "议 会", "会议", false},
+        {"several characters in a row", "开会议程", "会议", true},
+    };
+    const auto matches = [](const std::string& content, const char* query, bool indexed) {
+        NoteSearchText text = MakeSearchText(MakeNote("", content, ""));
+        if (indexed) IndexSearchText(text);
+        return MatchesSearch(text, U(query));
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(matches(c.content, c.query, false), c.found) << c.name;
+        EXPECT_EQ(matches(c.content, c.query, true), c.found) << c.name << " (indexed)";
+    }
+    for (const char* broken : {"a\xE4会", "\x80周", "会\xFF", "\xC3"}) {
+        for (const char* query : {"会", "周", "a", "\xC3"}) {
+            EXPECT_EQ(matches(broken, query, true), matches(broken, query, false)) << broken << " / " << query;
+        }
     }
 }
 

@@ -59,6 +59,18 @@ AppTileText& AppTileTextCache::Texts(wxDC& dc, const AppEntry& entry, int tileSi
     return texts;
 }
 
+void AppTileTextCache::DropImagesExcept(const std::unordered_set<const AppEntry*>& kept) {
+    for (auto& [key, text] : texts) {
+        if (kept.count(key.entry) == 0) text.nameImages[0] = text.nameImages[1] = wxBitmap();
+    }
+}
+
+size_t AppTileTextCache::ImageCount() const {
+    return static_cast<size_t>(std::count_if(texts.begin(), texts.end(), [](const auto& item) {
+        return item.second.nameImages[0].IsOk() || item.second.nameImages[1].IsOk();
+    }));
+}
+
 AppTileCardLook CardLookOf(const AppTileLook& look) {
     if (look.focused) return AppTileCardLook::Focused;
     return look.hovered ? AppTileCardLook::Hovered : AppTileCardLook::Normal;

@@ -9,6 +9,7 @@
 #include <map>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <wx/bitmap.h>
 #include <wx/font.h>
@@ -78,6 +79,11 @@ public:
                        const DipFn& dip);
     void Clear() { texts.clear(); }
     size_t Count() const { return texts.size(); }
+    // Drops the name images (most of a tile's memory) of every entry but those kept; the measured
+    // texts stay, and a tile shown again makes its images at its paint.
+    void DropImagesExcept(const std::unordered_set<const AppEntry*>& kept);
+    // The entries that hold a name image.
+    size_t ImageCount() const;
 
 private:
     struct Key {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_set>
 #include <utility>
 
 #include <wx/filefn.h>
@@ -49,6 +50,7 @@ AppsPanel::AppsPanel(wxWindow* parent, AppRepository& appRepository, CategoryRep
             }),
       tileSize(options.tileSize),
       doubleClickLaunch(options.doubleClickLaunch) {
+    if (options.readAppsAhead) catalog.ReadAppsAhead(appRepository);
     catalog.SelectCategory(options.categoryId);
     BuildControls();
 }
@@ -108,10 +110,10 @@ bool AppsPanel::PrepareSearchStep() {
         categoryBook->AddPage(searchPage, U("搜索结果"), false);
         return true;
     }
-    // A first letter shows the best ranked apps that hold it: a few screens of them are ready.
+    // A first letter shows the best ranked apps that hold it: a screen of them is ready.
     const AppPage& ranked = catalog.RankedApps();
     const TileRange view = shown->VisibleTiles();
-    const size_t wanted = std::min(ranked.size(), static_cast<size_t>(std::max(view.end - view.first, 1)) * 2);
+    const size_t wanted = std::min(ranked.size(), static_cast<size_t>(std::max(view.end - view.first, 1)));
     if (searchPreparedUpTo >= wanted) return false;
     const size_t end = std::min(wanted, searchPreparedUpTo + 16);
     shown->PrepareTiles(AppPage(ranked.begin() + static_cast<std::ptrdiff_t>(searchPreparedUpTo),
@@ -202,6 +204,20 @@ void AppsPanel::LoadApps() {
     });
 }
 
+void AppsPanel::DropUnshownTileImages() {
+    std::unordered_set<const AppEntry*> kept;
+    for (size_t i = 0; i < categoryPages.size() && i < catalog.PageApps().size(); ++i) {
+        if (categoryPages[i] && pageFilledAt[i] == appsGeneration)
+            kept.insert(catalog.PageApps()[i].begin(), catalog.PageApps()[i].end());
+    }
+    if (catalog.Ranked()) {
+        const AppPage& ranked = catalog.RankedApps();
+        kept.insert(ranked.begin(),
+                    ranked.begin() + static_cast<std::ptrdiff_t>(std::min(searchPreparedUpTo, ranked.size())));
+    }
+    tileTexts.DropImagesExcept(kept);
+}
+
 void AppsPanel::ShowMissingMarks() {
     for (TileCanvas* page : categoryPages) {
         if (page) page->MissingMarksChanged();
@@ -245,6 +261,7 @@ void AppsPanel::RebuildPages() {
     }
     if (freeze) categoryBook->Thaw();
     rebuildingPages = false;
+    if (searchedBefore && !catalog.Searching()) DropUnshownTileImages();
 
     if (focusWasInSearch && !searchBox->HasFocusInside()) {
         const long insertion = searchCtrl->GetInsertionPoint();

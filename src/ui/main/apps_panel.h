@@ -51,6 +51,9 @@ public:
         int tileSize = 64;
         bool doubleClickLaunch = true;
         int64_t categoryId = 0;
+        // The first LoadApps takes the apps read from the panel's construction on, on another
+        // thread: for an owner that changes none of them before it.
+        bool readAppsAhead = false;
     };
 
     AppsPanel(wxWindow* parent, AppRepository& appRepository, CategoryRepository& categoryRepository,
@@ -108,6 +111,9 @@ private:
     // paint: the ranking, the results page, then the icons and texts of the best ranked apps, a
     // few at a time. True while steps are left.
     bool PrepareSearchStep();
+    // Once a search has ended: the name images of the tiles that no page holds go, but for the
+    // first screen of the ranking, which the next search's first letter shows.
+    void DropUnshownTileImages();
     // The tiles' missing-target marks, once the check of the last load has answered.
     void ShowMissingMarks();
     void FocusFirstTile();

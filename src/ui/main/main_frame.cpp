@@ -3,6 +3,7 @@
 #include "ui/main/main_frame.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <wx/app.h>
 #include <wx/dialog.h>
@@ -176,6 +177,12 @@ MainFrame::~MainFrame() {
     platform::SetGlobalHotkeyHandler({});
     // The members go in reverse order: the hidden-window manager, the tray icon (unless the
     // close already released it), the hotkeys; the engine went above.
+    if (!onShutDown) return;
+    hiddenWindows.reset();
+    ReleaseTrayIcon();
+    hotkeys.reset();
+    std::exchange(onShutDown, {})();
+    DestroyWorkspacePages(false);  // the handler returned after all: the apps page goes as usual
 }
 
 void MainFrame::BuildUi() {

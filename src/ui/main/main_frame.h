@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +74,11 @@ public:
     void ShowStartupWarning();
     // What the tray icon, App and the automation actions call.
     const WindowCommands& Commands() const { return commands; }
+    // Called at the end of the destructor's own steps (state saved, foreign windows shown again,
+    // the pages that ask or act at exit gone, hotkeys and tray icon released) in place of freeing
+    // the apps page and the windows: the owner of a real exit ends the process there, leaving that
+    // memory to the system.
+    void SetOnShutDown(std::function<void()> handler) { onShutDown = std::move(handler); }
 
     // Workspaces, window state and settings (main_frame_workspace.cpp).
     void SwitchWorkspace(WorkspacePage page, bool show);
@@ -158,4 +164,5 @@ private:
     // Gives a window its activation and focus back after each dialog (the workspace's main control
     // when its focused one is gone).
     std::unique_ptr<DialogFocusReturn> dialogFocus;
+    std::function<void()> onShutDown;
 };

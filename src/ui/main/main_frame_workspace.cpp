@@ -38,6 +38,7 @@ std::vector<Workspace> MainFrame::MakeWorkspaces() {
         options.tileSize = settings.LoadTileSize();
         options.doubleClickLaunch = settings.LoadLaunchMode();
         options.categoryId = settings.LoadLastCategoryId();
+        options.readAppsAhead = true;  // the constructor loads them, before anything can change them
         AppsPanel::Host host;
         host.checkAppHotkey = [this](const Hotkey& hotkey, int64_t appId) {
             return hotkeys->CheckAppHotkey(hotkey, appId);
@@ -96,6 +97,9 @@ bool MainFrame::EnsureWorkspacePage(Workspace& workspace) {
 void MainFrame::DestroyWorkspacePages(bool usingEngine) {
     for (Workspace& w : workspaces) {
         if (!w.page || w.usesEngine != usingEngine) continue;
+        // The apps page holds only memory (the apps, their images and caches), which the process
+        // about to end leaves to the system.
+        if (onShutDown && w.page == appsPanel) continue;
         if (workspaceBook) {
             const int index = workspaceBook->FindPage(w.page);
             if (index != wxNOT_FOUND) workspaceBook->RemovePage(index);

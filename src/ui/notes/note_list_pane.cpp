@@ -86,7 +86,21 @@ wxString NoteListPane::EmptyListText() const {
 void NoteListPane::SetNotes(std::vector<Note> notes) {
     allNotes = std::move(notes);
     searchTexts = MakeSearchTexts(allNotes);
+    indexedUpTo = 0;
     search.Forget();
+}
+
+bool NoteListPane::PrepareSearchStep() {
+    // A step reads about a quarter of a megabyte, so that a key pressed meanwhile waits little.
+    constexpr size_t kBytesPerStep = 256 * 1024;
+    size_t bytes = 0;
+    for (; indexedUpTo < searchTexts.size() && bytes < kBytesPerStep; ++indexedUpTo) {
+        NoteSearchText& text = searchTexts[indexedUpTo];
+        if (text.indexed) continue;
+        IndexSearchText(text);
+        bytes += text.title.size() + text.content.size() + text.tags.size();
+    }
+    return indexedUpTo < searchTexts.size();
 }
 
 void NoteListPane::PlaceNote(const Note& note) {
@@ -100,6 +114,7 @@ void NoteListPane::PlaceNote(const Note& note) {
     at = std::lower_bound(allNotes.begin(), allNotes.end(), note, NoteRepository::ListedBefore);
     searchTexts.insert(searchTexts.begin() + (at - allNotes.begin()), MakeSearchText(note));
     allNotes.insert(at, note);
+    indexedUpTo = 0;  // the note's text is indexed again in the next idle steps
     search.Forget();
 }
 
@@ -119,6 +134,7 @@ void NoteListPane::ShowSavedNote(const Note& note) {
     // drawn again; the kept matches of earlier queries may no longer hold for its new text.
     searchTexts[static_cast<size_t>(at - allNotes.begin())] = std::move(text);
     *at = note;
+    indexedUpTo = 0;
     search.Forget();
     listBox->RefreshRow(static_cast<size_t>(row));
     SelectRow(note.id);

@@ -51,6 +51,10 @@ public:
     void ClearSearch();
     const std::vector<Note>& Notes() const { return allNotes; }
     const Note* FindNote(int64_t id) const;
+    // One step of getting the search ready, for the page to take while the program is idle: the
+    // next notes' characters are indexed. True while steps are left.
+    bool PrepareSearchStep();
+    bool SearchPrepared() const { return indexedUpTo >= searchTexts.size(); }
 
     // What the pane shows, for the page and tests.
     wxSearchCtrl* SearchField() const { return searchCtrl; }
@@ -71,6 +75,7 @@ private:
     std::vector<Note> allNotes;
     std::vector<NoteSearchText> searchTexts;  // one per entry of allNotes
     NoteSearch search;
+    size_t indexedUpTo = 0;  // the search texts before it are indexed
     bool suppressEvents = false;
 
     NoteListBox* listBox = nullptr;

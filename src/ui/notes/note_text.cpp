@@ -100,7 +100,11 @@ wxString ShownText(const std::string& text, bool* exact) {
 }
 
 NoteSearchText MakeSearchText(const Note& note) {
-    return {LowerText(note.title), LowerText(note.content), LowerText(note.tags)};
+    NoteSearchText text;
+    text.title = LowerText(note.title);
+    text.content = LowerText(note.content);
+    text.tags = LowerText(note.tags);
+    return text;
 }
 
 std::vector<NoteSearchText> MakeSearchTexts(const std::vector<Note>& notes) {
@@ -108,6 +112,94 @@ std::vector<NoteSearchText> MakeSearchTexts(const std::vector<Note>& notes) {
     texts.reserve(notes.size());
     for (const Note& note : notes) texts.push_back(MakeSearchText(note));
     return texts;
+}
+
+namespace {
+
+// Calls each(cp) for the code point of every UTF-8 sequence in text; bytes that start none are
+// passed over (a query, which is valid UTF-8, cannot match there). False when there were some.
+template <typename Each>
+bool ForEachCodePoint(const std::string& text, Each each) {
+    bool valid = true;
+    const size_t n = text.size();
+    for (size_t i = 0; i < n;) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            each(static_cast<char32_t>(c));
+            ++i;
+            continue;
+        }
+        char32_t cp = 0;
+        const size_t length = DecodeUtf8(text, i, cp);
+        if (length == 0) {
+            valid = false;
+            ++i;
+            continue;
+        }
+        each(cp);
+        i += length;
+    }
+    return valid;
+}
+
+bool HoldsCharacter(const NoteSearchText& text, char32_t cp) {
+    if (cp < 0x80) return (text.ascii[cp >> 6] >> (cp & 63)) & 1;
+    return std::binary_search(text.otherChars.begin(), text.otherChars.end(), cp);
+}
+
+}  // namespace
+
+void IndexSearchText(NoteSearchText& text) {
+    text.ascii[0] = text.ascii[1] = 0;
+    text.otherChars.clear();
+    // Which characters of the basic plane were met, so that each is kept once; cleared again
+    // below, bit by bit.
+    static std::vector<uint64_t> met(0x10000 / 64);
+    const auto add = [&](char32_t cp) {
+        if (cp >= 0x10000) {
+            text.otherChars.push_back(cp);
+        } else if (!((met[cp >> 6] >> (cp & 63)) & 1)) {
+            met[cp >> 6] |= uint64_t{1} << (cp & 63);
+            text.otherChars.push_back(cp);
+        }
+    };
+    for (const std::string* part : {&text.title, &text.content, &text.tags}) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(part->data());
+        const size_t n = part->size();
+        for (size_t i = 0; i < n;) {
+            const unsigned c = bytes[i];
+            if (c < 0x80) {
+                text.ascii[c >> 6] |= uint64_t{1} << (c & 63);
+                ++i;
+                continue;
+            }
+            // Most characters of a note that is not ASCII take three bytes (CJK); they are
+            // decoded here, the rest (and anything that is not UTF-8) by DecodeUtf8.
+            if ((c & 0xF0) == 0xE0 && i + 2 < n && (bytes[i + 1] & 0xC0) == 0x80 && (bytes[i + 2] & 0xC0) == 0x80) {
+                const char32_t cp = ((c & 0x0F) << 12) | ((bytes[i + 1] & 0x3F) << 6) | (bytes[i + 2] & 0x3F);
+                if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) {
+                    add(cp);
+                    i += 3;
+                    continue;
+                }
+            }
+            char32_t cp = 0;
+            const size_t length = DecodeUtf8(*part, i, cp);
+            if (length == 0) {
+                ++i;
+                continue;
+            }
+            add(cp);
+            i += length;
+        }
+    }
+    for (char32_t cp : text.otherChars) {
+        if (cp < 0x10000) met[cp >> 6] &= ~(uint64_t{1} << (cp & 63));
+    }
+    std::sort(text.otherChars.begin(), text.otherChars.end());
+    text.otherChars.erase(std::unique(text.otherChars.begin(), text.otherChars.end()), text.otherChars.end());
+    text.otherChars.shrink_to_fit();
+    text.indexed = true;
 }
 
 namespace {
@@ -120,6 +212,16 @@ std::string SearchQuery(const wxString& searchText) {
 }
 
 bool NoteHas(const NoteSearchText& text, const std::string& query) {
+    if (text.indexed) {
+        bool holdsAll = true;
+        size_t characters = 0;
+        const bool valid = ForEachCodePoint(query, [&](char32_t cp) {
+            ++characters;
+            if (holdsAll && !HoldsCharacter(text, cp)) holdsAll = false;
+        });
+        if (!holdsAll) return false;
+        if (valid && characters == 1) return true;
+    }
     // UTF-8 sequences cannot start inside one another, so bytes match where characters match.
     const auto has = [&](const std::string& in) { return in.find(query) != std::string::npos; };
     return has(text.title) || has(text.content) || has(text.tags);

@@ -27,13 +27,20 @@ wxString ShownText(const std::string& text, bool* exact = nullptr);
 bool ShowsExactly(const std::string& text);
 
 // The lower-cased texts a search looks in, made once when the notes are loaded so that a
-// keystroke doesn't convert and lower-case every note again.
+// keystroke doesn't convert and lower-case every note again. Once indexed (while the program is
+// idle), they also know which characters they hold: a query with a character that a note lacks
+// skips it unread, and a one-character query (the first of every search) reads none of them.
 struct NoteSearchText {
     std::string title;
     std::string content;
     std::string tags;
+    bool indexed = false;
+    uint64_t ascii[2] = {0, 0};        // one bit per ASCII character held
+    std::vector<char32_t> otherChars;  // the others, sorted, each once
 };
 NoteSearchText MakeSearchText(const Note& note);
+// Fills in which characters text holds.
+void IndexSearchText(NoteSearchText& text);
 std::vector<NoteSearchText> MakeSearchTexts(const std::vector<Note>& notes);
 // Whether MatchingNotes keeps the note of text for the search text.
 bool MatchesSearch(const NoteSearchText& text, const wxString& searchText);

@@ -65,6 +65,11 @@ NotesPanel::NotesPanel(wxWindow* parent, NoteRepository& repo)
     LoadNotes(0);
     CollapseList();
     NewNote();
+    // Once the page shows, its search gets ready while the program is idle; nothing while hidden.
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        if (IsShownOnScreen() && listPane->PrepareSearchStep()) event.RequestMore();
+        event.Skip();
+    });
 }
 
 NotesPanel::~NotesPanel() = default;
