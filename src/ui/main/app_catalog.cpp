@@ -34,7 +34,7 @@ Status AppCatalog::LoadApps(AppRepository& repository) {
     for (const int64_t id : missingTargetIds) {
         if (const AppEntry* e = FindApp(id)) markedTargets.emplace(id, e->target);
     }
-    Result<std::vector<AppEntry>> listed = appsReadAhead.valid() ? appsReadAhead.get() : repository.List();
+    Result<std::vector<AppEntry>> listed = repository.List();
     Status status;
     if (listed) {
         apps = std::move(listed).Value();
@@ -52,11 +52,6 @@ Status AppCatalog::LoadApps(AppRepository& repository) {
         if (marked != markedTargets.end() && marked->second == e.target) missingTargetIds.insert(e.id);
     }
     return status;
-}
-
-void AppCatalog::ReadAppsAhead(AppRepository& repository) {
-    // Where no thread can be started, the read runs when LoadApps asks for it.
-    appsReadAhead = std::async(std::launch::async | std::launch::deferred, [&repository] { return repository.List(); });
 }
 
 std::vector<TargetToCheck> AppCatalog::TargetsToCheck() const {

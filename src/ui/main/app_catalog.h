@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <future>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -40,10 +39,6 @@ public:
     // keeps its mark while its target stays the same, until SetMissingTargets gives the answer
     // for this load.
     Status LoadApps(AppRepository& apps);
-    // Starts reading the apps on another thread (the connection is serialized), for the next
-    // LoadApps to take as they were read: nothing may change them in between. Lets the window
-    // be built and shown while a long list is read.
-    void ReadAppsAhead(AppRepository& apps);
     // Counts the loads, so that an answer can say which load it belongs to.
     uint64_t LoadNumber() const { return loadNumber; }
     // Every app's target, to look for away from the window.
@@ -91,7 +86,6 @@ public:
 private:
     std::vector<Category> categories;
     std::vector<AppEntry> apps;
-    std::future<Result<std::vector<AppEntry>>> appsReadAhead;
     std::unordered_set<int64_t> missingTargetIds;
     std::unordered_set<int64_t> launchFoundMissing;  // by launches since the last load
     std::vector<AppPage> pageApps;

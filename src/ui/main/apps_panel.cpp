@@ -50,7 +50,6 @@ AppsPanel::AppsPanel(wxWindow* parent, AppRepository& appRepository, CategoryRep
             }),
       tileSize(options.tileSize),
       doubleClickLaunch(options.doubleClickLaunch) {
-    if (options.readAppsAhead) catalog.ReadAppsAhead(appRepository);
     catalog.SelectCategory(options.categoryId);
     BuildControls();
 }

@@ -51,9 +51,6 @@ public:
         int tileSize = 64;
         bool doubleClickLaunch = true;
         int64_t categoryId = 0;
-        // The first LoadApps takes the apps read from the panel's construction on, on another
-        // thread: for an owner that changes none of them before it.
-        bool readAppsAhead = false;
     };
 
     AppsPanel(wxWindow* parent, AppRepository& appRepository, CategoryRepository& categoryRepository,

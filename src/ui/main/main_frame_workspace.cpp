@@ -38,7 +38,6 @@ std::vector<Workspace> MainFrame::MakeWorkspaces() {
         options.tileSize = settings.LoadTileSize();
         options.doubleClickLaunch = settings.LoadLaunchMode();
         options.categoryId = settings.LoadLastCategoryId();
-        options.readAppsAhead = true;  // the constructor loads them, before anything can change them
         AppsPanel::Host host;
         host.checkAppHotkey = [this](const Hotkey& hotkey, int64_t appId) {
             return hotkeys->CheckAppHotkey(hotkey, appId);
