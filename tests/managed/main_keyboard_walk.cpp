@@ -30,6 +30,7 @@
 #include "ui/automation/rule_editor_dialog.h"
 #include "ui/automation/rule_history_dialog.h"
 #include "ui/automation/rule_import_dialog.h"
+#include "ui/kit/hotkey_ctrl.h"
 #include "ui/main/app_batch_dialog.h"
 #include "ui/main/app_dialog.h"
 #include "ui/main/apps_panel.h"
@@ -379,5 +380,45 @@ TEST_F(ManagedKeyboard, TheMenuKeyAndShiftF10OpenTheMenusOfARightClickOnce) {
             EXPECT_EQ(watch.opened, 1);
             EXPECT_EQ(watch.first, wxString::FromUTF8(c.first));
         }
+    }
+}
+
+// The hotkey fields are read-only text, and still Tab stops: Tab from the control before one
+// reaches it (in the settings dialog and the app dialog).
+TEST_F(ManagedKeyboard, TabReachesEveryHotkeyField) {
+    MainFrame& f = Open();
+    const auto reachByTab = [](wxDialog& dialog) {
+        std::vector<HotkeyCtrl*> fields;
+        std::function<void(wxWindow*)> collect = [&](wxWindow* parent) {
+            for (wxWindow* child : parent->GetChildren()) {
+                if (auto* field = dynamic_cast<HotkeyCtrl*>(child); field && field->IsShownOnScreen()) {
+                    fields.push_back(field);
+                }
+                collect(child);
+            }
+        };
+        collect(&dialog);
+        ASSERT_FALSE(fields.empty());
+        for (HotkeyCtrl* field : fields) {
+            ASSERT_TRUE(Activate(dialog, *field));
+            ASSERT_TRUE(PressTabUntilTheFocusLeaves(dialog, *field, wxMOD_SHIFT));
+            wxWindow* before = wxWindow::FindFocus();
+            ASSERT_TRUE(PressTabUntilTheFocusLeaves(dialog, *before, wxMOD_NONE));
+            EXPECT_EQ(wxWindow::FindFocus(), field) << "Tab passes the field by";
+        }
+    };
+    {
+        SCOPED_TRACE("settings");
+        WalkNextDialog walk([&](wxDialog& shown) { reachByTab(shown); });
+        f.ShowSettings();
+        EXPECT_TRUE(walk.walked);
+    }
+    {
+        SCOPED_TRACE("app dialog");
+        const AppEntry entry = apps.List().Value().at(0);
+        AppDialog dialog(&f, &entry, categories.List().Value(), 1, {});
+        WalkNextDialog walk([&](wxDialog& shown) { reachByTab(shown); });
+        guitest::ModalGuard guard(dialog, 110000);
+        dialog.ShowModal();
     }
 }
