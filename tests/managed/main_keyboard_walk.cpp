@@ -101,6 +101,19 @@ bool PressTabUntilTheFocusLeaves(wxTopLevelWindow& window, wxWindow& control, in
                                      3000, 15000);
 }
 
+// A corner of the screen that none of the program's windows covers (a disabled one that lay there
+// would never see the pointer come).
+wxPoint PointOffTheWindows() {
+    const wxSize screen = wxGetDisplaySize();
+    for (const wxPoint corner : {wxPoint(screen.x - 2, screen.y - 2), wxPoint(1, screen.y - 2),
+                                 wxPoint(screen.x - 2, 1), wxPoint(1, 1)}) {
+        bool covered = false;
+        for (const wxWindow* top : wxTopLevelWindows) covered = covered || (top->IsShown() && top->GetScreenRect().Contains(corner));
+        if (!covered) return corner;
+    }
+    return wxPoint(screen.x - 2, screen.y - 2);
+}
+
 // Walks every drawn control of window that takes the focus: its look with the focus differs from
 // its look without, and Tab and Shift+Tab each move the focus on to another control.
 void WalkDrawnControls(wxTopLevelWindow& window, const std::string& where) {
@@ -108,7 +121,7 @@ void WalkDrawnControls(wxTopLevelWindow& window, const std::string& where) {
     ASSERT_TRUE(guitest::BringToTop(window));
     ASSERT_TRUE(guitest::PumpQueued(window));
     guitest::RealMouse mouse;
-    ASSERT_TRUE(mouse.MoveTo(wxPoint(0, 0)));  // off the windows: no hover look in the pictures
+    ASSERT_TRUE(mouse.MoveTo(PointOffTheWindows()));  // no hover look in the pictures
     std::vector<wxWindow*> controls;
     CollectDrawn(&window, controls);
     for (wxWindow* control : controls) {
@@ -368,7 +381,7 @@ TEST_F(ManagedKeyboard, TheMenuKeyAndShiftF10OpenTheMenusOfARightClickOnce) {
         };
         for (const auto& input : inputs) {
             SCOPED_TRACE(std::string(c.name) + ", " + input.name);
-            ASSERT_TRUE(mouse.MoveTo(input.name == std::string("right click") ? c.clickAt() : wxPoint(0, 0)));
+            ASSERT_TRUE(mouse.MoveTo(input.name == std::string("right click") ? c.clickAt() : PointOffTheWindows()));
             if (c.control == page) page->FocusTile(1);
             ASSERT_TRUE(Activate(f, *c.control));
             MenuWatch watch;
