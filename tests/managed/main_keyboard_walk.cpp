@@ -105,10 +105,11 @@ bool PressTabUntilTheFocusLeaves(wxTopLevelWindow& window, wxWindow& control, in
 // would never see the pointer come).
 wxPoint PointOffTheWindows() {
     const wxSize screen = wxGetDisplaySize();
-    for (const wxPoint corner : {wxPoint(screen.x - 2, screen.y - 2), wxPoint(1, screen.y - 2),
-                                 wxPoint(screen.x - 2, 1), wxPoint(1, 1)}) {
+    for (const wxPoint corner :
+         {wxPoint(screen.x - 2, screen.y - 2), wxPoint(1, screen.y - 2), wxPoint(screen.x - 2, 1), wxPoint(1, 1)}) {
         bool covered = false;
-        for (const wxWindow* top : wxTopLevelWindows) covered = covered || (top->IsShown() && top->GetScreenRect().Contains(corner));
+        for (const wxWindow* top : wxTopLevelWindows)
+            covered = covered || (top->IsShown() && top->GetScreenRect().Contains(corner));
         if (!covered) return corner;
     }
     return wxPoint(screen.x - 2, screen.y - 2);
