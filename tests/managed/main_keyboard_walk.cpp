@@ -40,6 +40,7 @@
 #include "ui/main/tile_canvas.h"
 #include "ui/notes/note_dialogs.h"
 #include "ui/notes/notes_panel.h"
+#include "ui/notes/version_list_box.h"
 #include "ui/settings/settings_dialog.h"
 #include "ui/settings/tab_strip.h"
 #include "window_capture.h"
@@ -247,6 +248,21 @@ protected:
             EXPECT_TRUE(walk.walked);
         } else if (name == "history") {
             NoteHistoryDialog dialog(&f, notes, noteId, "note");
+            // The older version chosen, so that the primary button is enabled and walked too.
+            std::function<VersionListBox*(wxWindow*)> findList = [&](wxWindow* parent) -> VersionListBox* {
+                for (wxWindow* child : parent->GetChildren()) {
+                    if (auto* list = dynamic_cast<VersionListBox*>(child)) return list;
+                    if (VersionListBox* inner = findList(child)) return inner;
+                }
+                return nullptr;
+            };
+            VersionListBox* versions = findList(&dialog);
+            ASSERT_NE(versions, nullptr);
+            versions->SetSelection(1);
+            wxCommandEvent chosen(wxEVT_LISTBOX, versions->GetId());
+            chosen.SetEventObject(versions);
+            chosen.SetInt(1);
+            versions->GetEventHandler()->ProcessEvent(chosen);
             WalkModal(dialog, name);
         } else if (name == "trash") {
             NoteTrashDialog dialog(&f, notes);
