@@ -102,18 +102,18 @@ bool PressTabUntilTheFocusLeaves(wxTopLevelWindow& window, wxWindow& control, in
                                      3000, 15000);
 }
 
-// A corner of the screen that none of the program's windows covers (a disabled one that lay there
-// would never see the pointer come).
+// A top corner of the screen that none of the program's windows covers (a disabled one that lay
+// there would never see the pointer come); not a bottom one, where the taskbar holds the
+// program's tray icon.
 wxPoint PointOffTheWindows() {
     const wxSize screen = wxGetDisplaySize();
-    for (const wxPoint corner :
-         {wxPoint(screen.x - 2, screen.y - 2), wxPoint(1, screen.y - 2), wxPoint(screen.x - 2, 1), wxPoint(1, 1)}) {
+    for (const wxPoint corner : {wxPoint(screen.x - 2, 1), wxPoint(1, 1)}) {
         bool covered = false;
         for (const wxWindow* top : wxTopLevelWindows)
             covered = covered || (top->IsShown() && top->GetScreenRect().Contains(corner));
         if (!covered) return corner;
     }
-    return wxPoint(screen.x - 2, screen.y - 2);
+    return wxPoint(screen.x - 2, 1);
 }
 
 // Walks every drawn control of window that takes the focus: its look with the focus differs from
