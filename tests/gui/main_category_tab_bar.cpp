@@ -22,7 +22,10 @@ protected:
         bar->SetTabs(labels);
         bar->SetOnSelect([this](int i) { calls.push_back("select " + std::to_string(i)); });
         bar->SetOnAdd([this] { calls.push_back("add"); });
-        bar->SetOnContextMenu([this](int i, const wxPoint&) { calls.push_back("menu " + std::to_string(i)); });
+        bar->SetOnContextMenu([this](int i, const wxPoint& at) {
+            calls.push_back("menu " + std::to_string(i));
+            menuPoints.push_back(at);
+        });
         bar->SetOnReorder([this](int from, int to, bool after) {
             calls.push_back("reorder " + std::to_string(from) + " " + std::to_string(to) + (after ? " after" : " before"));
         });
@@ -54,6 +57,7 @@ protected:
     const std::vector<wxString> three = {"Alpha", "Beta", "Gamma"};
     CategoryTabBar* bar = nullptr;
     std::vector<std::string> calls;
+    std::vector<wxPoint> menuPoints;
 };
 
 TEST_F(KitTabBar, WithoutTabsNothingAnswers) {
@@ -197,6 +201,26 @@ TEST_F(KitTabBar, RightClickSelectsFirstThenAsksForTheMenu) {
     SendMouse(bar, wxEVT_RIGHT_UP, Centre(1));
     SendMouse(bar, wxEVT_RIGHT_UP, {450, 19});  // empty space
     EXPECT_EQ(calls, (std::vector<std::string>{"select 1", "menu 1", "menu 1"}));
+}
+
+// The menu key and Shift+F10 come as a context-menu event without a position: the selected tab's
+// menu, just below that tab. The right button's own event (with the pointer's position) asks for
+// nothing, as its release already does.
+TEST_F(KitTabBar, TheMenuKeyAsksForTheSelectedTabsMenuBelowIt) {
+    Make(three);
+    bar->SetSelection(2);
+    const auto contextMenu = [this](const wxPoint& at) {
+        wxContextMenuEvent event(wxEVT_CONTEXT_MENU, bar->GetId(), at);
+        event.SetEventObject(bar);
+        return bar->GetEventHandler()->ProcessEvent(event);
+    };
+    EXPECT_TRUE(contextMenu(bar->ClientToScreen(Centre(1))));
+    EXPECT_TRUE(contextMenu(wxDefaultPosition));
+    ASSERT_EQ(calls, std::vector<std::string>{"menu 2"});
+    const wxPoint at = bar->ScreenToClient(menuPoints.at(0));
+    EXPECT_EQ(at.x, TabSpan(2).first);
+    EXPECT_GE(at.y, 19);
+    EXPECT_LE(at.y, 38);
 }
 
 TEST_F(KitTabBar, TabColoursBySelectionHoverAndDropTarget) {

@@ -57,7 +57,10 @@ protected:
                      wxSize pageSize = wxDefaultSize) {
         AppTile::Callbacks callbacks;
         callbacks.onLaunch = [this](const AppEntry& e) { launches.push_back(e.id); };
-        callbacks.onContextMenu = [this](const AppEntry& e) { menus.push_back(e.id); };
+        callbacks.onContextMenu = [this](const AppEntry& e, const wxPoint& at) {
+            menus.push_back(e.id);
+            menuPoints.push_back(at);
+        };
         if (withDrag) {
             callbacks.drag.begin = [this](const AppEntry& e, const wxPoint&) { steps.push_back("begin " + e.name); };
             callbacks.drag.move = [this](const AppEntry&, const wxPoint& p) {
@@ -94,6 +97,7 @@ protected:
     AppTileTextCache texts;
     std::vector<int64_t> launches;
     std::vector<int64_t> menus;
+    std::vector<wxPoint> menuPoints;  // screen points; wxDefaultPosition at the pointer
     std::vector<std::string> steps;
 };
 
@@ -252,6 +256,28 @@ TEST_F(KitTileCanvas, ContextMenuComesAfterTheMouseEventForTheTileUnderThePointe
     ASSERT_TRUE(guitest::PumpUntil([&] { return !menus.empty(); }));
     guitest::PumpQueued(*canvas);
     EXPECT_EQ(menus, std::vector<int64_t>{8});
+    EXPECT_EQ(menuPoints, std::vector<wxPoint>{wxDefaultPosition});
+}
+
+// The menu key and Shift+F10 come as a context-menu event without a position: the focused tile's
+// menu opens over that tile. The right button's own one (it has the pointer's position) opens
+// nothing, as its release already does.
+TEST_F(KitTileCanvas, TheMenuKeyOpensTheFocusedTilesMenuOverIt) {
+    TileCanvas* canvas = Make(64, false, false, true, 2, host->FromDIP(wxSize(160, 80)));
+    canvas->FocusTile(1);
+    const auto contextMenu = [canvas](const wxPoint& at) {
+        wxContextMenuEvent event(wxEVT_CONTEXT_MENU, canvas->GetId(), at);
+        event.SetEventObject(canvas);
+        return canvas->GetEventHandler()->ProcessEvent(event);
+    };
+    EXPECT_TRUE(contextMenu(canvas->ClientToScreen(At(canvas, 0, {30, 30}))));
+    EXPECT_TRUE(contextMenu(wxDefaultPosition));
+    EXPECT_TRUE(menus.empty());  // after the event
+    ASSERT_TRUE(guitest::PumpUntil([&] { return !menus.empty(); }));
+    guitest::PumpQueued(*canvas);
+    ASSERT_EQ(menus, std::vector<int64_t>{8});
+    EXPECT_TRUE(canvas->GetScreenRect().Contains(menuPoints.at(0)));
+    EXPECT_EQ(canvas->HitTest(canvas->ScreenToClient(menuPoints.at(0))), 1);
 }
 
 TEST_F(KitTileCanvas, TheTooltipAndCursorFollowTheTileUnderThePointer) {

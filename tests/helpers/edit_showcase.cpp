@@ -2,7 +2,8 @@
 // prompt or the tray menu with automation paused, for looking at them (and taking screenshots) on
 // each build. Not shipped.
 //
-//   edit_showcase tile|app|category|addcategory|tray [--quit-after=MS]
+//   edit_showcase tile|app|category|addcategory|tray|tilekey|categorykey [--quit-after=MS]
+// (tilekey and categorykey: the menu key on the focused tile or the selected tab)
 #include <memory>
 #include <string>
 
@@ -16,11 +17,13 @@
 #include "ui/main/apps_panel.h"
 #include "ui/main/category_tab_bar.h"
 #include "ui/main/main_frame.h"
+#include "ui/main/tile_canvas.h"
 #include "ui/main/tray_icon.h"
 
 // The workspace's tab bar, over which the category menu opens.
 struct AppsPanelProbe {
     static wxWindow* Tabs(const AppsPanel& p) { return p.tabBar; }
+    static wxWindow* Page(const AppsPanel& p) { return p.CurrentPage(); }
 };
 
 namespace {
@@ -87,6 +90,18 @@ private:
         else if (kind == "category") editor.ShowCategoryMenu(AppsPanelProbe::Tabs(frame->AppsWorkspace()));
         else if (kind == "addcategory") editor.AddCategory();
         else if (kind == "tray") ShowTrayMenu();
+        else if (kind == "tilekey") PressMenuKey(AppsPanelProbe::Page(frame->AppsWorkspace()));
+        else if (kind == "categorykey") PressMenuKey(AppsPanelProbe::Tabs(frame->AppsWorkspace()));
+    }
+
+    static void PressMenuKey(wxWindow* control) {
+        control->SetFocus();
+        wxYield();
+#ifdef __WINDOWS__
+        wxUIActionSimulator().Char(WXK_WINDOWS_MENU);
+#else
+        wxUIActionSimulator().Char(WXK_MENU);
+#endif
     }
 
     // The tray icon's own menu, opened over the window: a popup of the notification area is not

@@ -32,6 +32,7 @@ TEST(KitHotkeyCapture, DecisionPerKeyPress) {
         {0, 'A', A::PassOn, {}},
         {0, '5', A::PassOn, {}},
         {0, WXK_TAB, A::PassOn, {}},
+        {wxMOD_SHIFT, WXK_TAB, A::PassOn, {}},                  // moves the focus back
         {0, WXK_RETURN, A::PassOn, {}},
         {16, 'A', A::PassOn, {}},                               // not a modifier bit
     };

@@ -161,7 +161,8 @@ void CardButton::OnPaint(wxPaintEvent&) {
                   colours.text);
     }
 
-    if (HasFocus()) DrawFocusRing(dc, this, rect);
+    // On the accent fill of a primary button an accent ring would not show.
+    if (HasFocus()) DrawFocusRing(dc, this, rect, variant_ == ButtonVariant::Primary ? *wxWHITE : wxNullColour);
 }
 
 void EscapeClicksCardButton(wxDialog& dialog) {

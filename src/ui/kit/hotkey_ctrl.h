@@ -17,6 +17,9 @@ public:
     // Normalises the modifiers; a set key that is not acceptable gives {0, 0}.
     void SetHotkey(const Hotkey& value);
     Hotkey GetHotkey() const { return hotkey; }
+    // A Tab stop, although read-only: the Windows text field takes a read-only one out of the
+    // Tab order, and the keyboard could then never reach the field.
+    bool AcceptsFocusFromKeyboard() const override { return wxTextCtrl::AcceptsFocus(); }
     // Shows the current value; owners that reset hotkey themselves call it afterwards.
     void UpdateText();
     // Told true when a hotkey field gets the focus and false when it loses it or goes, so the

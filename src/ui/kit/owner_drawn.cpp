@@ -22,8 +22,8 @@ void ClearWithParentBackground(wxDC& dc, const wxWindow* window, const wxColour&
     dc.Clear();
 }
 
-void DrawFocusRing(wxDC& dc, const wxWindow* window, const wxRect& rect) {
-    dc.SetPen(wxPen(ThemeAccent, 1, wxPENSTYLE_DOT));
+void DrawFocusRing(wxDC& dc, const wxWindow* window, const wxRect& rect, const wxColour& colour) {
+    dc.SetPen(wxPen(colour.IsOk() ? colour : ThemeAccent, 1, wxPENSTYLE_DOT));
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.DrawRoundedRectangle(wxRect(rect).Deflate(window->FromDIP(3)), window->FromDIP(6));
 }
@@ -32,6 +32,12 @@ bool NavigateOnTab(wxWindow* window, const wxKeyEvent& event) {
     if (event.GetKeyCode() != WXK_TAB || event.ControlDown() || event.AltDown()) return false;
     window->Navigate(event.ShiftDown() ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
     return true;
+}
+
+void BindKeyboardContextMenu(wxWindow* window, std::function<void()> openAtFocus) {
+    window->Bind(wxEVT_CONTEXT_MENU, [open = std::move(openAtFocus)](wxContextMenuEvent& event) {
+        if (event.GetPosition() == wxDefaultPosition) open();  // no position: from the keyboard
+    });
 }
 
 void RepaintOnResize(wxWindow* window) {

@@ -17,13 +17,18 @@ class wxWindow;
 wxColour ParentBackgroundColour(const wxWindow* window, const wxColour& fallback);
 // Fills the whole dc with that colour.
 void ClearWithParentBackground(wxDC& dc, const wxWindow* window, const wxColour& fallback);
-// The keyboard-focus mark inside a control: rect shrunk by 3 DIP, a 1-pixel dotted accent
-// outline with corners of 6 DIP.
-void DrawFocusRing(wxDC& dc, const wxWindow* window, const wxRect& rect);
+// The keyboard-focus mark inside a control: rect shrunk by 3 DIP, a 1-pixel dotted outline with
+// corners of 6 DIP, in the accent colour, or in colour where rect is filled with the accent.
+void DrawFocusRing(wxDC& dc, const wxWindow* window, const wxRect& rect, const wxColour& colour = wxNullColour);
 // A control that wants all keys (wxWANTS_CHARS) gets Tab too, which Windows then no longer moves
 // the focus with: for Tab and Shift+Tab (without Ctrl or Alt) this moves it from window to the
 // next or previous control and returns true; false for any other key.
 bool NavigateOnTab(wxWindow* window, const wxKeyEvent& event);
+// The menu key and Shift+F10 reach a control as the toolkit's context-menu event, which the right
+// button sends too (its press on GTK, a release nobody handled on Windows). Menus open on the
+// right button's release, so this binds the event on window to call openAtFocus for the keys and
+// to do nothing for the mouse: a right click opens one menu.
+void BindKeyboardContextMenu(wxWindow* window, std::function<void()> openAtFocus);
 // Repaints all of the window after a size change; Windows would repaint only the new strip and
 // leave stale rounded edges behind.
 void RepaintOnResize(wxWindow* window);

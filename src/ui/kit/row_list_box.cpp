@@ -36,6 +36,14 @@ RowListBox::RowListBox(wxWindow* parent)
     SetCursor(wxCursor(wxCURSOR_HAND));
     Bind(wxEVT_MOTION, &RowListBox::OnMouseMove, this);
     Bind(wxEVT_LEAVE_WINDOW, &RowListBox::OnMouseLeave, this);
+    // The toolkit repaints the chosen row when the focus comes and goes; without one, the first
+    // row carries the focus mark.
+    auto focusChanged = [this](wxFocusEvent& event) {
+        if (GetSelection() == wxNOT_FOUND && GetItemCount() > 0) RefreshRow(0);
+        event.Skip();
+    };
+    Bind(wxEVT_SET_FOCUS, focusChanged);
+    Bind(wxEVT_KILL_FOCUS, focusChanged);
 }
 
 RowListBox::~RowListBox() = default;
@@ -45,14 +53,22 @@ void RowListBox::OnDrawBackground(wxDC& dc, const wxRect& rect, size_t n) const 
     dc.SetBrush(wxBrush(ThemeSurface));
     dc.DrawRectangle(rect);
     const bool selected = IsSelected(n);
-    if (!selected && static_cast<int>(n) != hoverRow_) return;
     const DipFn dip = [this](int d) { return FromDIP(d); };
     const wxRect inner = RowHighlightRect(rect, dip);
-    dc.SetBrush(wxBrush(selected ? ThemeAccentSoft : ThemeHover));
-    dc.DrawRoundedRectangle(inner, FromDIP(6));
-    if (!selected) return;
-    dc.SetBrush(wxBrush(ThemeAccent));
-    dc.DrawRoundedRectangle(RowAccentBarRect(inner, dip), FromDIP(2));
+    if (selected || static_cast<int>(n) == hoverRow_) {
+        dc.SetBrush(wxBrush(selected ? ThemeAccentSoft : ThemeHover));
+        dc.DrawRoundedRectangle(inner, FromDIP(6));
+    }
+    if (selected) {
+        dc.SetBrush(wxBrush(ThemeAccent));
+        dc.DrawRoundedRectangle(RowAccentBarRect(inner, dip), FromDIP(2));
+    }
+    // The focus mark, in the row's margin: around the chosen row, or the first while none is.
+    if (HasFocus() && (selected || (n == 0 && GetSelection() == wxNOT_FOUND))) {
+        dc.SetPen(wxPen(ThemeAccent, 1, wxPENSTYLE_DOT));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRoundedRectangle(wxRect(inner).Inflate(FromDIP(2)), FromDIP(8));
+    }
 }
 
 void RowListBox::ResetRows(size_t count) {

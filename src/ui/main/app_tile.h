@@ -36,9 +36,12 @@ struct AppTile {
         std::function<void()> cancel;
     };
     using EntryCallback = std::function<void(const AppEntry&)>;
+    // The entry and the screen point its menu opens at; wxDefaultPosition: at the pointer.
+    using MenuCallback = std::function<void(const AppEntry&, const wxPoint&)>;
     struct Callbacks {
         EntryCallback onLaunch;       // an accepted activation: click, double click or Enter
-        EntryCallback onContextMenu;  // right button released on the tile; after the mouse event
+        MenuCallback onContextMenu;   // right button released on the tile, or the menu key on the
+                                      // focused one (at that tile); after the event
         DragHandlers drag;            // all empty where tiles cannot be dragged
     };
 };

@@ -57,6 +57,11 @@ bool Confirm(wxWindow* parent, const wxString& text, const char* caption) {
     return wxMessageBox(text, U(caption), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, parent) == wxYES;
 }
 
+// A screen point as a menu position over owner; wxDefaultPosition stays (at the pointer).
+wxPoint MenuPoint(const wxWindow& owner, const wxPoint& screen) {
+    return screen == wxDefaultPosition ? screen : owner.ScreenToClient(screen);
+}
+
 }  // namespace
 
 AppsEditor::AppsEditor(wxWindow& window, AppCatalog& catalog, IconCache& icons, AppRepository& appRepository,
@@ -186,12 +191,12 @@ void AppsEditor::RunTileMenuCommand(int id, const AppEntry& entry) {
     }
 }
 
-void AppsEditor::ShowTileMenu(const AppEntry& entry) {
+void AppsEditor::ShowTileMenu(const AppEntry& entry, const wxPoint& at) {
     const AppEntry copy = entry;  // the menu's loop may run a reload that drops the caller's entry
     const std::unique_ptr<wxMenu> menu = BuildTileMenu(copy);
     wxWindow* page = host.shownPage();  // the page on screen, whose tile opened the menu
     if (page && !page->IsShownOnScreen()) page = nullptr;
-    RunTileMenuCommand(PopupMenuFrom(page, &window, *menu), copy);
+    RunTileMenuCommand(PopupMenuFrom(page, &window, *menu, MenuPoint(window, at)), copy);
 }
 
 std::unique_ptr<wxMenu> AppsEditor::BuildAppMenu() const {
@@ -239,9 +244,9 @@ void AppsEditor::RunCategoryMenuCommand(int id) {
     }
 }
 
-void AppsEditor::ShowCategoryMenu(wxWindow* control) {
+void AppsEditor::ShowCategoryMenu(wxWindow* control, const wxPoint& at) {
     const std::unique_ptr<wxMenu> menu = BuildCategoryMenu();
-    RunCategoryMenuCommand(PopupMenuFrom(control, &window, *menu));
+    RunCategoryMenuCommand(PopupMenuFrom(control, &window, *menu, MenuPoint(window, at)));
 }
 
 void AppsEditor::AddCategory() {

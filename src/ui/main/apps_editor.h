@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 #include "core/hotkey.h"
@@ -43,11 +44,12 @@ public:
     AppsEditor(wxWindow& window, AppCatalog& catalog, IconCache& icons, AppRepository& appRepository,
                CategoryRepository& categoryRepository, HotkeyManager& hotkeyManager, Host host);
 
-    void ShowTileMenu(const AppEntry& entry);
+    // at: the screen point the menu opens at; wxDefaultPosition at the pointer.
+    void ShowTileMenu(const AppEntry& entry, const wxPoint& at = wxDefaultPosition);
     // Opens beside anchor.
     void ShowAppMenu(wxWindow* anchor);
-    // Opens over control, the tab bar.
-    void ShowCategoryMenu(wxWindow* control);
+    // Opens over control, the tab bar, at as for the tile menu.
+    void ShowCategoryMenu(wxWindow* control, const wxPoint& at = wxDefaultPosition);
     void AddCategory();
     void ReorderCategories(int fromIndex, int toIndex, bool after);
 

@@ -86,7 +86,7 @@ void AppsPanel::BuildControls() {
     searchCtrl->Bind(wxEVT_SEARCH, &AppsPanel::OnSearchEnter, this);
     tabBar->SetOnSelect([this](int index) { OnTabSelected(index); });
     tabBar->SetOnAdd([this] { editor.AddCategory(); });
-    tabBar->SetOnContextMenu([this](int, const wxPoint&) { editor.ShowCategoryMenu(tabBar); });
+    tabBar->SetOnContextMenu([this](int, const wxPoint& at) { editor.ShowCategoryMenu(tabBar, at); });
     tabBar->SetOnReorder([this](int from, int to, bool after) { editor.ReorderCategories(from, to, after); });
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
         if (PrepareSearchStep()) event.RequestMore();
@@ -273,7 +273,7 @@ void AppsPanel::RebuildPages() {
 TileCanvas* AppsPanel::CreatePage(bool draggable, bool shown) {
     AppTile::Callbacks callbacks;
     callbacks.onLaunch = [this](const AppEntry& e) { LaunchEntry(e); };
-    callbacks.onContextMenu = [this](const AppEntry& e) { editor.ShowTileMenu(e); };
+    callbacks.onContextMenu = [this](const AppEntry& e, const wxPoint& at) { editor.ShowTileMenu(e, at); };
     if (draggable) {  // search results cannot be dragged
         callbacks.drag.begin = [this](const AppEntry& e, const wxPoint& p) { drags.Begin(e, p); };
         callbacks.drag.move = [this](const AppEntry&, const wxPoint& p) {

@@ -44,6 +44,12 @@ CategoryTabBar::CategoryTabBar(wxWindow* parent)
     Bind(wxEVT_LEAVE_WINDOW, &CategoryTabBar::OnLeaveWindow, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &CategoryTabBar::OnCaptureLost, this);
     Bind(wxEVT_RIGHT_UP, &CategoryTabBar::OnRightUp, this);
+    // The menu key opens the selected tab's menu below that tab.
+    BindKeyboardContextMenu(this, [this] {
+        if (!onContextMenu || selection < 0 || selection >= static_cast<int>(tabRects.size())) return;
+        const wxRect& tab = tabRects[static_cast<size_t>(selection)];
+        onContextMenu(selection, ClientToScreen(wxPoint(tab.x, tab.GetBottom() + 1)));
+    });
     Bind(wxEVT_MOUSEWHEEL, &CategoryTabBar::OnMouseWheel, this);
     // The selected tab shows a ring while the bar has the focus.
     auto repaint = [this](wxFocusEvent& event) {

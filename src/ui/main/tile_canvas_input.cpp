@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/tooltip.h"
+#include "ui/kit/owner_drawn.h"
 #include "ui/main/tile_canvas.h"
 
 namespace {
@@ -30,6 +31,12 @@ TileCanvasInput::TileCanvasInput(TileCanvas& canvas, AppTile::Callbacks callback
     canvas.Bind(wxEVT_LEAVE_WINDOW, &TileCanvasInput::OnLeaveWindow, this);
     canvas.Bind(wxEVT_MOUSE_CAPTURE_LOST, &TileCanvasInput::OnCaptureLost, this);
     canvas.Bind(wxEVT_RIGHT_UP, &TileCanvasInput::OnRightUp, this);
+    BindKeyboardContextMenu(&canvas, [this] {
+        const int index = this->canvas.FocusedTile();
+        if (index < 0) return;
+        const wxRect tile = this->canvas.TileRect(index);
+        OpenMenu(index, this->canvas.ClientToScreen(tile.GetPosition() + wxSize(tile.width / 2, tile.height / 2)));
+    });
     canvas.Bind(wxEVT_MOUSEWHEEL, &TileCanvasInput::OnWheel, this);
     canvas.Bind(wxEVT_KEY_DOWN, &TileCanvasInput::OnKeyDown, this);
     // At every motion the toolkit asks for the cursor, going up through the parents (on GTK a
@@ -204,10 +211,14 @@ void TileCanvasInput::OnCaptureLost(wxMouseCaptureLostEvent&) {
 }
 
 void TileCanvasInput::OnRightUp(wxMouseEvent& event) {
-    const int index = canvas.HitTest(event.GetPosition());
+    OpenMenu(canvas.HitTest(event.GetPosition()), wxDefaultPosition);
+}
+
+void TileCanvasInput::OpenMenu(int index, const wxPoint& at) {
     if (index < 0 || !callbacks.onContextMenu) return;
-    // After the mouse event is done; the copies outlive the tiles should the page be rebuilt.
-    wxTheApp->CallAfter([callback = callbacks.onContextMenu, copy = canvas.TileEntry(index)] { callback(copy); });
+    // After the event is done; the copies outlive the tiles should the page be rebuilt.
+    wxTheApp->CallAfter(
+        [callback = callbacks.onContextMenu, copy = canvas.TileEntry(index), at] { callback(copy, at); });
 }
 
 // The wheel moves the tiles under a pointer that stays put: the hover follows once scrolled.

@@ -51,6 +51,8 @@ private:
     void OnLeaveWindow(wxMouseEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void OnRightUp(wxMouseEvent& event);
+    // Asks for the tile's menu at the screen point at, after the event that asked.
+    void OpenMenu(int index, const wxPoint& at);
     void OnWheel(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
 

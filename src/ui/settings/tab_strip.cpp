@@ -121,7 +121,7 @@ void TabStrip::OnLeftUp(wxMouseEvent& event) {
 void TabStrip::OnKeyDown(wxKeyEvent& event) {
     const int key = event.GetKeyCode();
     if (key != WXK_LEFT && key != WXK_RIGHT) {
-        event.Skip();
+        if (!NavigateOnTab(this, event)) event.Skip();
         return;
     }
     const int count = static_cast<int>(tabs.size());

@@ -1,0 +1,454 @@
+// The keyboard in every window of the program, under a window manager with real key presses:
+// each control that the program draws itself and that takes the focus shows the focus and lets
+// Tab and Shift+Tab move it on (found by walking the windows, so a new control is walked too),
+// and the menu key and Shift+F10 open the menus that a right click opens.
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/bookctrl.h>
+#include <wx/dialog.h>
+#include <wx/ffile.h>
+#include <wx/hyperlink.h>
+#include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+#include <wx/vlbox.h>
+
+#include "automation/action_plugin.h"
+#include "gui_test.h"
+#include "main_window_stores.h"
+#include "platform/foreground.h"
+#include "ui/automation/advanced_dialog.h"
+#include "ui/automation/rule_batch_dialog.h"
+#include "ui/automation/rule_editor_dialog.h"
+#include "ui/automation/rule_history_dialog.h"
+#include "ui/automation/rule_import_dialog.h"
+#include "ui/kit/hotkey_ctrl.h"
+#include "ui/main/app_batch_dialog.h"
+#include "ui/main/app_dialog.h"
+#include "ui/main/apps_panel.h"
+#include "ui/main/category_tab_bar.h"
+#include "ui/main/main_frame.h"
+#include "ui/main/start_menu_import_dialog.h"
+#include "ui/main/tile_canvas.h"
+#include "ui/notes/note_dialogs.h"
+#include "ui/notes/notes_panel.h"
+#include "ui/notes/version_list_box.h"
+#include "ui/settings/settings_dialog.h"
+#include "ui/settings/tab_strip.h"
+#include "window_capture.h"
+
+namespace {
+
+// A control the program draws itself: the toolkit knows its class only as one of its own bases.
+bool DrawnByTheProgram(const wxWindow* w) {
+    const wxClassInfo* info = w->GetClassInfo();
+    if (dynamic_cast<const wxHyperlinkCtrlBase*>(w)) return false;  // the toolkit's own, on GTK
+    return info == wxCLASSINFO(wxControl) || info == wxCLASSINFO(wxWindow) || info == wxCLASSINFO(wxVListBox);
+}
+
+void CollectDrawn(wxWindow* parent, std::vector<wxWindow*>& found) {
+    for (wxWindow* child : parent->GetChildren()) {
+        if (child->IsTopLevel() || !child->IsShownOnScreen()) continue;
+        const bool drawn = DrawnByTheProgram(child);
+        if (drawn && child->IsEnabled() && child->AcceptsFocusFromKeyboard()) found.push_back(child);
+        // The windows inside the toolkit's own controls are theirs; its books hold our pages.
+        if (drawn || !dynamic_cast<wxControl*>(child) || dynamic_cast<wxBookCtrlBase*>(child))
+            CollectDrawn(child, found);
+    }
+}
+
+std::string Describe(const wxWindow& w) {
+    const wxRect r = w.GetScreenRect();
+    return std::string(typeid(w).name()) + " at " + std::to_string(r.x) + "," + std::to_string(r.y) + " " +
+           std::to_string(r.width) + "x" + std::to_string(r.height);
+}
+
+int DifferentPixels(const wxImage& a, const wxImage& b) {
+    if (a.GetSize() != b.GetSize()) return a.GetWidth() * a.GetHeight();
+    int count = 0;
+    const unsigned char* p = a.GetData();
+    const unsigned char* q = b.GetData();
+    for (int i = 0; i < a.GetWidth() * a.GetHeight(); ++i, p += 3, q += 3) {
+        if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 60) ++count;
+    }
+    return count;
+}
+
+// Makes window the active one with the focus on control, as a user's click would.
+bool Activate(wxTopLevelWindow& window, wxWindow& control) {
+    return guitest::RepeatInputUntil(
+        [&] {
+            platform::BringOwnWindowToForeground(reinterpret_cast<uint64_t>(window.GetHandle()));
+            control.SetFocus();
+        },
+        [&] { return window.IsActive() && wxWindow::FindFocus() == &control; });
+}
+
+// Presses Tab (with modifiers) until the focus has gone from control to another one of window.
+bool PressTabUntilTheFocusLeaves(wxTopLevelWindow& window, wxWindow& control, int modifiers) {
+    return guitest::RepeatInputUntil([modifiers] { wxUIActionSimulator().Char(WXK_TAB, modifiers); },
+                                     [&] {
+                                         wxWindow* focus = wxWindow::FindFocus();
+                                         return focus && focus != &control && wxGetTopLevelParent(focus) == &window;
+                                     },
+                                     3000, 15000);
+}
+
+// A top corner of the screen that none of the program's windows covers (a disabled one that lay
+// there would never see the pointer come); not a bottom one, where the taskbar holds the
+// program's tray icon.
+wxPoint PointOffTheWindows() {
+    const wxSize screen = wxGetDisplaySize();
+    for (const wxPoint corner : {wxPoint(screen.x - 2, 1), wxPoint(1, 1)}) {
+        bool covered = false;
+        for (const wxWindow* top : wxTopLevelWindows)
+            covered = covered || (top->IsShown() && top->GetScreenRect().Contains(corner));
+        if (!covered) return corner;
+    }
+    return wxPoint(screen.x - 2, 1);
+}
+
+// Walks every drawn control of window that takes the focus: its look with the focus differs from
+// its look without, and Tab and Shift+Tab each move the focus on to another control.
+void WalkDrawnControls(wxTopLevelWindow& window, const std::string& where) {
+    SCOPED_TRACE(where);
+    ASSERT_TRUE(guitest::BringToTop(window));
+    ASSERT_TRUE(guitest::PumpQueued(window));
+    guitest::RealMouse mouse;
+    ASSERT_TRUE(mouse.MoveTo(PointOffTheWindows()));  // no hover look in the pictures
+    std::vector<wxWindow*> controls;
+    CollectDrawn(&window, controls);
+    for (wxWindow* control : controls) {
+        SCOPED_TRACE(Describe(*control));
+        ASSERT_TRUE(Activate(window, *control));
+        const wxImage focused = guitest::CaptureClient(control);
+        EXPECT_TRUE(PressTabUntilTheFocusLeaves(window, *control, wxMOD_NONE)) << "Tab keeps the focus";
+        const wxImage unfocused = guitest::CaptureClient(control);
+        EXPECT_GE(DifferentPixels(focused, unfocused), 8) << "the focus does not show";
+        ASSERT_TRUE(Activate(window, *control));
+        EXPECT_TRUE(PressTabUntilTheFocusLeaves(window, *control, wxMOD_SHIFT)) << "Shift+Tab keeps the focus";
+    }
+}
+
+// Runs walk inside the modal loop of the next dialog that opens, then closes it.
+class WalkNextDialog : public wxModalDialogHook {
+public:
+    explicit WalkNextDialog(std::function<void(wxDialog&)> walk) : walk(std::move(walk)) { Register(); }
+    ~WalkNextDialog() override { Unregister(); }
+    bool walked = false;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (walked) return wxID_NONE;
+        walked = true;
+        dialog->CallAfter([this, dialog] {
+            walk(*dialog);
+            dialog->EndModal(wxID_CANCEL);
+        });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    std::function<void(wxDialog&)> walk;
+};
+
+class ManagedKeyboard : public ::testing::Test, protected MainWindowStores {
+protected:
+    void SetUp() override {
+        for (const char* name : {"tool", "editor"}) {
+            const wxString target = programDir.Dir().File(wxString(name) + ".exe");
+            wxFFile(target, "w").Write("x");
+            AddTestApp(apps, name, target.utf8_string());
+        }
+        AddTestCategory(categories, "work");
+        noteId = notes.Create("note", "text", "", false).Value().id;
+        notes.Update(noteId, "note", "more text", "", false);
+        const int64_t trashed = notes.Create("old", "gone", "", false).Value().id;
+        notes.MoveToTrash(trashed);
+        rule.name = "r";
+        rule.trigger_type = "hotkey";
+        rule.trigger_config = {{"hotkey", "3,82"}};  // Ctrl+Alt+R
+        rule.action_type = "show_notification";
+        rule.action_config = {{"title", "t"}, {"message", "m"}};
+        rule.id = automations.Add(rule).Value();
+        automations.RecordRun(rule.id, "success", "");
+    }
+    void TearDown() override {
+        frame.reset();
+        wxTheApp->ProcessIdle();
+    }
+
+    MainFrame& Open() {
+        frame = std::make_unique<MainFrame>(apps, categories, notes, automations, settings, db.Db(), false);
+        EXPECT_TRUE(guitest::PumpUntil([&] { return frame->IsShownOnScreen(); }));
+        return *frame;
+    }
+
+    // Shows dialog modally and walks it.
+    static void WalkModal(wxDialog& dialog, const std::string& where) {
+        WalkNextDialog walk([&](wxDialog& shown) { WalkDrawnControls(shown, where); });
+        guitest::ModalGuard guard(dialog, 110000);
+        dialog.ShowModal();
+    }
+    // Runs open, which shows a dialog, and walks that dialog.
+    static void WalkOpened(const std::function<void()>& open, const std::string& where) {
+        WalkNextDialog walk([&](wxDialog& shown) { WalkDrawnControls(shown, where); });
+        open();
+        EXPECT_TRUE(walk.walked) << where << " did not open";
+    }
+
+    std::unique_ptr<MainFrame> frame;
+    int64_t noteId = 0;
+    AutomationRule rule;
+};
+
+}  // namespace
+
+// The windows of the program, one case each; each walks what it shows (the settings dialog each
+// of its pages).
+class ManagedKeyboardWalk : public ManagedKeyboard, public ::testing::WithParamInterface<const char*> {
+protected:
+    void WalkSurface(const std::string& name) {
+        MainFrame& f = Open();
+        const auto categoryList = [&] { return categories.List().Value(); };
+        const auto appList = [&] { return apps.List().Value(); };
+        if (name == "apps") {
+            f.SwitchWorkspace(MainFrame::Apps, true);
+            WalkDrawnControls(f, name);
+        } else if (name == "notes") {
+            f.SwitchWorkspace(MainFrame::Notes, true);
+            WalkDrawnControls(f, name);
+            f.NotesWorkspace()->ToggleList();  // the list collapsed, or shown again
+            WalkDrawnControls(f, name + ", list toggled");
+        } else if (name == "automation") {
+            f.SwitchWorkspace(MainFrame::Automation, true);
+            WalkDrawnControls(f, name);
+        } else if (name == "settings") {
+            WalkNextDialog walk([&](wxDialog& shown) {
+                TabStrip* strip = dynamic_cast<SettingsDialog&>(shown).GetTabStrip();
+                for (int page = 0; page < 3; ++page) {
+                    WalkDrawnControls(shown, "settings page " + std::to_string(page));
+                    wxKeyEvent right(wxEVT_KEY_DOWN);
+                    right.m_keyCode = WXK_RIGHT;
+                    right.SetEventObject(strip);
+                    strip->GetEventHandler()->ProcessEvent(right);
+                    EXPECT_TRUE(guitest::PumpQueued(shown));
+                }
+            });
+            f.ShowSettings();
+            EXPECT_TRUE(walk.walked);
+        } else if (name == "history") {
+            NoteHistoryDialog dialog(&f, notes, noteId, "note");
+            // The older version chosen, so that the primary button is enabled and walked too.
+            std::function<VersionListBox*(wxWindow*)> findList = [&](wxWindow* parent) -> VersionListBox* {
+                for (wxWindow* child : parent->GetChildren()) {
+                    if (auto* list = dynamic_cast<VersionListBox*>(child)) return list;
+                    if (VersionListBox* inner = findList(child)) return inner;
+                }
+                return nullptr;
+            };
+            VersionListBox* versions = findList(&dialog);
+            ASSERT_NE(versions, nullptr);
+            versions->SetSelection(1);
+            wxCommandEvent chosen(wxEVT_LISTBOX, versions->GetId());
+            chosen.SetEventObject(versions);
+            chosen.SetInt(1);
+            versions->GetEventHandler()->ProcessEvent(chosen);
+            WalkModal(dialog, name);
+        } else if (name == "trash") {
+            NoteTrashDialog dialog(&f, notes);
+            WalkModal(dialog, name);
+        } else if (name == "about") {
+            WalkOpened([&] { f.ShowAbout(); }, name);
+        } else if (name == "app") {
+            const AppEntry entry = appList().at(0);
+            AppDialog dialog(&f, &entry, categoryList(), 1, {});
+            WalkModal(dialog, name);
+        } else if (name == "app batch") {
+            AppBatchDialog dialog(&f, apps, categoryList(), appList());
+            WalkModal(dialog, name);
+        } else if (name == "start menu import") {
+            StartMenuImportDialog dialog(&f, categoryList(), 1, appList());
+            WalkModal(dialog, name);
+        } else if (name == "rule editor") {
+            AutomationRuleDialog dialog(&f, &rule, {}, ActionContext());
+            WalkModal(dialog, name);
+        } else if (name == "rule options") {
+            AutomationAdvancedDialog dialog(&f, rule);
+            WalkModal(dialog, name);
+        } else if (name == "run history") {
+            AutomationHistoryDialog dialog(&f, automations, 0, wxString());
+            WalkModal(dialog, name);
+        } else if (name == "rule batch") {
+            AutomationBatchDialog dialog(&f, automations);
+            WalkModal(dialog, name);
+        } else if (name == "rule import") {
+            AutomationImportDialog dialog(&f, {rule}, {});
+            WalkModal(dialog, name);
+        } else {
+            FAIL() << "no such window: " << name;
+        }
+    }
+};
+
+TEST_P(ManagedKeyboardWalk, EveryDrawnControlShowsTheFocusAndTabAndShiftTabLeaveIt) { WalkSurface(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Windows, ManagedKeyboardWalk,
+                         ::testing::Values("apps", "notes", "automation", "settings", "history", "trash", "about",
+                                           "app", "app batch", "start menu import", "rule editor", "rule options",
+                                           "run history", "rule batch", "rule import"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             for (char& c : name) {
+                                 if (c == ' ') c = '_';
+                             }
+                             return name;
+                         });
+
+namespace {
+
+// The first window of type T under parent that is shown on screen.
+template <typename T>
+T* FindShown(wxWindow* parent) {
+    for (wxWindow* child : parent->GetChildren()) {
+        if (!child->IsShownOnScreen()) continue;
+        if (auto* found = dynamic_cast<T*>(child)) return found;
+        if (T* inner = FindShown<T>(child)) return inner;
+    }
+    return nullptr;
+}
+
+// Counts the menus that open, keeps the first item of the last one and closes each with Esc once
+// it holds the keyboard.
+class MenuWatch : public wxEventFilter {
+public:
+    MenuWatch() {
+        wxEvtHandler::AddFilter(this);
+        timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            if (open) wxUIActionSimulator().Char(WXK_ESCAPE);
+        });
+        timer.Start(300);
+    }
+    ~MenuWatch() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_MENU_OPEN) {
+            wxMenu* menu = static_cast<wxMenuEvent&>(event).GetMenu();
+            if (menu && !open) {
+                ++opened;
+                first = menu->GetMenuItemCount() > 0 ? menu->FindItemByPosition(0)->GetItemLabelText() : wxString();
+            }
+            open = true;
+        }
+        if (event.GetEventType() == wxEVT_MENU_CLOSE) open = false;
+        return Event_Skip;
+    }
+
+    int opened = 0;
+    bool open = false;
+    wxString first;
+
+private:
+    wxTimer timer;
+};
+
+#ifdef __WINDOWS__
+constexpr int kMenuKey = WXK_WINDOWS_MENU;
+#else
+constexpr int kMenuKey = WXK_MENU;
+#endif
+
+}  // namespace
+
+// The menu key and Shift+F10 open the menu a right click opens, once, on the focused tile and on
+// the selected category tab; a right click opens it once too.
+TEST_F(ManagedKeyboard, TheMenuKeyAndShiftF10OpenTheMenusOfARightClickOnce) {
+    MainFrame& f = Open();
+    TileCanvas* page = FindShown<TileCanvas>(&f);
+    CategoryTabBar* tabs = FindShown<CategoryTabBar>(&f);
+    ASSERT_TRUE(page && tabs);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return page->TileCount() == 2; }));
+    const struct {
+        const char* name;
+        wxWindow* control;
+        const char* first;                 // the menu's first item
+        std::function<wxPoint()> clickAt;  // where a right click opens it, in screen coordinates
+    } controls[] = {
+        {"tile", page, "启动", [&] { return page->ClientToScreen(page->TileRect(1).GetPosition() + wxSize(20, 20)); }},
+        {"category tab", tabs, "添加分类...",
+         [&] { return tabs->ClientToScreen(wxPoint(tabs->FromDIP(20), tabs->GetClientSize().y / 2)); }},
+    };
+    guitest::RealMouse mouse;
+    for (const auto& c : controls) {
+        const struct {
+            const char* name;
+            std::function<void()> input;
+        } inputs[] = {
+            {"menu key", [] { wxUIActionSimulator().Char(kMenuKey); }},
+            {"Shift+F10", [] { wxUIActionSimulator().Char(WXK_F10, wxMOD_SHIFT); }},
+            {"right click", [] { wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT); }},
+        };
+        for (const auto& input : inputs) {
+            SCOPED_TRACE(std::string(c.name) + ", " + input.name);
+            ASSERT_TRUE(mouse.MoveTo(input.name == std::string("right click") ? c.clickAt() : PointOffTheWindows()));
+            if (c.control == page) page->FocusTile(1);
+            ASSERT_TRUE(Activate(f, *c.control));
+            MenuWatch watch;
+            EXPECT_TRUE(guitest::RepeatInputUntil(
+                input.input, [&] { return watch.opened > 0; }, 4000, 10000))
+                << "no menu opened";
+            EXPECT_TRUE(guitest::PumpUntil([&] { return !watch.open; }));
+            EXPECT_TRUE(guitest::PumpQueued(f));
+            EXPECT_EQ(watch.opened, 1);
+            EXPECT_EQ(watch.first, wxString::FromUTF8(c.first));
+        }
+    }
+}
+
+// The hotkey fields are read-only text, and still Tab stops: Tab from the control before one
+// reaches it (in the settings dialog and the app dialog).
+TEST_F(ManagedKeyboard, TabReachesEveryHotkeyField) {
+    MainFrame& f = Open();
+    const auto reachByTab = [](wxDialog& dialog) {
+        std::vector<HotkeyCtrl*> fields;
+        std::function<void(wxWindow*)> collect = [&](wxWindow* parent) {
+            for (wxWindow* child : parent->GetChildren()) {
+                if (auto* field = dynamic_cast<HotkeyCtrl*>(child); field && field->IsShownOnScreen()) {
+                    fields.push_back(field);
+                }
+                collect(child);
+            }
+        };
+        collect(&dialog);
+        ASSERT_FALSE(fields.empty());
+        for (HotkeyCtrl* field : fields) {
+            ASSERT_TRUE(Activate(dialog, *field));
+            ASSERT_TRUE(PressTabUntilTheFocusLeaves(dialog, *field, wxMOD_SHIFT));
+            wxWindow* before = wxWindow::FindFocus();
+            ASSERT_TRUE(PressTabUntilTheFocusLeaves(dialog, *before, wxMOD_NONE));
+            EXPECT_EQ(wxWindow::FindFocus(), field) << "Tab passes the field by";
+        }
+    };
+    {
+        SCOPED_TRACE("settings");
+        WalkNextDialog walk([&](wxDialog& shown) { reachByTab(shown); });
+        f.ShowSettings();
+        EXPECT_TRUE(walk.walked);
+    }
+    {
+        SCOPED_TRACE("app dialog");
+        const AppEntry entry = apps.List().Value().at(0);
+        AppDialog dialog(&f, &entry, categories.List().Value(), 1, {});
+        WalkNextDialog walk([&](wxDialog& shown) { reachByTab(shown); });
+        guitest::ModalGuard guard(dialog, 110000);
+        dialog.ShowModal();
+    }
+}
