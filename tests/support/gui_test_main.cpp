@@ -8,11 +8,11 @@
 #include "test_start.h"
 
 #include <gtest/gtest.h>
-#include <wx/wx.h>
 #include <wx/display.h>
-#include <wx/evtloop.h>
 #include <wx/eventfilter.h>
+#include <wx/evtloop.h>
 #include <wx/uiaction.h>
+#include <wx/wx.h>
 
 #include <algorithm>
 #include <chrono>
@@ -256,7 +256,7 @@ struct RealMouse::Impl : wxEventFilter {
     wxUIActionSimulator sim;
     int presses = 0;
     int releases = 0;
-    bool held = false;  // the simulator holds the button down
+    bool held = false;                 // the simulator holds the button down
     wxPoint motion{-100000, -100000};  // the screen point of the last motion one of our windows got
 
     int FilterEvent(wxEvent& event) override {
