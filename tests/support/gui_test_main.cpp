@@ -8,10 +8,11 @@
 #include "test_start.h"
 
 #include <gtest/gtest.h>
-#include <wx/wx.h>
-#include <wx/evtloop.h>
+#include <wx/display.h>
 #include <wx/eventfilter.h>
+#include <wx/evtloop.h>
 #include <wx/uiaction.h>
+#include <wx/wx.h>
 
 #include <algorithm>
 #include <chrono>
@@ -255,6 +256,7 @@ struct RealMouse::Impl : wxEventFilter {
     wxUIActionSimulator sim;
     int presses = 0;
     int releases = 0;
+    bool held = false;                 // the simulator holds the button down
     wxPoint motion{-100000, -100000};  // the screen point of the last motion one of our windows got
 
     int FilterEvent(wxEvent& event) override {
@@ -275,6 +277,7 @@ struct RealMouse::Impl : wxEventFilter {
 RealMouse::RealMouse() : impl_(new Impl) { wxEvtHandler::AddFilter(impl_); }
 
 RealMouse::~RealMouse() {
+    if (impl_->held) impl_->sim.MouseUp();
     wxEvtHandler::RemoveFilter(impl_);
     delete impl_;
 }
@@ -292,6 +295,8 @@ wxWindow* ModalWindow() {
 }  // namespace
 
 bool RealMouse::MoveTo(const wxPoint& screen) {
+    // The pointer stops at the edge of the screen, next to a point off it, and would count as there.
+    if (wxDisplay::GetFromPoint(screen) == wxNOT_FOUND) return false;
     // One of our windows lies there: the move has arrived once it got a motion to that point.
     wxWindow* target = wxFindWindowAtPoint(screen);
     const auto arrived = [&] {
@@ -332,12 +337,20 @@ bool RealMouse::MoveOff(const wxWindow& window) {
 bool RealMouse::Down() {
     const int before = impl_->presses;
     impl_->sim.MouseDown();
-    return PumpUntil([&] { return impl_->presses > before; });
+    impl_->held = true;
+    if (PumpUntil([&] { return impl_->presses > before; })) return true;
+    // The press went elsewhere: a button left down would take every later press with it (the
+    // display sends none for a button that is down already).
+    impl_->sim.MouseUp();
+    impl_->held = false;
+    PumpUntil([] { return !wxGetMouseState().LeftIsDown(); });
+    return false;
 }
 
 bool RealMouse::Up() {
     const int before = impl_->releases;
     impl_->sim.MouseUp();
+    impl_->held = false;
     return PumpUntil([&] { return impl_->releases > before; });
 }
 
