@@ -210,6 +210,29 @@ TEST_F(NotesPanelTest, VersionRowTextsStayClearOfTheAccentBar) {
     EXPECT_GT(guitest::CountPixelsNear(shot, wxRect(clear, 0, list->FromDIP(60), row), ThemeTextMuted, 20), 5);
 }
 
+// While the shown page is idle, the rows of every note are fitted, so that a search's first
+// rows draw without measuring; nothing is fitted while the page is hidden.
+TEST_F(NotesPanelTest, TheRowsGetFittedWhileTheShownListIsIdleAndNotWhileHidden) {
+    for (int i = 0; i < 30; ++i) Add("note " + std::to_string(i), i % 3 == 0 ? "会议 " + std::to_string(i) : "x");
+    page = new NotesPanel(frame, notes);
+    frame->GetSizer()->Add(page, 1, wxEXPAND);
+    frame->Layout();
+    for (int i = 0; i < 5; ++i) wxTheApp->ProcessIdle();
+    EXPECT_FALSE(page->ListPane()->RowsPrepared());
+    page->ToggleList();
+    frame->Show();
+    ASSERT_TRUE(guitest::PumpUntil([&] {
+        wxTheApp->ProcessIdle();
+        return page->ListPane()->RowsPrepared();
+    }));
+    NoteListBox* list = page->ListPane()->List();
+    const size_t fitted = list->FittedCount();
+    page->ListPane()->SearchField()->SetValue(U("会"));
+    ASSERT_EQ(list->GetItemCount(), 10u);
+    list->Update();
+    EXPECT_EQ(list->FittedCount(), fitted);
+}
+
 // A save while a search is shown lists the saved note by what it holds now, though the query
 // stayed the same.
 TEST_F(NotesPanelTest, TheSearchGetsReadyWhileTheShownPageIsIdleAndNotWhileHidden) {

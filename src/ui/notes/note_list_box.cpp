@@ -4,6 +4,7 @@
 
 #include <wx/control.h>
 #include <wx/dc.h>
+#include <wx/dcclient.h>
 #include <wx/event.h>
 #include <wx/graphics.h>
 
@@ -86,6 +87,14 @@ void NoteListBox::OnDpiChanged(wxDPIChangedEvent& event) {
     metas_.Clear();
     badgeExtents_.clear();
     event.Skip();
+}
+
+void NoteListBox::PrepareRows(const std::vector<Note>& notes, size_t begin, size_t end) {
+    // A row is as wide as the list's client area (the list has no margins).
+    const int width = GetClientSize().x;
+    if (width <= 0) return;
+    wxClientDC dc(this);
+    for (size_t i = begin; i < end && i < notes.size(); ++i) TextsOf(notes[i], dc, width);
 }
 
 wxCoord NoteListBox::OnMeasureItem(size_t) const { return FromDIP(76); }

@@ -30,6 +30,7 @@ public:
     // with kRowEllipsizeFlags.
     wxString Fit(const wxString& text, const wxDC& dc, int width);
     void Clear() { fitted_.clear(); }
+    size_t Size() const { return fitted_.size(); }
 
 private:
     struct Key {
@@ -55,6 +56,13 @@ public:
     void SetRows(const std::vector<Note>& notes, std::vector<size_t> rows);
     // The note row n shows.
     const Note& RowNote(size_t n) const { return (*notes_)[rows_[n]]; }
+    // Fits the texts of notes[begin..end) as rows of the list's present width draw them (in the
+    // rows' fonts, measured in a DC of the list), so that a row of one of them later draws without
+    // measuring. As many notes as fit in the caches at most are kept.
+    void PrepareRows(const std::vector<Note>& notes, size_t begin, size_t end);
+    static constexpr size_t kMaxPreparedRows = 2048;
+    // How many texts are kept fitted, for tests.
+    size_t FittedCount() const { return titles_.Size() + metas_.Size(); }
 
 protected:
     void OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const override;

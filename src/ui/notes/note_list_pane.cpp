@@ -87,6 +87,7 @@ void NoteListPane::SetNotes(std::vector<Note> notes) {
     allNotes = std::move(notes);
     searchTexts = MakeSearchTexts(allNotes);
     indexedUpTo = 0;
+    fittedUpTo = 0;
     search.Forget();
 }
 
@@ -100,7 +101,22 @@ bool NoteListPane::PrepareSearchStep() {
         IndexSearchText(text);
         bytes += text.title.size() + text.content.size() + text.tags.size();
     }
-    return indexedUpTo < searchTexts.size();
+    if (indexedUpTo < searchTexts.size()) return true;
+    if (!listBox->IsShownOnScreen()) return false;
+    const int width = listBox->GetClientSize().x;
+    if (width != fittedWidth) fittedUpTo = 0;
+    fittedWidth = width;
+    if (RowsPrepared()) return false;
+    // A few rows a step: fitting one measures its texts several times.
+    constexpr size_t kRowsPerStep = 4;
+    const size_t end = std::min(fittedUpTo + kRowsPerStep, std::min(allNotes.size(), NoteListBox::kMaxPreparedRows));
+    listBox->PrepareRows(allNotes, fittedUpTo, end);
+    fittedUpTo = end;
+    return !RowsPrepared();
+}
+
+bool NoteListPane::RowsPrepared() const {
+    return fittedUpTo >= std::min(allNotes.size(), NoteListBox::kMaxPreparedRows);
 }
 
 void NoteListPane::PlaceNote(const Note& note) {

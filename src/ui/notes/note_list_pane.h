@@ -52,9 +52,12 @@ public:
     const std::vector<Note>& Notes() const { return allNotes; }
     const Note* FindNote(int64_t id) const;
     // One step of getting the search ready, for the page to take while the program is idle: the
-    // next notes' characters are indexed. True while steps are left.
+    // next notes' characters are indexed; once all are, the next notes' row texts are fitted while
+    // the list shows (the rows a first search shows are then drawn without measuring). True while
+    // steps are left.
     bool PrepareSearchStep();
     bool SearchPrepared() const { return indexedUpTo >= searchTexts.size(); }
+    bool RowsPrepared() const;
 
     // What the pane shows, for the page and tests.
     wxSearchCtrl* SearchField() const { return searchCtrl; }
@@ -76,6 +79,8 @@ private:
     std::vector<NoteSearchText> searchTexts;  // one per entry of allNotes
     NoteSearch search;
     size_t indexedUpTo = 0;  // the search texts before it are indexed
+    size_t fittedUpTo = 0;   // the row texts of the notes before it are fitted
+    int fittedWidth = 0;     // the list's width they were fitted at
     bool suppressEvents = false;
 
     NoteListBox* listBox = nullptr;
