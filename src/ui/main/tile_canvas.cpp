@@ -231,6 +231,9 @@ void TileCanvas::SetTiles(std::vector<const AppEntry*> entries, int size, bool l
         }
         tiles.push_back(found ? std::move(*found) : Tile{entry, HeldBitmap(), 0});
     }
+    // The toolkit notes whether a window takes the focus once, when it is made (GTK: a page made
+    // empty would never get the keys); it follows the tiles from then on.
+    SetCanFocus(AcceptsFocus());
     dropIndex = -1;
     dropIndicator = TileDropIndicator::None;
     Scroll(0, 0);  // new tiles are shown from the first row, as a new page would be
@@ -343,6 +346,7 @@ void TileCanvas::RemoveTile(int index) {
     if (index < 0 || index >= TileCount()) return;
     input.TileRemoved(index);
     tiles.erase(tiles.begin() + index);
+    SetCanFocus(AcceptsFocus());
     if (dropIndex == index) dropIndex = -1;
     else if (dropIndex > index) --dropIndex;
     if (dropIndex < 0) dropIndicator = TileDropIndicator::None;

@@ -101,11 +101,12 @@ private:
     friend class TileCanvasAccessible;
     friend class TileCanvasInput;
 
-    bool made;  // MakeWindow's result; first, so that it runs first
+    // Before the window is made: the toolkit asks AcceptsFocus() while making it.
+    std::vector<Tile> tiles;
+    bool made;  // MakeWindow's result; before the members that need the window
     IconCache& icons;
     AppTileTextCache& texts;
     MissingTest missingTest;
-    std::vector<Tile> tiles;
     TileGrid grid;
     AppTileFonts fonts;
     AppTileCardImages cardImages;
