@@ -91,11 +91,26 @@ protected:
         return note.Ok() ? note.Value().id : 0;
     }
     NotesPanel& Open() {
+        Make();
+        frame->Show();
+        return *page;
+    }
+    // The page in the frame, not shown yet.
+    NotesPanel& Make() {
         page = new NotesPanel(frame, notes);
         frame->GetSizer()->Add(page, 1, wxEXPAND);
         frame->Layout();
-        frame->Show();
         return *page;
+    }
+    // The program idles until done holds (false after the timeout).
+    static bool IdleUntil(const std::function<bool()>& done) {
+        return guitest::PumpUntil([&] {
+            wxTheApp->ProcessIdle();
+            return done();
+        });
+    }
+    static void IdleSteps(int steps) {
+        for (int i = 0; i < steps; ++i) wxTheApp->ProcessIdle();
     }
     // Opens the first note matching the query, as Enter in the search field does.
     void SearchEnter(const char* query) {
@@ -214,17 +229,12 @@ TEST_F(NotesPanelTest, VersionRowTextsStayClearOfTheAccentBar) {
 // rows draw without measuring; nothing is fitted while the page is hidden.
 TEST_F(NotesPanelTest, TheRowsGetFittedWhileTheShownListIsIdleAndNotWhileHidden) {
     for (int i = 0; i < 30; ++i) Add("note " + std::to_string(i), i % 3 == 0 ? "会议 " + std::to_string(i) : "x");
-    page = new NotesPanel(frame, notes);
-    frame->GetSizer()->Add(page, 1, wxEXPAND);
-    frame->Layout();
-    for (int i = 0; i < 5; ++i) wxTheApp->ProcessIdle();
+    Make();
+    IdleSteps(5);
     EXPECT_FALSE(page->ListPane()->RowsPrepared());
     page->ToggleList();
     frame->Show();
-    ASSERT_TRUE(guitest::PumpUntil([&] {
-        wxTheApp->ProcessIdle();
-        return page->ListPane()->RowsPrepared();
-    }));
+    ASSERT_TRUE(IdleUntil([&] { return page->ListPane()->RowsPrepared(); }));
     NoteListBox* list = page->ListPane()->List();
     const size_t fitted = list->FittedCount();
     page->ListPane()->SearchField()->SetValue(U("会"));
@@ -238,18 +248,11 @@ TEST_F(NotesPanelTest, TheRowsGetFittedWhileTheShownListIsIdleAndNotWhileHidden)
 TEST_F(NotesPanelTest, TheSearchGetsReadyWhileTheShownPageIsIdleAndNotWhileHidden) {
     Add("Alpha", "a");
     Add("Beta", "会议");
-    page = new NotesPanel(frame, notes);
-    frame->GetSizer()->Add(page, 1, wxEXPAND);
-    frame->Layout();
-    for (int i = 0; i < 5; ++i) wxTheApp->ProcessIdle();
+    Make();
+    IdleSteps(5);
     EXPECT_FALSE(page->ListPane()->SearchPrepared());
     frame->Show();
-    const auto prepared = [&] {
-        return guitest::PumpUntil([&] {
-            wxTheApp->ProcessIdle();
-            return page->ListPane()->SearchPrepared();
-        });
-    };
+    const auto prepared = [&] { return IdleUntil([&] { return page->ListPane()->SearchPrepared(); }); };
     EXPECT_TRUE(prepared());
     // A saved note's text is read again.
     page->Editor()->TitleField()->SetValue(U("会"));

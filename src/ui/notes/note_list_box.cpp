@@ -16,7 +16,7 @@
 wxString FittedTexts::Fit(const wxString& text, const wxDC& dc, int width) {
     Key key{width, text};
     if (auto found = fitted_.find(key); found != fitted_.end()) return found->second;
-    if (fitted_.size() >= 4096) fitted_.clear();
+    if (fitted_.size() >= kMaxTexts) fitted_.clear();
     wxString fitted = wxControl::Ellipsize(text, dc, wxELLIPSIZE_END, width, kRowEllipsizeFlags);
     fitted_.emplace(std::move(key), fitted);
     return fitted;

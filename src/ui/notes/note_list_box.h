@@ -31,6 +31,8 @@ public:
     wxString Fit(const wxString& text, const wxDC& dc, int width);
     void Clear() { fitted_.clear(); }
     size_t Size() const { return fitted_.size(); }
+    // Past this many texts the cache starts afresh.
+    static constexpr size_t kMaxTexts = 4096;
 
 private:
     struct Key {
@@ -58,9 +60,11 @@ public:
     const Note& RowNote(size_t n) const { return (*notes_)[rows_[n]]; }
     // Fits the texts of notes[begin..end) as rows of the list's present width draw them (in the
     // rows' fonts, measured in a DC of the list), so that a row of one of them later draws without
-    // measuring. As many notes as fit in the caches at most are kept.
+    // measuring.
     void PrepareRows(const std::vector<Note>& notes, size_t begin, size_t end);
-    static constexpr size_t kMaxPreparedRows = 2048;
+    // A row keeps one title and mostly one cut of its preview: the rows prepared fill half
+    // the caches at most, which leaves room for the rows drawn meanwhile.
+    static constexpr size_t kMaxPreparedRows = FittedTexts::kMaxTexts / 2;
     // How many texts are kept fitted, for tests.
     size_t FittedCount() const { return titles_.Size() + metas_.Size(); }
 
