@@ -10,6 +10,10 @@
 
 #ifdef _WIN32
 #include <windows.h>
+// After windows.h.
+#include <io.h>
+#include <psapi.h>
+#include <winioctl.h>
 #else
 #include <fcntl.h>
 #include <signal.h>
@@ -28,6 +32,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
+#include <wx/file.h>
 #include <wx/filename.h>
 
 #include "core/paths.h"
@@ -371,9 +376,51 @@ TEST(PendingRestore, AMarkerThatCannotBeReadKeepsEveryFileAsItIs) {
     }
 }
 
-#ifndef _WIN32
+// ApplyPendingRestore on the files as they are, where it may take little more memory than it
+// has now: true when it succeeded within that. Linux: in a copy of this process whose address
+// space is bounded to a quarter of a gigabyte more. Windows (where wine bounds no process's
+// memory): here, looking at the highest the working set got.
+bool AppliesWithinAQuarterGigabyteMore() {
+    constexpr size_t kMore = size_t{256} << 20;
+#ifdef _WIN32
+    PROCESS_MEMORY_COUNTERS before{}, after{};
+    before.cb = after.cb = sizeof before;
+    GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof before);
+    wxString error;
+    const bool applied = ApplyPendingRestore(error);
+    GetProcessMemoryInfo(GetCurrentProcess(), &after, sizeof after);
+    const bool rose = after.PeakWorkingSetSize > before.PeakWorkingSetSize &&
+                      after.PeakWorkingSetSize >= before.WorkingSetSize + kMore;
+    return applied && !rose;
+#else
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        long pages = 0;
+        if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+            std::fclose(statm);
+        }
+        const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + kMore;
+        const rlimit bound{limit, limit};
+        if (pages == 0 || setrlimit(RLIMIT_AS, &bound) != 0) _exit(2);
+        // Whatever happens, this copy of the test process ends here.
+        try {
+            wxString error;
+            _exit(ApplyPendingRestore(error) ? 0 : 1);
+        } catch (...) {
+            _exit(3);
+        }
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) return false;
+    EXPECT_TRUE(WIFEXITED(status)) << "status " << status;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+#endif
+}
+
 // No more of a marker is read than the longest one: a marker of a gigabyte (a sparse file) is
-// garbage at its first bytes, also where the start may take little more memory than it has.
+// garbage at its first bytes.
 TEST(PendingRestore, AHugeMarkerIsReadNoFurtherThanTheLongestOne) {
     const Files files = MakeFiles(Staged::kGood);
     ScopedAppDirectory app;
@@ -381,36 +428,22 @@ TEST(PendingRestore, AHugeMarkerIsReadNoFurtherThanTheLongestOne) {
     wxString error;
     bool applied = false;
     ASSERT_TRUE(ApplyPendingRestore(error, &applied)) << error;
-    const std::string marker = (DatabasePath() + ".restoring").utf8_string();
-    ASSERT_EQ(truncate(marker.c_str(), off_t{1} << 30), 0);
-
-    fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        // This process's address space as it is now, and a quarter of a gigabyte more.
-        long pages = 0;
-        if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-            if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
-            std::fclose(statm);
-        }
-        const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (256u << 20);
-        const rlimit bound{limit, limit};
-        if (pages == 0 || setrlimit(RLIMIT_AS, &bound) != 0) _exit(2);
-        // Whatever happens, this copy of the test process ends here.
-        try {
-            wxString childError;
-            _exit(ApplyPendingRestore(childError) ? 0 : 1);
-        } catch (...) {
-            _exit(3);
-        }
+    const wxString marker = DatabasePath() + ".restoring";
+    {
+        wxFile file(marker, wxFile::read_write);
+#ifdef _WIN32
+        DWORD returned = 0;  // sparse where the file system can
+        DeviceIoControl(reinterpret_cast<HANDLE>(_get_osfhandle(file.fd())), FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0,
+                        &returned, nullptr);
+#endif
+        ASSERT_TRUE(file.IsOpened());
+        ASSERT_NE(file.Seek((wxFileOffset{1} << 30) - 1), wxInvalidOffset);
+        ASSERT_EQ(file.Write("", 1), 1u);
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-    EXPECT_FALSE(wxFileName::Exists(U(marker)));
+    EXPECT_TRUE(AppliesWithinAQuarterGigabyteMore());
+    EXPECT_FALSE(wxFileName::Exists(marker));
     EXPECT_EQ(Who(DatabasePath()), "restored");
 }
-#endif
 
 // A folder under the name of the marker or of its temporary file keeps every restore from
 // applying: the staged copy goes and the start says once what to remove; the database stays.
