@@ -45,6 +45,7 @@ AutomationEngine::~AutomationEngine() {
 }
 
 std::vector<std::string> AutomationEngine::Reload() {
+    const std::map<int64_t, KeptSchedule> kept = KeptSchedules();
     Stop();
     std::vector<std::string> warnings;
     auto rules = repository.List();
@@ -95,7 +96,7 @@ std::vector<std::string> AutomationEngine::Reload() {
                 continue;
             }
         } else if (type == "schedule") {
-            active.next_run = NextScheduleTime(rule, now);
+            active.next_run = KeptOrNextScheduleTime(kept, rule, now);
             if (!active.next_run) {
                 warnings.push_back(quoted + "的定时配置无效。");
                 continue;
@@ -147,8 +148,7 @@ std::vector<std::string> AutomationEngine::Reload() {
                 const AutomationRule rule = active->rule;
                 if (rule.startup_delay_seconds > 0) {
                     // Counted from this step: an earlier startup action may have taken a while.
-                    EnqueuePending(rule, AutomationNow() + wxTimeSpan::Seconds(rule.startup_delay_seconds), 0,
-                                   false);
+                    EnqueuePending(rule, AutomationNow() + wxTimeSpan::Seconds(rule.startup_delay_seconds), 0, false);
                 } else if (CanRun(rule)) {
                     ExecuteWithRetry(rule, std::max(rule.retry_count, 0));
                 }
@@ -157,6 +157,21 @@ std::vector<std::string> AutomationEngine::Reload() {
     }
     NotifyRulesChanged();
     return warnings;
+}
+
+std::map<int64_t, AutomationEngine::KeptSchedule> AutomationEngine::KeptSchedules() const {
+    std::map<int64_t, KeptSchedule> kept;
+    for (const ActiveRule& active : active_rules) {
+        if (active.next_run) kept.emplace(active.rule.id, KeptSchedule{active.rule.trigger_config, *active.next_run});
+    }
+    return kept;
+}
+
+std::optional<wxDateTime> AutomationEngine::KeptOrNextScheduleTime(const std::map<int64_t, KeptSchedule>& kept,
+                                                                   const AutomationRule& rule, const wxDateTime& now) {
+    const auto found = kept.find(rule.id);
+    if (found != kept.end() && found->second.trigger_config == rule.trigger_config) return found->second.next_run;
+    return NextScheduleTime(rule, now);
 }
 
 void AutomationEngine::Stop() {
@@ -182,6 +197,7 @@ std::vector<std::string> AutomationEngine::SetPaused(bool value) {
         pending_timer.Stop();
         pending_runs.clear();
     } else {
+        Stop();  // every schedule is timed from now, not kept from before the pause
         warnings = Reload();
     }
     if (paused_changed) paused_changed();

@@ -39,11 +39,14 @@ public:
     AutomationEngine& operator=(const AutomationEngine&) = delete;
 
     // Rebuilds everything from the stored rules; one warning per enabled rule left inactive, or
-    // the single error of a failed load.
+    // the single error of a failed load. A schedule rule that was active and whose trigger is
+    // unchanged keeps its next due time, so that edits to other rules never postpone it; a new,
+    // changed or re-enabled one is timed from now.
     std::vector<std::string> Reload();
     // Timers stopped, pending runs dropped, rule hotkeys released, no rule active.
     void Stop();
-    // Resuming reloads the rules and gives that reload's warnings; pausing gives none.
+    // Resuming reloads the rules, every schedule timed from now, and gives that reload's warnings;
+    // pausing gives none.
     std::vector<std::string> SetPaused(bool value);
     bool IsPaused() const { return paused; }
     // The automation page's callbacks; an empty one clears it.
@@ -72,6 +75,12 @@ private:
         std::optional<wxDateTime> next_run;
         bool idle_active = false;
     };
+    // The next due time of a schedule rule that was active before a reload, with the trigger it
+    // was computed for.
+    struct KeptSchedule {
+        ConfigMap trigger_config;
+        wxDateTime next_run;
+    };
     struct PendingRun {
         AutomationRule rule;
         wxDateTime due;
@@ -94,6 +103,9 @@ private:
     void CheckIdle();
     void CheckClipboard();
     static std::optional<wxDateTime> NextScheduleTime(const AutomationRule& rule, const wxDateTime& now);
+    std::map<int64_t, KeptSchedule> KeptSchedules() const;
+    static std::optional<wxDateTime> KeptOrNextScheduleTime(const std::map<int64_t, KeptSchedule>& kept,
+                                                            const AutomationRule& rule, const wxDateTime& now);
     static uint64_t IdleMilliseconds();
     static std::optional<std::string> ClipboardBaseline();
     // The active rule with that id, looked up again after an action may have reloaded.

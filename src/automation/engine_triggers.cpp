@@ -37,8 +37,8 @@ void AutomationEngine::Tick() {
 }
 
 void AutomationEngine::CheckSchedules(const wxDateTime& now) {
-    // The due rules are taken before any runs: an action may reload the rules, and the reload
-    // computes every next time afresh from now, which would hide the other runs of this tick.
+    // The due rules are taken before any runs: an action may reload the rules, and a rule that
+    // the reload times afresh from now (one the action changed) would no longer look due.
     struct Due {
         int64_t id;
         wxDateTime at;

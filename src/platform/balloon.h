@@ -1,13 +1,17 @@
 // A balloon of the program's notification-area icon: on Windows the icon's own balloon
 // (wxTaskBarIcon::ShowBalloon, warning icon), whether the system shows it or not; on Linux, which
-// has no tray balloons, a desktop notification (wxNotificationMessage) with the warning icon,
-// which fails when no notification service answers.
+// has no tray balloons, a desktop notification with the warning icon, sent to the notification
+// service on the session bus, which fails when there is none, when it refuses the notification,
+// and when it does not answer within kNotificationAnswerWaitMs.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 namespace platform {
+
+// How long a notification waits for the service's answer, on the thread that shows it.
+inline constexpr int kNotificationAnswerWaitMs = 3000;
 
 // trayIcon: the address of the toolkit's wxTaskBarIcon that the balloon belongs to
 // (reinterpret_cast<uintptr_t>(icon)); Linux does not use it. title and text: UTF-8. 0, or an

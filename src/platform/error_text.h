@@ -24,6 +24,8 @@ inline constexpr uint32_t kErrorToolFailed = 0xE000000Bu;
 inline constexpr uint32_t kErrorNoThread = 0xE000000Cu;
 inline constexpr uint32_t kErrorCommandTooLong = 0xE000000Du;
 inline constexpr uint32_t kErrorNoNotificationService = 0xE000000Eu;
+inline constexpr uint32_t kErrorNotificationNoAnswer = 0xE000000Fu;
+inline constexpr uint32_t kErrorNotificationRefused = 0xE0000010u;
 
 // One of the codes above: its text is a whole sentence of ours, not a system message.
 inline constexpr bool IsOwnErrorCode(uint32_t code) {

@@ -31,7 +31,8 @@ using namespace store_files;
 //                            one that outlived the open (its removal failed) is told from it once
 //                            the database has changed.
 // Without a marker that says "restoring", nothing is in progress: the kept database is never put
-// back.
+// back, and a marker that says anything else is removed. One that can't be read may say
+// "restoring": nothing changes until it can be read.
 // Putting the kept database back goes the same way: the marker stays, the failed database becomes
 // the staged copy again, so a cut-off revert is rolled back like a cut-off apply.
 namespace {
@@ -49,11 +50,12 @@ wxString MarkerTemporaryPath() { return MarkerPath() + ".tmp"; }
 
 // What a start finds under the marker's name. A marker is written whole or not at all.
 enum class MarkerState {
-    kNone,       // nothing: no restore is in progress
-    kRestoring,  // "restoring <size> <hash>": a swap or a revert is in progress, about the file so named
-    kAccepted,   // "accepted": the restored database opened, but the marker could not be removed then
-    kGarbage,    // anything else (longer than any marker, cut, unreadable, no file): names nothing
-    kFolder,     // a folder: no marker can be put there while it is
+    kNone,        // nothing: no restore is in progress
+    kRestoring,   // "restoring <size> <hash>": a swap or a revert is in progress, about the file so named
+    kAccepted,    // "accepted": the restored database opened, but the marker could not be removed then
+    kGarbage,     // anything else (longer than any marker, cut, not a file): names nothing
+    kFolder,      // a folder: no marker can be put there while it is
+    kUnreadable,  // a file that can't be opened or read (no permission, a disk error): may be restoring
 };
 
 struct Marker {
@@ -142,10 +144,11 @@ Marker ReadMarker() {
     {
         wxLogNull quiet;
         wxFile marker(path);
-        if (!marker.IsOpened()) return {MarkerState::kGarbage, ""};
+        // Gone since it was seen, it names nothing; there and closed to this start, it may.
+        if (!marker.IsOpened()) return {Exists(path) ? MarkerState::kUnreadable : MarkerState::kNone, ""};
         while (length < text.size()) {
             const ssize_t n = marker.Read(text.data() + length, text.size() - length);
-            if (n == wxInvalidOffset) return {MarkerState::kGarbage, ""};
+            if (n == wxInvalidOffset) return {MarkerState::kUnreadable, ""};
             if (n == 0) break;
             length += static_cast<size_t>(n);
         }
@@ -292,11 +295,20 @@ void SetRestoreStepHookForTesting(std::function<bool(const char* step)> stopBefo
     StepHook() = std::move(stopBefore);
 }
 
-bool ApplyPendingRestore(wxString& error, bool* applied) {
+bool ApplyPendingRestore(wxString& error, bool* applied, bool* mustNotOpen) {
     if (applied) *applied = false;
+    if (mustNotOpen) *mustNotOpen = false;
     const wxString staged = PendingRestorePath();
     const wxString failed = U("无法应用待恢复的数据库备份：") + staged;
-    if (const Marker marker = ReadMarker(); marker.state != MarkerState::kNone) {
+    const Marker marker = ReadMarker();
+    if (marker.state == MarkerState::kUnreadable) {
+        // Whether a restore is half-way, and which file holds the data, only the marker tells.
+        if (mustNotOpen) *mustNotOpen = true;
+        error = U("无法读取恢复进度的标记文件，数据库文件都没有改动。请确认程序能读取这个文件，然后重新启动：\n") +
+                MarkerPath();
+        return false;
+    }
+    if (marker.state != MarkerState::kNone) {
         bool finished = false;
         bool keptBack = false;
         if (!CompleteInterruptedSwap(marker, finished, keptBack)) {

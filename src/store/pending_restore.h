@@ -15,8 +15,11 @@
 // cut off before it opened). The kept database comes back only for a restore in progress; when it
 // does because the restored file is gone, the call fails with a text that says so. A staged file
 // that a folder under the name of the marker (or of its temporary file) keeps from applying is
-// dropped, and the call fails with a text that names the folder.
-bool ApplyPendingRestore(wxString& error, bool* applied = nullptr);
+// dropped, and the call fails with a text that names the folder. A marker that is there but can't
+// be read may be about a restore half-way: the call changes no file, fails with a text that says
+// so and sets mustNotOpen, as the database in place may not be the one that holds the data (it
+// may even be missing, and opening it would make an empty one).
+bool ApplyPendingRestore(wxString& error, bool* applied = nullptr, bool* mustNotOpen = nullptr);
 // After the database put in place by ApplyPendingRestore opened: the restore is complete.
 void AcceptAppliedRestore();
 // When the database put in place by ApplyPendingRestore fails to open because of what the file

@@ -1,6 +1,8 @@
 // A tray balloon through the real backend: it never reaches the user as a log message, whether
 // the desktop shows it or not (a bare X server has no notification service at all); on Linux a
 // notification that nothing shows is a failure.
+#include <chrono>
+
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/bmpbndl.h>
@@ -33,8 +35,7 @@ TEST(TrayBalloon, IsShownWithoutAnyLogMessage) {
     auto* log = new CountingLog;
     wxLog* previous = wxLog::SetActiveTarget(log);
 
-    platform::ShowTrayBalloon(reinterpret_cast<uintptr_t>(&icon), "自动化执行失败", "backup rule failed",
-                              5000);
+    platform::ShowTrayBalloon(reinterpret_cast<uintptr_t>(&icon), "自动化执行失败", "backup rule failed", 5000);
     // A message would come at once or from the desktop's late answer: a pause for the late one,
     // which a slow machine can only make pass.
     guitest::PumpQueued(*wxTheApp);
@@ -65,6 +66,44 @@ TEST(TrayBalloon, FailsWhereNoNotificationServiceAnswers) {
     } else {
         std::printf("no dbus-daemon here: the case of a bus without a notification service is left out\n");
     }
+    if (hadAddress) wxSetEnv("DBUS_SESSION_BUS_ADDRESS", saved);
+    else wxUnsetEnv("DBUS_SESSION_BUS_ADDRESS");
+}
+
+// A service that shows it, one that refuses it and one that takes the call and never answers,
+// each in turn on a bus of the test's own: the last holds the showing thread a few seconds, far
+// less than the bus's own 25 s.
+TEST(TrayBalloon, TellsARefusalFromNoAnswer) {
+    TempDir dir;
+    const wxString socket = dir.File("bus");
+    ChildProcess bus({"dbus-daemon", "--session", "--nofork", "--address=unix:path=" + socket});
+    ASSERT_TRUE(bus.Started());
+    ASSERT_TRUE(guitest::PumpUntil([&] { return wxFileName::Exists(socket); }));
+    wxString saved;
+    const bool hadAddress = wxGetEnv("DBUS_SESSION_BUS_ADDRESS", &saved);
+    wxSetEnv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + socket);
+    const struct {
+        const char* mode;
+        uint32_t code;
+    } cases[] = {
+        {"answer", 0},
+        {"refuse", platform::kErrorNotificationRefused},
+        {"hang", platform::kErrorNotificationNoAnswer},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        const wxString ready = dir.File(wxString("ready-") + c.mode);
+        ChildProcess service({TestProgramPath("fake_notifications"), c.mode, ready});
+        ASSERT_TRUE(service.Started());
+        ASSERT_TRUE(guitest::PumpUntil([&] { return wxFileName::Exists(ready); }));
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(platform::ShowTrayBalloon(0, "自动化通知", c.mode, 5000), c.code);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+        service.Kill();
+        EXPECT_TRUE(service.WaitForExit(30000));
+    }
+    EXPECT_NE(platform::SystemMessage(platform::kErrorNotificationRefused),
+              platform::SystemMessage(platform::kErrorNotificationNoAnswer));
     if (hadAddress) wxSetEnv("DBUS_SESSION_BUS_ADDRESS", saved);
     else wxUnsetEnv("DBUS_SESSION_BUS_ADDRESS");
 }

@@ -103,14 +103,13 @@ TEST_F(AppDlgDesktopEntry, ExecLineIsSplitAndFieldCodesAreDropped) {
         {"tool %f --x=%u", "@tool", "--x="},
         {"tool %i %c %k -v", "@tool", "-v"},
         {"\"/opt/My App/run\" \"two words\" plain", "/opt/My App/run", "'two words' plain"},
-        {"tool 100%% \"a\\\\\\\\b\" \"\\\\$HOME\" \"say \\\\\"hi\\\\\"\"", "@tool",
-         "100% 'a\\b' '$HOME' 'say \"hi\"'"},
+        {"tool 100%% \"a\\\\\\\\b\" \"\\\\$HOME\" \"say \\\\\"hi\\\\\"\"", "@tool", "100% 'a\\b' '$HOME' 'say \"hi\"'"},
         {"tool 'single quotes are ordinary'", "@tool", "''\\''single' quotes are 'ordinary'\\'''"},
         {"tool \"\"", "@tool", "''"},
         {"  tool   spaced\targs  ", "@tool", "spaced args"},
         {"/usr/bin/absolute -a", "/usr/bin/absolute", "-a"},
         {"notonpath", "notonpath", ""},
-        {"tool %z", "", ""},         // undefined field code: the line is invalid
+        {"tool %z", "", ""},  // undefined field code: the line is invalid
         {"tool \"unterminated", "", ""},
         {"tool trailing%", "", ""},
         {"%U", "", ""},
@@ -139,6 +138,8 @@ TEST_F(AppDlgDesktopEntry, TheMenusNameAndWhetherTheMenuShowsTheEntry) {
         {"Name=X\nNoDisplay=true\n", "X", false},
         {"Name=X\nHidden=true\n", "X", false},
         {"Name=X\nNoDisplay=false\nHidden=false\n", "X", true},
+        {"Name=X\nNoDisplay=1\n", "X", false},
+        {"Name=X\nHidden=true\nHidden=false\nName=Y\n", "Y", true},
         {"Name=X\nOnlyShowIn=KDE;XFCE;\n", "X", false},
         {"Name=X\nOnlyShowIn=KDE;GNOME;\n", "X", true},
         {"Name=X\nNotShowIn=GNOME;\n", "X", false},
@@ -171,6 +172,12 @@ TEST_F(AppDlgDesktopEntry, AProgramForATerminalIsMarked) {
         {"[Desktop Entry]\nExec=tool\nTerminal=false\n", false},
         {"[Desktop Entry]\nExec=tool\n", false},
         {"[Desktop Action a]\nTerminal=true\n[Desktop Entry]\nExec=tool\n", false},
+        {"[Desktop Entry]\nExec=tool\nTerminal=1\n", true},
+        {"[Desktop Entry]\nExec=tool\nTerminal=0\n", false},
+        // Of a key given twice the last one counts, as the desktop reads it.
+        {"[Desktop Entry]\nExec=tool\nTerminal=false\nTerminal=true\n", true},
+        {"[Desktop Entry]\nExec=tool\nTerminal=true\nTerminal=false\n", false},
+        {"[Desktop Entry]\nExec=other\nTerminal=1\nExec=tool\n", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -188,7 +195,7 @@ TEST_F(AppDlgDesktopEntry, OnlyTheDesktopEntryGroupCounts) {
         "Path=/srv/work\\sdir\r\n"
         "[Desktop Action later]\nExec=later\n");
     EXPECT_EQ(r.target, tool);
-    EXPECT_EQ(r.arguments, "-a");
+    EXPECT_EQ(r.arguments, "-second");  // the last of two keys, as the desktop reads them
     EXPECT_EQ(r.workingDir, "/srv/work dir");
 
     r = Resolve("[Desktop Action only]\nExec=tool\n[Desktop Entry]\nType=Link\nURL=https://example.org\n");

@@ -4,6 +4,7 @@
 #include "automation/engine.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -212,16 +213,14 @@ TEST_F(Engine, RunsOfOneTickSurviveAReloadByAnEarlierAction) {
     };
     auto& state = fake_platform::State();
     const std::vector<Case> cases = {
-        {"daily",
-         MakeRule("甲", "schedule", {{"mode", "daily"}, {"time", "10:01"}}, "hide_window_to_tray"),
+        {"daily", MakeRule("甲", "schedule", {{"mode", "daily"}, {"time", "10:01"}}, "hide_window_to_tray"),
          MakeRule("乙", "schedule", {{"mode", "daily"}, {"time", "10:01"}}),
          [this] { clock.Set(2026, 1, 5, 10, 1, 2); }},
         {"cron and interval",
          MakeRule("甲", "schedule", {{"mode", "cron"}, {"cron", "*/5 * * * *"}}, "hide_window_to_tray"),
          MakeRule("乙", "schedule", {{"mode", "interval"}, {"interval_minutes", "5"}}),
          [this] { clock.Set(2026, 1, 5, 10, 5, 3); }},
-        {"idle",
-         MakeRule("甲", "idle", {{"idle_minutes", "1"}}, "hide_window_to_tray"),
+        {"idle", MakeRule("甲", "idle", {{"idle_minutes", "1"}}, "hide_window_to_tray"),
          MakeRule("乙", "idle", {{"idle_minutes", "2"}}),
          [this, &state] {
              state.idleMilliseconds = 3 * 60000;
@@ -251,7 +250,8 @@ TEST_F(Engine, RunsOfOneTickSurviveAReloadByAnEarlierAction) {
 }
 
 TEST_F(Engine, ARuleThatAnEarlierActionDisabledDoesNotRunInThatTick) {
-    const int64_t first = Add(MakeRule("甲", "schedule", {{"mode", "daily"}, {"time", "10:01"}}, "hide_window_to_tray"));
+    const int64_t first =
+        Add(MakeRule("甲", "schedule", {{"mode", "daily"}, {"time", "10:01"}}, "hide_window_to_tray"));
     const int64_t second = Add(MakeRule("乙", "schedule", {{"mode", "daily"}, {"time", "10:01"}}));
     Reload();
     onHide = [&] {
@@ -598,6 +598,79 @@ TEST_F(Engine, IntervalCountsFromTheTickThatRanIt) {
     Tick();
     EXPECT_EQ(History(id).size(), 1u);
     EXPECT_EQ(engine->NextRunText(id), "2026-01-05 11:00:04");
+}
+
+// A reload keeps the due time of a schedule whose trigger it finds unchanged, so a list edited
+// more often than a rule's interval still runs it; only the rule's own new schedule, a
+// re-enabled rule and a resume time it from the reload.
+TEST_F(Engine, AReloadKeepsTheDueTimeOfAnUnchangedSchedule) {
+    const ConfigMap halfHour = {{"mode", "interval"}, {"interval_minutes", "30"}};
+    const struct {
+        const char* what;
+        int atMinute, atSecond;  // of the reload, after 10:00
+        std::function<void(int64_t rule, int64_t other)> change;
+        const char* next;  // after the reload
+        bool runsAt1030;
+    } cases[] = {
+        {"another rule saved", 20, 0,
+         [this](int64_t, int64_t other) {
+             AutomationRule r = rules.Get(other).Value();
+             r.name = "改过";
+             ASSERT_TRUE(rules.Update(r).Ok());
+         },
+         "2026-01-05 10:30:00", true},
+        {"another rule added", 20, 0, [this](int64_t, int64_t) { Add(MakeRule("新", "startup", {})); },
+         "2026-01-05 10:30:00", true},
+        {"its own name and action changed", 20, 0,
+         [this](int64_t rule, int64_t) {
+             AutomationRule r = rules.Get(rule).Value();
+             r.name = "改名";
+             r.action_type = "hide_window_to_tray";
+             r.action_config = {{"window", "123"}};
+             ASSERT_TRUE(rules.Update(r).Ok());
+         },
+         "2026-01-05 10:30:00", true},
+        {"reloaded after its due time, before the tick", 30, 2, [](int64_t, int64_t) {}, "2026-01-05 10:30:00", true},
+        {"its interval changed", 20, 0,
+         [this](int64_t rule, int64_t) {
+             AutomationRule r = rules.Get(rule).Value();
+             r.trigger_config["interval_minutes"] = "40";
+             ASSERT_TRUE(rules.Update(r).Ok());
+         },
+         "2026-01-05 11:00:00", false},
+        {"disabled and enabled again", 20, 0,
+         [this](int64_t rule, int64_t) {
+             ASSERT_TRUE(rules.SetEnabled(rule, false).Ok());
+             Reload();
+             EXPECT_EQ(engine->NextRunText(rule), "");
+             ASSERT_TRUE(rules.SetEnabled(rule, true).Ok());
+         },
+         "2026-01-05 10:50:00", false},
+        {"paused and resumed", 20, 0,
+         [this](int64_t, int64_t) {
+             engine->SetPaused(true);
+             engine->SetPaused(false);
+         },
+         "2026-01-05 10:50:00", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        t.Exec("DELETE FROM automation_rules;");
+        engine = std::make_unique<AutomationEngine>(rules, hotkeys, nullptr, context);
+        clock.Set(2026, 1, 5, 10, 0, 0);
+        const int64_t id = Add(MakeRule("半小时", "schedule", halfHour));
+        const int64_t other = Add(MakeRule("别的", "schedule", {{"mode", "daily"}, {"time", "18:00"}}));
+        Reload();
+        ASSERT_EQ(engine->NextRunText(id), "2026-01-05 10:30:00");
+        clock.Set(2026, 1, 5, 10, c.atMinute, c.atSecond);
+        c.change(id, other);
+        Reload();
+        EXPECT_EQ(engine->NextRunText(id), c.next);
+        EXPECT_EQ(engine->NextRunText(other), "2026-01-05 18:00:00");
+        clock.Set(2026, 1, 5, 10, 30, 4);
+        Tick();
+        EXPECT_EQ(History(id).size(), c.runsAt1030 ? 1u : 0u);
+    }
 }
 
 TEST_F(Engine, NetworkChangesFireOnceAndFailedReadsAreNoChange) {

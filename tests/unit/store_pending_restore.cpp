@@ -8,9 +8,17 @@
 #include <random>
 #include <string>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+// After windows.h.
+#include <io.h>
+#include <psapi.h>
+#include <winioctl.h>
+#else
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/fsuid.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +32,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
+#include <wx/file.h>
 #include <wx/filename.h>
 
 #include "core/paths.h"
@@ -265,6 +274,175 @@ TEST(PendingRestore, OnlyAMarkerOfARestoreInProgressFinishesItOrBringsTheKeptDat
         EXPECT_EQ(Who(Kept()), c.kept);
         EXPECT_EQ(wxFileName::Exists(marker), c.applied || c.marker == Put::kFolder);
     }
+}
+
+// Keeps the marker from being read while alive, the way the row names: a disk error (a link to
+// this process's own memory, whose first page is never mapped, so reading it fails with EIO), no
+// permission (as root, whom permissions don't stop, the check is made as another user), or
+// another program holding it open without sharing (Windows).
+class UnreadableMarker {
+public:
+    enum class Why { kDiskError, kNoPermission, kHeldOpen };
+
+    UnreadableMarker(const wxString& marker, Why why) : marker(marker), why(why) {
+        saved = ReadText(marker);
+#ifdef _WIN32
+        held = CreateFileW(marker.wc_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        EXPECT_NE(held, INVALID_HANDLE_VALUE);
+#else
+        if (why == Why::kDiskError) {
+            EXPECT_TRUE(wxRemoveFile(marker));
+            EXPECT_EQ(symlink("/proc/self/mem", marker.utf8_string().c_str()), 0);
+        } else {
+            EXPECT_EQ(chmod(marker.utf8_string().c_str(), 0), 0);
+            if (geteuid() == 0) {
+                // The other user must find the marker: the folders on its way are opened to all.
+                for (wxFileName folder(DataDirectory(), ""); folder.GetDirCount() > 1; folder.RemoveLastDir()) {
+                    const std::string path = folder.GetPath().utf8_string();
+                    struct stat st {};
+                    if (stat(path.c_str(), &st) == 0 && (st.st_mode & 0005) != 0005) chmod(path.c_str(), 0755);
+                }
+                setfsuid(65534);
+                EXPECT_EQ(setfsuid(static_cast<uid_t>(-1)), 65534) << "no other user to read as";
+            }
+        }
+#endif
+    }
+    // Readable again, with the bytes it had.
+    ~UnreadableMarker() {
+#ifdef _WIN32
+        CloseHandle(held);
+#else
+        if (why == Why::kNoPermission && geteuid() == 0) setfsuid(0);
+        std::remove(marker.utf8_string().c_str());
+#endif
+        WriteText(marker, saved);
+    }
+
+private:
+    wxString marker;
+    Why why;
+    std::string saved;
+#ifdef _WIN32
+    HANDLE held = INVALID_HANDLE_VALUE;
+#endif
+};
+
+// A marker that is there but can't be read may be about a restore half-way: the start changes no
+// file and says so (and keeps the database closed); once it can be read, the next start goes on
+// from it. Here the restored file is in place, not opened yet.
+TEST(PendingRestore, AMarkerThatCannotBeReadKeepsEveryFileAsItIs) {
+    const Files files = MakeFiles(Staged::kGood);
+    using Why = UnreadableMarker::Why;
+#ifdef _WIN32
+    const Why whys[] = {Why::kHeldOpen};
+#else
+    const Why whys[] = {Why::kDiskError, Why::kNoPermission};
+#endif
+    for (const Why why : whys) {
+        SCOPED_TRACE(why == Why::kDiskError ? "a disk error" : why == Why::kNoPermission ? "no permission" : "held");
+        ScopedAppDirectory app;
+        PutFiles(files);
+        wxString error;
+        bool applied = false;
+        ASSERT_TRUE(ApplyPendingRestore(error, &applied)) << error;
+        ASSERT_TRUE(applied);
+        const wxString marker = DatabasePath() + ".restoring";
+        const std::string asLeft = ReadText(marker);
+        const std::string restored = ReadText(DatabasePath()), kept = ReadText(Kept());
+        {
+            const UnreadableMarker unreadable(marker, why);
+            bool mustNotOpen = false;
+            applied = true;
+            EXPECT_FALSE(ApplyPendingRestore(error, &applied, &mustNotOpen));
+            EXPECT_FALSE(applied);
+            EXPECT_TRUE(mustNotOpen);
+            EXPECT_EQ(
+                error,
+                U("无法读取恢复进度的标记文件，数据库文件都没有改动。请确认程序能读取这个文件，然后重新启动：\n") +
+                    marker);
+        }
+        EXPECT_EQ(ReadText(marker), asLeft);
+        EXPECT_EQ(ReadText(DatabasePath()), restored);
+        EXPECT_EQ(ReadText(Kept()), kept);
+
+        bool mustNotOpen = true;
+        EXPECT_TRUE(ApplyPendingRestore(error, &applied, &mustNotOpen)) << error;
+        EXPECT_TRUE(applied);
+        EXPECT_FALSE(mustNotOpen);
+        // The restored file failing to open now still brings the former data back.
+        ASSERT_TRUE(RevertAppliedRestore(error)) << error;
+        EXPECT_EQ(Who(DatabasePath()), "former");
+    }
+}
+
+// ApplyPendingRestore on the files as they are, where it may take little more memory than it
+// has now: true when it succeeded within that. Linux: in a copy of this process whose address
+// space is bounded to a quarter of a gigabyte more. Windows (where wine bounds no process's
+// memory): here, looking at the highest the working set got.
+bool AppliesWithinAQuarterGigabyteMore() {
+    constexpr size_t kMore = size_t{256} << 20;
+#ifdef _WIN32
+    PROCESS_MEMORY_COUNTERS before{}, after{};
+    before.cb = after.cb = sizeof before;
+    GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof before);
+    wxString error;
+    const bool applied = ApplyPendingRestore(error);
+    GetProcessMemoryInfo(GetCurrentProcess(), &after, sizeof after);
+    const bool rose = after.PeakWorkingSetSize > before.PeakWorkingSetSize &&
+                      after.PeakWorkingSetSize >= before.WorkingSetSize + kMore;
+    return applied && !rose;
+#else
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        long pages = 0;
+        if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+            std::fclose(statm);
+        }
+        const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + kMore;
+        const rlimit bound{limit, limit};
+        if (pages == 0 || setrlimit(RLIMIT_AS, &bound) != 0) _exit(2);
+        // Whatever happens, this copy of the test process ends here.
+        try {
+            wxString error;
+            _exit(ApplyPendingRestore(error) ? 0 : 1);
+        } catch (...) {
+            _exit(3);
+        }
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) return false;
+    EXPECT_TRUE(WIFEXITED(status)) << "status " << status;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+#endif
+}
+
+// No more of a marker is read than the longest one: a marker of a gigabyte (a sparse file) is
+// garbage at its first bytes.
+TEST(PendingRestore, AHugeMarkerIsReadNoFurtherThanTheLongestOne) {
+    const Files files = MakeFiles(Staged::kGood);
+    ScopedAppDirectory app;
+    PutFiles(files);
+    wxString error;
+    bool applied = false;
+    ASSERT_TRUE(ApplyPendingRestore(error, &applied)) << error;
+    const wxString marker = DatabasePath() + ".restoring";
+    {
+        wxFile file(marker, wxFile::read_write);
+#ifdef _WIN32
+        DWORD returned = 0;  // sparse where the file system can
+        DeviceIoControl(reinterpret_cast<HANDLE>(_get_osfhandle(file.fd())), FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0,
+                        &returned, nullptr);
+#endif
+        ASSERT_TRUE(file.IsOpened());
+        ASSERT_NE(file.Seek((wxFileOffset{1} << 30) - 1), wxInvalidOffset);
+        ASSERT_EQ(file.Write("", 1), 1u);
+    }
+    EXPECT_TRUE(AppliesWithinAQuarterGigabyteMore());
+    EXPECT_FALSE(wxFileName::Exists(marker));
+    EXPECT_EQ(Who(DatabasePath()), "restored");
 }
 
 // A folder under the name of the marker or of its temporary file keeps every restore from

@@ -25,7 +25,9 @@ std::string SystemMessage(uint32_t code) {
         case kErrorSystemctlMissing: return "系统未安装 systemctl。";
         case kErrorToolFailed: return "系统拒绝了此操作。";
         case kErrorNoThread: return "无法创建线程。";
-        case kErrorNoNotificationService: return "桌面的通知服务没有回应。";
+        case kErrorNoNotificationService: return "桌面没有可用的通知服务。";
+        case kErrorNotificationNoAnswer: return "桌面的通知服务没有回应。";
+        case kErrorNotificationRefused: return "桌面的通知服务拒绝显示这条通知。";
         default: break;
     }
     // Only codes the C library knows have a text; the rest would read "Unknown error N".

@@ -19,8 +19,7 @@ constexpr size_t kMaxEntryFileBytes = 64 * 1024;  // a launcher entry is a few h
 constexpr const char* kSuffix = ".desktop";
 
 bool EndsWith(const std::string& text, const std::string& suffix) {
-    return text.size() >= suffix.size() &&
-           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 std::string Env(const char* name) {
@@ -86,9 +85,7 @@ std::string UnescapeString(const std::string& value) {
             case 't': out += '\t'; break;
             case 'r': out += '\r'; break;
             case '\\': out += '\\'; break;
-            default:
-                out += '\\';
-                out += next;
+            default: out += '\\'; out += next;
         }
     }
     return out;
@@ -107,7 +104,8 @@ struct EntryKeys {
 };
 
 // The keys of the "[Desktop Entry]" group that say what it runs, how it is named and where it is
-// shown; other groups and other localized keys are ignored, and the first occurrence of a key wins.
+// shown; other groups and other localized keys are ignored, and of a key given twice the last one
+// counts, as the desktop reads it.
 EntryKeys ParseEntry(const std::string& text) {
     EntryKeys keys;
     bool inEntryGroup = false;
@@ -117,8 +115,7 @@ EntryKeys ParseEntry(const std::string& text) {
         if (end == std::string::npos) end = text.size();
         std::string line = text.substr(pos, end - pos);
         pos = end + 1;
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
-            line.pop_back();
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
         const size_t first = line.find_first_not_of(" \t");
         if (first == std::string::npos || line[first] == '#') continue;
         if (line[first] == '[') {
@@ -144,7 +141,7 @@ EntryKeys ParseEntry(const std::string& text) {
             {"Terminal", &keys.terminal},
         };
         for (const auto& [name, slot] : wanted)
-            if (key == name && !*slot) *slot = UnescapeString(value);
+            if (key == name) *slot = UnescapeString(value);
     }
     return keys;
 }
@@ -163,8 +160,11 @@ std::vector<std::string> SplitList(const std::string& text, char separator) {
 }
 
 // Whether the menu of the desktop in use lists the entry.
+// A boolean key as the desktop reads it: "true" and "1" are yes, anything else (or none) no.
+bool IsTrue(const std::optional<std::string>& value) { return value == "true" || value == "1"; }
+
 bool ShownByMenu(const EntryKeys& keys) {
-    if (keys.noDisplay == "true" || keys.hidden == "true") return false;
+    if (IsTrue(keys.noDisplay) || IsTrue(keys.hidden)) return false;
     const std::vector<std::string> desktops = SplitList(Env("XDG_CURRENT_DESKTOP"), ':');
     const auto anyListed = [&](const std::string& list) {
         const std::vector<std::string> listed = SplitList(list, ';');
@@ -225,8 +225,7 @@ std::optional<std::vector<std::string>> SplitExec(const std::string& exec) {
                 }
                 if (c == '\\' && i < exec.size() && std::string("\"`$\\").find(exec[i]) != std::string::npos)
                     raw += exec[i++];
-                else
-                    raw += c;
+                else raw += c;
             }
             if (!closed) return std::nullopt;
         }
@@ -343,7 +342,7 @@ ShortcutTarget ResolveShortcut(const std::string& shortcutPath) {
     const EntryKeys keys = ParseEntry(*text);
     result.name = keys.chineseName && !keys.chineseName->empty() ? *keys.chineseName : keys.name.value_or("");
     result.shown = ShownByMenu(keys);
-    result.terminal = keys.terminal == "true";
+    result.terminal = IsTrue(keys.terminal);
     if (keys.path) result.workingDir = *keys.path;
     if (!keys.exec) return result;
     const auto args = SplitExec(*keys.exec);

@@ -121,7 +121,7 @@ public:
     }
     wxAccStatus DoDefaultAction(int childId) override {
         if (!Valid(childId)) return wxACC_INVALID_ARG;
-        canvas->input.Launch(childId - 1);
+        canvas->input->Launch(childId - 1);
         return wxACC_OK;
     }
 
@@ -134,7 +134,9 @@ private:
 
 TileCanvas::TileCanvas(wxWindow* parent, AppTile::Callbacks callbacks, IconCache& icons, AppTileTextCache& texts,
                        bool shown)
-    : made(MakeWindow(parent, shown)), icons(icons), texts(texts), input(*this, std::move(callbacks)) {
+    : icons(icons), texts(texts) {
+    MakeWindow(parent, shown);
+    input.emplace(*this, std::move(callbacks));
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetBackgroundColour(ThemeBackground);
     // Set, not inherited: every paint DC asks for both, and an inherited one is looked up in the
@@ -173,12 +175,12 @@ TileCanvas::TileCanvas(wxWindow* parent, AppTile::Callbacks callbacks, IconCache
     });
 }
 
-bool TileCanvas::MakeWindow(wxWindow* parent, bool shown) {
+void TileCanvas::MakeWindow(wxWindow* parent, bool shown) {
     // A page made shown is on the screen at once, over the page in view, which then paints all
     // of itself again when the new one is hidden.
     if (!shown) Hide();
-    return Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                  wxVSCROLL | wxWANTS_CHARS | wxNO_BORDER | wxFULL_REPAINT_ON_RESIZE, "panel");
+    Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+           wxVSCROLL | wxWANTS_CHARS | wxNO_BORDER | wxFULL_REPAINT_ON_RESIZE, "panel");
 }
 
 // A page can go while it holds the mouse (a press during a reload); give the capture back first
@@ -199,9 +201,9 @@ void TileCanvas::SetTiles(std::vector<const AppEntry*> entries, int size, bool l
     shownBefore.reserve(tiles.size());
     for (const Tile& tile : tiles) shownBefore.push_back(tile.entry);
     const TileGrid gridBefore = grid;
-    const int lookBefore[] = {HasFocus() ? FocusedTile() : -1, input.HoveredTile(), dropIndex};
+    const int lookBefore[] = {HasFocus() ? FocusedTile() : -1, input->HoveredTile(), dropIndex};
     const bool scrolled = ViewTop(*this) != 0;
-    input.Reset(launchOnDoubleClick);
+    input->Reset(launchOnDoubleClick);
     // An entry that stays (the next keystroke of a search, mostly) keeps its icon, unless the
     // tiles change size.
     const int clamped = ClampTileSize(size);
@@ -260,7 +262,7 @@ void TileCanvas::SetTiles(std::vector<const AppEntry*> entries, int size, bool l
     if (HasFocus()) RefreshTile(FocusedTile());
 }
 
-void TileCanvas::ClearTiles() { SetTiles({}, tileSize, input.LaunchOnDoubleClick()); }
+void TileCanvas::ClearTiles() { SetTiles({}, tileSize, input->LaunchOnDoubleClick()); }
 
 void TileCanvas::SetEmptyText(const wxString& text) {
     emptyText = text;
@@ -273,7 +275,7 @@ void TileCanvas::SetMissingTest(MissingTest test) {
 }
 
 void TileCanvas::MissingMarksChanged() {
-    input.UpdateTooltip();
+    input->UpdateTooltip();
     Refresh();
 }
 
@@ -344,7 +346,7 @@ void TileCanvas::ScrollTileIntoView(int index) {
 
 void TileCanvas::RemoveTile(int index) {
     if (index < 0 || index >= TileCount()) return;
-    input.TileRemoved(index);
+    input->TileRemoved(index);
     tiles.erase(tiles.begin() + index);
     SetCanFocus(AcceptsFocus());
     if (dropIndex == index) dropIndex = -1;
@@ -385,7 +387,7 @@ void TileCanvas::RedrawTiles(int first, int second) {
 
 AppTileLook TileCanvas::LookOf(int index, bool focused) const {
     AppTileLook look;
-    look.hovered = index == input.HoveredTile();
+    look.hovered = index == input->HoveredTile();
     look.focused = focused && index == focusIndex;
     look.missing = Missing(index);
     look.drop = index == dropIndex ? dropIndicator : TileDropIndicator::None;

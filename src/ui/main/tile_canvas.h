@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <wx/scrolwin.h>
@@ -57,7 +58,7 @@ public:
     int DropIndicatorTile() const { return dropIndex; }
     // The tile that has the focus while the page has it; -1 without tiles.
     int FocusedTile() const { return tiles.empty() ? -1 : focusIndex; }
-    int HoveredTile() const { return input.HoveredTile(); }
+    int HoveredTile() const { return input->HoveredTile(); }
     // The tooltip the tile shows while the pointer is over it.
     wxString TileTooltipText(int index) const;
     // Gives the page the keyboard focus on that tile and scrolls it into view.
@@ -83,8 +84,8 @@ private:
         int64_t lastLaunch = 0;
     };
 
-    // The window itself, before the members that need it.
-    bool MakeWindow(wxWindow* parent, bool shown);
+    // The window itself, made before the pointer and keys are bound to it.
+    void MakeWindow(wxWindow* parent, bool shown);
     void Relayout();
     void MakeFonts();
     void RefreshTile(int index);
@@ -103,7 +104,6 @@ private:
 
     // Before the window is made: the toolkit asks AcceptsFocus() while making it.
     std::vector<Tile> tiles;
-    bool made;  // MakeWindow's result; before the members that need the window
     IconCache& icons;
     AppTileTextCache& texts;
     MissingTest missingTest;
@@ -115,7 +115,7 @@ private:
     int focusIndex = 0;
     int dropIndex = -1;
     TileDropIndicator dropIndicator = TileDropIndicator::None;
-    TileCanvasInput input;  // the pointer and keys
+    std::optional<TileCanvasInput> input;  // the pointer and keys; made once the window is
 
     bool painted = false;  // since the page was made
 };
