@@ -16,7 +16,8 @@ public:
     int OnExit() override;
 
 private:
-    bool ShowMainWindowOnRequest();
+    // A second start's request: true once it is taken.
+    bool TakeRequest(platform::InstanceRequest request);
     void EndSession();
     // The real exit's end, once the main window has done its steps.
     [[noreturn]] void EndProcess();

@@ -76,12 +76,15 @@ void WriteFile(const wxString& path, const char* bytes) {
     file.Write(bytes, strlen(bytes));
 }
 
-// The instance lock as another live instance of this user holds it, with its running lock.
+// The instance lock as another live instance of this user holds it, with its running lock (an
+// older version holds none).
 class HoldLockForAnotherProcess {
 public:
-    explicit HoldLockForAnotherProcess(const wxString& name) {
-        EXPECT_EQ(running_.Acquire(wxFileName(DataDirectory(), "running.lock").GetFullPath().utf8_string()),
-                  platform::LockResult::kLocked);
+    explicit HoldLockForAnotherProcess(const wxString& name, bool withRunningLock = true) {
+        if (withRunningLock) {
+            EXPECT_EQ(running_.Acquire(wxFileName(DataDirectory(), "running.lock").GetFullPath().utf8_string()),
+                      platform::LockResult::kLocked);
+        }
 #ifdef __WINDOWS__
         // A named mutex: a second Create in this process finds it taken as well.
         EXPECT_TRUE(checker_.Create(name));
@@ -108,10 +111,12 @@ protected:
         hooks.messageBox = [this](const wxString& text, const wxString& caption, long style) {
             boxes.push_back({text, caption, style});
         };
-        hooks.showRunningInstance = [this] {
+        hooks.askRunningInstance = [this](platform::InstanceRequest request) {
+            requests.push_back(request);
             ++showRequests;
-            return true;
+            return platform::RequestAnswer::kTaken;
         };
+        hooks.askAgainAfter = std::chrono::milliseconds(0);
 #ifdef __WINDOWS__
         // The mutex is per session: keep tests that run side by side from meeting.
         hooks.instanceName = wxString::Format("Zendrik-test-%lu", wxGetProcessId());
@@ -127,6 +132,7 @@ protected:
     bool handedOver = true;  // the start must clear it
     std::vector<Box> boxes;
     int showRequests = 0;
+    std::vector<platform::InstanceRequest> requests;
 };
 
 TEST(AppArguments, OnlyTheExactSwitchAfterTheProgramNameStartsHidden) {
@@ -180,17 +186,19 @@ TEST_F(AppStartup, ADataFolderThatCannotBeCreatedEndsTheStartWithABox) {
     EXPECT_FALSE(services.instanceChecker);
 }
 
+// A hidden start asks only whether the running one runs on: it shows nothing.
 TEST_F(AppStartup, ASecondInstanceAsksTheFirstToShowItselfUnlessStartedHidden) {
     for (bool hidden : {false, true}) {
         SCOPED_TRACE(hidden ? "hidden" : "normal");
         MakeDataDirectory();
         HoldLockForAnotherProcess first(hooks.instanceName);
-        showRequests = 0;
+        requests.clear();
         AppServices second;
         handedOver = false;
         EXPECT_FALSE(PrepareServices(hidden, hooks, second, &handedOver));
         EXPECT_TRUE(handedOver);
-        EXPECT_EQ(showRequests, hidden ? 0 : 1);
+        EXPECT_EQ(requests, std::vector<platform::InstanceRequest>{hidden ? platform::InstanceRequest::kStayRunning
+                                                                          : platform::InstanceRequest::kShowWindow});
         EXPECT_FALSE(second.database);
         EXPECT_FALSE(wxFileExists(DatabasePath()));
         EXPECT_TRUE(boxes.empty());
@@ -296,37 +304,113 @@ TEST_F(AppStartup, OneStartAtATimeAppliesARestoreUnderTheStartupLock) {
     EXPECT_FALSE(refused.database);
 }
 
-// A second start whose request the running instance did not take (it may be ending) waits: once
-// the other has gone it starts in its place; while the other stays it ends as a second instance.
-TEST_F(AppStartup, ASecondStartWhoseRequestIsNotTakenStartsOnceTheOtherHasEnded) {
+// A second start whose request is not taken asks again for as long as the other holds its lock:
+// one still starting takes it later, and once one that was ending has gone the start goes on in
+// its place, hidden or not. An instance out of reach (elevated) is told to a normal start.
+TEST_F(AppStartup, ASecondStartAsksAgainUntilItsRequestIsTakenOrTheOtherHasEnded) {
+    using platform::RequestAnswer;
+    constexpr int kNever = 1000;
     const struct {
         const char* what;
-        bool taken;
-        bool otherEnds;
+        bool hidden;
+        int takenAt;    // the ask that is taken (from 1); kNever: none
+        int endsAfter;  // the ask after which the other instance ends; kNever: it stays
+        bool outOfReach;
         bool starts;
+        int asks;
+        bool box;
     } cases[] = {
-        {"taken", true, false, false},
-        {"not taken, the other ends", false, true, true},
-        {"not taken, the other stays", false, false, false},
+        {"taken at once", false, 1, kNever, false, false, 1, false},
+        {"still starting: taken at the fifth ask", false, 5, kNever, false, false, 5, false},
+        {"ending: the other ends", false, kNever, 3, false, true, 3, false},
+        {"hidden, the other runs on", true, 1, kNever, false, false, 1, false},
+        {"hidden, still starting", true, 4, kNever, false, false, 4, false},
+        {"hidden, ending: the other ends", true, kNever, 2, false, true, 2, false},
+        {"out of reach", false, kNever, kNever, true, false, 1, true},
+        {"hidden, out of reach", true, kNever, kNever, true, false, 1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ScopedAppDirectory folder;
         MakeDataDirectory();
         auto other = std::make_unique<HoldLockForAnotherProcess>(hooks.instanceName);
-        showRequests = 0;
-        hooks.showRunningInstance = [&] {
-            ++showRequests;
-            if (c.otherEnds) other.reset();
-            return c.taken;
+        int asks = 0;
+        boxes.clear();
+        hooks.askRunningInstance = [&](platform::InstanceRequest request) {
+            EXPECT_EQ(request,
+                      c.hidden ? platform::InstanceRequest::kStayRunning : platform::InstanceRequest::kShowWindow);
+            ++asks;
+            if (asks == c.endsAfter) other.reset();
+            if (c.outOfReach) return RequestAnswer::kOutOfReach;
+            return asks == c.takenAt ? RequestAnswer::kTaken : RequestAnswer::kNotTaken;
         };
-        hooks.otherInstanceEndWait = c.otherEnds ? std::chrono::seconds(60) : std::chrono::milliseconds(0);
+        AppServices start;
+        EXPECT_EQ(PrepareServices(c.hidden, hooks, start, &handedOver), c.starts);
+        EXPECT_EQ(handedOver, !c.starts);
+        EXPECT_EQ(asks, c.asks);
+        EXPECT_EQ(static_cast<bool>(start.database), c.starts);
+        if (c.box) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, U("程序已以管理员身份运行，无法从这里显示它的窗口。"));
+        } else {
+            EXPECT_TRUE(boxes.empty());
+        }
+        ReleaseServices(start);
+    }
+}
+
+// A lock file that can't be looked into (this user can't open it, its lock can't be asked for) may
+// be a live instance's: it is asked and not taken away; where nothing answers for a while the
+// start ends with a box. Only where the folder keeps no locks at all is it taken over.
+TEST_F(AppStartup, ALockFileThatCantBeLookedIntoIsHeldToBeLive) {
+    using platform::RequestAnswer;
+    const struct {
+        const char* what;
+        platform::InstanceHold hold;
+        bool locksUnsupported;
+        bool answered;
+        bool starts;
+        bool handedOver;
+        const char* box;
+    } cases[] = {
+        {"unknown, answered", platform::InstanceHold::kUnknown, false, true, false, true, nullptr},
+        {"unknown, never answered", platform::InstanceHold::kUnknown, false, false, false, false,
+         "无法检查程序是否已在运行：\n"},
+        {"unknown, no locks in the folder", platform::InstanceHold::kUnknown, true, false, true, false,
+         "数据目录所在的文件系统不支持文件锁，无法确认程序是否已在运行，程序照常启动：\n"},
+        {"nobody holds it", platform::InstanceHold::kNone, false, false, true, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedAppDirectory folder;
+        MakeDataDirectory();
+        fake_platform::ResetSingleInstance();
+        // The toolkit's check says another runs; what is behind it, FindInstanceHold says.
+        HoldLockForAnotherProcess older(hooks.instanceName, false);
+        fake_platform::SingleInstance().instanceHold = c.hold;
+        fake_platform::SingleInstance().locksUnsupported = c.locksUnsupported;
+        hooks.unseenHolderWait = std::chrono::milliseconds(0);
+        int asks = 0;
+        hooks.askRunningInstance = [&](platform::InstanceRequest) {
+            ++asks;
+            return c.answered ? RequestAnswer::kTaken : RequestAnswer::kNotTaken;
+        };
+        boxes.clear();
         AppServices start;
         EXPECT_EQ(PrepareServices(false, hooks, start, &handedOver), c.starts);
-        EXPECT_EQ(handedOver, !c.starts);
-        EXPECT_EQ(showRequests, 1) << "asked once";
-        EXPECT_EQ(static_cast<bool>(start.database), c.starts);
-        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(handedOver, c.handedOver);
+        EXPECT_EQ(asks > 0, c.hold == platform::InstanceHold::kUnknown && !c.locksUnsupported);
+        const wxString lockFile = wxFileName(DataDirectory(), hooks.instanceName).GetFullPath();
+        if (c.box == nullptr) {
+            EXPECT_TRUE(boxes.empty());
+        } else {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, U(c.box) + (c.locksUnsupported ? DataDirectory() : lockFile));
+        }
+#ifndef __WINDOWS__
+        // Kept while it may be live; taken over (made anew by this start) otherwise.
+        EXPECT_EQ(ReadText(lockFile) == std::to_string(getppid()), !c.starts) << ReadText(lockFile);
+#endif
         ReleaseServices(start);
     }
 }
@@ -357,17 +441,30 @@ TEST_F(AppStartup, ADataFolderThatCantBeWrittenEndsTheStartWithTheReason) {
 }
 
 // On a file system that keeps no locks nothing can tell a second instance: the start says so once
-// and goes on as the one instance.
-TEST_F(AppStartup, AFileSystemWithoutLocksIsToldOnceAndTheStartGoesOn) {
-    fake_platform::SingleInstance().locksUnsupported = true;
-    ASSERT_TRUE(Start());
-    const wxString text =
-        U("数据目录所在的文件系统不支持文件锁，无法确认程序是否已在运行，程序照常启动：\n") + DataDirectory();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, text);
-    EXPECT_EQ(boxes[0].style, wxOK | wxICON_WARNING);
-    EXPECT_TRUE(ReadFile(ErrorLogPath()).Contains(text));
-    EXPECT_TRUE(services.settings);
+// and goes on as the one instance where the database opens; where it doesn't, one box says why.
+TEST_F(AppStartup, AFileSystemWithoutLocksIsToldOnceAndTheStartRunsOnlyWhereItCan) {
+    for (const bool opens : {true, false}) {
+        SCOPED_TRACE(opens ? "the database opens" : "the database does not open");
+        ScopedAppDirectory folder;
+        MakeDataDirectory();
+        if (!opens) ExecOn(DatabasePath(), "PRAGMA user_version = 10;");
+        fake_platform::SingleInstance().locksUnsupported = true;
+        boxes.clear();
+        AppServices start;
+        EXPECT_EQ(PrepareServices(false, hooks, start, &handedOver), opens);
+        EXPECT_FALSE(handedOver);
+        const wxString text =
+            opens
+                ? U("数据目录所在的文件系统不支持文件锁，无法确认程序是否已在运行，程序照常启动：\n") + DataDirectory()
+                : U("数据目录所在的文件系统不支持文件锁，程序无法在这里运行：\n") + DataDirectory() + "\n" +
+                      U("数据库版本高于当前程序支持的版本，请升级程序。");
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, text);
+        EXPECT_EQ(boxes[0].style, wxOK | (opens ? wxICON_WARNING : wxICON_ERROR));
+        EXPECT_TRUE(ReadFile(ErrorLogPath()).Contains(opens ? text : text.BeforeLast('\n')));
+        EXPECT_EQ(static_cast<bool>(start.settings), opens);
+        ReleaseServices(start);
+    }
 }
 
 TEST_F(AppStartup, AFailingDailyBackupIsOnlyLogged) {
