@@ -13,6 +13,8 @@ std::vector<uint64_t>& ForegroundRequests() {
 
 namespace platform {
 
-void BringOwnWindowToForeground(uint64_t window) { fake_platform::ForegroundRequests().push_back(window); }
+void BringOwnWindowToForeground(uint64_t window) {
+    fake_platform::ForegroundRequests().push_back(window);
+}
 
 }  // namespace platform
