@@ -18,6 +18,7 @@
 #ifdef __WINDOWS__
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -646,12 +647,26 @@ TEST(AppStartReadOnly, ADataFolderThatCantBeWrittenIsToldInABox) {
 #endif
 
 #ifndef __WINDOWS__
+// Whether another process holds a record lock on the file, as the toolkit's checker takes it.
+bool LockedByAnother(const wxString& path) {
+    const int fd = open(path.fn_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    const bool held = fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    close(fd);
+    return held;
+}
+
 // The instance lock file as a start finds it, left by a start that ended uncleanly or held by a
 // live instance: every file that no live instance holds is taken over, whatever its mode, owner
-// or content; a live instance of this version or an older one (which held the toolkit's lock but
-// no running lock) is handed over to. Each start is a process of its own on the real platform.
+// or content (the start then holds the toolkit's check on a file of its own); a live instance of
+// this version or an older one (which held the toolkit's lock but no running lock) is handed over
+// to. Each start is a process of its own on the real platform. Another user's file, which the
+// start can't open, is met by a start run as another user (where the test runs as root).
 TEST(AppStartLockFile, AFileNoLiveInstanceHoldsIsTakenOverAndALiveOneHandedOverTo) {
-    enum class Other { kNone, kOlderVersion, kThisVersion };
+    enum class Other { kNone, kOlderVersion, kThisVersion, kOtherUsersLock };
     const bool root = geteuid() == 0;
     const std::string liveNumber = std::to_string(getpid());  // alive, and no instance
     const struct {
@@ -659,7 +674,7 @@ TEST(AppStartLockFile, AFileNoLiveInstanceHoldsIsTakenOverAndALiveOneHandedOverT
         Other other;
         std::string bytes;  // written over the lock file, unless the other made it
         mode_t mode;        // given to the lock file; 0: left as it is
-        bool otherUser;     // the file given to another user (where the test runs as root)
+        bool otherUser;     // the start runs as "nobody" and the file is root's (where the test runs as root)
         bool removed;       // the other's lock file removed while it runs
         const char* outcome;
     } cases[] = {
@@ -668,6 +683,8 @@ TEST(AppStartLockFile, AFileNoLiveInstanceHoldsIsTakenOverAndALiveOneHandedOverT
         {"another program's number, readable by all", Other::kNone, liveNumber, 0644, false, false, "running"},
         {"mode 0755, as exFAT shows every file", Other::kNone, liveNumber, 0755, false, false, "running"},
         {"another user's", Other::kNone, liveNumber, 0600, true, false, "running"},
+        {"another user's, locked by a live process", Other::kOtherUsersLock, liveNumber, 0600, true, false,
+         "show, handed over"},
         {"held by an older version", Other::kOlderVersion, "", 0, false, false, "show, handed over"},
         {"held by an older version, mode 0755", Other::kOlderVersion, "", 0755, false, false, "show, handed over"},
         {"held by this version, its file removed", Other::kThisVersion, "", 0, false, true, "show, handed over"},
@@ -675,12 +692,17 @@ TEST(AppStartLockFile, AFileNoLiveInstanceHoldsIsTakenOverAndALiveOneHandedOverT
     const std::string helper = TestProgramPath("start_services").utf8_string();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.otherUser && !root) continue;
+        if (c.otherUser && !root) {
+            std::printf("skipped \"%s\": needs root to start as another user\n", c.what);
+            continue;
+        }
         TempDir program;
-        const wxString lockFile = wxFileName(program.File("data"), "instance.lock").GetFullPath();
+        const wxString data = program.File("data");
+        const wxString lockFile = wxFileName(data, "instance.lock").GetFullPath();
         std::unique_ptr<PipedChild> other;
-        if (c.other == Other::kNone) {
-            ASSERT_TRUE(wxFileName::Mkdir(program.File("data")));
+        int held = -1;  // the live process's lock on another user's file: this test's own
+        if (c.other == Other::kNone || c.other == Other::kOtherUsersLock) {
+            ASSERT_TRUE(wxFileName::Mkdir(data));
             WriteText(lockFile, c.bytes);
         } else {
             const std::string runningLock = c.other == Other::kOlderVersion ? "" : "running.lock";
@@ -690,13 +712,31 @@ TEST(AppStartLockFile, AFileNoLiveInstanceHoldsIsTakenOverAndALiveOneHandedOverT
             ASSERT_EQ(chmod(lockFile.fn_str(), c.mode), 0);
         }
         if (c.otherUser) {
-            ASSERT_EQ(chown(lockFile.fn_str(), 65534, 65534), 0);
+            // The folders are the start's; the lock file stays root's, which "nobody" can't open.
+            ASSERT_EQ(chmod(program.Path().fn_str(), 0755), 0);
+            ASSERT_EQ(chown(data.fn_str(), 65534, 65534), 0);
+        }
+        if (c.other == Other::kOtherUsersLock) {
+            held = open(lockFile.fn_str(), O_RDWR | O_CLOEXEC);
+            struct flock lock {};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            ASSERT_EQ(fcntl(held, F_SETLK, &lock), 0);
         }
         if (c.removed) {
             ASSERT_TRUE(wxRemoveFile(lockFile));
         }
+        std::vector<std::string> argv = {helper, program.PathUtf8(), "instance.lock"};
+        if (c.otherUser)
+            argv.insert(argv.begin(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
         std::unique_ptr<PipedChild> start;
-        EXPECT_EQ(StartAndGo(start, {helper, program.PathUtf8(), "instance.lock"}), c.outcome);
+        EXPECT_EQ(StartAndGo(start, argv), c.outcome);
+        if (std::string(c.outcome) == "running") {
+            // Taken over: the toolkit's check of this start holds a file of its own.
+            EXPECT_TRUE(LockedByAnother(lockFile)) << "the toolkit's check is not held";
+            EXPECT_NE(ReadText(lockFile), c.bytes);
+        }
+        if (held >= 0) close(held);
     }
 }
 
@@ -781,8 +821,13 @@ TEST(AppStartExFat, ASecondStartHandsOverAndAStartAfterACrashRuns) {
     EXPECT_EQ(StartAndGo(second, argv), "show, handed over");
     ASSERT_TRUE(first->WriteLine("crash"));
     EXPECT_EQ(first->Wait(), 0);
-    ASSERT_TRUE(wxFileExists(U(stick.Path() + "/data/instance.lock")));
+    const wxString lockFile = U(stick.Path() + "/data/instance.lock");
+    ASSERT_TRUE(wxFileExists(lockFile));
+    const std::string crashed = ReadText(lockFile);
     EXPECT_EQ(StartAndGo(third, argv), "running");
+    // The crashed start's file is taken over: the toolkit's check of the third holds it.
+    EXPECT_TRUE(LockedByAnother(lockFile)) << "the toolkit's check is not held";
+    EXPECT_NE(ReadText(lockFile), crashed);
 }
 #endif
 
