@@ -23,7 +23,7 @@ private:
     [[noreturn]] void EndProcess();
 
     AppServices services;
-    bool handedOver = false;  // a second start that asked the running instance to show itself
+    bool handedOver = false;  // a second start whose request the running instance took
 };
 
 wxDECLARE_APP(App);

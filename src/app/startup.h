@@ -25,8 +25,8 @@
 // releases it in reverse: the repositories, then the database, then the instance lock.
 struct AppServices {
     std::unique_ptr<wxSingleInstanceChecker> instanceChecker;
-    // Held by the running instance for its whole life: a later start that can't take it hands over,
-    // whatever the toolkit's checker says.
+    // Held by the running instance for its whole life: a later start that can't take it meets a
+    // running instance, whatever the toolkit's checker says.
     std::unique_ptr<platform::ExclusiveFileLock> runningLock;
     std::unique_ptr<Database> database;
     std::unique_ptr<AppRepository> apps;

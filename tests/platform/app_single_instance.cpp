@@ -17,11 +17,11 @@
 #include <wx/utils.h>
 
 #include "child_process.h"
+#include "core/wx_text.h"
 #include "gui_test.h"
 #include "piped_child.h"
-#include "temp_dir.h"
-#include "core/wx_text.h"
 #include "platform/balloon.h"
+#include "temp_dir.h"
 
 #ifdef __WINDOWS__
 #include <windows.h>
@@ -85,9 +85,7 @@ public:
 
     bool Copied() const { return copied_; }
     const TempDir& Folder() const { return dir_; }
-    wxString DataFile(const wxString& name) const {
-        return wxFileName(dir_.File("data"), name).GetFullPath();
-    }
+    wxString DataFile(const wxString& name) const { return wxFileName(dir_.File("data"), name).GetFullPath(); }
 
     std::unique_ptr<ChildProcess> Start(bool hidden) const { return StartWith({}, hidden); }
     // With arguments before the program's own path (such as "env DISPLAY=...").
@@ -99,14 +97,17 @@ public:
 
     // Up and listening for a second start: on Linux its socket exists, on Windows its window.
     bool WaitUntilRunning(const ChildProcess& process) const {
-        return guitest::PumpUntil([&] {
-            if (!process.Running()) return true;
+        return guitest::PumpUntil(
+                   [&] {
+                       if (!process.Running()) return true;
 #ifdef __WINDOWS__
-            return FindWindowW(nullptr, U(kTitle).wc_str()) != nullptr;
+                       return FindWindowW(nullptr, U(kTitle).wc_str()) != nullptr;
 #else
-            return wxFileName::Exists(DataFile("instance.sock"), wxFILE_EXISTS_ANY);
+                       return wxFileName::Exists(DataFile("instance.sock"), wxFILE_EXISTS_ANY);
 #endif
-        }, 30000) && process.Running();
+                   },
+                   30000) &&
+               process.Running();
     }
 
 private:
@@ -172,12 +173,13 @@ TEST_P(AppInstance, TheSecondStartEndsAndShowsTheFirstUnlessItIsHidden) {
 #endif
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Starts, AppInstance,
-    ::testing::Values(InstanceCase{"HiddenThenAutostart", true, true, false},
-                      InstanceCase{"HiddenThenNormal", true, false, true},
-                      InstanceCase{"ShownThenNormal", false, false, true}),
-    [](const ::testing::TestParamInfo<InstanceCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Starts, AppInstance,
+                         ::testing::Values(InstanceCase{"HiddenThenAutostart", true, true, false},
+                                           InstanceCase{"HiddenThenNormal", true, false, true},
+                                           InstanceCase{"ShownThenNormal", false, false, true}),
+                         [](const ::testing::TestParamInfo<InstanceCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The default main-window hotkey, pressed by the system's input simulator, brings a hidden
 // start's window up.
@@ -365,26 +367,32 @@ public:
         const wxString numberFile = scratch.File("display");
         server = std::make_unique<ChildProcess>(std::vector<wxString>{
             "sh", "-c", "exec Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>\"$0\"", numberFile});
-        const bool serving = guitest::PumpUntil([&] {
-            wxFFile file;
-            wxString text;
-            if (!wxFileExists(numberFile) || !file.Open(numberFile) || !file.ReadAll(&text) || !text.EndsWith("\n"))
-                return false;
-            name = ":" + text.Strip(wxString::both);
-            return true;
-        }, 30000);
+        const bool serving = guitest::PumpUntil(
+            [&] {
+                wxFFile file;
+                wxString text;
+                if (!wxFileExists(numberFile) || !file.Open(numberFile) || !file.ReadAll(&text) || !text.EndsWith("\n"))
+                    return false;
+                name = ":" + text.Strip(wxString::both);
+                return true;
+            },
+            30000);
         if (!serving) return;
         manager = std::make_unique<ChildProcess>(std::vector<wxString>{"env", "DISPLAY=" + name, "openbox"});
-        managed = guitest::PumpUntil([&] {
-            return OutputOn(name, {"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).Contains("window id");
-        }, 30000);
+        managed = guitest::PumpUntil(
+            [&] {
+                return OutputOn(name, {"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).Contains("window id");
+            },
+            30000);
         // A notification area, so that closing the window hides it as on a desktop. On a loaded
         // machine a trayer start is sometimes lost (it never maps its window): start it again.
         for (int attempt = 0; attempt < 3 && !withTray; ++attempt) {
             tray = std::make_unique<ChildProcess>(std::vector<wxString>{"env", "DISPLAY=" + name, "trayer"});
-            withTray = guitest::PumpUntil([&] {
-                return !OutputOn(name, {"xdotool", "search", "--onlyvisible", "--class", "trayer"}).empty();
-            }, 20000);
+            withTray = guitest::PumpUntil(
+                [&] {
+                    return !OutputOn(name, {"xdotool", "search", "--onlyvisible", "--class", "trayer"}).empty();
+                },
+                20000);
         }
     }
 
@@ -397,10 +405,12 @@ public:
     // program moves it, so the first reading can be an early one.
     wxRect ProgramWindow(const std::function<bool(const wxRect&)>& placed) const {
         wxRect rect;
-        guitest::PumpUntil([&] {
-            rect = MainWindowNow().second;
-            return rect.x > 0 && placed(rect);
-        }, 30000);
+        guitest::PumpUntil(
+            [&] {
+                rect = MainWindowNow().second;
+                return rect.x > 0 && placed(rect);
+            },
+            30000);
         return rect;
     }
 
@@ -500,10 +510,12 @@ TEST(AppPlacement, UnderAWindowManagerEveryStartOpensAtTheSameSize) {
         const wxRect shown = managed.ProgramWindow([](const wxRect& r) { return r.width > 900; });
         opened.push_back(std::to_string(shown.width) + "x" + std::to_string(shown.height));
         // The close box, as openbox offers it on Alt+F4; pressed again when the key got lost.
-        ASSERT_TRUE(guitest::PumpUntil([&] {
-            managed.PressOnProgramWindow("alt+F4");
-            return guitest::PumpUntil([&] { return !managed.ProgramWindowVisible(); }, 3000);
-        }, 60000));
+        ASSERT_TRUE(guitest::PumpUntil(
+            [&] {
+                managed.PressOnProgramWindow("alt+F4");
+                return guitest::PumpUntil([&] { return !managed.ProgramWindowVisible(); }, 3000);
+            },
+            60000));
         wxProcess::Kill(static_cast<int>(process->Pid()), wxSIGTERM);
         ASSERT_TRUE(process->WaitForExit(60000));
         const wxString database = program.DataFile("launcher.db");
@@ -568,14 +580,19 @@ TEST(AppInstanceStarting, AStartWhileTheOtherIsStillStartingAsksUntilTheWindowSh
     };
     const auto startBoxShown = [&] { return !boxId().empty(); };
     const auto dismissStartBox = [&] {
-        guitest::PumpUntil([&] {
-            const wxString id = boxId();
-            if (id.empty()) return true;
-            OutputOn(managed.name, {"xdotool", "windowactivate", "--sync", id, "key", "--clearmodifiers", "Return"});
-            return guitest::PumpUntil([&] { return boxId().empty(); }, 3000);
-        }, 60000);
+        guitest::PumpUntil(
+            [&] {
+                const wxString id = boxId();
+                if (id.empty()) return true;
+                OutputOn(managed.name,
+                         {"xdotool", "windowactivate", "--sync", id, "key", "--clearmodifiers", "Return"});
+                return guitest::PumpUntil([&] { return boxId().empty(); }, 3000);
+            },
+            60000);
     };
-    const auto windowShown = [&] { return managed.ProgramWindow([](const wxRect& r) { return r.width > 900; }).width > 900; };
+    const auto windowShown = [&] {
+        return managed.ProgramWindow([](const wxRect& r) { return r.width > 900; }).width > 900;
+    };
     const std::string instanceName = "instance.lock";
 #endif
     ProgramCopy program;
@@ -590,8 +607,8 @@ TEST(AppInstanceStarting, AStartWhileTheOtherIsStillStartingAsksUntilTheWindowSh
     ASSERT_TRUE(guitest::PumpUntil([&] { return !first->Running() || startBoxShown(); }, 30000));
     ASSERT_TRUE(first->Running());
 
-    const auto second = StartReady({TestProgramPath("start_services").utf8_string(),
-                                    program.Folder().PathUtf8(), instanceName, "--ask"});
+    const auto second = StartReady(
+        {TestProgramPath("start_services").utf8_string(), program.Folder().PathUtf8(), instanceName, "--ask"});
     ASSERT_TRUE(second) << "is start_services built?";
     ASSERT_TRUE(second->WriteLine("go"));
     std::string line;
@@ -608,8 +625,7 @@ TEST(AppInstanceStarting, AStartWhileTheOtherIsStillStartingAsksUntilTheWindowSh
 TEST_F(AppSessionEnd, WindowsMayEndTheSessionOnceTheStateIsSaved) {
     HWND window = FindWindowW(nullptr, U(kTitle).wc_str());
     DWORD_PTR mayEnd = 0;
-    ASSERT_TRUE(SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_BLOCK,
-                                    5000, &mayEnd));
+    ASSERT_TRUE(SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_BLOCK, 5000, &mayEnd));
     EXPECT_NE(mayEnd, 0u);
     EXPECT_EQ(Setting("last_workspace"), "apps");
     EXPECT_TRUE(process->Running());

@@ -742,8 +742,8 @@ TEST(AppStartLockFile, AFileNoLiveInstanceHoldsIsTakenOverAndALiveOneHandedOverT
 
 // A link in the place of a file of the start (one left by some other program, pointing out of the
 // data folder) is never followed: nothing is made where it points. A lock file that is a link
-// can't be used and is told; the lock file of the toolkit's check and the scratch file of the
-// write check are taken over.
+// can't be used and is told; the lock file of the toolkit's check is taken over, and a link where
+// an older version made the write check's scratch file is left alone.
 TEST(AppStartLockFile, ALinkInThePlaceOfAStartFileIsNeverFollowed) {
     const struct {
         const char* name;
