@@ -8,7 +8,9 @@
 #include <wx/image.h>
 #include <wx/msgdlg.h>
 
+#include "core/error_log.h"
 #include "core/paths.h"
+#include "core/wx_text.h"
 #include "platform/session_end.h"
 #include "platform/single_instance.h"
 #include "ui/main/main_frame.h"
@@ -46,8 +48,8 @@ bool App::OnInit() {
     hooks.messageBox = [](const wxString& text, const wxString& caption, long style) {
         wxMessageBox(text, caption, style, nullptr);
     };
-    hooks.showRunningInstance = [] {
-        return platform::ShowRunningInstance(DataDirectory().utf8_string(), MainWindowTitle().utf8_string());
+    hooks.askRunningInstance = [](platform::InstanceRequest request) {
+        return platform::AskRunningInstance(DataDirectory().utf8_string(), MainWindowTitle().utf8_string(), request);
     };
     if (!PrepareServices(startHidden, hooks, services, &handedOver)) {
         // The toolkit ends a process whose start failed with a fault code; a second start that
@@ -55,16 +57,16 @@ bool App::OnInit() {
         return handedOver;
     }
 
-    auto* frame = new MainFrame(*services.apps, *services.categories, *services.notes,
-                                *services.automations, *services.settings, *services.database,
-                                startHidden);
+    auto* frame = new MainFrame(*services.apps, *services.categories, *services.notes, *services.automations,
+                                *services.settings, *services.database, startHidden);
     SetTopWindow(frame);
     frame->SetOnShutDown([this] { EndProcess(); });
 
     // A second start asks this instance to show its window; it is shown as the tray icon would,
     // so the window's state (and its next hiding on close) stays right.
-    platform::ListenForShowRequests(DataDirectory().utf8_string(), reinterpret_cast<uint64_t>(frame->GetHandle()),
-                                    [this] { return ShowMainWindowOnRequest(); });
+    if (!platform::ListenForShowRequests(DataDirectory().utf8_string(), reinterpret_cast<uint64_t>(frame->GetHandle()),
+                                         [this](platform::InstanceRequest request) { return TakeRequest(request); }))
+        LogError(U("无法接收程序再次启动时的请求，再次启动将无法显示本窗口：\n") + DataDirectory());
     // Windows asks whether the session may end: the main window saves its state (its close
     // handler does that and hides it), and the answer is yes. The toolkit's default would pass
     // on the window's refusal of the close and hold up the session.
@@ -78,10 +80,12 @@ bool App::OnInit() {
 
 int App::OnRun() { return handedOver ? 0 : wxApp::OnRun(); }
 
-bool App::ShowMainWindowOnRequest() {
+bool App::TakeRequest(platform::InstanceRequest request) {
+    // Ending (the window is going, or the end signal came and is not handled yet): not taken, so
+    // the second start waits and starts in this one's place.
     MainFrame* frame = LiveMainFrame();
-    if (frame == nullptr) return false;  // ending: the second start will start in its place
-    frame->Commands().showMainWindow();
+    if (frame == nullptr || platform::SessionEndSignalled()) return false;
+    if (request == platform::InstanceRequest::kShowWindow) frame->Commands().showMainWindow();
     return true;
 }
 

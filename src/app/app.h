@@ -16,13 +16,14 @@ public:
     int OnExit() override;
 
 private:
-    bool ShowMainWindowOnRequest();
+    // A second start's request: true once it is taken.
+    bool TakeRequest(platform::InstanceRequest request);
     void EndSession();
     // The real exit's end, once the main window has done its steps.
     [[noreturn]] void EndProcess();
 
     AppServices services;
-    bool handedOver = false;  // a second start that asked the running instance to show itself
+    bool handedOver = false;  // a second start whose request the running instance took
 };
 
 wxDECLARE_APP(App);

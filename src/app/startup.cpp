@@ -34,14 +34,14 @@ struct Box {
 
 wxString InFolder(const wxString& folder, const wxString& name) { return wxFileName(folder, name).GetFullPath(); }
 
-enum class InstanceOutcome { kFirst, kAnotherRuns, kFailed };
+enum class InstanceOutcome { kFirst, kAnotherRuns, kFailed, kHandedOver };
 
 // What one look at the data folder found. kFirst: this start is the one instance and holds the
 // start-up lock, its running lock and the toolkit's checker (those that can be had there).
 struct InstanceDecision {
     InstanceOutcome outcome = InstanceOutcome::kFailed;
     wxString failure;               // kFailed: the box's text
-    bool elevated = false;          // kAnotherRuns: the other one may not be opened by this one
+    bool holderUnseen = false;      // kAnotherRuns: a lock file that can't be looked into
     bool locksUnsupported = false;  // the data folder's file system keeps no locks
 };
 
@@ -58,39 +58,48 @@ std::unique_ptr<wxSingleInstanceChecker> CreateChecker(const wxString& name, con
     return checker;
 }
 
-// With the start-up lock held: whether another instance runs, and if not, this start's locks.
-InstanceDecision DecideInstance(const wxString& folder, const StartupHooks& hooks, AppServices& services) {
-    InstanceDecision decision;
-    const wxString& name = hooks.instanceName;
-    if (!hooks.runningLockName.empty()) {
-        const wxString runningLock = InFolder(folder, hooks.runningLockName);
-        services.runningLock = std::make_unique<platform::ExclusiveFileLock>();
-        switch (services.runningLock->TryAcquire(runningLock.utf8_string())) {
-            case platform::LockResult::kLocked: break;
-            case platform::LockResult::kHeldElsewhere: return Outcome(InstanceOutcome::kAnotherRuns);
-            case platform::LockResult::kUnsupported: decision.locksUnsupported = true; break;
-            case platform::LockResult::kFailed:
-                decision.failure = U("无法锁定数据目录：\n") + runningLock;
-                return decision;
-        }
+// The running lock of this version: kFailed with the box's text when its file can't be used.
+InstanceDecision TakeRunningLock(const wxString& folder, const StartupHooks& hooks, AppServices& services) {
+    InstanceDecision decision = Outcome(InstanceOutcome::kFirst);
+    if (hooks.runningLockName.empty()) return decision;
+    const wxString runningLock = InFolder(folder, hooks.runningLockName);
+    services.runningLock = std::make_unique<platform::ExclusiveFileLock>();
+    switch (services.runningLock->TryAcquire(runningLock.utf8_string())) {
+        case platform::LockResult::kLocked: break;
+        case platform::LockResult::kHeldElsewhere: return Outcome(InstanceOutcome::kAnotherRuns);
+        case platform::LockResult::kUnsupported: decision.locksUnsupported = true; break;
+        case platform::LockResult::kFailed:
+            decision = Outcome(InstanceOutcome::kFailed);
+            decision.failure = U("无法锁定数据目录：\n") + runningLock;
+            break;
     }
+    return decision;
+}
+
+// With the start-up lock held: whether another instance runs, and if not, this start's locks.
+InstanceDecision DecideInstance(const wxString& folder, const StartupHooks& hooks, bool startupLockUnsupported,
+                                AppServices& services) {
+    InstanceDecision decision = TakeRunningLock(folder, hooks, services);
+    if (decision.outcome != InstanceOutcome::kFirst) return decision;
+    decision.locksUnsupported = decision.locksUnsupported || startupLockUnsupported;
+    const wxString& name = hooks.instanceName;
     // The toolkit's check, which an older version holds as well (without the running lock). Its
     // checker says another runs when the lock file names a live process, and refuses a file it
     // doesn't trust (mode, owner, no number: a FAT or exFAT folder shows every file as 0644 or
     // 0755); whether a live instance is behind it, the lock on it tells.
     services.instanceChecker = CreateChecker(name, folder);
-    if (services.instanceChecker) {
-        decision.outcome = InstanceOutcome::kFirst;
-        return decision;
-    }
+    if (services.instanceChecker) return decision;
     switch (platform::FindInstanceHold(folder.utf8_string(), name.utf8_string())) {
-        case platform::InstanceHold::kLive: return Outcome(InstanceOutcome::kAnotherRuns);
-        case platform::InstanceHold::kLiveNoAccess: {
-            InstanceDecision elevated = Outcome(InstanceOutcome::kAnotherRuns);
-            elevated.elevated = true;
-            return elevated;
-        }
+        case platform::InstanceHold::kLive:
+        case platform::InstanceHold::kLiveNoAccess: return Outcome(InstanceOutcome::kAnotherRuns);
         case platform::InstanceHold::kUnknown:
+            // Only where nothing can be locked is a file that can't be looked into no sign of life.
+            if (!decision.locksUnsupported) {
+                InstanceDecision unseen = Outcome(InstanceOutcome::kAnotherRuns);
+                unseen.holderUnseen = true;
+                return unseen;
+            }
+            break;
         case platform::InstanceHold::kNone: break;
     }
     // No live process holds it: the file of an instance that ended uncleanly, whose number may by
@@ -99,12 +108,10 @@ InstanceDecision DecideInstance(const wxString& folder, const StartupHooks& hook
     services.instanceChecker = CreateChecker(name, folder);
     // Where the toolkit's check can't be made at all, the running lock alone keeps a second
     // instance of this version out; without any locks the start goes on as the one instance.
-    if (services.instanceChecker || (services.runningLock && services.runningLock->Held()) ||
-        decision.locksUnsupported) {
-        decision.outcome = InstanceOutcome::kFirst;
+    if (services.instanceChecker || (services.runningLock && services.runningLock->Held()) || decision.locksUnsupported)
         return decision;
-    }
     const wxString lockFile = InFolder(folder, name);
+    decision = Outcome(InstanceOutcome::kFailed);
     decision.failure = U("无法检查程序是否已在运行：\n") + (wxFileExists(lockFile) ? lockFile : name);
     return decision;
 }
@@ -124,8 +131,7 @@ InstanceDecision StartAsTheInstance(const wxString& folder, const StartupHooks& 
             if (locked == platform::LockResult::kFailed) {
                 decision.failure = U("无法锁定数据目录：\n") + lockPath;
             } else {
-                decision = DecideInstance(folder, hooks, services);
-                if (locked == platform::LockResult::kUnsupported) decision.locksUnsupported = true;
+                decision = DecideInstance(folder, hooks, locked == platform::LockResult::kUnsupported, services);
             }
             break;
         case platform::FolderWrite::kDiskFull: decision.failure = U("数据目录所在的磁盘已满：\n") + folder; break;
@@ -139,108 +145,158 @@ InstanceDecision StartAsTheInstance(const wxString& folder, const StartupHooks& 
     return decision;
 }
 
-}  // namespace
-
-bool PrepareServices(bool startHidden, const StartupHooks& hooks, AppServices& services, bool* handedOver) {
-    if (handedOver != nullptr) *handedOver = false;
-    const wxString dataDirectory = DataDirectory();
-    const auto errorBox = [&](const wxString& text) { hooks.messageBox(text, U("错误"), wxOK | wxICON_ERROR); };
-    if (!wxFileName::DirExists(dataDirectory)) {
-        wxLogNull quiet;  // the box below says it; the toolkit's own log would say it twice
-        if (!wxFileName::Mkdir(dataDirectory, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)) {
-            errorBox(U("无法创建数据目录：\n") + dataDirectory);
-            return false;
-        }
-    }
-
-    // One start at a time looks for another instance and applies a staged restore: two starts at
-    // once would both find none while the other was half-way, and both change the same files.
-    platform::ExclusiveFileLock startupLock;
-    std::vector<Box> boxes;
-    // A running instance that doesn't take the request may be ending: once it has gone, this start
-    // goes on in its place.
-    bool asked = false;
-    std::chrono::steady_clock::time_point giveUp;
-    for (;;) {
-        const InstanceDecision decision = StartAsTheInstance(dataDirectory, hooks, !asked, startupLock, services);
-        if (decision.outcome == InstanceOutcome::kFirst) {
-            if (decision.locksUnsupported) {
-                const wxString text =
-                    U("数据目录所在的文件系统不支持文件锁，无法确认程序是否已在运行，程序照常启动：\n") + dataDirectory;
-                LogError(text);
-                boxes.push_back({text, U("错误"), wxOK | wxICON_WARNING});
-            }
-            break;
-        }
-        if (decision.outcome == InstanceOutcome::kFailed) {
-            errorBox(decision.failure);
-            return false;
-        }
-        bool handOver = startHidden;
-        if (!handOver && !asked) {
-            asked = true;
-            handOver = hooks.showRunningInstance && hooks.showRunningInstance();
-            giveUp = std::chrono::steady_clock::now() + hooks.otherInstanceEndWait;
-        }
-        // An elevated instance that couldn't be asked won't end for this start either.
-        if (!handOver && decision.elevated) {
+// Another instance holds the lock: its answer to this start's request. Taken, the start hands
+// over; out of reach, a normal start says so. Otherwise the other may be starting (it listens
+// soon) or ending (it goes soon): the start looks again, unless the lock file can't be looked
+// into and nobody answered it for a while.
+InstanceOutcome MeetAnotherInstance(const wxString& folder, bool startHidden, const StartupHooks& hooks,
+                                    const InstanceDecision& decision,
+                                    std::chrono::steady_clock::time_point& unseenUntil) {
+    const platform::RequestAnswer answer =
+        hooks.askRunningInstance ? hooks.askRunningInstance(startHidden ? platform::InstanceRequest::kStayRunning
+                                                                        : platform::InstanceRequest::kShowWindow)
+                                 : platform::RequestAnswer::kNotTaken;
+    if (answer == platform::RequestAnswer::kTaken) return InstanceOutcome::kHandedOver;
+    if (answer == platform::RequestAnswer::kOutOfReach) {
+        if (!startHidden)
             hooks.messageBox(U("程序已以管理员身份运行，无法从这里显示它的窗口。"), MainWindowTitle(),
                              wxOK | wxICON_INFORMATION);
-            handOver = true;
-        }
-        if (handOver || std::chrono::steady_clock::now() >= giveUp) {
-            if (handedOver != nullptr) *handedOver = true;
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return InstanceOutcome::kHandedOver;
     }
-
-    bool opened = false;
-    {
-        wxString restoreError;
-        bool restoreApplied = false;
-        if (!ApplyPendingRestore(restoreError, &restoreApplied)) {
-            LogError(restoreError);
-            boxes.push_back({restoreError, U("恢复备份失败"), wxOK | wxICON_WARNING});
-        }
-
-        services.database = std::make_unique<Database>();
-        std::string openError;
-        OpenFailure why = OpenFailure::kNone;
-        opened = services.database->Open(DatabasePath().utf8_string(), openError, &why);
-        if (opened && restoreApplied) AcceptAppliedRestore();
-        // The restored file does not open: the former database comes back and the start goes on.
-        // Not when the failure lies around the file (busy, locked, no permission, a full disk): the
-        // restored file stays, and the next start opens it again.
-        if (!opened && restoreApplied && why == OpenFailure::kTheFile) {
-            wxString revertError;
-            const wxString reason = RevertAppliedRestore(revertError)
-                                        ? U("无法打开恢复的数据库，恢复没有生效：\n") + U(openError)
-                                        : revertError;
-            LogError(reason);
-            boxes.push_back({reason, U("恢复备份失败"), wxOK | wxICON_WARNING});
-            if (revertError.empty()) opened = services.database->Open(DatabasePath().utf8_string(), openError);
-        }
-        // The boxes of the restore and the open wait until the lock is let go.
-        if (!opened) {
-            const wxString detail = U(openError);
-            LogError(U("无法打开数据库：") + detail);
-            boxes.push_back({U("无法打开数据库：\n") + detail, U("错误"), wxOK | wxICON_ERROR});
-        }
-        startupLock.Release();
+    const auto now = std::chrono::steady_clock::now();
+    if (!decision.holderUnseen) {
+        unseenUntil = {};
+    } else if (unseenUntil == std::chrono::steady_clock::time_point{}) {
+        unseenUntil = now + hooks.unseenHolderWait;
+    } else if (now >= unseenUntil) {
+        const wxString lockFile = InFolder(folder, hooks.instanceName);
+        hooks.messageBox(U("无法检查程序是否已在运行：\n") + lockFile, U("错误"), wxOK | wxICON_ERROR);
+        return InstanceOutcome::kFailed;
     }
-    for (const Box& box : boxes) hooks.messageBox(box.text, box.caption, box.style);
-    if (!opened) return false;
+    std::this_thread::sleep_for(hooks.askAgainAfter);
+    return InstanceOutcome::kAnotherRuns;
+}
 
-    wxString backupError;
-    if (!CreateAutoBackup(*services.database, backupError)) LogError(backupError);
+// Looks until this start is the one instance, has handed over to the running one, or failed (its
+// box shown). kFirst holds the start-up lock; locksUnsupported tells a folder without locks.
+InstanceOutcome BecomeTheInstance(const wxString& folder, bool startHidden, const StartupHooks& hooks,
+                                  platform::ExclusiveFileLock& startupLock, AppServices& services,
+                                  bool& locksUnsupported) {
+    std::chrono::steady_clock::time_point unseenUntil{};  // unset while the holder can be seen
+    for (bool firstLook = true;; firstLook = false) {
+        const InstanceDecision decision = StartAsTheInstance(folder, hooks, firstLook, startupLock, services);
+        switch (decision.outcome) {
+            case InstanceOutcome::kFirst: locksUnsupported = decision.locksUnsupported; return InstanceOutcome::kFirst;
+            case InstanceOutcome::kFailed:
+                hooks.messageBox(decision.failure, U("错误"), wxOK | wxICON_ERROR);
+                return InstanceOutcome::kFailed;
+            case InstanceOutcome::kAnotherRuns:
+            case InstanceOutcome::kHandedOver: break;
+        }
+        const InstanceOutcome met = MeetAnotherInstance(folder, startHidden, hooks, decision, unseenUntil);
+        if (met != InstanceOutcome::kAnotherRuns) return met;
+    }
+}
 
+bool MakeDataDirectory(const wxString& folder, const StartupHooks& hooks) {
+    if (wxFileName::DirExists(folder)) return true;
+    wxLogNull quiet;  // the box below says it; the toolkit's own log would say it twice
+    if (wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)) return true;
+    hooks.messageBox(U("无法创建数据目录：\n") + folder, U("错误"), wxOK | wxICON_ERROR);
+    return false;
+}
+
+// Logs the text and adds its box.
+void Tell(std::vector<Box>& boxes, const wxString& text, const wxString& caption, long style) {
+    LogError(text);
+    boxes.push_back({text, caption, style});
+}
+
+// Applies a staged restore and opens the database; a restored file that does not open is taken
+// back. The boxes are left to the caller, to be shown once the start-up lock is let go.
+bool OpenWithStagedRestore(AppServices& services, std::vector<Box>& boxes, std::string& openError) {
+    wxString restoreError;
+    bool restoreApplied = false;
+    if (!ApplyPendingRestore(restoreError, &restoreApplied))
+        Tell(boxes, restoreError, U("恢复备份失败"), wxOK | wxICON_WARNING);
+
+    services.database = std::make_unique<Database>();
+    OpenFailure why = OpenFailure::kNone;
+    bool opened = services.database->Open(DatabasePath().utf8_string(), openError, &why);
+    if (opened && restoreApplied) AcceptAppliedRestore();
+    // The restored file does not open: the former database comes back and the start goes on.
+    // Not when the failure lies around the file (busy, locked, no permission, a full disk): the
+    // restored file stays, and the next start opens it again.
+    if (!opened && restoreApplied && why == OpenFailure::kTheFile) {
+        wxString revertError;
+        const wxString reason = RevertAppliedRestore(revertError)
+                                    ? U("无法打开恢复的数据库，恢复没有生效：\n") + U(openError)
+                                    : revertError;
+        Tell(boxes, reason, U("恢复备份失败"), wxOK | wxICON_WARNING);
+        if (revertError.empty()) opened = services.database->Open(DatabasePath().utf8_string(), openError);
+    }
+    return opened;
+}
+
+// The database, with the boxes of what went wrong on the way. In a folder that keeps no locks the
+// start can't tell a second instance: it says so once, and runs only if the database opens there.
+bool OpenTheDatabase(const wxString& folder, bool locksUnsupported, AppServices& services, std::vector<Box>& boxes) {
+    std::string openError;
+    const bool opened = OpenWithStagedRestore(services, boxes, openError);
+    const wxString detail = U(openError);
+    if (opened && locksUnsupported) {
+        const wxString text =
+            U("数据目录所在的文件系统不支持文件锁，无法确认程序是否已在运行，程序照常启动：\n") + folder;
+        LogError(text);
+        boxes.insert(boxes.begin(), {text, U("错误"), wxOK | wxICON_WARNING});
+    } else if (!opened && locksUnsupported) {
+        const wxString text = U("数据目录所在的文件系统不支持文件锁，程序无法在这里运行：\n") + folder;
+        LogError(text + "\n" + U("无法打开数据库：") + detail);
+        boxes.push_back({text + "\n" + detail, U("错误"), wxOK | wxICON_ERROR});
+    } else if (!opened) {
+        LogError(U("无法打开数据库：") + detail);
+        boxes.push_back({U("无法打开数据库：\n") + detail, U("错误"), wxOK | wxICON_ERROR});
+    }
+    return opened;
+}
+
+void CreateRepositories(AppServices& services) {
     Database& db = *services.database;
     services.apps = std::make_unique<AppRepository>(db);
     services.categories = std::make_unique<CategoryRepository>(db);
     services.notes = std::make_unique<NoteRepository>(db);
     services.automations = std::make_unique<AutomationRepository>(db);
     services.settings = std::make_unique<SettingsRepository>(db);
+}
+
+}  // namespace
+
+bool PrepareServices(bool startHidden, const StartupHooks& hooks, AppServices& services, bool* handedOver) {
+    if (handedOver != nullptr) *handedOver = false;
+    const wxString dataDirectory = DataDirectory();
+    if (!MakeDataDirectory(dataDirectory, hooks)) return false;
+
+    // One start at a time looks for another instance and applies a staged restore: two starts at
+    // once would both find none while the other was half-way, and both change the same files.
+    platform::ExclusiveFileLock startupLock;
+    bool locksUnsupported = false;
+    switch (BecomeTheInstance(dataDirectory, startHidden, hooks, startupLock, services, locksUnsupported)) {
+        case InstanceOutcome::kFirst: break;
+        case InstanceOutcome::kHandedOver:
+            if (handedOver != nullptr) *handedOver = true;
+            return false;
+        case InstanceOutcome::kFailed:
+        case InstanceOutcome::kAnotherRuns: return false;
+    }
+    std::vector<Box> boxes;
+    const bool opened = OpenTheDatabase(dataDirectory, locksUnsupported, services, boxes);
+    startupLock.Release();  // the boxes wait until the lock is let go
+    for (const Box& box : boxes) hooks.messageBox(box.text, box.caption, box.style);
+    if (!opened) return false;
+
+    wxString backupError;
+    if (!CreateAutoBackup(*services.database, backupError)) LogError(backupError);
+    CreateRepositories(services);
     return true;
 }
 

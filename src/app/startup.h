@@ -25,8 +25,8 @@
 // releases it in reverse: the repositories, then the database, then the instance lock.
 struct AppServices {
     std::unique_ptr<wxSingleInstanceChecker> instanceChecker;
-    // Held by the running instance for its whole life: a later start that can't take it hands over,
-    // whatever the toolkit's checker says.
+    // Held by the running instance for its whole life: a later start that can't take it meets a
+    // running instance, whatever the toolkit's checker says.
     std::unique_ptr<platform::ExclusiveFileLock> runningLock;
     std::unique_ptr<Database> database;
     std::unique_ptr<AppRepository> apps;
@@ -39,12 +39,15 @@ struct AppServices {
 struct StartupHooks {
     // A start-up box: no parent window, an OK button; style holds the icon flag.
     std::function<void(const wxString& text, const wxString& caption, long style)> messageBox;
-    // A second, not hidden start: ask the running instance to show its window; true once it took
-    // the request.
-    std::function<bool()> showRunningInstance;
-    // How long a start whose request was not taken waits for the other instance to end (it may be
-    // ending just now) before it ends too, as when the other is still starting.
-    std::chrono::milliseconds otherInstanceEndWait{10000};
+    // A second start: ask the running instance to show its window (a hidden start: whether it
+    // runs on).
+    std::function<platform::RequestAnswer(platform::InstanceRequest)> askRunningInstance;
+    // A second start whose request was not taken asks again after this pause, for as long as the
+    // other instance holds its lock (it may be starting or ending).
+    std::chrono::milliseconds askAgainAfter{100};
+    // How long a lock file that can't be looked into is asked before the start gives up on it
+    // with a box: whatever holds it, if anything, may not be an instance that answers.
+    std::chrono::milliseconds unseenHolderWait{10000};
     // The single-instance checker's name: on Windows a named mutex of the session, elsewhere the
     // lock file in the data folder.
     wxString instanceName = U(platform::InstanceCheckerName());
@@ -62,9 +65,10 @@ bool StartHiddenRequested(const wxArrayString& argv);
 // second instance stops here), applies a staged restore, opens and migrates the database, makes
 // the daily backup and creates the repositories. Up to the open database one start runs at a time
 // (the others wait for it). A data folder that can't be written or locked ends the start with a
-// box; on a file system without locks the start says so and goes on as the one instance. A second
-// instance whose request the running one did not take waits for that one to end and then starts
-// in its place. False: the process ends; services then holds whatever was created so far.
+// box; on a file system without locks the start says so once and goes on as the one instance if
+// the database opens there. A second instance asks the running one (again and again while that
+// one is starting or ending) until it took the request, or it has ended and this start goes on in
+// its place. False: the process ends; services then holds whatever was created so far.
 // handedOver (when given) tells a second instance, which did its job and ends without a fault,
 // from a start that failed.
 bool PrepareServices(bool startHidden, const StartupHooks& hooks, AppServices& services, bool* handedOver = nullptr);

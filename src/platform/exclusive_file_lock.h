@@ -38,9 +38,9 @@ private:
 
 enum class FolderWrite { kWritable, kDiskFull, kRefused };
 
-// Whether a file with some data can be made in the folder: the scratch file "write-check.tmp" is
-// written and removed again (a link of that name is replaced, never followed). Only one process
-// at a time may ask for one folder.
+// Whether a file with some data can be made in the folder: a scratch file "write-check-*.tmp" of
+// a name of the call's own is written and removed again (a link is never followed). Any number of
+// processes may ask for one folder at once.
 FolderWrite CheckFolderWritable(const std::string& folder);
 
 }  // namespace platform

@@ -1,7 +1,7 @@
-// The running instance's window, for a second start. Windows finds it by its title; on Linux a
-// hidden GTK window can't be found that way, so the first instance listens on a local socket
-// "instance.sock" in the data folder and the second one connects to it, and the first answers once
-// the show is under way.
+// The running instance, for a second start. Windows: the second start finds the main window by
+// its title and sends it a request message, which the window answers; on Linux a hidden GTK
+// window can't be found that way, so the first instance listens on a local socket "instance.sock"
+// in the data folder (and on a name of the abstract namespace) and answers there.
 #pragma once
 
 #include <cstdint>
@@ -20,19 +20,31 @@ std::string InstanceCheckerName();
 // that dies with its holder (two sessions may each run one on the same folder).
 std::string RunningLockName();
 
-// Second instance: asks the running one to show its main window (restored when minimised, then
-// brought to the front); while a modal dialog of it is open, that dialog comes to the front and
-// the window stays as it is. True once the running one has taken the request; false when it could
-// not be reached or did not take it (it may still be starting, or be ending).
-bool ShowRunningInstance(const std::string& dataDirectory, const std::string& windowTitle);
+// What a second start asks of the running instance.
+enum class InstanceRequest {
+    kShowWindow,   // show the main window (restored when minimised, then brought to the front)
+    kStayRunning,  // a hidden start: only whether it runs on, that is, it is not ending
+};
 
-// First instance: from now on a request of another process of this user calls onShow on the GUI
-// thread, after the current event; onShow tells whether the window will show (not while the
-// program is ending), and only then is the request taken. window: the main window's toolkit handle
-// (wxWindow::GetHandle()) as a number. Windows: the second instance shows that window itself,
-// behind the toolkit's back, so such a show calls onShow to finish the job as a show of our own
-// would. False when the request channel could not be opened; the program runs on without it.
-bool ListenForShowRequests(const std::string& dataDirectory, uint64_t window, std::function<bool()> onShow);
+enum class RequestAnswer {
+    kTaken,       // the window is shown (kShowWindow), or the instance runs on (kStayRunning)
+    kNotTaken,    // nobody listens yet or any more, or the instance is ending: ask again
+    kOutOfReach,  // Windows: the instance runs elevated and takes no message from this one
+};
+
+// Second instance: asks the running one and waits for its answer. While a modal dialog of the
+// running one is open, a show brings that dialog to the front and leaves the window as it is.
+RequestAnswer AskRunningInstance(const std::string& dataDirectory, const std::string& windowTitle,
+                                 InstanceRequest request);
+
+// First instance: from now on a request of another process of this user calls onRequest on the
+// GUI thread (Linux: after the current event; Windows: as a message of the main window), and its
+// answer is the one the asking start gets: true only when the window is shown (or, for
+// kStayRunning, when the program runs on). window: the main window's toolkit handle
+// (wxWindow::GetHandle()) as a number; the Windows requests go to it. False when no request can
+// reach this instance; the program runs on without them.
+bool ListenForShowRequests(const std::string& dataDirectory, uint64_t window,
+                           std::function<bool(InstanceRequest)> onRequest);
 void StopListeningForShowRequests();
 
 // Who holds the toolkit's single-instance check of the name (Windows: the named mutex; elsewhere
@@ -42,7 +54,7 @@ enum class InstanceHold {
     kNone,          // nobody: no such mutex, or the lock file is missing or not locked
     kLive,          // another live process
     kLiveNoAccess,  // another live process that this one may not open (Windows: an elevated one)
-    kUnknown,       // can't be seen (a file system without locks, a file this user can't open)
+    kUnknown,       // can't be seen (a file system without locks, a lock that can't be looked up)
 };
 InstanceHold FindInstanceHold(const std::string& dataDirectory, const std::string& checkerName);
 // Takes away what a check that nobody holds left behind, so the toolkit's checker can be made

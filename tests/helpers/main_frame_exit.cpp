@@ -9,8 +9,8 @@
 
 #include "app/startup.h"
 #include "core/paths.h"
-#include "ui/main/main_frame.h"
 #include "helper_main.h"
+#include "ui/main/main_frame.h"
 
 namespace {
 
@@ -27,11 +27,10 @@ public:
         hooks.messageBox = [](const wxString& text, const wxString&, long) {
             std::fprintf(stderr, "%s\n", text.utf8_string().c_str());
         };
-        hooks.showRunningInstance = [] { return true; };
+        hooks.askRunningInstance = [](platform::InstanceRequest) { return platform::RequestAnswer::kTaken; };
         if (!PrepareServices(startHidden, hooks, services)) return false;
-        auto* frame = new MainFrame(*services.apps, *services.categories, *services.notes,
-                                    *services.automations, *services.settings,
-                                    *services.database, startHidden);
+        auto* frame = new MainFrame(*services.apps, *services.categories, *services.notes, *services.automations,
+                                    *services.settings, *services.database, startHidden);
         SetTopWindow(frame);
         CallAfter([frame] { frame->ExitApp(); });
         return true;

@@ -17,16 +17,25 @@
 #include <wx/utils.h>
 
 #include "child_process.h"
-#include "gui_test.h"
-#include "temp_dir.h"
 #include "core/wx_text.h"
+#include "gui_test.h"
+#include "piped_child.h"
 #include "platform/balloon.h"
+#include "temp_dir.h"
 
 #ifdef __WINDOWS__
 #include <windows.h>
 #else
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstring>
+
+#include "platform/linux/instance_socket.h"
 #endif
 
 namespace {
@@ -75,9 +84,8 @@ public:
     }
 
     bool Copied() const { return copied_; }
-    wxString DataFile(const wxString& name) const {
-        return wxFileName(dir_.File("data"), name).GetFullPath();
-    }
+    const TempDir& Folder() const { return dir_; }
+    wxString DataFile(const wxString& name) const { return wxFileName(dir_.File("data"), name).GetFullPath(); }
 
     std::unique_ptr<ChildProcess> Start(bool hidden) const { return StartWith({}, hidden); }
     // With arguments before the program's own path (such as "env DISPLAY=...").
@@ -89,14 +97,17 @@ public:
 
     // Up and listening for a second start: on Linux its socket exists, on Windows its window.
     bool WaitUntilRunning(const ChildProcess& process) const {
-        return guitest::PumpUntil([&] {
-            if (!process.Running()) return true;
+        return guitest::PumpUntil(
+                   [&] {
+                       if (!process.Running()) return true;
 #ifdef __WINDOWS__
-            return FindWindowW(nullptr, U(kTitle).wc_str()) != nullptr;
+                       return FindWindowW(nullptr, U(kTitle).wc_str()) != nullptr;
 #else
-            return wxFileName::Exists(DataFile("instance.sock"), wxFILE_EXISTS_ANY);
+                       return wxFileName::Exists(DataFile("instance.sock"), wxFILE_EXISTS_ANY);
 #endif
-        }, 30000) && process.Running();
+                   },
+                   30000) &&
+               process.Running();
     }
 
 private:
@@ -162,12 +173,13 @@ TEST_P(AppInstance, TheSecondStartEndsAndShowsTheFirstUnlessItIsHidden) {
 #endif
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Starts, AppInstance,
-    ::testing::Values(InstanceCase{"HiddenThenAutostart", true, true, false},
-                      InstanceCase{"HiddenThenNormal", true, false, true},
-                      InstanceCase{"ShownThenNormal", false, false, true}),
-    [](const ::testing::TestParamInfo<InstanceCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Starts, AppInstance,
+                         ::testing::Values(InstanceCase{"HiddenThenAutostart", true, true, false},
+                                           InstanceCase{"HiddenThenNormal", true, false, true},
+                                           InstanceCase{"ShownThenNormal", false, false, true}),
+                         [](const ::testing::TestParamInfo<InstanceCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The default main-window hotkey, pressed by the system's input simulator, brings a hidden
 // start's window up.
@@ -286,6 +298,65 @@ TEST(AppInstanceEnding, AStartWhoseRequestWasNotAnsweredOpensItsOwnWindowOnceThe
     }
 }
 
+// The end signal has come, and before the instance has handled it a start asks it (the instance is
+// held still between the two, then let go): the request is not taken, and the start, hidden or
+// not, goes on in its place once the other has gone.
+TEST(AppInstanceEnding, ARequestAfterTheEndSignalIsNotTakenAndTheStartRunsInstead) {
+    for (const bool hidden : {false, true, false, true}) {
+        SCOPED_TRACE(hidden ? "hidden start" : "normal start");
+        ProgramCopy program;
+        ASSERT_TRUE(program.Copied());
+        auto running = program.Start(false);
+        ASSERT_TRUE(program.WaitUntilRunning(*running));
+        ASSERT_TRUE(guitest::PumpUntil(MainWindowVisible, 30000));
+        const int pid = static_cast<int>(running->Pid());
+        ASSERT_EQ(kill(pid, SIGSTOP), 0);
+        ASSERT_EQ(kill(pid, SIGTERM), 0);
+        auto next = program.Start(hidden);
+        const wxString socket = program.DataFile("instance.sock");
+        ASSERT_TRUE(guitest::PumpUntil([&] { return !next->Running() || SocketsAt(socket) > 1; }, 30000));
+        ASSERT_EQ(kill(pid, SIGCONT), 0);
+        ASSERT_TRUE(running->WaitForExit(60000));
+        ASSERT_TRUE(program.WaitUntilRunning(*next)) << "the start was lost";
+        if (!hidden) {
+            EXPECT_TRUE(guitest::PumpUntil(MainWindowVisible, 30000));
+        }
+        wxProcess::Kill(static_cast<int>(next->Pid()), wxSIGTERM);
+        EXPECT_TRUE(next->WaitForExit(60000));
+    }
+}
+
+// A start whose request channel can't be opened (the socket's name taken by a folder, its abstract
+// name by another process) runs on without it and says so in the error log.
+TEST(AppRequestChannel, AChannelThatCantBeOpenedIsLogged) {
+    ProgramCopy program;
+    ASSERT_TRUE(program.Copied());
+    ASSERT_TRUE(wxFileName::Mkdir(program.DataFile("instance.sock"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    wxFFile(program.DataFile("instance.sock") + "/inside", "w").Close();
+    const std::string name = platform::AbstractInstanceSocketName(program.DataFile("").utf8_string(), getuid());
+    ASSERT_FALSE(name.empty());
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path + 1, name.c_str(), name.size());
+    const int squatter = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(bind(squatter, reinterpret_cast<sockaddr*>(&address),
+                   static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size())),
+              0);
+    auto process = program.Start(false);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return !process->Running() || MainWindowVisible(); }, 30000));
+    EXPECT_TRUE(process->Running());
+    const wxString log = program.DataFile("logs") + "/error.log";
+    EXPECT_TRUE(guitest::PumpUntil([&] {
+        wxFFile file;
+        wxString text;
+        return wxFileExists(log) && file.Open(log) && file.ReadAll(&text, wxConvUTF8) &&
+               text.Contains(U("无法接收程序再次启动时的请求"));
+    })) << "nothing logged";
+    wxProcess::Kill(static_cast<int>(process->Pid()), wxSIGTERM);
+    EXPECT_TRUE(process->WaitForExit(60000));
+    close(squatter);
+}
+
 // A display of its own (Xvfb) with openbox managing its windows.
 class ManagedDisplay {
 public:
@@ -296,26 +367,32 @@ public:
         const wxString numberFile = scratch.File("display");
         server = std::make_unique<ChildProcess>(std::vector<wxString>{
             "sh", "-c", "exec Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>\"$0\"", numberFile});
-        const bool serving = guitest::PumpUntil([&] {
-            wxFFile file;
-            wxString text;
-            if (!wxFileExists(numberFile) || !file.Open(numberFile) || !file.ReadAll(&text) || !text.EndsWith("\n"))
-                return false;
-            name = ":" + text.Strip(wxString::both);
-            return true;
-        }, 30000);
+        const bool serving = guitest::PumpUntil(
+            [&] {
+                wxFFile file;
+                wxString text;
+                if (!wxFileExists(numberFile) || !file.Open(numberFile) || !file.ReadAll(&text) || !text.EndsWith("\n"))
+                    return false;
+                name = ":" + text.Strip(wxString::both);
+                return true;
+            },
+            30000);
         if (!serving) return;
         manager = std::make_unique<ChildProcess>(std::vector<wxString>{"env", "DISPLAY=" + name, "openbox"});
-        managed = guitest::PumpUntil([&] {
-            return OutputOn(name, {"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).Contains("window id");
-        }, 30000);
+        managed = guitest::PumpUntil(
+            [&] {
+                return OutputOn(name, {"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).Contains("window id");
+            },
+            30000);
         // A notification area, so that closing the window hides it as on a desktop. On a loaded
         // machine a trayer start is sometimes lost (it never maps its window): start it again.
         for (int attempt = 0; attempt < 3 && !withTray; ++attempt) {
             tray = std::make_unique<ChildProcess>(std::vector<wxString>{"env", "DISPLAY=" + name, "trayer"});
-            withTray = guitest::PumpUntil([&] {
-                return !OutputOn(name, {"xdotool", "search", "--onlyvisible", "--class", "trayer"}).empty();
-            }, 20000);
+            withTray = guitest::PumpUntil(
+                [&] {
+                    return !OutputOn(name, {"xdotool", "search", "--onlyvisible", "--class", "trayer"}).empty();
+                },
+                20000);
         }
     }
 
@@ -328,10 +405,12 @@ public:
     // program moves it, so the first reading can be an early one.
     wxRect ProgramWindow(const std::function<bool(const wxRect&)>& placed) const {
         wxRect rect;
-        guitest::PumpUntil([&] {
-            rect = MainWindowNow().second;
-            return rect.x > 0 && placed(rect);
-        }, 30000);
+        guitest::PumpUntil(
+            [&] {
+                rect = MainWindowNow().second;
+                return rect.x > 0 && placed(rect);
+            },
+            30000);
         return rect;
     }
 
@@ -431,10 +510,12 @@ TEST(AppPlacement, UnderAWindowManagerEveryStartOpensAtTheSameSize) {
         const wxRect shown = managed.ProgramWindow([](const wxRect& r) { return r.width > 900; });
         opened.push_back(std::to_string(shown.width) + "x" + std::to_string(shown.height));
         // The close box, as openbox offers it on Alt+F4; pressed again when the key got lost.
-        ASSERT_TRUE(guitest::PumpUntil([&] {
-            managed.PressOnProgramWindow("alt+F4");
-            return guitest::PumpUntil([&] { return !managed.ProgramWindowVisible(); }, 3000);
-        }, 60000));
+        ASSERT_TRUE(guitest::PumpUntil(
+            [&] {
+                managed.PressOnProgramWindow("alt+F4");
+                return guitest::PumpUntil([&] { return !managed.ProgramWindowVisible(); }, 3000);
+            },
+            60000));
         wxProcess::Kill(static_cast<int>(process->Pid()), wxSIGTERM);
         ASSERT_TRUE(process->WaitForExit(60000));
         const wxString database = program.DataFile("launcher.db");
@@ -447,12 +528,104 @@ TEST(AppPlacement, UnderAWindowManagerEveryStartOpensAtTheSameSize) {
 }
 #endif
 
+const char kStartBoxCaption[] = "恢复备份失败";
+
+#ifdef __WINDOWS__
+bool StartBoxShown() { return FindWindowW(nullptr, U(kStartBoxCaption).wc_str()) != nullptr; }
+void DismissStartBox() {
+    if (HWND box = FindWindowW(nullptr, U(kStartBoxCaption).wc_str())) PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+bool MainWindowShown() {
+    HWND window = FindWindowW(nullptr, U(kTitle).wc_str());
+    return window != nullptr && IsWindowVisible(window) && !IsIconic(window);
+}
+#endif
+
+// A start_services process that said it is ready; null when none came up (wine on a loaded
+// machine now and then fails to start a program at all: that start is tried again).
+std::unique_ptr<PipedChild> StartReady(const std::vector<std::string>& argv) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        auto child = std::make_unique<PipedChild>(argv);
+        std::string line;
+        if (!child->Started()) return nullptr;
+        if (child->ReadLine(line)) return line == "ready" ? std::move(child) : nullptr;
+    }
+    return nullptr;
+}
+
+// The start at logon: a hidden start is still starting (held here in a box of its start, which
+// comes before it listens) when the user starts the program. That start's first request is not
+// taken; it asks again until the first instance, once up, takes it and shows its window.
+TEST(AppInstanceStarting, AStartWhileTheOtherIsStillStartingAsksUntilTheWindowShows) {
+#ifdef __WINDOWS__
+    if (!platform::NotificationAreaAvailable()) GTEST_SKIP() << "without a notification area the window starts shown";
+    const std::vector<wxString> prefix;
+    const auto startBoxShown = [] { return StartBoxShown(); };
+    const auto dismissStartBox = [] { DismissStartBox(); };
+    const auto windowShown = [] { return guitest::PumpUntil(MainWindowShown, 30000); };
+    const std::string instanceName = "Zendrik";
+#else
+    const ManagedDisplay managed;
+    ASSERT_TRUE(managed.managed) << "openbox did not come up";
+    ASSERT_TRUE(managed.withTray) << "trayer did not come up";
+    const std::vector<wxString> prefix = {"env", "DISPLAY=" + managed.name};
+    // The program's mapped window of that caption (found by class: a title that is no ASCII does
+    // not pass through a command line here); empty when there is none.
+    const auto boxId = [&] {
+        const wxString ids = OutputOn(managed.name, {"xdotool", "search", "--onlyvisible", "--class", "^zendrik$"});
+        for (const wxString& id : wxSplit(ids, '\n'))
+            if (!id.empty() && OutputOn(managed.name, {"xdotool", "getwindowname", id}).Strip() == U(kStartBoxCaption))
+                return id;
+        return wxString();
+    };
+    const auto startBoxShown = [&] { return !boxId().empty(); };
+    const auto dismissStartBox = [&] {
+        guitest::PumpUntil(
+            [&] {
+                const wxString id = boxId();
+                if (id.empty()) return true;
+                OutputOn(managed.name,
+                         {"xdotool", "windowactivate", "--sync", id, "key", "--clearmodifiers", "Return"});
+                return guitest::PumpUntil([&] { return boxId().empty(); }, 3000);
+            },
+            60000);
+    };
+    const auto windowShown = [&] {
+        return managed.ProgramWindow([](const wxRect& r) { return r.width > 900; }).width > 900;
+    };
+    const std::string instanceName = "instance.lock";
+#endif
+    ProgramCopy program;
+    ASSERT_TRUE(program.Copied());
+    ASSERT_TRUE(wxFileName::Mkdir(program.DataFile(""), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    {
+        wxFFile staged(program.DataFile("launcher.db.pending-restore"), "wb");  // a damaged copy: a box
+        ASSERT_TRUE(staged.IsOpened());
+        staged.Write(wxString("not a database"));
+    }
+    auto first = program.StartWith(prefix, true);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return !first->Running() || startBoxShown(); }, 30000));
+    ASSERT_TRUE(first->Running());
+
+    const auto second = StartReady(
+        {TestProgramPath("start_services").utf8_string(), program.Folder().PathUtf8(), instanceName, "--ask"});
+    ASSERT_TRUE(second) << "is start_services built?";
+    ASSERT_TRUE(second->WriteLine("go"));
+    std::string line;
+    ASSERT_TRUE(second->ReadLine(line));
+    EXPECT_EQ(line, "show");  // its first request, while the first instance is in its box
+    dismissStartBox();
+    ASSERT_TRUE(second->ReadLine(line));
+    EXPECT_EQ(line, "handed over");
+    EXPECT_TRUE(windowShown()) << "the request was never taken";
+    EXPECT_TRUE(first->Running());
+}
+
 #ifdef __WINDOWS__
 TEST_F(AppSessionEnd, WindowsMayEndTheSessionOnceTheStateIsSaved) {
     HWND window = FindWindowW(nullptr, U(kTitle).wc_str());
     DWORD_PTR mayEnd = 0;
-    ASSERT_TRUE(SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_BLOCK,
-                                    5000, &mayEnd));
+    ASSERT_TRUE(SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_BLOCK, 5000, &mayEnd));
     EXPECT_NE(mayEnd, 0u);
     EXPECT_EQ(Setting("last_workspace"), "apps");
     EXPECT_TRUE(process->Running());

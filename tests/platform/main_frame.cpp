@@ -138,11 +138,12 @@ TEST(MainWindowPlatform, ASecondStartBringsAnOpenDialogForwardAndLeavesTheWindow
     wxFileName::Mkdir(DataDirectory(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     const std::string dataDirectory = DataDirectory().utf8_string();
     int requests = 0;
-    ASSERT_TRUE(platform::ListenForShowRequests(dataDirectory, reinterpret_cast<uint64_t>(frame->GetHandle()), [&] {
-        ++requests;
-        frame->Commands().showMainWindow();
-        return true;
-    }));
+    ASSERT_TRUE(platform::ListenForShowRequests(dataDirectory, reinterpret_cast<uint64_t>(frame->GetHandle()),
+                                                [&](platform::InstanceRequest) {
+                                                    ++requests;
+                                                    frame->Commands().showMainWindow();
+                                                    return true;
+                                                }));
     for (const bool shown : {false, true}) {
         SCOPED_TRACE(shown ? "window shown" : "window hidden");
         if (shown) frame->ShowMainWindow();
@@ -150,23 +151,19 @@ TEST(MainWindowPlatform, ASecondStartBringsAnOpenDialogForwardAndLeavesTheWindow
         wxDialog dialog(shown ? frame.get() : nullptr, wxID_ANY, "dialog");
         appdlg::RunModal(dialog, [&] {
             ASSERT_TRUE(guitest::PumpUntil([&] { return dialog.IsShownOnScreen(); }));
-            [[maybe_unused]] const int before = requests;  // the Linux request goes through the listener
-#ifdef __WINDOWS__
-            ASSERT_TRUE(platform::ShowRunningInstance(dataDirectory, U("泽德 - Zendrik").utf8_string()));
-            // The system's show reaches this window at once; what it leads to is queued.
-            EXPECT_TRUE(guitest::PumpQueued(*frame));
-            EXPECT_TRUE(guitest::PumpQueued(*wxTheApp));
-            EXPECT_EQ(IsWindowVisible(static_cast<HWND>(frame->GetHandle())) != 0, shown);
-            EXPECT_EQ(GetForegroundWindow(), static_cast<HWND>(dialog.GetHandle()));
-#else
+            const int before = requests;
             // The listener answers on this thread, after the show: the request comes from another.
             auto sent = std::async(std::launch::async, [&] {
-                return platform::ShowRunningInstance(dataDirectory, U("泽德 - Zendrik").utf8_string());
+                return platform::AskRunningInstance(dataDirectory, U("泽德 - Zendrik").utf8_string(),
+                                                    platform::InstanceRequest::kShowWindow);
             });
             EXPECT_TRUE(guitest::PumpUntil(
                 [&] { return sent.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
-            EXPECT_TRUE(sent.get());
+            EXPECT_EQ(sent.get(), platform::RequestAnswer::kTaken);
             EXPECT_GT(requests, before);
+#ifdef __WINDOWS__
+            EXPECT_EQ(IsWindowVisible(static_cast<HWND>(frame->GetHandle())) != 0, shown);
+            EXPECT_EQ(GetForegroundWindow(), static_cast<HWND>(dialog.GetHandle()));
 #endif
             EXPECT_EQ(frame->IsShown(), shown);
             EXPECT_TRUE(dialog.IsShown());

@@ -1,69 +1,100 @@
 // The request of a second start to the running instance, over the real channel, and the lock
 // files of a start: this process plays both instances, the asking one on a thread of its own.
+#include <atomic>
 #include <chrono>
 #include <future>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/utils.h>
 
 #include "gui_test.h"
 #include "platform/exclusive_file_lock.h"
 #include "platform/single_instance.h"
 #include "temp_dir.h"
 
+#ifndef __WINDOWS__
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstring>
+
+#include "platform/linux/instance_socket.h"
+#endif
+
 namespace {
 
-#ifndef __WINDOWS__
-// What ShowRunningInstance said, asked from another thread while this one runs the loop that
+// What AskRunningInstance said, asked from another thread while this one runs the loop that
 // answers.
-bool AskFromAnotherThread(const std::string& dataDirectory) {
-    auto asked =
-        std::async(std::launch::async, [&] { return platform::ShowRunningInstance(dataDirectory, "泽德 - Zendrik"); });
+platform::RequestAnswer AskFromAnotherThread(const std::string& dataDirectory, const wxString& title,
+                                             platform::InstanceRequest request) {
+    auto asked = std::async(std::launch::async,
+                            [&] { return platform::AskRunningInstance(dataDirectory, title.utf8_string(), request); });
     const bool answered =
         guitest::PumpUntil([&] { return asked.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 60000);
-    return answered && asked.get();
+    return answered ? asked.get() : platform::RequestAnswer::kNotTaken;
 }
 
-// The request counts as taken only when the running instance says it shows its window; one that
-// is ending doesn't, and the start that asked can go on in its place. A socket file that can't be
-// connected to (a file system that keeps no sockets makes a plain file of it) doesn't stop it.
-TEST(PlatformSingleInstance, ARequestIsTakenOnlyWhenTheRunningInstanceShowsItsWindow) {
+// The request counts as taken only when the running instance says so (its window is shown, or it
+// runs on); one that is ending doesn't, and the start that asked can go on in its place. The kind
+// of request reaches the instance. On Linux a socket file that can't be connected to (a file
+// system that keeps no sockets makes a plain file of it) doesn't stop it.
+TEST(PlatformSingleInstance, ARequestIsTakenOnlyWhenTheRunningInstanceSaysSo) {
+    using platform::InstanceRequest;
     const struct {
         const char* what;
         bool listening;
-        bool shows;
+        bool takes;
+        InstanceRequest request;
         bool socketFileUnusable;
-        bool taken;
     } cases[] = {
-        {"shown", true, true, false, true},
-        {"ending", true, false, false, false},
-        {"nobody listens", false, false, false, false},
-        {"the socket file unusable", true, true, true, true},
+        {"shown", true, true, InstanceRequest::kShowWindow, false},
+        {"runs on", true, true, InstanceRequest::kStayRunning, false},
+        {"ending", true, false, InstanceRequest::kShowWindow, false},
+        {"ending, hidden start", true, false, InstanceRequest::kStayRunning, false},
+        {"nobody listens", false, false, InstanceRequest::kShowWindow, false},
+#ifndef __WINDOWS__
+        {"the socket file unusable", true, true, InstanceRequest::kShowWindow, true},
+#endif
     };
+    // Its own title, so that no other window of the machine is asked.
+    const wxString title = wxString::Format("zendrik-instance-test-%lu", wxGetProcessId());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir data;
-        int requests = 0;
+        auto window = std::make_unique<wxFrame>(nullptr, wxID_ANY, title);
+        std::vector<InstanceRequest> requests;
         if (c.listening) {
-            ASSERT_TRUE(platform::ListenForShowRequests(data.PathUtf8(), 0, [&] {
-                ++requests;
-                return c.shows;
-            }));
+            ASSERT_TRUE(platform::ListenForShowRequests(
+                data.PathUtf8(), reinterpret_cast<uint64_t>(window->GetHandle()), [&](InstanceRequest request) {
+                    requests.push_back(request);
+                    return c.takes;
+                }));
         }
         if (c.socketFileUnusable) {
             const wxString socketFile = data.File("instance.sock");
             ASSERT_TRUE(wxRemoveFile(socketFile));
             wxFFile(socketFile, "w").Close();
         }
-        EXPECT_EQ(AskFromAnotherThread(data.PathUtf8()), c.taken);
-        EXPECT_EQ(requests, c.listening ? 1 : 0);
+        EXPECT_EQ(AskFromAnotherThread(data.PathUtf8(), title, c.request),
+                  c.takes ? platform::RequestAnswer::kTaken : platform::RequestAnswer::kNotTaken);
+        EXPECT_EQ(requests, c.listening ? std::vector<InstanceRequest>{c.request} : std::vector<InstanceRequest>{});
         platform::StopListeningForShowRequests();
+        window.reset();
     }
 }
-#endif
 
 // The lock of one start at a time: a second holder is told apart from a file that can't be used.
 TEST(PlatformSingleInstance, ALockHeldByAnotherIsToldApartFromOneThatCantBeHad) {
@@ -76,5 +107,66 @@ TEST(PlatformSingleInstance, ALockHeldByAnotherIsToldApartFromOneThatCantBeHad) 
     EXPECT_EQ(second.TryAcquire(path), platform::LockResult::kLocked);
     EXPECT_EQ(first.TryAcquire(data.FileUtf8("missing/running.lock")), platform::LockResult::kFailed);
 }
+
+// Starts that check one folder at once (where it keeps no locks they do) each find it writable,
+// and leave no scratch file behind.
+TEST(PlatformSingleInstance, SeveralChecksOfOneFolderAtOnceEachFindItWritable) {
+    TempDir data;
+    std::atomic<int> refused{0};
+    std::vector<std::thread> starts;
+    for (int i = 0; i < 8; ++i) {
+        starts.emplace_back([&] {
+            for (int round = 0; round < 200; ++round)
+                if (platform::CheckFolderWritable(data.PathUtf8()) != platform::FolderWrite::kWritable) ++refused;
+        });
+    }
+    for (std::thread& start : starts) start.join();
+    EXPECT_EQ(refused.load(), 0);
+    wxArrayString left;
+    wxDir::GetAllFiles(data.Path(), &left);
+    EXPECT_TRUE(left.empty()) << left[0];
+}
+
+#ifndef __WINDOWS__
+// A listener of another user on the abstract name of this user's folder (any process may bind a
+// name there) is not the running instance: its answer is not taken.
+TEST(PlatformSingleInstance, AListenerOfAnotherUserIsNotAsked) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to listen as another user";
+    TempDir data;
+    const std::string name = platform::AbstractInstanceSocketName(data.PathUtf8(), getuid());
+    ASSERT_FALSE(name.empty());
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t impostor = fork();
+    if (impostor == 0) {
+        // Listens as "nobody" and answers every request as taken.
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(1);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path + 1, name.c_str(), name.size());
+        const auto size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        if (bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(fd, 8) != 0) _exit(1);
+        if (write(ready[1], "1", 1) != 1) _exit(1);
+        for (;;) {
+            const int client = accept(fd, nullptr, nullptr);
+            if (client >= 0 && write(client, "1", 1) == 1) close(client);
+        }
+    }
+    ASSERT_GT(impostor, 0);
+    char byte = 0;
+    const bool listening = read(ready[0], &byte, 1) == 1;
+    EXPECT_TRUE(listening) << "the other user's listener did not come up";
+    if (listening) {
+        EXPECT_EQ(
+            platform::AskRunningInstance(data.PathUtf8(), "泽德 - Zendrik", platform::InstanceRequest::kShowWindow),
+            platform::RequestAnswer::kNotTaken);
+    }
+    kill(impostor, SIGKILL);
+    waitpid(impostor, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+}
+#endif
 
 }  // namespace

@@ -18,6 +18,7 @@
 #ifdef __WINDOWS__
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -76,12 +77,15 @@ void WriteFile(const wxString& path, const char* bytes) {
     file.Write(bytes, strlen(bytes));
 }
 
-// The instance lock as another live instance of this user holds it, with its running lock.
+// The instance lock as another live instance of this user holds it, with its running lock (an
+// older version holds none).
 class HoldLockForAnotherProcess {
 public:
-    explicit HoldLockForAnotherProcess(const wxString& name) {
-        EXPECT_EQ(running_.Acquire(wxFileName(DataDirectory(), "running.lock").GetFullPath().utf8_string()),
-                  platform::LockResult::kLocked);
+    explicit HoldLockForAnotherProcess(const wxString& name, bool withRunningLock = true) {
+        if (withRunningLock) {
+            EXPECT_EQ(running_.Acquire(wxFileName(DataDirectory(), "running.lock").GetFullPath().utf8_string()),
+                      platform::LockResult::kLocked);
+        }
 #ifdef __WINDOWS__
         // A named mutex: a second Create in this process finds it taken as well.
         EXPECT_TRUE(checker_.Create(name));
@@ -108,10 +112,12 @@ protected:
         hooks.messageBox = [this](const wxString& text, const wxString& caption, long style) {
             boxes.push_back({text, caption, style});
         };
-        hooks.showRunningInstance = [this] {
+        hooks.askRunningInstance = [this](platform::InstanceRequest request) {
+            requests.push_back(request);
             ++showRequests;
-            return true;
+            return platform::RequestAnswer::kTaken;
         };
+        hooks.askAgainAfter = std::chrono::milliseconds(0);
 #ifdef __WINDOWS__
         // The mutex is per session: keep tests that run side by side from meeting.
         hooks.instanceName = wxString::Format("Zendrik-test-%lu", wxGetProcessId());
@@ -127,6 +133,7 @@ protected:
     bool handedOver = true;  // the start must clear it
     std::vector<Box> boxes;
     int showRequests = 0;
+    std::vector<platform::InstanceRequest> requests;
 };
 
 TEST(AppArguments, OnlyTheExactSwitchAfterTheProgramNameStartsHidden) {
@@ -180,17 +187,19 @@ TEST_F(AppStartup, ADataFolderThatCannotBeCreatedEndsTheStartWithABox) {
     EXPECT_FALSE(services.instanceChecker);
 }
 
+// A hidden start asks only whether the running one runs on: it shows nothing.
 TEST_F(AppStartup, ASecondInstanceAsksTheFirstToShowItselfUnlessStartedHidden) {
     for (bool hidden : {false, true}) {
         SCOPED_TRACE(hidden ? "hidden" : "normal");
         MakeDataDirectory();
         HoldLockForAnotherProcess first(hooks.instanceName);
-        showRequests = 0;
+        requests.clear();
         AppServices second;
         handedOver = false;
         EXPECT_FALSE(PrepareServices(hidden, hooks, second, &handedOver));
         EXPECT_TRUE(handedOver);
-        EXPECT_EQ(showRequests, hidden ? 0 : 1);
+        EXPECT_EQ(requests, std::vector<platform::InstanceRequest>{hidden ? platform::InstanceRequest::kStayRunning
+                                                                          : platform::InstanceRequest::kShowWindow});
         EXPECT_FALSE(second.database);
         EXPECT_FALSE(wxFileExists(DatabasePath()));
         EXPECT_TRUE(boxes.empty());
@@ -296,37 +305,113 @@ TEST_F(AppStartup, OneStartAtATimeAppliesARestoreUnderTheStartupLock) {
     EXPECT_FALSE(refused.database);
 }
 
-// A second start whose request the running instance did not take (it may be ending) waits: once
-// the other has gone it starts in its place; while the other stays it ends as a second instance.
-TEST_F(AppStartup, ASecondStartWhoseRequestIsNotTakenStartsOnceTheOtherHasEnded) {
+// A second start whose request is not taken asks again for as long as the other holds its lock:
+// one still starting takes it later, and once one that was ending has gone the start goes on in
+// its place, hidden or not. An instance out of reach (elevated) is told to a normal start.
+TEST_F(AppStartup, ASecondStartAsksAgainUntilItsRequestIsTakenOrTheOtherHasEnded) {
+    using platform::RequestAnswer;
+    constexpr int kNever = 1000;
     const struct {
         const char* what;
-        bool taken;
-        bool otherEnds;
+        bool hidden;
+        int takenAt;    // the ask that is taken (from 1); kNever: none
+        int endsAfter;  // the ask after which the other instance ends; kNever: it stays
+        bool outOfReach;
         bool starts;
+        int asks;
+        bool box;
     } cases[] = {
-        {"taken", true, false, false},
-        {"not taken, the other ends", false, true, true},
-        {"not taken, the other stays", false, false, false},
+        {"taken at once", false, 1, kNever, false, false, 1, false},
+        {"still starting: taken at the fifth ask", false, 5, kNever, false, false, 5, false},
+        {"ending: the other ends", false, kNever, 3, false, true, 3, false},
+        {"hidden, the other runs on", true, 1, kNever, false, false, 1, false},
+        {"hidden, still starting", true, 4, kNever, false, false, 4, false},
+        {"hidden, ending: the other ends", true, kNever, 2, false, true, 2, false},
+        {"out of reach", false, kNever, kNever, true, false, 1, true},
+        {"hidden, out of reach", true, kNever, kNever, true, false, 1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ScopedAppDirectory folder;
         MakeDataDirectory();
         auto other = std::make_unique<HoldLockForAnotherProcess>(hooks.instanceName);
-        showRequests = 0;
-        hooks.showRunningInstance = [&] {
-            ++showRequests;
-            if (c.otherEnds) other.reset();
-            return c.taken;
+        int asks = 0;
+        boxes.clear();
+        hooks.askRunningInstance = [&](platform::InstanceRequest request) {
+            EXPECT_EQ(request,
+                      c.hidden ? platform::InstanceRequest::kStayRunning : platform::InstanceRequest::kShowWindow);
+            ++asks;
+            if (asks == c.endsAfter) other.reset();
+            if (c.outOfReach) return RequestAnswer::kOutOfReach;
+            return asks == c.takenAt ? RequestAnswer::kTaken : RequestAnswer::kNotTaken;
         };
-        hooks.otherInstanceEndWait = c.otherEnds ? std::chrono::seconds(60) : std::chrono::milliseconds(0);
+        AppServices start;
+        EXPECT_EQ(PrepareServices(c.hidden, hooks, start, &handedOver), c.starts);
+        EXPECT_EQ(handedOver, !c.starts);
+        EXPECT_EQ(asks, c.asks);
+        EXPECT_EQ(static_cast<bool>(start.database), c.starts);
+        if (c.box) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, U("程序已以管理员身份运行，无法从这里显示它的窗口。"));
+        } else {
+            EXPECT_TRUE(boxes.empty());
+        }
+        ReleaseServices(start);
+    }
+}
+
+// A lock file that can't be looked into (this user can't open it, its lock can't be asked for) may
+// be a live instance's: it is asked and not taken away; where nothing answers for a while the
+// start ends with a box. Only where the folder keeps no locks at all is it taken over.
+TEST_F(AppStartup, ALockFileThatCantBeLookedIntoIsHeldToBeLive) {
+    using platform::RequestAnswer;
+    const struct {
+        const char* what;
+        platform::InstanceHold hold;
+        bool locksUnsupported;
+        bool answered;
+        bool starts;
+        bool handedOver;
+        const char* box;
+    } cases[] = {
+        {"unknown, answered", platform::InstanceHold::kUnknown, false, true, false, true, nullptr},
+        {"unknown, never answered", platform::InstanceHold::kUnknown, false, false, false, false,
+         "无法检查程序是否已在运行：\n"},
+        {"unknown, no locks in the folder", platform::InstanceHold::kUnknown, true, false, true, false,
+         "数据目录所在的文件系统不支持文件锁，无法确认程序是否已在运行，程序照常启动：\n"},
+        {"nobody holds it", platform::InstanceHold::kNone, false, false, true, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedAppDirectory folder;
+        MakeDataDirectory();
+        fake_platform::ResetSingleInstance();
+        // The toolkit's check says another runs; what is behind it, FindInstanceHold says.
+        HoldLockForAnotherProcess older(hooks.instanceName, false);
+        fake_platform::SingleInstance().instanceHold = c.hold;
+        fake_platform::SingleInstance().locksUnsupported = c.locksUnsupported;
+        hooks.unseenHolderWait = std::chrono::milliseconds(0);
+        int asks = 0;
+        hooks.askRunningInstance = [&](platform::InstanceRequest) {
+            ++asks;
+            return c.answered ? RequestAnswer::kTaken : RequestAnswer::kNotTaken;
+        };
+        boxes.clear();
         AppServices start;
         EXPECT_EQ(PrepareServices(false, hooks, start, &handedOver), c.starts);
-        EXPECT_EQ(handedOver, !c.starts);
-        EXPECT_EQ(showRequests, 1) << "asked once";
-        EXPECT_EQ(static_cast<bool>(start.database), c.starts);
-        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(handedOver, c.handedOver);
+        EXPECT_EQ(asks > 0, c.hold == platform::InstanceHold::kUnknown && !c.locksUnsupported);
+        const wxString lockFile = wxFileName(DataDirectory(), hooks.instanceName).GetFullPath();
+        if (c.box == nullptr) {
+            EXPECT_TRUE(boxes.empty());
+        } else {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, U(c.box) + (c.locksUnsupported ? DataDirectory() : lockFile));
+        }
+#ifndef __WINDOWS__
+        // Kept while it may be live; taken over (made anew by this start) otherwise.
+        EXPECT_EQ(ReadText(lockFile) == std::to_string(getppid()), !c.starts) << ReadText(lockFile);
+#endif
         ReleaseServices(start);
     }
 }
@@ -357,17 +442,30 @@ TEST_F(AppStartup, ADataFolderThatCantBeWrittenEndsTheStartWithTheReason) {
 }
 
 // On a file system that keeps no locks nothing can tell a second instance: the start says so once
-// and goes on as the one instance.
-TEST_F(AppStartup, AFileSystemWithoutLocksIsToldOnceAndTheStartGoesOn) {
-    fake_platform::SingleInstance().locksUnsupported = true;
-    ASSERT_TRUE(Start());
-    const wxString text =
-        U("数据目录所在的文件系统不支持文件锁，无法确认程序是否已在运行，程序照常启动：\n") + DataDirectory();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, text);
-    EXPECT_EQ(boxes[0].style, wxOK | wxICON_WARNING);
-    EXPECT_TRUE(ReadFile(ErrorLogPath()).Contains(text));
-    EXPECT_TRUE(services.settings);
+// and goes on as the one instance where the database opens; where it doesn't, one box says why.
+TEST_F(AppStartup, AFileSystemWithoutLocksIsToldOnceAndTheStartRunsOnlyWhereItCan) {
+    for (const bool opens : {true, false}) {
+        SCOPED_TRACE(opens ? "the database opens" : "the database does not open");
+        ScopedAppDirectory folder;
+        MakeDataDirectory();
+        if (!opens) ExecOn(DatabasePath(), "PRAGMA user_version = 10;");
+        fake_platform::SingleInstance().locksUnsupported = true;
+        boxes.clear();
+        AppServices start;
+        EXPECT_EQ(PrepareServices(false, hooks, start, &handedOver), opens);
+        EXPECT_FALSE(handedOver);
+        const wxString text =
+            opens
+                ? U("数据目录所在的文件系统不支持文件锁，无法确认程序是否已在运行，程序照常启动：\n") + DataDirectory()
+                : U("数据目录所在的文件系统不支持文件锁，程序无法在这里运行：\n") + DataDirectory() + "\n" +
+                      U("数据库版本高于当前程序支持的版本，请升级程序。");
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, text);
+        EXPECT_EQ(boxes[0].style, wxOK | (opens ? wxICON_WARNING : wxICON_ERROR));
+        EXPECT_TRUE(ReadFile(ErrorLogPath()).Contains(opens ? text : text.BeforeLast('\n')));
+        EXPECT_EQ(static_cast<bool>(start.settings), opens);
+        ReleaseServices(start);
+    }
 }
 
 TEST_F(AppStartup, AFailingDailyBackupIsOnlyLogged) {
@@ -549,12 +647,26 @@ TEST(AppStartReadOnly, ADataFolderThatCantBeWrittenIsToldInABox) {
 #endif
 
 #ifndef __WINDOWS__
+// Whether another process holds a record lock on the file, as the toolkit's checker takes it.
+bool LockedByAnother(const wxString& path) {
+    const int fd = open(path.fn_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    const bool held = fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    close(fd);
+    return held;
+}
+
 // The instance lock file as a start finds it, left by a start that ended uncleanly or held by a
 // live instance: every file that no live instance holds is taken over, whatever its mode, owner
-// or content; a live instance of this version or an older one (which held the toolkit's lock but
-// no running lock) is handed over to. Each start is a process of its own on the real platform.
+// or content (the start then holds the toolkit's check on a file of its own); a live instance of
+// this version or an older one (which held the toolkit's lock but no running lock) is handed over
+// to. Each start is a process of its own on the real platform. Another user's file, which the
+// start can't open, is met by a start run as another user (where the test runs as root).
 TEST(AppStartLockFile, AFileNoLiveInstanceHoldsIsTakenOverAndALiveOneHandedOverTo) {
-    enum class Other { kNone, kOlderVersion, kThisVersion };
+    enum class Other { kNone, kOlderVersion, kThisVersion, kOtherUsersLock };
     const bool root = geteuid() == 0;
     const std::string liveNumber = std::to_string(getpid());  // alive, and no instance
     const struct {
@@ -562,7 +674,7 @@ TEST(AppStartLockFile, AFileNoLiveInstanceHoldsIsTakenOverAndALiveOneHandedOverT
         Other other;
         std::string bytes;  // written over the lock file, unless the other made it
         mode_t mode;        // given to the lock file; 0: left as it is
-        bool otherUser;     // the file given to another user (where the test runs as root)
+        bool otherUser;     // the start runs as "nobody" and the file is root's (where the test runs as root)
         bool removed;       // the other's lock file removed while it runs
         const char* outcome;
     } cases[] = {
@@ -571,6 +683,8 @@ TEST(AppStartLockFile, AFileNoLiveInstanceHoldsIsTakenOverAndALiveOneHandedOverT
         {"another program's number, readable by all", Other::kNone, liveNumber, 0644, false, false, "running"},
         {"mode 0755, as exFAT shows every file", Other::kNone, liveNumber, 0755, false, false, "running"},
         {"another user's", Other::kNone, liveNumber, 0600, true, false, "running"},
+        {"another user's, locked by a live process", Other::kOtherUsersLock, liveNumber, 0600, true, false,
+         "show, handed over"},
         {"held by an older version", Other::kOlderVersion, "", 0, false, false, "show, handed over"},
         {"held by an older version, mode 0755", Other::kOlderVersion, "", 0755, false, false, "show, handed over"},
         {"held by this version, its file removed", Other::kThisVersion, "", 0, false, true, "show, handed over"},
@@ -578,12 +692,17 @@ TEST(AppStartLockFile, AFileNoLiveInstanceHoldsIsTakenOverAndALiveOneHandedOverT
     const std::string helper = TestProgramPath("start_services").utf8_string();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.otherUser && !root) continue;
+        if (c.otherUser && !root) {
+            std::printf("skipped \"%s\": needs root to start as another user\n", c.what);
+            continue;
+        }
         TempDir program;
-        const wxString lockFile = wxFileName(program.File("data"), "instance.lock").GetFullPath();
+        const wxString data = program.File("data");
+        const wxString lockFile = wxFileName(data, "instance.lock").GetFullPath();
         std::unique_ptr<PipedChild> other;
-        if (c.other == Other::kNone) {
-            ASSERT_TRUE(wxFileName::Mkdir(program.File("data")));
+        int held = -1;  // the live process's lock on another user's file: this test's own
+        if (c.other == Other::kNone || c.other == Other::kOtherUsersLock) {
+            ASSERT_TRUE(wxFileName::Mkdir(data));
             WriteText(lockFile, c.bytes);
         } else {
             const std::string runningLock = c.other == Other::kOlderVersion ? "" : "running.lock";
@@ -593,20 +712,38 @@ TEST(AppStartLockFile, AFileNoLiveInstanceHoldsIsTakenOverAndALiveOneHandedOverT
             ASSERT_EQ(chmod(lockFile.fn_str(), c.mode), 0);
         }
         if (c.otherUser) {
-            ASSERT_EQ(chown(lockFile.fn_str(), 65534, 65534), 0);
+            // The folders are the start's; the lock file stays root's, which "nobody" can't open.
+            ASSERT_EQ(chmod(program.Path().fn_str(), 0755), 0);
+            ASSERT_EQ(chown(data.fn_str(), 65534, 65534), 0);
+        }
+        if (c.other == Other::kOtherUsersLock) {
+            held = open(lockFile.fn_str(), O_RDWR | O_CLOEXEC);
+            struct flock lock {};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            ASSERT_EQ(fcntl(held, F_SETLK, &lock), 0);
         }
         if (c.removed) {
             ASSERT_TRUE(wxRemoveFile(lockFile));
         }
+        std::vector<std::string> argv = {helper, program.PathUtf8(), "instance.lock"};
+        if (c.otherUser)
+            argv.insert(argv.begin(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
         std::unique_ptr<PipedChild> start;
-        EXPECT_EQ(StartAndGo(start, {helper, program.PathUtf8(), "instance.lock"}), c.outcome);
+        EXPECT_EQ(StartAndGo(start, argv), c.outcome);
+        if (std::string(c.outcome) == "running") {
+            // Taken over: the toolkit's check of this start holds a file of its own.
+            EXPECT_TRUE(LockedByAnother(lockFile)) << "the toolkit's check is not held";
+            EXPECT_NE(ReadText(lockFile), c.bytes);
+        }
+        if (held >= 0) close(held);
     }
 }
 
 // A link in the place of a file of the start (one left by some other program, pointing out of the
 // data folder) is never followed: nothing is made where it points. A lock file that is a link
-// can't be used and is told; the lock file of the toolkit's check and the scratch file of the
-// write check are taken over.
+// can't be used and is told; the lock file of the toolkit's check is taken over, and a link where
+// an older version made the write check's scratch file is left alone.
 TEST(AppStartLockFile, ALinkInThePlaceOfAStartFileIsNeverFollowed) {
     const struct {
         const char* name;
@@ -684,8 +821,13 @@ TEST(AppStartExFat, ASecondStartHandsOverAndAStartAfterACrashRuns) {
     EXPECT_EQ(StartAndGo(second, argv), "show, handed over");
     ASSERT_TRUE(first->WriteLine("crash"));
     EXPECT_EQ(first->Wait(), 0);
-    ASSERT_TRUE(wxFileExists(U(stick.Path() + "/data/instance.lock")));
+    const wxString lockFile = U(stick.Path() + "/data/instance.lock");
+    ASSERT_TRUE(wxFileExists(lockFile));
+    const std::string crashed = ReadText(lockFile);
     EXPECT_EQ(StartAndGo(third, argv), "running");
+    // The crashed start's file is taken over: the toolkit's check of the third holds it.
+    EXPECT_TRUE(LockedByAnother(lockFile)) << "the toolkit's check is not held";
+    EXPECT_NE(ReadText(lockFile), crashed);
 }
 #endif
 

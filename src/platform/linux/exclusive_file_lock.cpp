@@ -1,6 +1,9 @@
 #include "platform/exclusive_file_lock.h"
 
+#include <atomic>
 #include <cerrno>
+#include <random>
+#include <string>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -48,9 +51,18 @@ void ExclusiveFileLock::Release() {
 }
 
 FolderWrite CheckFolderWritable(const std::string& folder) {
-    const std::string path = folder + "/write-check.tmp";
-    unlink(path.c_str());  // a leftover, or a link in its place: the link goes, not its target
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    // A name of this call's own, so that two starts may check one folder at once (where the folder
+    // keeps no locks they do); a name that is taken (or a link in its place) is never opened.
+    static std::atomic<unsigned> calls{0};
+    std::random_device random;
+    int fd = -1;
+    std::string path;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        path = folder + "/write-check-" + std::to_string(getpid()) + "-" + std::to_string(calls++) + "-" +
+               std::to_string(random()) + ".tmp";
+        fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (fd < 0 && errno != EEXIST) break;
+    }
     if (fd < 0) return errno == ENOSPC || errno == EDQUOT ? FolderWrite::kDiskFull : FolderWrite::kRefused;
     // A block's worth, so a full disk says so here rather than in the first real write.
     static const char block[4096] = {};

@@ -1,11 +1,17 @@
-// SIGTERM and SIGHUP end the program as the tray's exit does. GLib turns the signals into
-// sources of the GUI thread's main loop, so the handler runs as ordinary program code.
+// SIGTERM and SIGHUP end the program as the tray's exit does. The signal handler only notes the
+// signal and wakes the GUI thread's main loop through a pipe; the end itself runs there as
+// ordinary program code.
 // A box that GTK runs itself (gtk_dialog_run: the message boxes) has a loop of its own, which the
 // end of the main window leaves running: such boxes are answered as if closed first.
 #include "platform/session_end.h"
 
+#include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>
@@ -13,14 +19,39 @@
 namespace platform {
 namespace {
 
+constexpr int kSignals[] = {SIGTERM, SIGHUP};
+
+std::atomic<bool> g_signalled{false};
+std::atomic<int> g_wakeWrite{-1};  // the pipe's writing end, for the handler
+
 struct Watch {
     std::function<void()> onEnd;
-    guint sources[2] = {0, 0};
+    int wake[2] = {-1, -1};
+    guint source = 0;
 };
 
 Watch& TheWatch() {
     static Watch watch;
     return watch;
+}
+
+void OnSignalArrived(int) {
+    const int saved = errno;
+    g_signalled.store(true);
+    const int fd = g_wakeWrite.load();
+    if (fd >= 0) {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t written = write(fd, &byte, 1);
+    }
+    errno = saved;
+}
+
+void SetHandlers(void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : kSignals) sigaction(signal, &action, nullptr);
 }
 
 void CloseModalDialogs() {
@@ -35,7 +66,7 @@ void CloseModalDialogs() {
     g_list_free_full(windows, g_object_unref);
 }
 
-gboolean OnSignal(gpointer) {
+gboolean OnWake(gint, GIOCondition, gpointer) {
     // Stop watching first, so a second signal while the program closes ends it the default way.
     std::function<void()> onEnd = std::move(TheWatch().onEnd);
     StopWatchingSessionEnd();
@@ -49,18 +80,24 @@ gboolean OnSignal(gpointer) {
 void WatchSessionEnd(std::function<void()> onEnd) {
     StopWatchingSessionEnd();
     Watch& w = TheWatch();
+    if (pipe2(w.wake, O_CLOEXEC | O_NONBLOCK) != 0) return;
     w.onEnd = std::move(onEnd);
-    w.sources[0] = g_unix_signal_add(SIGTERM, &OnSignal, nullptr);
-    w.sources[1] = g_unix_signal_add(SIGHUP, &OnSignal, nullptr);
+    w.source = g_unix_fd_add(w.wake[0], G_IO_IN, &OnWake, nullptr);
+    g_wakeWrite.store(w.wake[1]);
+    SetHandlers(&OnSignalArrived);
 }
 
 void StopWatchingSessionEnd() {
     Watch& w = TheWatch();
-    for (guint& source : w.sources) {
-        if (source != 0) g_source_remove(source);
-        source = 0;
-    }
-    w.onEnd = nullptr;
+    if (w.wake[0] < 0) return;
+    SetHandlers(SIG_DFL);
+    g_wakeWrite.store(-1);
+    if (w.source != 0) g_source_remove(w.source);
+    close(w.wake[0]);
+    close(w.wake[1]);
+    w = Watch{};
 }
+
+bool SessionEndSignalled() { return g_signalled.load(); }
 
 }  // namespace platform

@@ -1,7 +1,8 @@
-// Show requests between two instances of one user: the first listens on the local socket
-// "instance.sock" in the data folder, the second connects to it. A connection is the request;
-// only processes of the same user are listened to. The first writes one byte back once its window
-// is being shown, so a start that asked an instance just ending can tell it was not heard.
+// Requests between two instances of one user: the first listens on the local socket
+// "instance.sock" in the data folder, the second connects to it and writes one byte, the request.
+// Only processes of the same user are listened to, and a second start talks only to a listener of
+// its own user. The first writes "1" back once it took the request (its window is being shown, or
+// it runs on), so a start that asked an instance just ending can tell it was not heard.
 #include "platform/single_instance.h"
 
 #include <algorithm>
@@ -11,7 +12,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <utility>
 
 #include <fcntl.h>
@@ -19,6 +22,7 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -26,12 +30,27 @@
 
 #include <glib-unix.h>
 
+#include "platform/linux/instance_socket.h"
+
 namespace platform {
+
+std::string AbstractInstanceSocketName(const std::string& dataDirectory, uid_t user) {
+    char* real = realpath(dataDirectory.c_str(), nullptr);
+    if (real == nullptr) return {};
+    uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (const char* c = real; *c != '\0'; ++c) hash = (hash ^ static_cast<unsigned char>(*c)) * 1099511628211ull;
+    free(real);
+    return "zendrik-" + std::to_string(user) + "-" + std::to_string(hash);
+}
+
 namespace {
 
 constexpr char kSocketName[] = "instance.sock";
 // How long a second start waits for the answer; a running instance answers at its next event.
 constexpr int kAnswerWaitMs = 10000;
+// The request bytes.
+constexpr char kShowByte = 's';
+constexpr char kStayByte = 'r';
 
 // A socket address holds little more than 100 bytes of path; a deeper data folder is reached
 // through an open descriptor of it in /proc, whose path is always short. A file system that can't
@@ -43,13 +62,8 @@ public:
     SocketAddress(const std::string& dataDirectory, Kind kind) {
         addr_.sun_family = AF_UNIX;
         if (kind == Kind::kAbstract) {
-            char* real = realpath(dataDirectory.c_str(), nullptr);
-            if (real == nullptr) return;
-            uint64_t hash = 14695981039346656037ull;  // FNV-1a
-            for (const char* c = real; *c != '\0'; ++c)
-                hash = (hash ^ static_cast<unsigned char>(*c)) * 1099511628211ull;
-            free(real);
-            const std::string name = "zendrik-" + std::to_string(getuid()) + "-" + std::to_string(hash);
+            const std::string name = AbstractInstanceSocketName(dataDirectory, getuid());
+            if (name.empty()) return;
             std::memcpy(addr_.sun_path + 1, name.c_str(), name.size());  // sun_path[0] stays 0
             size_ = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
             ok_ = true;
@@ -82,14 +96,22 @@ private:
     bool ok_ = false;
 };
 
+// The process at the other end of a connected socket runs as this user.
+bool PeerIsThisUser(int fd) {
+    ucred peer{};
+    socklen_t size = sizeof(peer);
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == getuid();
+}
+
 struct Listener {
     int fd = -1;
     guint source = 0;
     int abstractFd = -1;
     guint abstractSource = 0;
     std::string socketPath;
-    std::function<bool()> onShow;
-    std::map<int, int> waiting;  // requests not answered yet: their connections, by request number
+    std::function<bool(InstanceRequest)> onRequest;
+    std::map<int, guint> unread;  // connections whose request byte has not come yet: their sources
+    std::map<int, int> waiting;   // requests not answered yet: their connections, by request number
 };
 
 int nextRequest = 0;  // never reused, also across listeners
@@ -99,31 +121,45 @@ Listener& TheListener() {
     return listener;
 }
 
+// Answered after the current event, on the GUI thread; a program that ends first never answers,
+// and its end closes the connection.
+void Answer(int connection, InstanceRequest request) {
+    const int number = nextRequest++;
+    TheListener().waiting[number] = connection;
+    wxTheApp->CallAfter([number, request] {
+        Listener& now = TheListener();
+        const auto it = now.waiting.find(number);
+        if (it == now.waiting.end()) return;  // stopped listening meanwhile
+        const int connection = it->second;
+        now.waiting.erase(it);
+        if (now.onRequest && now.onRequest(request)) send(connection, "1", 1, MSG_NOSIGNAL);
+        close(connection);
+    });
+}
+
+gboolean OnRequestByte(gint fd, GIOCondition, gpointer) {
+    Listener& l = TheListener();
+    l.unread.erase(fd);
+    char byte = 0;
+    const ssize_t got = recv(fd, &byte, 1, MSG_DONTWAIT);
+    if (got == 1 && (byte == kShowByte || byte == kStayByte) && wxTheApp != nullptr) {
+        Answer(fd, byte == kShowByte ? InstanceRequest::kShowWindow : InstanceRequest::kStayRunning);
+    } else {
+        close(fd);  // gone, or no request of ours
+    }
+    return G_SOURCE_REMOVE;
+}
+
 gboolean OnConnection(gint fd, GIOCondition, gpointer) {
     for (;;) {
         const int client = accept4(fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (client < 0) break;  // nothing more queued
-        ucred peer{};
-        socklen_t size = sizeof(peer);
-        const bool sameUser = getsockopt(client, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == getuid();
-        if (!sameUser || wxTheApp == nullptr) {
+        if (!PeerIsThisUser(client)) {
             close(client);
             continue;
         }
-        // Answered after the show, on the GUI thread; a program that ends first never answers,
-        // and its end closes the connection.
-        Listener& l = TheListener();
-        const int request = nextRequest++;
-        l.waiting[request] = client;
-        wxTheApp->CallAfter([request] {
-            Listener& now = TheListener();
-            const auto it = now.waiting.find(request);
-            if (it == now.waiting.end()) return;  // stopped listening meanwhile
-            const int connection = it->second;
-            now.waiting.erase(it);
-            if (now.onShow && now.onShow()) send(connection, "1", 1, MSG_NOSIGNAL);
-            close(connection);
-        });
+        TheListener().unread[client] =
+            g_unix_fd_add(client, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), &OnRequestByte, nullptr);
     }
     return G_SOURCE_CONTINUE;
 }
@@ -136,12 +172,12 @@ std::string RunningLockName() { return "running.lock"; }
 
 namespace {
 
-// -1 when nobody listens there.
+// -1 when nobody of this user listens there.
 int Connect(const std::string& dataDirectory, SocketAddress::Kind kind) {
     const SocketAddress address(dataDirectory, kind);
     if (!address.Ok()) return -1;
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd >= 0 && connect(fd, address.Get(), address.Size()) != 0) {
+    if (fd >= 0 && (connect(fd, address.Get(), address.Size()) != 0 || !PeerIsThisUser(fd))) {
         close(fd);
         return -1;
     }
@@ -158,12 +194,8 @@ int Listen(const SocketAddress& address) {
     return fd;
 }
 
-}  // namespace
-
-bool ShowRunningInstance(const std::string& dataDirectory, const std::string&) {
-    int fd = Connect(dataDirectory, SocketAddress::Kind::kFile);
-    if (fd < 0) fd = Connect(dataDirectory, SocketAddress::Kind::kAbstract);
-    if (fd < 0) return false;
+// Whether the answer "1" came within the wait; false when the connection closed without it.
+bool AnswerTaken(int fd) {
     pollfd answer{fd, POLLIN, 0};
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAnswerWaitMs);
     for (;;) {
@@ -173,16 +205,28 @@ bool ShowRunningInstance(const std::string& dataDirectory, const std::string&) {
         if (ready >= 0 || errno != EINTR) break;
     }
     char byte = 0;
-    const bool taken = (answer.revents & POLLIN) != 0 && recv(fd, &byte, 1, MSG_DONTWAIT) == 1;
-    close(fd);
-    return taken;
+    return (answer.revents & POLLIN) != 0 && recv(fd, &byte, 1, MSG_DONTWAIT) == 1 && byte == '1';
 }
 
-bool ListenForShowRequests(const std::string& dataDirectory, uint64_t, std::function<bool()> onShow) {
+}  // namespace
+
+RequestAnswer AskRunningInstance(const std::string& dataDirectory, const std::string&, InstanceRequest request) {
+    int fd = Connect(dataDirectory, SocketAddress::Kind::kFile);
+    if (fd < 0) fd = Connect(dataDirectory, SocketAddress::Kind::kAbstract);
+    if (fd < 0) return RequestAnswer::kNotTaken;
+    const char byte = request == InstanceRequest::kShowWindow ? kShowByte : kStayByte;
+    const bool taken = send(fd, &byte, 1, MSG_NOSIGNAL) == 1 && AnswerTaken(fd);
+    close(fd);
+    return taken ? RequestAnswer::kTaken : RequestAnswer::kNotTaken;
+}
+
+bool ListenForShowRequests(const std::string& dataDirectory, uint64_t, std::function<bool(InstanceRequest)> onRequest) {
     StopListeningForShowRequests();
     const SocketAddress address(dataDirectory, SocketAddress::Kind::kFile);
     if (!address.Ok()) return false;
-    // This process holds the instance lock, so a socket file left here is a crashed run's.
+    // No instance of this version listens here any more (this one holds the running lock): the
+    // file is that of a run that ended without taking it away. Where the folder keeps no locks
+    // that can't be told; the start said so, and the last instance to start is the one asked.
     unlink(address.Path());
     const int fd = Listen(address);
     const int abstractFd = Listen(SocketAddress(dataDirectory, SocketAddress::Kind::kAbstract));
@@ -193,7 +237,7 @@ bool ListenForShowRequests(const std::string& dataDirectory, uint64_t, std::func
     l.fd = fd;
     l.abstractFd = abstractFd;
     l.socketPath = socketPath;
-    l.onShow = std::move(onShow);
+    l.onRequest = std::move(onRequest);
     if (fd >= 0) l.source = g_unix_fd_add(fd, G_IO_IN, &OnConnection, nullptr);
     if (abstractFd >= 0) l.abstractSource = g_unix_fd_add(abstractFd, G_IO_IN, &OnConnection, nullptr);
     return true;
@@ -209,14 +253,51 @@ void StopListeningForShowRequests() {
         close(l.fd);
         unlink(l.socketPath.c_str());
     }
-    for (const auto& [request, connection] : l.waiting) close(connection);  // unanswered: not shown
+    for (const auto& [connection, source] : l.unread) {
+        g_source_remove(source);
+        close(connection);
+    }
+    for (const auto& [request, connection] : l.waiting) close(connection);  // unanswered: not taken
     l = Listener{};
 }
+
+namespace {
+
+// A file this user may not open (another user's): the system's table of locks tells whether some
+// process holds one on it. Each line reads "N: KIND MODE TYPE PID MAJOR:MINOR:INODE START END";
+// a line "N: -> ..." is a process waiting for the lock, not holding it.
+InstanceHold HoldFromLockTable(const std::string& path) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) return errno == ENOENT ? InstanceHold::kNone : InstanceHold::kUnknown;
+    if (!S_ISREG(st.st_mode)) return InstanceHold::kNone;
+    std::ifstream table("/proc/locks");  // its size reads as 0: read it line by line
+    if (!table) return InstanceHold::kUnknown;
+    std::ostringstream id;
+    id << std::hex;
+    id.width(2);
+    id.fill('0');
+    id << major(st.st_dev) << ':';
+    id.width(2);
+    id << minor(st.st_dev) << ':' << std::dec << st.st_ino;
+    const std::string file = id.str();
+    for (std::string line; std::getline(table, line);) {
+        std::istringstream fields(line);
+        std::string number, kind, mode, type, pid, where;
+        if (fields >> number >> kind && kind != "->" && fields >> mode >> type >> pid >> where && where == file)
+            return InstanceHold::kLive;
+    }
+    return InstanceHold::kNone;
+}
+
+}  // namespace
 
 InstanceHold FindInstanceHold(const std::string& dataDirectory, const std::string& checkerName) {
     const std::string path = dataDirectory + "/" + checkerName;
     const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT || errno == ELOOP ? InstanceHold::kNone : InstanceHold::kUnknown;
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ELOOP) return InstanceHold::kNone;
+        return errno == EACCES || errno == EPERM ? HoldFromLockTable(path) : InstanceHold::kUnknown;
+    }
     if (struct stat st{}; fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
         return InstanceHold::kNone;  // nothing the toolkit could have locked

@@ -2,6 +2,10 @@
 
 #include <windows.h>
 
+#include <atomic>
+#include <random>
+#include <string>
+
 #include "wide_text.h"
 
 namespace platform {
@@ -51,18 +55,28 @@ void ExclusiveFileLock::Release() {
 }
 
 FolderWrite CheckFolderWritable(const std::string& folder) {
-    const std::wstring path = win32::Utf8ToWide(folder + "\\write-check.tmp");
-    DeleteFileW(path.c_str());  // a leftover, or a link in its place: the link goes, not its target
-    // Removed by the system when closed, even when a scanner holds it a moment.
-    const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    const auto full = [](DWORD why) { return why == ERROR_DISK_FULL || why == ERROR_HANDLE_DISK_FULL; };
-    if (file == INVALID_HANDLE_VALUE) return full(GetLastError()) ? FolderWrite::kDiskFull : FolderWrite::kRefused;
+    // A name of this call's own, so that two starts may check one folder at once; a name that is
+    // taken (or a link in its place) is never opened. Removed by the system when closed, even when
+    // a scanner holds it a moment.
+    static std::atomic<unsigned> calls{0};
+    std::random_device random;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    DWORD why = ERROR_SUCCESS;
+    for (int attempt = 0; attempt < 16 && file == INVALID_HANDLE_VALUE; ++attempt) {
+        const std::string name = "\\write-check-" + std::to_string(GetCurrentProcessId()) + "-" +
+                                 std::to_string(calls++) + "-" + std::to_string(random()) + ".tmp";
+        file = CreateFileW(win32::Utf8ToWide(folder + name).c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                           CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        why = file == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+        if (why != ERROR_FILE_EXISTS && why != ERROR_ALREADY_EXISTS) break;
+    }
+    const auto full = [](DWORD error) { return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL; };
+    if (file == INVALID_HANDLE_VALUE) return full(why) ? FolderWrite::kDiskFull : FolderWrite::kRefused;
     // A cluster's worth: a small file's data would fit in its directory entry even on a full disk.
     static const char block[4096] = {};
     DWORD written = 0;
     const bool ok = WriteFile(file, block, sizeof(block), &written, nullptr) && written == sizeof(block);
-    const DWORD why = ok ? ERROR_SUCCESS : GetLastError();
+    why = ok ? ERROR_SUCCESS : GetLastError();
     CloseHandle(file);
     if (ok) return FolderWrite::kWritable;
     return full(why) ? FolderWrite::kDiskFull : FolderWrite::kRefused;

@@ -8,4 +8,6 @@ void WatchSessionEnd(std::function<void()>) {}
 
 void StopWatchingSessionEnd() {}
 
+bool SessionEndSignalled() { return false; }
+
 }  // namespace platform

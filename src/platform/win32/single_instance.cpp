@@ -1,23 +1,31 @@
-// The running instance's main window is found by its exact title. A window being destroyed (the
-// instance is ending) is still found until it is gone: the show counts once a message round trip
-// to the window's thread found it still there.
+// The running instance's main window is found by its exact title and sent a registered message,
+// the request; the window answers it once it is shown (or, for a hidden start, that the program
+// runs on), and a window that is going or whose program is ending answers no.
 #include "platform/single_instance.h"
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <utility>
 
-#include <wx/msw/private.h>
 #include <wx/string.h>
-#include <wx/window.h>
-
-#include "wide_text.h"
 
 namespace platform {
 namespace {
 
-std::function<bool()> g_onShow;
-wxWindow* g_watched = nullptr;  // the window whose shows are watched; bound once
+constexpr UINT_PTR kSubclassId = 0x5A44;
+// The answer of a request taken; any other (0 from a window that doesn't know the message) is no.
+constexpr LRESULT kTaken = 0x5A44'0001;
+// How long a second start waits for the answer; a running instance answers at its next message.
+constexpr UINT kAnswerWaitMs = 10000;
+
+UINT RequestMessage() {
+    static const UINT message = RegisterWindowMessageW(L"Zendrik.InstanceRequest");
+    return message;
+}
+
+std::function<bool(InstanceRequest)> g_onRequest;
 
 // The window of that thread that takes input while the others are disabled: an open modal dialog
 // or message box. Unowned ones count too (the about box of a hidden window has no owner).
@@ -35,54 +43,62 @@ HWND EnabledWindowOfThread(HWND window) {
     return found;
 }
 
+LRESULT AnswerRequest(HWND window, WPARAM which) {
+    if (!g_onRequest || which > static_cast<WPARAM>(InstanceRequest::kStayRunning)) return 0;
+    const auto request = static_cast<InstanceRequest>(which);
+    if (!g_onRequest(request)) return 0;
+    // A system message box is no dialog of the toolkit's: it disables the window and comes
+    // forward here in its place.
+    if (request == InstanceRequest::kShowWindow && !IsWindowEnabled(window)) {
+        if (HWND box = EnabledWindowOfThread(window)) SetForegroundWindow(box);
+    }
+    return kTaken;
+}
+
+LRESULT CALLBACK RequestProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    if (message == RequestMessage()) return AnswerRequest(window, wParam);
+    if (message == WM_NCDESTROY) RemoveWindowSubclass(window, &RequestProc, kSubclassId);
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
 }  // namespace
 
 std::string InstanceCheckerName() { return "Zendrik"; }
 
 std::string RunningLockName() { return {}; }
 
-bool ShowRunningInstance(const std::string&, const std::string& windowTitle) {
+RequestAnswer AskRunningInstance(const std::string&, const std::string& windowTitle, InstanceRequest request) {
     const std::wstring title = wxString::FromUTF8(windowTitle).ToStdWstring();
-    HWND window = FindWindowW(nullptr, title.c_str());
-    if (window == nullptr) return false;
-    // A modal dialog of the running instance has disabled its window: the dialog comes to the
-    // front and the window stays as it is, as when the running instance is asked to show itself.
-    if (!IsWindowEnabled(window)) {
-        if (HWND dialog = EnabledWindowOfThread(window)) SetForegroundWindow(dialog);
-        return IsWindow(window) != 0;
+    bool outOfReach = false;
+    // Every top-level window of that title: another program's may come first.
+    for (HWND window = nullptr; (window = FindWindowExW(nullptr, window, nullptr, title.c_str())) != nullptr;) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        // This start was just launched by the user: the running instance may take the foreground.
+        if (request == InstanceRequest::kShowWindow) AllowSetForegroundWindow(process);
+        DWORD_PTR answer = 0;
+        SetLastError(ERROR_SUCCESS);
+        if (SendMessageTimeoutW(window, RequestMessage(), static_cast<WPARAM>(request), 0, SMTO_ABORTIFHUNG,
+                                kAnswerWaitMs, &answer) != 0) {
+            if (static_cast<LRESULT>(answer) == kTaken) return RequestAnswer::kTaken;
+        } else if (GetLastError() == ERROR_ACCESS_DENIED) {
+            outOfReach = true;  // an elevated instance of an older version, which lets no message in
+        }
     }
-    ShowWindow(window, IsIconic(window) ? SW_RESTORE : SW_SHOW);
-    SetForegroundWindow(window);
-    // An elevated instance's window takes no message from here, but it was shown all the same.
-    DWORD_PTR ignored = 0;
-    const bool roundTrip = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 10000, &ignored) != 0 ||
-                           GetLastError() == ERROR_ACCESS_DENIED;
-    return roundTrip && IsWindow(window);
+    return outOfReach ? RequestAnswer::kOutOfReach : RequestAnswer::kNotTaken;
 }
 
-bool ListenForShowRequests(const std::string&, uint64_t window, std::function<bool()> onShow) {
-    g_onShow = std::move(onShow);
-    wxWindow* w = window == 0 ? nullptr : wxFindWinFromHandle(reinterpret_cast<HWND>(window));
-    if (!w) return false;
-    if (w == g_watched) return true;
-    g_watched = w;
-    // The system's ShowWindow from the second instance shows the window while the toolkit still
-    // takes it for hidden; a show of our own is already marked shown when this arrives.
-    w->Bind(wxEVT_SHOW, [w](wxShowEvent& event) {
-        event.Skip();
-        if (event.IsShown() && !w->IsShown()) {
-            w->CallAfter([w] {
-                if (g_onShow) g_onShow();
-                // Left hidden (an open dialog came forward instead): undone, so the window is as
-                // the toolkit takes it.
-                if (!w->IsShown()) ShowWindow(static_cast<HWND>(w->GetHandle()), SW_HIDE);
-            });
-        }
-    });
+bool ListenForShowRequests(const std::string&, uint64_t window, std::function<bool(InstanceRequest)> onRequest) {
+    const auto hwnd = reinterpret_cast<HWND>(window);
+    if (hwnd == nullptr || !IsWindow(hwnd)) return false;
+    // An elevated instance takes the request of a normal start too.
+    ChangeWindowMessageFilterEx(hwnd, RequestMessage(), MSGFLT_ALLOW, nullptr);
+    if (!SetWindowSubclass(hwnd, &RequestProc, kSubclassId, 0)) return false;
+    g_onRequest = std::move(onRequest);
     return true;
 }
 
-void StopListeningForShowRequests() { g_onShow = nullptr; }
+void StopListeningForShowRequests() { g_onRequest = nullptr; }
 
 InstanceHold FindInstanceHold(const std::string&, const std::string& checkerName) {
     // The toolkit creates its mutex with every right asked for; one made by an elevated process

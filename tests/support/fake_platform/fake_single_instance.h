@@ -15,12 +15,12 @@
 namespace fake_platform {
 
 struct SingleInstanceState {
-    bool runningInstanceReachable = true;      // what ShowRunningInstance returns
-    std::vector<std::string> showRequestsSent;  // window titles asked for
+    platform::RequestAnswer answer = platform::RequestAnswer::kTaken;  // what AskRunningInstance returns
+    std::vector<std::string> showRequestsSent;                         // window titles asked for
     bool listening = false;
     std::string listeningDirectory;
     uint64_t listeningWindow = 0;
-    std::function<bool()> onShow;
+    std::function<bool(platform::InstanceRequest)> onRequest;
     std::map<intptr_t, std::string> heldLocks;  // the file locks held now, by handle: their paths
     intptr_t nextLock = 1;
     bool failLocks = false;                                               // ExclusiveFileLock::Acquire fails while set
@@ -33,7 +33,7 @@ SingleInstanceState& SingleInstance();
 void ResetSingleInstance();
 // A second instance's request arriving: calls the listener; false when nobody listens or it did
 // not take the request.
-bool SendShowRequest();
+bool SendShowRequest(platform::InstanceRequest request = platform::InstanceRequest::kShowWindow);
 // Whether an ExclusiveFileLock on the path is held now.
 bool LockHeld(const std::string& path);
 

@@ -12,6 +12,8 @@ std::function<void()>& Watcher() {
     return watcher;
 }
 
+bool signalled = false;
+
 }  // namespace
 
 namespace fake_platform {
@@ -22,6 +24,7 @@ bool EndSession() {
     std::function<void()> onEnd = std::move(Watcher());
     Watcher() = nullptr;
     if (!onEnd) return false;
+    signalled = true;
     onEnd();
     return true;
 }
@@ -30,8 +33,13 @@ bool EndSession() {
 
 namespace platform {
 
-void WatchSessionEnd(std::function<void()> onEnd) { Watcher() = std::move(onEnd); }
+void WatchSessionEnd(std::function<void()> onEnd) {
+    Watcher() = std::move(onEnd);
+    signalled = false;
+}
 
 void StopWatchingSessionEnd() { Watcher() = nullptr; }
+
+bool SessionEndSignalled() { return signalled; }
 
 }  // namespace platform

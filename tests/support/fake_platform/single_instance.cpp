@@ -16,9 +16,9 @@ SingleInstanceState& SingleInstance() {
 
 void ResetSingleInstance() { SingleInstance() = SingleInstanceState{}; }
 
-bool SendShowRequest() {
+bool SendShowRequest(platform::InstanceRequest request) {
     SingleInstanceState& s = SingleInstance();
-    return s.listening && s.onShow && s.onShow();
+    return s.listening && s.onRequest && s.onRequest(request);
 }
 
 bool LockHeld(const std::string& path) {
@@ -35,25 +35,26 @@ std::string InstanceCheckerName() { return "instance.lock"; }
 
 std::string RunningLockName() { return "running.lock"; }
 
-bool ShowRunningInstance(const std::string&, const std::string& windowTitle) {
+RequestAnswer AskRunningInstance(const std::string&, const std::string& windowTitle, InstanceRequest) {
     auto& s = fake_platform::SingleInstance();
     s.showRequestsSent.push_back(windowTitle);
-    return s.runningInstanceReachable;
+    return s.answer;
 }
 
-bool ListenForShowRequests(const std::string& dataDirectory, uint64_t window, std::function<bool()> onShow) {
+bool ListenForShowRequests(const std::string& dataDirectory, uint64_t window,
+                           std::function<bool(InstanceRequest)> onRequest) {
     auto& s = fake_platform::SingleInstance();
     s.listening = true;
     s.listeningDirectory = dataDirectory;
     s.listeningWindow = window;
-    s.onShow = std::move(onShow);
+    s.onRequest = std::move(onRequest);
     return true;
 }
 
 void StopListeningForShowRequests() {
     auto& s = fake_platform::SingleInstance();
     s.listening = false;
-    s.onShow = nullptr;
+    s.onRequest = nullptr;
 }
 
 InstanceHold FindInstanceHold(const std::string&, const std::string&) {
