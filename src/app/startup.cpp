@@ -213,12 +213,18 @@ void Tell(std::vector<Box>& boxes, const wxString& text, const wxString& caption
 }
 
 // Applies a staged restore and opens the database; a restored file that does not open is taken
-// back. The boxes are left to the caller, to be shown once the start-up lock is let go.
-bool OpenWithStagedRestore(AppServices& services, std::vector<Box>& boxes, std::string& openError) {
+// back. The boxes are left to the caller, to be shown once the start-up lock is let go. held: a
+// restore marker that can't be read keeps the database closed (its box is made here), as the file
+// in place may not be the one that holds the data, or be missing and come back empty.
+bool OpenWithStagedRestore(AppServices& services, std::vector<Box>& boxes, std::string& openError, bool& held) {
     wxString restoreError;
     bool restoreApplied = false;
-    if (!ApplyPendingRestore(restoreError, &restoreApplied))
-        Tell(boxes, restoreError, U("恢复备份失败"), wxOK | wxICON_WARNING);
+    bool mustNotOpen = false;
+    if (!ApplyPendingRestore(restoreError, &restoreApplied, &mustNotOpen)) {
+        Tell(boxes, restoreError, U("恢复备份失败"), wxOK | (mustNotOpen ? wxICON_ERROR : wxICON_WARNING));
+        held = mustNotOpen;
+        if (held) return false;
+    }
 
     services.database = std::make_unique<Database>();
     OpenFailure why = OpenFailure::kNone;
@@ -242,7 +248,9 @@ bool OpenWithStagedRestore(AppServices& services, std::vector<Box>& boxes, std::
 // start can't tell a second instance: it says so once, and runs only if the database opens there.
 bool OpenTheDatabase(const wxString& folder, bool locksUnsupported, AppServices& services, std::vector<Box>& boxes) {
     std::string openError;
-    const bool opened = OpenWithStagedRestore(services, boxes, openError);
+    bool held = false;
+    const bool opened = OpenWithStagedRestore(services, boxes, openError, held);
+    if (held) return false;
     const wxString detail = U(openError);
     if (opened && locksUnsupported) {
         const wxString text =

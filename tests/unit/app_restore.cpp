@@ -28,6 +28,7 @@
 #include "store/migrations.h"
 #include "store/pending_restore.h"
 #include "store_fixture.h"
+#include "unreadable_marker.h"
 
 namespace {
 
@@ -203,9 +204,10 @@ std::vector<Case> Cases() {
         {"a CHECK that calls an unknown function", own("check-fn.db", "DELETE FROM apps;" + AppsCheck("nosuch(1)")),
          "无法校验备份文件：unknown function: nosuch()", "无法校验配置文件：unknown function: nosuch()"},
         {"a CHECK that fifteen rows break",
-         own("check-rows.db", "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 14) "
-                              "INSERT INTO apps(name, target) SELECT 'x', 'x' || i FROM n;" +
-                                  AppsCheck("0")),
+         own("check-rows.db",
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 14) "
+             "INSERT INTO apps(name, target) SELECT 'x', 'x' || i FROM n;" +
+                 AppsCheck("0")),
          "备份文件损坏：\n" + tenOfFifteen, "配置文件损坏：\n" + tenOfFifteen},
         {"a damaged index",
          [](Database&, const TempDir& dir) {
@@ -249,9 +251,9 @@ std::vector<Case> Cases() {
         {"the live database's -shm", live("-shm"), liveRestore, liveImport},
         {"the live database through ..",
          [](Database&, const TempDir&) {
-             return Made{DataDirectory() + wxFILE_SEP_PATH + ".." + wxFILE_SEP_PATH + "data" + wxFILE_SEP_PATH +
-                             "launcher.db",
-                         true};
+             return Made{
+                 DataDirectory() + wxFILE_SEP_PATH + ".." + wxFILE_SEP_PATH + "data" + wxFILE_SEP_PATH + "launcher.db",
+                 true};
          },
          liveRestore, liveImport},
 #ifndef _WIN32
@@ -459,6 +461,43 @@ TEST_F(RestoreAndImport, TheKeptDatabaseComesBackOnlyWhileARestoreIsInProgress) 
         }
         EXPECT_FALSE(wxFileExists(MarkerFile()));
     }
+}
+
+// A start that meets a marker it can't read, while the restored file it was about is gone, ends
+// with a box and makes no database; once the marker can be read the next start takes the former
+// database back, as the marker asks.
+TEST_F(RestoreAndImport, AStartThatCantReadTheMarkerOpensNoDatabaseAndTheRollbackStays) {
+    ScopedAppDirectory app;
+    ASSERT_NO_FATAL_FAILURE(StageARestore([&](AppServices& first) { FirstStart(first); }));
+    wxString error;
+    bool applied = false;
+    ASSERT_TRUE(ApplyPendingRestore(error, &applied)) << error;  // cut off between the swap and the open
+    ASSERT_TRUE(applied);
+    for (const char* suffix : {"", "-wal", "-shm"}) wxRemoveFile(DatabasePath() + suffix);
+    boxes.clear();
+    {
+#ifdef _WIN32
+        const UnreadableMarker unreadable(MarkerFile(), UnreadableMarker::Why::kHeldOpen);
+#else
+        const UnreadableMarker unreadable(MarkerFile(), UnreadableMarker::Why::kDiskError);
+#endif
+        AppServices held;
+        EXPECT_FALSE(PrepareServices(false, hooks, held));
+        EXPECT_EQ(held.database, nullptr);
+        ReleaseServices(held);
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].utf8_string(),
+              "无法读取恢复进度的标记文件，数据库文件都没有改动。请确认程序能读取这个文件，然后重新启动：\n" +
+                  MarkerFile().utf8_string());
+    EXPECT_FALSE(wxFileExists(DatabasePath())) << "an empty database was made in its place";
+
+    boxes.clear();
+    AppServices next;
+    ASSERT_TRUE(PrepareServices(false, hooks, next));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].utf8_string(), "找不到恢复的数据库，已换回恢复前的数据库。");
+    EXPECT_EQ(next.settings->Get("who", "<none>"), "former");
 }
 
 // A folder under the marker's name: the restore staged before it does not apply, and the start
