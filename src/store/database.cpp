@@ -164,7 +164,7 @@ int Database::OnWalCommit(void* self, sqlite3*, const char*, int pages) {
     auto* database = static_cast<Database*>(self);
     if (pages >= kWalPagesBound) {
         database->CheckpointWal();
-    } else if (pages > 0) {
+    } else if (pages >= kIdleCheckpointPages) {
         database->CheckpointWhenIdle();
     }
     return SQLITE_OK;  // the commit stands whatever the checkpoint did
@@ -177,7 +177,7 @@ void Database::CheckpointWhenIdle() {
         checkpointTimer_ = std::make_unique<wxTimer>();
         checkpointTimer_->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnCheckpointTimer(); });
     }
-    // Not moved on by later writes: the log is copied within about a second of its first page.
+    // Not moved on by later writes: the log is copied within about a second of reaching the mark.
     if (!checkpointTimer_->IsRunning()) checkpointTimer_->StartOnce(kCheckpointDelayMs);
 }
 

@@ -18,13 +18,14 @@ class wxTimer;
 enum class OpenFailure { kNone, kTheFile, kAroundIt };
 
 // The pages that commits append to the log ("-wal") are copied into the database file by a passive
-// checkpoint shortly after the first write that the file does not hold yet, once the program has
-// no events waiting (or at close), not inside the commit that happens to fill the log: a save
-// of a large note would otherwise carry megabytes of copying. A commit that leaves the log at
-// kWalPagesBound pages or more copies it itself, so the log stays bounded when no idle time
-// comes. Every commit is durable in the log before it returns, as before.
+// checkpoint once the log holds kIdleCheckpointPages (SQLite's own mark), shortly after the
+// commit that filled it and once the program has no events waiting (or at close), not inside
+// that commit: a save of a large note would otherwise carry megabytes of copying. A commit that
+// leaves the log at kWalPagesBound pages or more copies it itself, so the log stays bounded when
+// no idle time comes. Every commit is durable in the log before it returns, as before.
 class Database {
 public:
+    static constexpr int kIdleCheckpointPages = 1000;
     static constexpr int kWalPagesBound = 4096;
     static constexpr int kCheckpointDelayMs = 1000;
 

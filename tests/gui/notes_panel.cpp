@@ -277,9 +277,9 @@ std::string Megabyte(const std::string& end) {
 
 uint64_t FileSize(const std::string& path) { return wxFileName::GetSize(wxString::FromUTF8(path)).GetValue(); }
 
-// Saves of a megabyte leave the database file as it was: the copying of the log into it waits
-// until the program is idle (SQLite's own habit does it inside the commit that fills a thousand
-// pages), and then the file holds every saved page.
+// Saves of a megabyte leave the database file as it was while they fill the log past the mark at
+// which it is copied (SQLite's own habit copies it inside the commit that gets there): the
+// copying waits until the program is idle, and then the file holds every saved page.
 TEST_F(NotesPanelTest, SavesLeaveCopyingTheDatabaseLogToIdleTime) {
     const int64_t id = Add("big", "x");
     NotesPanel& p = Open();
@@ -287,13 +287,15 @@ TEST_F(NotesPanelTest, SavesLeaveCopyingTheDatabaseLogToIdleTime) {
     ClickRow(id);
     ASSERT_TRUE(t.Db().CheckpointWal());
     const uint64_t before = FileSize(t.Path());
-    for (int i = 0; i < 3; ++i) {
-        p.Editor()->ContentField()->SetValue(U(Megabyte(std::to_string(i))));
-        ASSERT_TRUE(p.SaveNote());
-        EXPECT_EQ(FileSize(t.Path()), before) << "save " << i;
-    }
-    EXPECT_EQ(StoredVersion(id), 4);
     const uint64_t pageSize = static_cast<uint64_t>(t.Int("PRAGMA page_size;"));
+    const uint64_t mark = 32 + Database::kIdleCheckpointPages * (pageSize + 24);
+    int saves = 0;
+    while (FileSize(t.Path() + "-wal") <= mark && saves < 10) {
+        p.Editor()->ContentField()->SetValue(U(Megabyte(std::to_string(saves++))));
+        ASSERT_TRUE(p.SaveNote());
+        EXPECT_EQ(FileSize(t.Path()), before) << "save " << saves;
+    }
+    EXPECT_EQ(StoredVersion(id), 1 + saves);
     const auto holdsEveryPage = [&] {
         return FileSize(t.Path()) == static_cast<uint64_t>(t.Int("PRAGMA page_count;")) * pageSize;
     };
