@@ -173,7 +173,7 @@ int Database::OnWalCommit(void* self, sqlite3*, const char*, int pages) {
 void Database::CheckpointWhenIdle() {
     if (!checkpointTimer_) {
         // Without the toolkit's loop (a tool, a test without one) only the bound and the close copy.
-        if (!wxTheApp) return;
+        if (!wxAppConsole::GetInstance()) return;
         checkpointTimer_ = std::make_unique<wxTimer>();
         checkpointTimer_->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnCheckpointTimer(); });
     }
