@@ -109,11 +109,10 @@ std::string LowerThroughToolkit(const std::string& text) {
 
 }  // namespace
 
-std::string LowerText(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    const size_t n = text.size();
-    for (size_t i = 0; i < n;) {
+bool AppendLowerText(const std::string& text, size_t from, size_t to, std::string& out) {
+    out.reserve(out.size() + (to - from));
+    const size_t n = to;
+    for (size_t i = from; i < n;) {
         // A run of ASCII is lowered eight bytes at a time, without the library call: a note can
         // hold a megabyte of it.
         constexpr uint64_t kHighBits = 0x8080808080808080ULL;
@@ -126,29 +125,35 @@ std::string LowerText(const std::string& text) {
         while (end + 8 <= n && (word(end) & kHighBits) == 0) end += 8;
         while (end < n && static_cast<unsigned char>(text[end]) < 0x80) ++end;
         if (end > i) {
-            const size_t from = out.size();
-            out.resize(from + (end - i));
-            char* to = out.data() + from;
-            for (; i + 8 <= end; i += 8, to += 8) {
+            const size_t at = out.size();
+            out.resize(at + (end - i));
+            char* put = out.data() + at;
+            for (; i + 8 <= end; i += 8, put += 8) {
                 // In each byte below 0x80, adding 0x3F sets the high bit from 'A' on and adding
                 // 0x25 from past 'Z' on, with no carry into the next byte.
                 uint64_t w = word(i);
                 const uint64_t upper = (w + 0x3F3F3F3F3F3F3F3FULL) & ~(w + 0x2525252525252525ULL) & kHighBits;
                 w |= upper >> 2;
-                std::memcpy(to, &w, 8);
+                std::memcpy(put, &w, 8);
             }
-            for (; i < end; ++i, ++to) {
+            for (; i < end; ++i, ++put) {
                 const char c = text[i];
-                *to = c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+                *put = c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
             }
             if (i == n) break;
         }
         char32_t cp = 0;
         const size_t length = DecodeUtf8(text, i, cp);
-        // What the toolkit makes of a text that is not UTF-8 is left to it.
-        if (length == 0) return LowerThroughToolkit(text);
+        if (length == 0) return false;
         AppendUtf8(out, LowerCodePoint(cp));
         i += length;
     }
+    return true;
+}
+
+std::string LowerText(const std::string& text) {
+    std::string out;
+    // What the toolkit makes of a text that is not UTF-8 is left to it.
+    if (!AppendLowerText(text, 0, text.size(), out)) return LowerThroughToolkit(text);
     return out;
 }

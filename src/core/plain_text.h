@@ -12,6 +12,9 @@ wxString OneLine(const wxString& text);
 // elsewhere) through the C runtime's wide lower-case mapping; no locale-aware folding. Stays
 // UTF-8, so that a search scans a quarter of the bytes.
 std::string LowerText(const std::string& text);
+// Appends LowerText of the bytes from to to of text (to where no UTF-8 sequence goes on) to out
+// when they are UTF-8 and returns true; false when they are not (out then holds a part of them).
+bool AppendLowerText(const std::string& text, size_t from, size_t to, std::string& out);
 
 // The toolkit's string as UTF-8, as wxString::utf8_string makes it but without its slow way over
 // each unit, for the megabyte a note can hold. A unit that is no character (a lone surrogate,

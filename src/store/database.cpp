@@ -2,6 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/timer.h>
+
 #include "store/migrations.h"
 
 namespace {
@@ -47,6 +51,8 @@ void HardenConnection(sqlite3* connection) {
 
 // --- Database ----------------------------------------------------------------------------------
 
+Database::Database() = default;
+
 Database::~Database() { Close(); }
 
 bool Database::Open(const std::string& path, std::string& error, OpenFailure* why) {
@@ -80,6 +86,8 @@ bool Database::Connect(const std::string& path, int flags, const char* journalMo
     connection_ = connection;
     HardenConnection(connection_);
     sqlite3_busy_timeout(connection_, 3000);
+    // In place of SQLite's automatic checkpoint inside the commit that fills the log.
+    sqlite3_wal_hook(connection_, &Database::OnWalCommit, this);
 
     if (!Exec("PRAGMA foreign_keys = ON;", error) ||
         !Exec(std::string("PRAGMA journal_mode = ") + journalMode + ";", error)) {
@@ -90,7 +98,9 @@ bool Database::Connect(const std::string& path, int flags, const char* journalMo
 }
 
 void Database::Close() {
+    checkpointTimer_.reset();
     if (connection_) {
+        // The last connection's close copies what the log still holds and removes it.
         sqlite3_close(connection_);
         connection_ = nullptr;
     }
@@ -150,9 +160,47 @@ bool Database::Exec(const std::string& sql, std::string& error) {
     return rc == SQLITE_OK;
 }
 
-int64_t Database::LastInsertRowId() const {
-    return connection_ ? sqlite3_last_insert_rowid(connection_) : 0;
+int Database::OnWalCommit(void* self, sqlite3*, const char*, int pages) {
+    auto* database = static_cast<Database*>(self);
+    if (pages >= kWalPagesBound) {
+        database->CheckpointWal();
+    } else if (pages >= kIdleCheckpointPages) {
+        database->CheckpointWhenIdle();
+    }
+    return SQLITE_OK;  // the commit stands whatever the checkpoint did
 }
+
+void Database::CheckpointWhenIdle() {
+    if (!checkpointTimer_) {
+        // Without the toolkit's loop (a tool, a test without one) only the bound and the close copy.
+        if (!wxAppConsole::GetInstance()) return;
+        checkpointTimer_ = std::make_unique<wxTimer>();
+        checkpointTimer_->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnCheckpointTimer(); });
+    }
+    // Not moved on by later writes: the log is copied within about a second of reaching the mark.
+    if (!checkpointTimer_->IsRunning()) checkpointTimer_->StartOnce(kCheckpointDelayMs);
+}
+
+void Database::OnCheckpointTimer() {
+    // A key or a click waiting goes first: the copy waits until nothing does.
+    const wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (loop && loop->Pending()) {
+        checkpointTimer_->StartOnce(kCheckpointDelayMs / 10);
+        return;
+    }
+    CheckpointWal();
+}
+
+bool Database::CheckpointWal() {
+    if (!connection_) return false;
+    if (checkpointTimer_) checkpointTimer_->Stop();
+    int logPages = 0;
+    int copiedPages = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(connection_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copiedPages);
+    return rc == SQLITE_OK && copiedPages == logPages;
+}
+
+int64_t Database::LastInsertRowId() const { return connection_ ? sqlite3_last_insert_rowid(connection_) : 0; }
 
 Result<std::string> Database::IntegrityCheck() {
     if (!connection_) return Result<std::string>::Error(kNotOpen);
@@ -187,8 +235,7 @@ bool Database::BackupTo(const std::string& path, std::string& error) {
 
 bool CopyDatabase(sqlite3* source, const std::string& path, std::string& error) {
     sqlite3* destination = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &destination, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &destination, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         error = destination ? sqlite3_errmsg(destination) : "无法创建备份文件";
         sqlite3_close(destination);
         return false;
@@ -221,8 +268,7 @@ bool CopyDatabase(sqlite3* source, const std::string& path, std::string& error) 
 
 // --- Statement ---------------------------------------------------------------------------------
 
-Statement::Statement(sqlite3* connection, const std::string& sql, std::string& error)
-    : connection_(connection) {
+Statement::Statement(sqlite3* connection, const std::string& sql, std::string& error) : connection_(connection) {
     if (!connection_) {
         error = kNotOpen;
         return;
@@ -262,13 +308,9 @@ void Statement::Reset() {
     if (statement_) sqlite3_reset(statement_);
 }
 
-int64_t Statement::ColumnInt64(int column) const {
-    return statement_ ? sqlite3_column_int64(statement_, column) : 0;
-}
+int64_t Statement::ColumnInt64(int column) const { return statement_ ? sqlite3_column_int64(statement_, column) : 0; }
 
-int32_t Statement::ColumnInt(int column) const {
-    return statement_ ? sqlite3_column_int(statement_, column) : 0;
-}
+int32_t Statement::ColumnInt(int column) const { return statement_ ? sqlite3_column_int(statement_, column) : 0; }
 
 std::string Statement::ColumnText(int column) const {
     if (!statement_) return {};

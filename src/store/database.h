@@ -4,20 +4,32 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/result.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
+class wxTimer;
 
 // Why an open failed: the file itself (no database, damaged, of a newer version, or a schema that
 // its migration can't take), or anything around it (busy, locked, no permission, disk full, ...).
 enum class OpenFailure { kNone, kTheFile, kAroundIt };
 
+// The pages that commits append to the log ("-wal") are copied into the database file by a passive
+// checkpoint once the log holds kIdleCheckpointPages (SQLite's own mark), shortly after the
+// commit that filled it and once the program has no events waiting (or at close), not inside
+// that commit: a save of a large note would otherwise carry megabytes of copying. A commit that
+// leaves the log at kWalPagesBound pages or more copies it itself, so the log stays bounded when
+// no idle time comes. Every commit is durable in the log before it returns, as before.
 class Database {
 public:
-    Database() = default;
+    static constexpr int kIdleCheckpointPages = 1000;
+    static constexpr int kWalPagesBound = 4096;
+    static constexpr int kCheckpointDelayMs = 1000;
+
+    Database();
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -39,15 +51,23 @@ public:
     // Online copy of the whole database into the file at path (replacing a database there).
     bool BackupTo(const std::string& path, std::string& error);
 
+    // Copies the log into the database file as far as no reader holds it back (a passive
+    // checkpoint); true when the file then holds every committed page.
+    bool CheckpointWal();
+
     sqlite3* Handle() const { return connection_; }
     const std::string& Path() const { return path_; }
 
 private:
     bool Connect(const std::string& path, int flags, const char* journalMode, std::string& error);
+    static int OnWalCommit(void* self, sqlite3* connection, const char* name, int pages);
+    void CheckpointWhenIdle();
+    void OnCheckpointTimer();
 
     sqlite3* connection_ = nullptr;
     std::string path_;
-    int failureCode_ = 0;  // SQLite's code for the last failure of Connect, Exec or Migrate
+    int failureCode_ = 0;                       // SQLite's code for the last failure of Connect, Exec or Migrate
+    std::unique_ptr<wxTimer> checkpointTimer_;  // made at the first write, when the program has a loop
 };
 
 // Online copy of the whole database on the source connection into the file at path (replacing a

@@ -30,17 +30,17 @@
 #include "store/note_repository.h"
 #include "store_fixture.h"
 #include "temp_dir.h"
-#include "ui/kit/theme.h"
-#include "window_capture.h"
 #include "ui/kit/card_button.h"
+#include "ui/kit/theme.h"
 #include "ui/notes/note_controls.h"
 #include "ui/notes/note_dialogs.h"
 #include "ui/notes/note_editor.h"
 #include "ui/notes/note_list_box.h"
 #include "ui/notes/note_list_pane.h"
 #include "ui/notes/note_text.h"
-#include "ui/notes/version_list_box.h"
 #include "ui/notes/notes_panel.h"
+#include "ui/notes/version_list_box.h"
+#include "window_capture.h"
 
 struct NoteDialogsProbe {
     static const std::vector<NoteVersion>& Versions(const NoteHistoryDialog& d) { return d.versions_; }
@@ -265,6 +265,77 @@ TEST_F(NotesPanelTest, TheSearchGetsReadyWhileTheShownPageIsIdleAndNotWhileHidde
     for (size_t i = 0; i < page->ListPane()->List()->GetItemCount(); ++i)
         titles.push_back(page->ListPane()->List()->RowNote(i).title);
     EXPECT_EQ(titles, (std::vector<std::string>{"会", "Beta"}));
+}
+
+// About a megabyte of lines, as a long note holds it (one line of a megabyte takes a text field
+// long to lay out).
+std::string Megabyte(const std::string& end) {
+    std::string text;
+    while (text.size() < 1024 * 1024) text += std::string(99, 'x') + "\n";
+    return text + end;
+}
+
+uint64_t FileSize(const std::string& path) { return wxFileName::GetSize(wxString::FromUTF8(path)).GetValue(); }
+
+// Saves of a megabyte leave the database file as it was while they fill the log past the mark at
+// which it is copied (SQLite's own habit copies it inside the commit that gets there): the
+// copying waits until the program is idle, and then the file holds every saved page.
+TEST_F(NotesPanelTest, SavesLeaveCopyingTheDatabaseLogToIdleTime) {
+    const int64_t id = Add("big", "x");
+    NotesPanel& p = Open();
+    p.ToggleList();
+    ClickRow(id);
+    ASSERT_TRUE(t.Db().CheckpointWal());
+    const uint64_t before = FileSize(t.Path());
+    const uint64_t pageSize = static_cast<uint64_t>(t.Int("PRAGMA page_size;"));
+    const uint64_t mark = 32 + Database::kIdleCheckpointPages * (pageSize + 24);
+    int saves = 0;
+    while (FileSize(t.Path() + "-wal") <= mark && saves < 10) {
+        p.Editor()->ContentField()->SetValue(U(Megabyte(std::to_string(saves++))));
+        ASSERT_TRUE(p.SaveNote());
+        EXPECT_EQ(FileSize(t.Path()), before) << "save " << saves;
+    }
+    EXPECT_EQ(StoredVersion(id), 1 + saves);
+    const auto holdsEveryPage = [&] {
+        return FileSize(t.Path()) == static_cast<uint64_t>(t.Int("PRAGMA page_count;")) * pageSize;
+    };
+    EXPECT_FALSE(holdsEveryPage());
+    EXPECT_TRUE(guitest::PumpUntil(holdsEveryPage));
+}
+
+// After a save of a megabyte, its search text is lowered and indexed over several idle steps,
+// not in the save nor in one step; a search that comes first reads the new text at once.
+TEST_F(NotesPanelTest, ASavedMegabyteIsReadForTheSearchInIdleStepsNotInTheSave) {
+    const int64_t id = Add("big", "x");
+    Add("other", "y");
+    NotesPanel& p = Open();
+    p.ToggleList();
+    ClickRow(id);
+    const auto prepared = [&] { return p.ListPane()->SearchPrepared(); };
+    ASSERT_TRUE(IdleUntil(prepared));
+    const auto listed = [&] {
+        std::vector<std::string> titles;
+        for (size_t i = 0; i < p.ListPane()->List()->GetItemCount(); ++i)
+            titles.push_back(p.ListPane()->List()->RowNote(i).title);
+        return titles;
+    };
+
+    p.Editor()->ContentField()->SetValue(U(Megabyte("新词")));
+    ASSERT_TRUE(p.SaveNote());
+    EXPECT_FALSE(prepared());
+    IdleSteps(2);
+    EXPECT_FALSE(prepared());
+    ASSERT_TRUE(IdleUntil(prepared));
+    p.ListPane()->SearchField()->SetValue(U("新词"));
+    EXPECT_EQ(listed(), (std::vector<std::string>{"big"}));
+
+    p.ListPane()->SearchField()->SetValue(wxString());
+    p.Editor()->ContentField()->SetValue(U(Megabyte("另一词")));
+    ASSERT_TRUE(p.SaveNote());
+    p.ListPane()->SearchField()->SetValue(U("另一词"));
+    EXPECT_EQ(listed(), (std::vector<std::string>{"big"}));
+    p.ListPane()->SearchField()->SetValue(U("新词"));
+    EXPECT_EQ(listed(), (std::vector<std::string>{}));
 }
 
 TEST_F(NotesPanelTest, SaveDuringASearchListsTheNoteByItsNewText) {
@@ -707,16 +778,12 @@ TEST_F(NotesPanelTest, HistoryRestoreWritesTheVersionBackAsANewOne) {
     NoteDialogsProbe::Select(dialog, 0);
     EXPECT_FALSE(NoteDialogsProbe::RestoreEnabled(dialog));
     NoteDialogsProbe::Select(dialog, 2);
-    {
-        wxTEST_DIALOG(NoteDialogsProbe::Restore(dialog), Box(wxNO));
-    }
+    { wxTEST_DIALOG(NoteDialogsProbe::Restore(dialog), Box(wxNO)); }
     EXPECT_FALSE(dialog.SelectedVersion());
 
     // Through the page: edits answered No stay while the dialog closes without a choice.
     p.Editor()->ContentField()->SetValue("unsaved");
-    {
-        wxTEST_DIALOG(p.ShowHistory(), Box(wxNO), wxExpectDismissableModal<NoteHistoryDialog>(wxID_CANCEL));
-    }
+    { wxTEST_DIALOG(p.ShowHistory(), Box(wxNO), wxExpectDismissableModal<NoteHistoryDialog>(wxID_CANCEL)); }
     EXPECT_TRUE(p.IsDirty());
     EXPECT_EQ(p.Editor()->ContentField()->GetValue(), "unsaved");
     EXPECT_EQ(StoredVersion(id), 3);
@@ -730,9 +797,7 @@ TEST_F(NotesPanelTest, HistoryRestoreWritesTheVersionBackAsANewOne) {
             return d->SelectedVersion() ? wxID_OK : wxID_CANCEL;
         }
     };
-    {
-        wxTEST_DIALOG(p.ShowHistory(), Box(wxNO), PickOldest());
-    }
+    { wxTEST_DIALOG(p.ShowHistory(), Box(wxNO), PickOldest()); }
     const Note stored = notes.Get(id).Value();
     EXPECT_EQ(stored.version, 4);
     EXPECT_EQ(stored.title, "v1 title");
@@ -765,18 +830,12 @@ TEST_F(NotesPanelTest, TrashRestoresDeletesAndEmpties) {
     EXPECT_EQ(NoteDialogsProbe::SelectedRow(dialog), 1);
     EXPECT_TRUE(NoteDialogsProbe::RestoreEnabled(dialog));
 
-    {
-        wxTEST_DIALOG(NoteDialogsProbe::DeleteForever(dialog), Box(wxNO));
-    }
+    { wxTEST_DIALOG(NoteDialogsProbe::DeleteForever(dialog), Box(wxNO)); }
     EXPECT_EQ(NoteDialogsProbe::Rows(dialog), 2);
-    {
-        wxTEST_DIALOG(NoteDialogsProbe::DeleteForever(dialog), Box(wxYES));
-    }
+    { wxTEST_DIALOG(NoteDialogsProbe::DeleteForever(dialog), Box(wxYES)); }
     EXPECT_EQ(NoteDialogsProbe::Status(dialog), U("记事已永久删除。"));
     EXPECT_FALSE(notes.Get(a).Ok());
-    {
-        wxTEST_DIALOG(NoteDialogsProbe::Empty(dialog), Box(wxYES));
-    }
+    { wxTEST_DIALOG(NoteDialogsProbe::Empty(dialog), Box(wxYES)); }
     EXPECT_EQ(NoteDialogsProbe::Status(dialog), U("回收站已清空。"));
     EXPECT_FALSE(notes.Get(c).Ok());
     EXPECT_FALSE(NoteDialogsProbe::EmptyEnabled(dialog));
@@ -793,13 +852,9 @@ TEST_F(NotesPanelTest, DeleteMovesTheNoteToTheTrashAfterAsking) {
     NotesPanel& p = Open();
     p.ToggleList();
     SearchEnter("Alpha");
-    {
-        wxTEST_DIALOG(p.DeleteNote(), Box(wxNO));
-    }
+    { wxTEST_DIALOG(p.DeleteNote(), Box(wxNO)); }
     EXPECT_TRUE(notes.Get(id).Value().deleted_at.empty());
-    {
-        wxTEST_DIALOG(p.DeleteNote(), Box(wxYES));
-    }
+    { wxTEST_DIALOG(p.DeleteNote(), Box(wxYES)); }
     EXPECT_FALSE(notes.Get(id).Value().deleted_at.empty());
     EXPECT_EQ(p.CurrentId(), 0);
     EXPECT_EQ(p.Editor()->StatusText(), U("已移入回收站，可在「回收站」中恢复。"));
@@ -885,9 +940,7 @@ TEST_F(NotesPanelTest, ShortcutsNeedCtrlWithoutAlt) {
     EXPECT_TRUE(p.HandleShortcut(key('F', true, false, false)));
     EXPECT_FALSE(p.ListCollapsed());
     p.Editor()->TitleField()->SetValue("draft");
-    {
-        wxTEST_DIALOG(EXPECT_TRUE(p.HandleShortcut(key('N', true, false, false))), Box(wxNO));
-    }
+    { wxTEST_DIALOG(EXPECT_TRUE(p.HandleShortcut(key('N', true, false, false))), Box(wxNO)); }
     EXPECT_EQ(p.Editor()->TitleField()->GetValue(), "");
 }
 

@@ -7,6 +7,7 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 
+#include "core/plain_text.h"
 #include "core/whole_file.h"
 #include "core/wx_text.h"
 #include "temp_dir.h"
@@ -172,6 +173,40 @@ TEST(NotesText, IndexedTextsKnowTheirCharacters) {
     }
 }
 
+// A saved note's text made and indexed in small steps, as the idle steps do it, is the text made
+// and indexed at once: steps never split a character, a part that is not UTF-8 lowers the whole
+// content as the one-go way does, and each step reads about as much as it is given.
+TEST(NotesText, TextsMadeInStepsEqualTextsMadeAtOnce) {
+    const std::string contents[] = {"Plain ASCII Text " + std::string(40, 'X'), "会议ÄÖ Über 😀 Straße 周报",
+                                    "İ and ẞ grow or shrink when lowered",
+                                    "a\xE4会 broken \x80 bytes \xFF and a lead at the end \xC3", ""};
+    for (const std::string& content : contents) {
+        const Note note = MakeNote("Title 标题", content, "Tag 标签");
+        NoteSearchText whole = MakeSearchText(note);
+        IndexSearchText(whole);
+        for (size_t step : {1, 2, 5, 64}) {
+            NoteSearchText text = StartSearchText(note);
+            for (int guard = 0; !text.made && guard < 1000; ++guard) {
+                const size_t read = MakeSearchTextStep(text, content, step);
+                EXPECT_GE(read, 1u);
+                if (IsValidUtf8(content)) {
+                    EXPECT_LE(read, step + 3) << content;
+                }
+            }
+            EXPECT_EQ(text.content, whole.content) << content << " in steps of " << step;
+            for (int guard = 0; !text.indexed && guard < 1000; ++guard) IndexSearchTextStep(text, step);
+            EXPECT_TRUE(text.indexed);
+            EXPECT_EQ(text.ascii[0], whole.ascii[0]) << content;
+            EXPECT_EQ(text.ascii[1], whole.ascii[1]) << content;
+            EXPECT_EQ(text.otherChars, whole.otherChars) << content << " in steps of " << step;
+        }
+    }
+    // A text whose content is still being made is not read by a search for nothing.
+    EXPECT_TRUE(MatchesSearch(StartSearchText(MakeNote("t", std::string(100, 'x'), "")), U("  ")));
+    EXPECT_TRUE(IsEmptySearch(U(" \t")));
+    EXPECT_FALSE(IsEmptySearch(U(" a ")));
+}
+
 // Typing narrows the search among the last matches and taking a character back finds the earlier
 // matches again; every step must still find what a search of all notes finds.
 TEST(NotesText, SearchNarrowedStepByStepMatchesAFullSearch) {
@@ -228,9 +263,9 @@ TEST(NotesText, ExportTextByExtension) {
         const char* text;
     };
     const Case cases[] = {
-        {"/tmp/a.md", "# 标题\n\n正文\n第二行\n"},     {"/tmp/a.MD", "# 标题\n\n正文\n第二行\n"},
-        {"/tmp/a.txt", "标题\n\n正文\n第二行\n"},      {"/tmp/a", "标题\n\n正文\n第二行\n"},
-        {"/tmp/a.md.bak", "标题\n\n正文\n第二行\n"},   {"/tmp/x.markdown", "标题\n\n正文\n第二行\n"},
+        {"/tmp/a.md", "# 标题\n\n正文\n第二行\n"},   {"/tmp/a.MD", "# 标题\n\n正文\n第二行\n"},
+        {"/tmp/a.txt", "标题\n\n正文\n第二行\n"},    {"/tmp/a", "标题\n\n正文\n第二行\n"},
+        {"/tmp/a.md.bak", "标题\n\n正文\n第二行\n"}, {"/tmp/x.markdown", "标题\n\n正文\n第二行\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(ExportText(U(c.path), "标题", "正文\n第二行"), c.text) << c.path;
 }

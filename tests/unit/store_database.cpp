@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include <gtest/gtest.h>
+#include <wx/filename.h>
 
 #include "store/database.h"
 #include "store/migrations.h"
@@ -16,6 +17,8 @@ int DbConfig(sqlite3* db, int option) {
     sqlite3_db_config(db, option, -1, &value);
     return value;
 }
+
+uint64_t FileSize(const std::string& path) { return wxFileName::GetSize(wxString::FromUTF8(path)).GetValue(); }
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -173,4 +176,40 @@ TEST(Database, VacuumCompactsInPlace) {
     t.Exec("INSERT INTO settings(key, value) VALUES('k', 'v');");
     EXPECT_TRUE(t.Db().Vacuum().Ok());
     EXPECT_EQ(t.Text("SELECT value FROM settings;"), "v");
+}
+
+// Commits leave their pages in the log for a checkpoint outside them: the database file takes no
+// page while the log grows past the thousand pages at which SQLite's own habit copies it inside a
+// commit. A commit that fills the log to the bound copies it itself, so that the log stays
+// bounded when no idle time comes; and a checkpoint copies it all.
+TEST(Database, CommitsLeaveTheCheckpointOutsideThemWithinTheBound) {
+    TestDatabase t;
+    t.Exec("CREATE TABLE big(body TEXT);");
+    ASSERT_TRUE(t.Db().CheckpointWal());
+    const std::string file = t.Path();
+    const uint64_t before = FileSize(file);
+    const std::string megabyte(1024 * 1024, 'x');
+    const auto insert = [&] {
+        std::string error;
+        Statement statement(t.Db().Handle(), "INSERT INTO big(body) VALUES(?);", error);
+        statement.BindText(1, megabyte);
+        ASSERT_EQ(statement.Step(error), kStepDone) << error;
+    };
+    const int pageSize = static_cast<int>(t.Int("PRAGMA page_size;"));
+    const int pagesPerInsert = static_cast<int>(megabyte.size() / pageSize) + 2;
+    const int beyondSqlitesHabit = 1000 / pagesPerInsert + 2;
+    for (int i = 0; i < beyondSqlitesHabit; ++i) insert();
+    EXPECT_EQ(FileSize(file), before);
+
+    const uint64_t frame = static_cast<uint64_t>(pageSize) + 24;
+    const uint64_t walLimit = 32 + (Database::kWalPagesBound + pagesPerInsert) * frame;
+    for (int i = 0; i < Database::kWalPagesBound / pagesPerInsert + 2; ++i) {
+        insert();
+        EXPECT_LE(FileSize(file + "-wal"), walLimit) << "after insert " << i;
+    }
+    EXPECT_GT(FileSize(file), before);
+
+    insert();
+    EXPECT_TRUE(t.Db().CheckpointWal());
+    EXPECT_EQ(static_cast<int64_t>(FileSize(file)), t.Int("PRAGMA page_count;") * pageSize);
 }

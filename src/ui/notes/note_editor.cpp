@@ -239,6 +239,7 @@ void NoteEditor::FillFields(const Note& note, bool contentShown) {
     shown = note;
     storedContentLength = contentField->GetLastPosition();
     storedContentExact = ShowsExactly(note.content);
+    storedTextsExact = storedContentExact && ShowsExactly(note.title) && ShowsExactly(note.tags);
     // An undo goes back no further than what the fields show now: the note as loaded or saved.
     for (wxTextCtrl* field : {titleField, tagsField, contentField}) ForgetUndo(field);
 }
@@ -263,7 +264,7 @@ void NoteEditor::ShowNote(const Note& note, bool contentShown) {
     Layout();
     suppressEvents = false;
     dirty = false;
-    SetNoteStatus(wxString::Format(U("当前版本 v%d"), note.version), false, note);
+    SetNoteStatus(wxString::Format(U("当前版本 v%d"), note.version), false);
     if (contentShown) return;
     contentField->SetInsertionPoint(0);
     contentField->ShowPosition(0);
@@ -316,8 +317,8 @@ void NoteEditor::SetStatus(const wxString& text, bool accent) {
     statusLine->Refresh();
 }
 
-void NoteEditor::SetNoteStatus(const wxString& text, bool accent, const Note& note) {
-    if (ShowsExactly(note.title) && ShowsExactly(note.content) && ShowsExactly(note.tags)) {
+void NoteEditor::SetNoteStatus(const wxString& text, bool accent) {
+    if (storedTextsExact) {
         SetStatus(text, accent);
         return;
     }

@@ -44,9 +44,9 @@ public:
     // user left alone gives stored's text byte for byte.
     Note Edited(const Note& stored) const;
     void SetStatus(const wxString& text, bool accent);
-    // The status for note, shown in the form: text, then a notice when a field shows its text
+    // The status for the note the form shows: text, then a notice when a field shows its text
     // only approximately.
-    void SetNoteStatus(const wxString& text, bool accent, const Note& note);
+    void SetNoteStatus(const wxString& text, bool accent);
 
     // What the form shows, for the page and tests.
     wxTextCtrl* TitleField() const { return titleField; }
@@ -71,10 +71,12 @@ private:
     Host host;
     bool dirty = false;
     // The stored note the form shows (an empty one for a new note), the content field's length
-    // while it shows its content, and whether it shows that content exactly.
+    // while it shows its content, and whether it shows that content and all its texts exactly
+    // (found once as it is filled in: a note can hold a megabyte).
     Note shown;
     long storedContentLength = 0;
     bool storedContentExact = true;
+    bool storedTextsExact = true;
     // The status before the first unsaved change, shown again when the form is back to the note.
     wxString cleanStatus;
     bool cleanStatusAccent = false;

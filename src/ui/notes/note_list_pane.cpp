@@ -94,12 +94,17 @@ void NoteListPane::SetNotes(std::vector<Note> notes) {
 bool NoteListPane::PrepareSearchStep() {
     // A step reads about a quarter of a megabyte, so that a key pressed meanwhile waits little.
     constexpr size_t kBytesPerStep = 256 * 1024;
+    // A saved note's text is made first; a note of a megabyte takes several steps.
     size_t bytes = 0;
-    for (; indexedUpTo < searchTexts.size() && bytes < kBytesPerStep; ++indexedUpTo) {
+    while (indexedUpTo < searchTexts.size() && bytes < kBytesPerStep) {
         NoteSearchText& text = searchTexts[indexedUpTo];
-        if (text.indexed) continue;
-        IndexSearchText(text);
-        bytes += text.title.size() + text.content.size() + text.tags.size();
+        if (!text.made) {
+            bytes += MakeSearchTextStep(text, allNotes[indexedUpTo].content, kBytesPerStep - bytes);
+        } else if (!text.indexed) {
+            bytes += IndexSearchTextStep(text, kBytesPerStep - bytes);
+        } else {
+            ++indexedUpTo;
+        }
     }
     if (indexedUpTo < searchTexts.size()) return true;
     if (!listBox->IsShownOnScreen()) return false;
@@ -121,14 +126,15 @@ bool NoteListPane::RowsPrepared() const {
 
 void NoteListPane::PlaceNote(const Note& note) {
     // Only this note changed, so it moves to its place in the repository's order with its search
-    // text made again, and the other notes are neither read nor lower-cased again.
+    // text made again (while the program is idle, unless a search reads it now), and the other
+    // notes are neither read nor lower-cased again.
     auto at = std::find_if(allNotes.begin(), allNotes.end(), [&](const Note& n) { return n.id == note.id; });
     if (at != allNotes.end()) {
         searchTexts.erase(searchTexts.begin() + (at - allNotes.begin()));
         allNotes.erase(at);
     }
     at = std::lower_bound(allNotes.begin(), allNotes.end(), note, NoteRepository::ListedBefore);
-    searchTexts.insert(searchTexts.begin() + (at - allNotes.begin()), MakeSearchText(note));
+    searchTexts.insert(searchTexts.begin() + (at - allNotes.begin()), SearchTextFor(note, searchCtrl->GetValue()));
     allNotes.insert(at, note);
     indexedUpTo = 0;  // the note's text is indexed again in the next idle steps
     search.Forget();
@@ -140,7 +146,7 @@ void NoteListPane::ShowSavedNote(const Note& note) {
     const bool keepsPlace = at != allNotes.end() &&
                             (at == allNotes.begin() || NoteRepository::ListedBefore(*(at - 1), note)) &&
                             (at + 1 == allNotes.end() || NoteRepository::ListedBefore(note, *(at + 1)));
-    NoteSearchText text = MakeSearchText(note);
+    NoteSearchText text = SearchTextFor(note, searchCtrl->GetValue());
     if (!keepsPlace || row < 0 || !MatchesSearch(text, searchCtrl->GetValue())) {
         PlaceNote(note);
         RefreshList(note.id);
@@ -156,7 +162,16 @@ void NoteListPane::ShowSavedNote(const Note& note) {
     SelectRow(note.id);
 }
 
-const std::vector<size_t>& NoteListPane::Matches() { return search.Match(searchTexts, searchCtrl->GetValue()); }
+const std::vector<size_t>& NoteListPane::Matches() {
+    const wxString query = searchCtrl->GetValue();
+    // A search reads the texts: one that the idle steps are still making is finished first.
+    if (!IsEmptySearch(query)) {
+        for (size_t i = 0; i < searchTexts.size(); ++i) {
+            if (!searchTexts[i].made) MakeSearchTextStep(searchTexts[i], allNotes[i].content, SIZE_MAX);
+        }
+    }
+    return search.Match(searchTexts, query);
+}
 
 int NoteListPane::IndexOfNote(int64_t id) const {
     if (id == 0) return -1;

@@ -149,12 +149,23 @@ bool HoldsCharacter(const NoteSearchText& text, char32_t cp) {
 
 }  // namespace
 
-void IndexSearchText(NoteSearchText& text) {
-    text.ascii[0] = text.ascii[1] = 0;
-    text.otherChars.clear();
-    // Which characters of the basic plane were met, so that each is kept once; cleared again
-    // below, bit by bit.
+namespace {
+
+// The end of a step of about maxBytes from `from` in text: past at least one character, and never
+// inside a UTF-8 sequence.
+size_t StepEnd(const std::string& text, size_t from, size_t maxBytes) {
+    const size_t n = text.size();
+    size_t end = from + std::min(std::max<size_t>(maxBytes, 1), n - from);
+    while (end < n && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    return end;
+}
+
+// Adds the characters of bytes from to `to` of part to text's index; bytes that start no UTF-8
+// sequence are passed over. Characters past the first 128 are added to otherChars once per call
+// (met marks them meanwhile and is cleared again).
+void IndexPart(NoteSearchText& text, const std::string& part, size_t from, size_t to) {
     static std::vector<uint64_t> met(0x10000 / 64);
+    const size_t othersBefore = text.otherChars.size();
     const auto add = [&](char32_t cp) {
         if (cp >= 0x10000) {
             text.otherChars.push_back(cp);
@@ -163,43 +174,94 @@ void IndexSearchText(NoteSearchText& text) {
             text.otherChars.push_back(cp);
         }
     };
-    for (const std::string* part : {&text.title, &text.content, &text.tags}) {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(part->data());
-        const size_t n = part->size();
-        for (size_t i = 0; i < n;) {
-            const unsigned c = bytes[i];
-            if (c < 0x80) {
-                text.ascii[c >> 6] |= uint64_t{1} << (c & 63);
-                ++i;
-                continue;
-            }
-            // Most characters of a note that is not ASCII take three bytes (CJK); they are
-            // decoded here, the rest (and anything that is not UTF-8) by DecodeUtf8.
-            if ((c & 0xF0) == 0xE0 && i + 2 < n && (bytes[i + 1] & 0xC0) == 0x80 && (bytes[i + 2] & 0xC0) == 0x80) {
-                const char32_t cp = ((c & 0x0F) << 12) | ((bytes[i + 1] & 0x3F) << 6) | (bytes[i + 2] & 0x3F);
-                if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) {
-                    add(cp);
-                    i += 3;
-                    continue;
-                }
-            }
-            char32_t cp = 0;
-            const size_t length = DecodeUtf8(*part, i, cp);
-            if (length == 0) {
-                ++i;
-                continue;
-            }
-            add(cp);
-            i += length;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(part.data());
+    for (size_t i = from; i < to;) {
+        const unsigned c = bytes[i];
+        if (c < 0x80) {
+            text.ascii[c >> 6] |= uint64_t{1} << (c & 63);
+            ++i;
+            continue;
         }
+        // Most characters of a note that is not ASCII take three bytes (CJK); they are decoded
+        // here, the rest (and anything that is not UTF-8) by DecodeUtf8.
+        if ((c & 0xF0) == 0xE0 && i + 2 < to && (bytes[i + 1] & 0xC0) == 0x80 && (bytes[i + 2] & 0xC0) == 0x80) {
+            const char32_t cp = ((c & 0x0F) << 12) | ((bytes[i + 1] & 0x3F) << 6) | (bytes[i + 2] & 0x3F);
+            if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) {
+                add(cp);
+                i += 3;
+                continue;
+            }
+        }
+        char32_t cp = 0;
+        const size_t length = DecodeUtf8(part, i, cp);
+        if (length == 0) {
+            ++i;
+            continue;
+        }
+        add(cp);
+        i += length;
     }
-    for (char32_t cp : text.otherChars) {
+    for (size_t k = othersBefore; k < text.otherChars.size(); ++k) {
+        const char32_t cp = text.otherChars[k];
         if (cp < 0x10000) met[cp >> 6] &= ~(uint64_t{1} << (cp & 63));
     }
+}
+
+}  // namespace
+
+NoteSearchText StartSearchText(const Note& note) {
+    NoteSearchText text;
+    text.title = LowerText(note.title);
+    text.tags = LowerText(note.tags);
+    text.made = note.content.empty();
+    return text;
+}
+
+size_t MakeSearchTextStep(NoteSearchText& text, const std::string& content, size_t maxBytes) {
+    if (text.made) return 0;
+    const size_t from = text.madeUpTo;
+    const size_t end = StepEnd(content, from, maxBytes);
+    if (from == 0) text.content.reserve(content.size());
+    // A part that is not UTF-8: the whole content goes the way LowerText takes for it.
+    if (!AppendLowerText(content, from, end, text.content)) {
+        text.content = LowerText(content);
+        text.made = true;
+        return content.size() - from;
+    }
+    text.madeUpTo = end;
+    text.made = end == content.size();
+    return end - from;
+}
+
+size_t IndexSearchTextStep(NoteSearchText& text, size_t maxBytes) {
+    if (text.indexed) return 0;
+    size_t read = 0;
+    if (text.indexedUpTo == 0) {
+        text.ascii[0] = text.ascii[1] = 0;
+        text.otherChars.clear();
+        IndexPart(text, text.title, 0, text.title.size());
+        IndexPart(text, text.tags, 0, text.tags.size());
+        read = text.title.size() + text.tags.size();
+    }
+    const size_t from = text.indexedUpTo;
+    const size_t end = text.content.empty() ? 0 : StepEnd(text.content, from, maxBytes);
+    IndexPart(text, text.content, from, end);
+    read += end - from;
     std::sort(text.otherChars.begin(), text.otherChars.end());
     text.otherChars.erase(std::unique(text.otherChars.begin(), text.otherChars.end()), text.otherChars.end());
-    text.otherChars.shrink_to_fit();
-    text.indexed = true;
+    text.indexedUpTo = end;
+    text.indexed = end == text.content.size();
+    if (text.indexed) {
+        text.otherChars.shrink_to_fit();
+        text.indexedUpTo = 0;
+    }
+    return read;
+}
+
+void IndexSearchText(NoteSearchText& text) {
+    text.indexed = false;
+    text.indexedUpTo = 0;
+    IndexSearchTextStep(text, SIZE_MAX);
 }
 
 namespace {
@@ -228,6 +290,12 @@ bool NoteHas(const NoteSearchText& text, const std::string& query) {
 }
 
 }  // namespace
+
+bool IsEmptySearch(const wxString& searchText) { return SearchQuery(searchText).empty(); }
+
+NoteSearchText SearchTextFor(const Note& note, const wxString& searchText) {
+    return IsEmptySearch(searchText) ? StartSearchText(note) : MakeSearchText(note);
+}
 
 bool MatchesSearch(const NoteSearchText& text, const wxString& searchText) {
     const std::string query = SearchQuery(searchText);

@@ -30,19 +30,38 @@ bool ShowsExactly(const std::string& text);
 // keystroke doesn't convert and lower-case every note again. Once indexed (while the program is
 // idle), they also know which characters they hold: a query with a character that a note lacks
 // skips it unread, and a one-character query (the first of every search) reads none of them.
+// A text can also be made and indexed in steps while the program is idle, so that a saved note
+// of a megabyte is not lowered and read within one step.
 struct NoteSearchText {
     std::string title;
     std::string content;
     std::string tags;
+    bool made = true;     // false while content holds only the lowered start of the note's content
+    size_t madeUpTo = 0;  // the bytes of the note's content lowered so far, while not made
     bool indexed = false;
+    size_t indexedUpTo = 0;            // the bytes of content indexed so far, while not indexed
     uint64_t ascii[2] = {0, 0};        // one bit per ASCII character held
     std::vector<char32_t> otherChars;  // the others, sorted, each once
 };
 NoteSearchText MakeSearchText(const Note& note);
+// The note's search text with only its title and tags made: its content is lowered in steps.
+NoteSearchText StartSearchText(const Note& note);
+// Lowers about maxBytes more of content, the content of text's note (at least one character);
+// returns the bytes read. text is made once all are.
+size_t MakeSearchTextStep(NoteSearchText& text, const std::string& content, size_t maxBytes);
+// Fills in which characters about maxBytes more of the made text hold (the title and tags with
+// the first step); returns the bytes read. text is indexed once all are.
+size_t IndexSearchTextStep(NoteSearchText& text, size_t maxBytes);
 // Fills in which characters text holds.
 void IndexSearchText(NoteSearchText& text);
 std::vector<NoteSearchText> MakeSearchTexts(const std::vector<Note>& notes);
-// Whether MatchingNotes keeps the note of text for the search text.
+// Whether the search text looks for nothing (it is empty or white space): every note matches.
+bool IsEmptySearch(const wxString& searchText);
+// The note's search text, made at once when searchText looks for something (the search reads
+// it now), else only started.
+NoteSearchText SearchTextFor(const Note& note, const wxString& searchText);
+// Whether MatchingNotes keeps the note of text for the search text; text must be made unless
+// searchText looks for nothing.
 bool MatchesSearch(const NoteSearchText& text, const wxString& searchText);
 
 // The indices of the notes whose title, content or tags contain the search text (lower-cased,

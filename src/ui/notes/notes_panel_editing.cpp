@@ -64,15 +64,14 @@ bool NotesPanel::SaveNote() {
     const int version = current.version;
     ShowSavedNote(current, contentShown);
     if (!contentShown) contentField->SetInsertionPoint(std::min(caret, contentField->GetLastPosition()));
-    editor->SetNoteStatus(wxString::Format(U("已保存为版本 v%d"), version), true, current);
+    editor->SetNoteStatus(wxString::Format(U("已保存为版本 v%d"), version), true);
     return true;
 }
 
 bool NotesPanel::MaybeSaveChanges() {
     if (!editor->IsDirty()) return true;
-    const int answer =
-        wxMessageBox(U("当前记事有未保存的修改。\n\n是否保存？\n\n选择“否”将丢弃这些修改。"), U("记事本"),
-                     wxYES_NO | wxCANCEL | wxYES_DEFAULT | wxICON_QUESTION, this);
+    const int answer = wxMessageBox(U("当前记事有未保存的修改。\n\n是否保存？\n\n选择“否”将丢弃这些修改。"),
+                                    U("记事本"), wxYES_NO | wxCANCEL | wxYES_DEFAULT | wxICON_QUESTION, this);
     if (answer == wxYES) return SaveNote();
     return answer == wxNO;
 }
@@ -97,7 +96,7 @@ void NotesPanel::ShowHistory() {
         return;
     }
     ShowSavedNote(restored.Value(), false);
-    editor->SetNoteStatus(wxString::Format(U("已恢复版本 v%d 并保存为新版本。"), version.version), true, current);
+    editor->SetNoteStatus(wxString::Format(U("已恢复版本 v%d 并保存为新版本。"), version.version), true);
 }
 
 void NotesPanel::DeleteNote() {
