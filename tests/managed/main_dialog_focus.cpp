@@ -267,8 +267,20 @@ TEST_F(ManagedMainWindow, EscOnOpeningTheSettingsClosesThem) {
                 if (firstStop != "TabStrip") shown.EndModal(wxID_CANCEL);
             },
             WXK_ESCAPE);
-        ASSERT_TRUE(Activate(f, *f.FindWindow("searchCtrl")));
-        f.ShowSettings();
+        wxWindow* settingsButton = nullptr;
+        std::function<void(wxWindow*)> find = [&](wxWindow* w) {
+            for (wxWindow* child : w->GetChildren()) {
+                if (child->GetToolTipText() == U("打开设置")) settingsButton = child;
+                find(child);
+            }
+        };
+        find(&f);
+        ASSERT_NE(settingsButton, nullptr);
+        ASSERT_TRUE(Activate(f, *settingsButton));
+        // Opened by the keyboard, with Enter or Space on the sidebar's 设置.
+        const int key = tab == 1 ? WXK_SPACE : WXK_RETURN;
+        ASSERT_TRUE(
+            guitest::RepeatInputUntil([key] { wxUIActionSimulator().Char(key); }, [&] { return !firstStop.empty(); }));
         EXPECT_EQ(firstStop, "TabStrip");
     }
 }
