@@ -26,10 +26,12 @@ inline constexpr uint32_t kErrorCommandTooLong = 0xE000000Du;
 inline constexpr uint32_t kErrorNoNotificationService = 0xE000000Eu;
 inline constexpr uint32_t kErrorNotificationNoAnswer = 0xE000000Fu;
 inline constexpr uint32_t kErrorNotificationRefused = 0xE0000010u;
+inline constexpr uint32_t kErrorNoAssociatedAppForFolder = 0xE0000011u;
 
 // One of the codes above: its text is a whole sentence of ours, not a system message.
 inline constexpr bool IsOwnErrorCode(uint32_t code) {
-    return code == kErrorRunAsUnsupported || code == kErrorNoAssociatedApp || code == kErrorBadArguments;
+    return code == kErrorRunAsUnsupported || code == kErrorNoAssociatedApp || code == kErrorNoAssociatedAppForFolder ||
+           code == kErrorBadArguments;
 }
 
 // The message in UTF-8, as the system writes it (it may end in a line break); empty when the

@@ -8,9 +8,11 @@
 #include <wx/choice.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "automation/registry.h"
 #include "automation/rule_file.h"
@@ -301,6 +303,58 @@ TEST_F(AutomationPanelTest, NewAndEditThroughTheRuleEditor) {
     EXPECT_EQ(Stored().size(), 2u);
     EXPECT_EQ(P::Selected(p), id);
     EXPECT_EQ(Names(P::Shown(p)), (std::vector<std::string>{"Existing", "改过"}));
+}
+
+// Enter on the focused card edits its rule, as a double click does; with no card selected, the
+// first card's, where the focus mark stands.
+TEST_F(AutomationPanelTest, EnterOnACardOpensItsRuleInTheEditor) {
+    AddRule(MakeRule("First", true));
+    AddRule(MakeRule("Second", true));
+    AutomationPanel& p = OpenPage();
+    ASSERT_TRUE(guitest::BringToTop(*frame));
+    // Notes the name each rule editor opens with and cancels it.
+    class EditorSeen : public wxModalDialogHook {
+    public:
+        EditorSeen() { Register(); }
+        ~EditorSeen() override { Unregister(); }
+        std::vector<wxString> names;
+        bool open = false;
+
+    protected:
+        int Enter(wxDialog* dialog) override {
+            if (!dynamic_cast<AutomationRuleDialog*>(dialog)) return wxID_NONE;
+            open = true;
+            for (wxWindow* w : Descendants(dialog)) {
+                if (auto* field = dynamic_cast<wxTextCtrl*>(w)) {
+                    names.push_back(field->GetValue());  // the first field is the name
+                    break;
+                }
+            }
+            dialog->CallAfter([dialog] { dialog->EndModal(wxID_CANCEL); });
+            return wxID_NONE;
+        }
+        void Exit(wxDialog* dialog) override {
+            if (dynamic_cast<AutomationRuleDialog*>(dialog)) open = false;
+        }
+    };
+    const struct {
+        int row;  // -1: none selected
+        const char* name;
+    } cases[] = {{1, "Second"}, {-1, "First"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AutomationListBox* list = P::List(p);
+        P::SelectRow(p, c.row);
+        list->SetFocus();
+        ASSERT_TRUE(guitest::PumpUntil([&] { return wxWindow::FindFocus() == list; }));
+        EditorSeen seen;
+        EXPECT_TRUE(guitest::RepeatInputUntil([] { wxUIActionSimulator().Char(WXK_RETURN); },
+                                              [&] { return !seen.names.empty() && !seen.open; }))
+            << "Enter opened no editor";
+        ASSERT_FALSE(seen.names.empty());
+        EXPECT_EQ(seen.names.front(), U(c.name));
+    }
+    EXPECT_EQ(Stored().size(), 2u);
 }
 
 TEST_F(AutomationPanelTest, SearchFiltersAndGroupsKeepTheSelectionById) {

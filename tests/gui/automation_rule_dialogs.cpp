@@ -22,6 +22,7 @@
 
 #include "automation/engine.h"
 #include "automation/rule_file.h"
+#include "checklist_keys.h"
 #include "chooser_answers.h"
 #include "core/hotkey_manager.h"
 #include "core/wx_text.h"
@@ -308,6 +309,13 @@ TEST_F(RuleDialogsTest, BatchEnableDisableAndDeleteReloadTheEngineAtOnce) {
     EXPECT_EQ(list->GetString(1), U("未设置  ·  快捷键（未设置） → 显示主窗口"));
     EXPECT_TRUE(dialog.CheckedRuleIds().empty());
     EXPECT_EQ(dialog.EngineWarnings().size(), 1u);  // the last reload's: the kept rule without a hotkey
+}
+
+TEST_F(RuleDialogsTest, BatchSpaceTicksTheFocusedRow) {
+    Add(HotkeyRule("早安", 65));
+    Add(HotkeyRule("晚安", 66));
+    AutomationBatchDialog dialog(frame, rules, EngineReload());
+    guitest::ExpectSpaceTicksTheFocusedRow(dialog, *Probe::List(dialog), [&] { return Probe::Status(dialog); });
 }
 
 TEST_F(RuleDialogsTest, BatchCountsOnlyTheCallsThatSucceeded) {

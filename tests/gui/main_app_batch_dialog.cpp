@@ -7,6 +7,7 @@
 #include <wx/stattext.h>
 
 #include "appdlg_modal.h"
+#include "checklist_keys.h"
 #include "core/wx_text.h"
 #include "store/app_repository.h"
 #include "store/category_repository.h"
@@ -153,4 +154,9 @@ TEST_F(AppDlgBatchDialog, CloseEndsTheDialog) {
     auto dlg = Open();
     const int rc = appdlg::RunModal(*dlg, [&] { Click(dlg->FindWindow("closeButton")); });
     EXPECT_EQ(rc, wxID_CLOSE);
+}
+
+TEST_F(AppDlgBatchDialog, SpaceTicksTheFocusedRow) {
+    auto dlg = Open();
+    guitest::ExpectSpaceTicksTheFocusedRow(*dlg, *list, [&] { return count->GetLabel(); });
 }

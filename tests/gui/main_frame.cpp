@@ -114,6 +114,19 @@ TEST_F(MainFrameTest, HiddenStartStaysInTheTrayAndKeepsTheStoredGeometry) {
     EXPECT_EQ(again.GetSize(), wxSize(820, 560));
 }
 
+// A rectangle saved on a larger desktop (or at another scale) comes back inside the work area of
+// its display, title bar and all.
+TEST_F(MainFrameTest, AStoredRectangleLargerThanTheWorkAreaOpensInsideIt) {
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    settings.Set("main_window_x", std::to_string(area.x - 10));
+    settings.Set("main_window_y", std::to_string(area.y - 80));
+    settings.Set("main_window_width", std::to_string(area.width + 600));
+    settings.Set("main_window_height", std::to_string(area.height + 400));
+    MainFrame& f = Open();
+    EXPECT_TRUE(area.Contains(f.GetRect()))
+        << "at " << f.GetRect().x << "," << f.GetRect().y << " " << f.GetRect().width << "x" << f.GetRect().height;
+}
+
 TEST_F(MainFrameTest, NormalStartWarnsOnceAboutHotkeysThatFailed) {
     fake_platform::GlobalHotkeys().takenElsewhere.insert({3, 32});
     AddApp("First", MakeFile("first.exe"), 1, Hotkey{3, 'A'});
@@ -127,8 +140,8 @@ TEST_F(MainFrameTest, NormalStartWarnsOnceAboutHotkeysThatFailed) {
             guitest::PumpUntil([&] { return !seen.caption.empty(); });
         },
         appdlg::ExpectBox(wxID_OK, wxString(), wxString(), &seen));
-    EXPECT_EQ(seen.message, HotkeyFailureList({U("主窗口"), U("Tom & Jerry"), U("Bare letter")}) +
-                                HotkeyFailureFooter());
+    EXPECT_EQ(seen.message,
+              HotkeyFailureList({U("主窗口"), U("Tom & Jerry"), U("Bare letter")}) + HotkeyFailureFooter());
     EXPECT_EQ(seen.caption, U("快捷键"));
     EXPECT_TRUE(seen.style & wxICON_WARNING);
     EXPECT_EQ(fake_platform::GlobalHotkeys().registered.count(1), 0u);
@@ -432,8 +445,7 @@ TEST_F(MainFrameTest, TrayNotificationsBecomeBalloons) {
     EXPECT_EQ(b.title, "自动化执行失败");
     EXPECT_EQ(b.text, "Tom & Jerry");
     EXPECT_EQ(b.timeoutMs, 5000);
-    EXPECT_EQ(b.trayIcon, reinterpret_cast<uintptr_t>(
-                              static_cast<wxTaskBarIcon*>(MainFrameProbe::Tray(f))));
+    EXPECT_EQ(b.trayIcon, reinterpret_cast<uintptr_t>(static_cast<wxTaskBarIcon*>(MainFrameProbe::Tray(f))));
 
     // One the system shows nowhere is a failure in the program's words, with the system's reason.
     fake_platform::BalloonResult() = platform::kErrorNoNotificationService;

@@ -12,6 +12,7 @@
 #include <wx/stattext.h>
 
 #include "appdlg_modal.h"
+#include "checklist_keys.h"
 #include "core/wx_text.h"
 #include "fake_platform/fake_start_menu.h"
 #include "fake_platform/fake_system_name.h"
@@ -47,10 +48,12 @@ protected:
         // The second root repeats one shortcut in other letter case.
         menu.filesByRoot[all] = {Lnk("all", "zeta"), Lnk("all", "Calc"),
                                  U(Lnk("user", "Editor Tool")).Upper().utf8_string()};
-        menu.targets[Lnk("user", "Editor Tool")] = fake_platform::Shortcut(Bin("editor.exe").utf8_string(), "-n", "/work");
+        menu.targets[Lnk("user", "Editor Tool")] =
+            fake_platform::Shortcut(Bin("editor.exe").utf8_string(), "-n", "/work");
         menu.targets[Lnk("all", "zeta")] = fake_platform::Shortcut(Bin("Zeta.exe").utf8_string(), "", "");
         menu.targets[Lnk("user", "Folder Tool")] = fake_platform::Shortcut(dir.FileUtf8("bin"), "--x", "/w");
-        menu.targets[Lnk("user", "Broken Tool")] = fake_platform::Shortcut(Bin("uninstalled.exe").utf8_string(), "--y", "/w");
+        menu.targets[Lnk("user", "Broken Tool")] =
+            fake_platform::Shortcut(Bin("uninstalled.exe").utf8_string(), "--y", "/w");
     }
     ~AppDlgStartMenuDialog() override { fake_platform::StartMenu().Reset(); }
 
@@ -101,7 +104,8 @@ protected:
 
 TEST_F(AppDlgStartMenuDialog, ScanListsEachShortcutOnceByNameAndMarksListedTargets) {
     auto dlg = Open();
-    EXPECT_EQ(Rows(), (std::vector<wxString>{"Broken Tool", "Calc", U("Editor Tool  (已添加)"), "Folder Tool", "zeta"}));
+    EXPECT_EQ(Rows(),
+              (std::vector<wxString>{"Broken Tool", "Calc", U("Editor Tool  (已添加)"), "Folder Tool", "zeta"}));
     EXPECT_EQ(count->GetLabel(), U("共 5 个快捷方式，已勾选 0 个。"));
     EXPECT_FALSE(importButton->IsEnabled());
     EXPECT_EQ(fake_platform::StartMenu().resolved.size(), 5u) << "each file is read once";
@@ -188,7 +192,8 @@ TEST_F(AppDlgStartMenuDialog, AShortcutsOwnNameIsShownAndOneTheMenuHidesIsLeftOu
     menu.filesByRoot[user].push_back(Lnk("user", "helper"));
     menu.targets[Lnk("user", "org.example.viewer")] =
         fake_platform::Shortcut(Bin("Zeta.exe").utf8_string(), "", "", "图片查看器");
-    menu.targets[Lnk("user", "helper")] = fake_platform::Shortcut(Bin("editor.exe").utf8_string(), "", "", "Helper", false);
+    menu.targets[Lnk("user", "helper")] =
+        fake_platform::Shortcut(Bin("editor.exe").utf8_string(), "", "", "Helper", false);
     auto dlg = Open();
     EXPECT_EQ(Rows(), (std::vector<wxString>{"Broken Tool", "Calc", U("Editor Tool  (已添加)"), "Folder Tool", "zeta",
                                              U("图片查看器")}));
@@ -246,4 +251,9 @@ TEST_F(AppDlgStartMenuDialog, TextsNameTheSystemsMenu) {
         EXPECT_EQ(ShortcutImportSummary(ShortcutImportResult{1, 2, {}}), U(c.summary));
     }
     fake_platform::Names() = {};
+}
+
+TEST_F(AppDlgStartMenuDialog, SpaceTicksTheFocusedRow) {
+    auto dlg = Open();
+    guitest::ExpectSpaceTicksTheFocusedRow(*dlg, *list, [&] { return count->GetLabel(); });
 }

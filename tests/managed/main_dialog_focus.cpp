@@ -31,6 +31,7 @@
 #include "ui/notes/note_dialogs.h"
 #include "ui/notes/version_list_box.h"
 #include "ui/settings/settings_dialog.h"
+#include "ui/settings/tab_strip.h"
 
 #ifdef __WXGTK__
 #include <gtk/gtk.h>
@@ -216,6 +217,73 @@ bool PressEnterUntil(wxDialog& dialog, const std::vector<wxString>& boxes, size_
 }
 
 }  // namespace
+
+// A shown main window is the active one with the keys in its search field, without a click: at
+// the first start, and at every show while another window of the desktop is active.
+TEST_F(ManagedMainWindow, AShownWindowIsActiveAndItsSearchFieldTakesTheKeys) {
+    MainFrame& f = Open();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return f.IsShownOnScreen(); }));
+    auto* search = dynamic_cast<wxSearchCtrl*>(f.FindWindow("searchCtrl"));
+    ASSERT_NE(search, nullptr);
+    EXPECT_TRUE(guitest::PumpUntil([&] { return f.IsActive(); })) << "not active at the first start";
+    EXPECT_TRUE(TypeInto(*search, 'a')) << "the keys reach nothing at the first start";
+
+    wxFrame other(nullptr, wxID_ANY, "other");
+    auto* otherField = new wxTextCtrl(&other, wxID_ANY);
+    other.Show();
+    for (const char letter : {'b', 'c'}) {
+        SCOPED_TRACE(letter);
+        search->ChangeValue(wxString());
+        f.Close();  // to the tray
+        ASSERT_TRUE(guitest::PumpUntil([&] { return !f.IsShown(); }));
+        ASSERT_TRUE(Activate(other, *otherField));
+        f.ShowMainWindow();
+        EXPECT_TRUE(guitest::PumpUntil([&] { return f.IsActive(); })) << "not active after the show";
+        EXPECT_TRUE(TypeInto(*search, letter)) << "the keys reach nothing after the show";
+        EXPECT_EQ(otherField->GetValue(), wxString());
+    }
+}
+
+// The settings dialog opens with the focus on its tab strip, so the first Esc closes it (in a
+// hotkey field Esc would clear the field), on every page it can open on.
+TEST_F(ManagedMainWindow, EscOnOpeningTheSettingsClosesThem) {
+    MainFrame& f = Open();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return f.IsShownOnScreen(); }));
+    for (int tab = 0; tab < 3; ++tab) {
+        SCOPED_TRACE(tab);
+        ASSERT_TRUE(settings.Set("settings_tab", std::to_string(tab)).Ok());
+        wxString firstStop;
+        // Esc is pressed until the dialog has closed, once it had the focus on its tab strip;
+        // anywhere else the test closes it (a hotkey field would take every Esc).
+        DriveByKeyboard<SettingsDialog> drive(
+            [&](SettingsDialog& shown) {
+                ASSERT_TRUE(guitest::PumpUntil([&] {
+                    wxWindow* focus = wxWindow::FindFocus();
+                    return focus && wxGetTopLevelParent(focus) == &shown;
+                })) << "the dialog has no focus";
+                wxWindow* focus = wxWindow::FindFocus();
+                firstStop = dynamic_cast<TabStrip*>(focus) ? wxString("TabStrip")
+                                                           : wxString(focus->GetClassInfo()->GetClassName());
+                if (firstStop != "TabStrip") shown.EndModal(wxID_CANCEL);
+            },
+            WXK_ESCAPE);
+        wxWindow* settingsButton = nullptr;
+        std::function<void(wxWindow*)> find = [&](wxWindow* w) {
+            for (wxWindow* child : w->GetChildren()) {
+                if (child->GetToolTipText() == U("打开设置")) settingsButton = child;
+                find(child);
+            }
+        };
+        find(&f);
+        ASSERT_NE(settingsButton, nullptr);
+        ASSERT_TRUE(Activate(f, *settingsButton));
+        // Opened by the keyboard, with Enter or Space on the sidebar's 设置.
+        const int key = tab == 1 ? WXK_SPACE : WXK_RETURN;
+        ASSERT_TRUE(
+            guitest::RepeatInputUntil([key] { wxUIActionSimulator().Char(key); }, [&] { return !firstStop.empty(); }));
+        EXPECT_EQ(firstStop, "TabStrip");
+    }
+}
 
 // Enter in a single-line field, and in the hotkey field, saves the app dialog.
 TEST_F(ManagedMainWindow, EnterInTheAppDialogsFieldsSaves) {
@@ -415,7 +483,8 @@ TEST_F(ManagedMainWindow, DialogsOpenCentredOnTheMainWindow) {
     const char* keys[] = {"main_window_x", "main_window_y", "main_window_width", "main_window_height"};
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(settings.Set(keys[i], std::to_string(placed[i])));
     MainFrame& f = Open();
-    ASSERT_TRUE(guitest::PumpUntil([&] { return f.IsShownOnScreen() && f.GetScreenRect().x >= area.x + area.width / 4; }));
+    ASSERT_TRUE(
+        guitest::PumpUntil([&] { return f.IsShownOnScreen() && f.GetScreenRect().x >= area.x + area.width / 4; }));
     wxWindow* page = f.FindWindow("panel");
     ASSERT_NE(page, nullptr);
     // Centred within a few pixels (the frame's decorations may differ from the dialog's).

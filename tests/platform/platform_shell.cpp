@@ -102,6 +102,33 @@ TEST(CoreShell, RunAsAdministratorIsRefusedInPlainWords) {
     EXPECT_EQ(launched.text, U("此系统不支持以管理员身份运行。"));
 }
 
+// With no application for a type (the desktop's application folders empty, read before any
+// other lookup of this process), the message names what was to be opened: a file or a folder.
+TEST(CoreShell, WithoutAnApplicationTheMessageNamesTheFileOrTheFolder) {
+    TempDir dir;
+    const std::string none = dir.FileUtf8("none");
+    fs::create_directory(Utf8Path(none));
+    for (const char* variable : {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"}) {
+        ASSERT_TRUE(wxSetEnv(variable, U(none)));
+    }
+    const std::string folder = dir.FileUtf8("folder");
+    fs::create_directory(Utf8Path(folder));
+    const std::string file = dir.FileUtf8("notes.zendrik-unknown");
+    std::ofstream(Utf8Path(file)) << "x";
+    const struct {
+        std::string target;
+        const char* text;
+    } cases[] = {{folder, "找不到可以打开此文件夹的应用程序。"}, {file, "找不到可以打开此文件的应用程序。"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        LaunchItem entry;
+        entry.target = c.target;
+        const LaunchResult launched = LaunchApp(entry);
+        EXPECT_EQ(launched.status, LaunchStatus::SystemError);
+        EXPECT_EQ(launched.text, U(c.text));
+    }
+}
+
 TEST(CoreShell, UnbalancedQuotesInArgumentsAreRefused) {
     LaunchItem entry;
     entry.target = RecorderPath();

@@ -137,6 +137,7 @@ TEST_F(Launch, ReportsShellFailures) {
     fake_platform::SetSystemMessage(1223, "The operation was canceled by the user.\r\n");
     fake_platform::SetSystemMessage(2, "The system cannot find the file specified.\r\n");
     fake_platform::SetSystemMessage(platform::kErrorNoAssociatedApp, "找不到可以打开此文件的应用程序。");
+    fake_platform::SetSystemMessage(platform::kErrorNoAssociatedAppForFolder, "找不到可以打开此文件夹的应用程序。");
     const struct {
         uint32_t code;
         bool admin;
@@ -149,6 +150,8 @@ TEST_F(Launch, ReportsShellFailures) {
         {31, false, LaunchStatus::SystemError, "启动失败：系统错误码 31"},
         // A sentence of our own stands alone under the box's caption "启动失败".
         {platform::kErrorNoAssociatedApp, false, LaunchStatus::SystemError, "找不到可以打开此文件的应用程序。"},
+        {platform::kErrorNoAssociatedAppForFolder, false, LaunchStatus::SystemError,
+         "找不到可以打开此文件夹的应用程序。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.code << (c.admin ? " as administrator" : ""));

@@ -6,8 +6,8 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
-#include "temp_dir.h"
 #include "core/wx_text.h"
+#include "temp_dir.h"
 #include "ui/main/main_frame_logic.h"
 
 namespace {
@@ -37,9 +37,17 @@ TEST(MainLogic, ConflictsAreReportedInOrderOfHolders) {
         wxString expected;
     };
     const Case cases[] = {
-        {"an app holds it", {3, 'A'}, 0, true, true,
+        {"an app holds it",
+         {3, 'A'},
+         0,
+         true,
+         true,
          Format(U("快捷键 %s 已被「%s」使用。"), "Ctrl+Alt+A", "Editor & Co")},
-        {"masked bits still match", {3 | 16, 'A'}, 0, true, true,
+        {"masked bits still match",
+         {3 | 16, 'A'},
+         0,
+         true,
+         true,
          Format(U("快捷键 %s 已被「%s」使用。"), "Ctrl+Alt+A", "Editor & Co")},
         {"the edited app keeps its own", {3, 'A'}, 7, true, true, ""},
         {"main window", {3, 32}, 0, true, true, Format(U("快捷键 %s 已用于显示主窗口。"), "Ctrl+Alt+Space")},
@@ -49,9 +57,9 @@ TEST(MainLogic, ConflictsAreReportedInOrderOfHolders) {
         {"no key matches nothing", {0, 0}, 0, true, true, ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(HotkeyConflictText(c.hotkey, apps, c.skip, c.withShow ? &show : nullptr,
-                                     c.withNotes ? &notes : nullptr),
-                  c.expected)
+        EXPECT_EQ(
+            HotkeyConflictText(c.hotkey, apps, c.skip, c.withShow ? &show : nullptr, c.withNotes ? &notes : nullptr),
+            c.expected)
             << c.what;
     }
     EXPECT_FALSE(SameHotkey({0, 0}, {0, 0}));
@@ -60,15 +68,15 @@ TEST(MainLogic, ConflictsAreReportedInOrderOfHolders) {
 TEST(MainLogic, StartupMessageListsFailuresThenWarnings) {
     wxString message = HotkeyFailureList({U("主窗口"), U("Tom & Jerry")}) + HotkeyFailureFooter();
     AppendWarningLines(message, {"rule A"});
-    EXPECT_EQ(message, U("以下快捷键被占用或无效，暂时无法使用：\n") + U("\n- 主窗口\n- Tom & Jerry") + U("\n\n可在「设置」或应用编辑对话框中修改。") +
-                           U("\n- rule A"));
+    EXPECT_EQ(message, U("以下快捷键被占用或无效，暂时无法使用：\n") + U("\n- 主窗口\n- Tom & Jerry") +
+                           U("\n\n可在「设置」或应用编辑对话框中修改。") + U("\n- rule A"));
 
     wxString onlyRules;
     AppendWarningLines(onlyRules, {"one", "two"});
     EXPECT_EQ(onlyRules, U("\n- one\n- two"));
 }
 
-TEST(MainLogic, StoredRectangleIsUsedOnlyWhereEnoughOfItShows) {
+TEST(MainLogic, StoredRectangleIsUsedOnlyWhereEnoughOfItShowsAndKeptInsideThatArea) {
     const std::vector<wxRect> displays = {wxRect(0, 0, 1920, 1040), wxRect(1920, 0, 1280, 984)};
     const wxSize minSize(480, 380);
     const wxSize minVisible(120, 60);
@@ -83,7 +91,10 @@ TEST(MainLogic, StoredRectangleIsUsedOnlyWhereEnoughOfItShows) {
         {"small sizes raised", {100, 100, 100, 50}, wxRect(100, 100, 480, 380)},
         {"on a removed display", {3400, 100, 800, 600}, std::nullopt},
         {"only a sliver shows", {1810, 990, 800, 600}, std::nullopt},
-        {"just enough shows", {1800, 980, 120, 60}, wxRect(1800, 980, 480, 380)},
+        {"just enough shows, moved inside", {1800, 980, 120, 60}, wxRect(1440, 660, 480, 380)},
+        {"larger than its display, clipped", {-8, -60, 2600, 1500}, wxRect(0, 0, 1920, 1040)},
+        {"higher than the second display", {2100, 40, 900, 1200}, wxRect(2100, 0, 900, 984)},
+        {"partly off to the left", {-300, 200, 900, 600}, wxRect(0, 200, 900, 600)},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PlaceStoredRect(c.stored, displays, minSize, minVisible), c.expected) << c.what;
@@ -106,8 +117,7 @@ TEST(MainLogic, ScrollingKeepsTheTileInsideTheMargin) {
         {"too close to the bottom edge", 330, 70, 0, 400, (330 + 69 + 8 - 400) / 8 + 1},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ScrollStepToShow(c.top, c.height, c.viewTop, c.clientHeight, 8, 8), c.step)
-            << c.what;
+        EXPECT_EQ(ScrollStepToShow(c.top, c.height, c.viewTop, c.clientHeight, 8, 8), c.step) << c.what;
     }
     EXPECT_EQ(ScrollStepToShow(400, 70, 0, 400, 0, 8), std::nullopt);
 }
@@ -147,19 +157,13 @@ TEST(MainLogic, RelocatedWorkingDirectoryFollowsOnlyTheTargetsFolder) {
     };
     const Case cases[] = {
         {"empty: the new folder", path("Old/tool.exe"), path("New/tool.exe"), "", path("New")},
-        {"the old folder follows", path("Old/tool.exe"), path("New/tool.exe"), path("Old"),
-         path("New")},
-        {"with a trailing separator too", path("Old/tool.exe"), path("New/tool.exe"),
-         path("Old/"), path("New")},
-        {"elsewhere stays", path("Old/tool.exe"), path("New/tool.exe"), path("Work"),
-         path("Work")},
-        {"other letter case stays", path("Old/tool.exe"), path("New/tool.exe"), path("OLD"),
-         path("OLD")},
-        {"a folder target's parent", path("Tools/App/"), path("Apps/App2/"), path("Tools"),
-         path("Apps")},
+        {"the old folder follows", path("Old/tool.exe"), path("New/tool.exe"), path("Old"), path("New")},
+        {"with a trailing separator too", path("Old/tool.exe"), path("New/tool.exe"), path("Old/"), path("New")},
+        {"elsewhere stays", path("Old/tool.exe"), path("New/tool.exe"), path("Work"), path("Work")},
+        {"other letter case stays", path("Old/tool.exe"), path("New/tool.exe"), path("OLD"), path("OLD")},
+        {"a folder target's parent", path("Tools/App/"), path("Apps/App2/"), path("Tools"), path("Apps")},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(RelocatedWorkingDirectory(c.oldTarget, c.newTarget, c.workingDir), c.expected)
-            << c.what;
+        EXPECT_EQ(RelocatedWorkingDirectory(c.oldTarget, c.newTarget, c.workingDir), c.expected) << c.what;
     }
 }

@@ -15,6 +15,7 @@ std::string SystemMessage(uint32_t code) {
     switch (code) {
         case kErrorRunAsUnsupported: return "此系统不支持以管理员身份运行。";
         case kErrorNoAssociatedApp: return "找不到可以打开此文件的应用程序。";
+        case kErrorNoAssociatedAppForFolder: return "找不到可以打开此文件夹的应用程序。";
         case kErrorBadArguments: return "无法解析启动参数，请检查引号是否成对。";
         case kErrorPowerShellMissing: return "未找到 PowerShell（pwsh）。";
         case kErrorRefusedInTestMode: return "测试模式下不执行此操作。";

@@ -56,12 +56,11 @@ uint32_t SpawnProgram(const ShellRequest& request) {
     argv.push_back(nullptr);
 
     // A working folder that does not exist is left out rather than failing the start.
-    const char* directory =
-        request.directory && IsDirectory(*request.directory) ? request.directory->c_str() : nullptr;
+    const char* directory = request.directory && IsDirectory(*request.directory) ? request.directory->c_str() : nullptr;
     GError* error = nullptr;
     // Without DO_NOT_REAP_CHILD GLib detaches the program, so no zombie is left behind.
-    const gboolean ok = g_spawn_async(directory, argv.data(), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr,
-                                      nullptr, &error);
+    const gboolean ok =
+        g_spawn_async(directory, argv.data(), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, &error);
     g_strfreev(extra);
     g_free(program);
     if (ok) return 0;
@@ -90,7 +89,8 @@ uint32_t OpenWithDefaultApp(const std::string& path) {
     if (ok) return 0;
     const uint32_t code = GioErrorCode(error);
     g_error_free(error);
-    return code;
+    // The message names what the user tried to open.
+    return code == kErrorNoAssociatedApp && IsDirectory(path) ? kErrorNoAssociatedAppForFolder : code;
 }
 
 // "scheme:" as web addresses and other URIs begin; a lone drive letter is no scheme.

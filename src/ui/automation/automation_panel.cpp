@@ -192,6 +192,7 @@ void AutomationPanel::BuildUi() {
     groupChoice->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnFilterChanged(); });
     listBox->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { OnSelectionChanged(); });
     listBox->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { OnEdit(); });
+    listBox->Bind(wxEVT_KEY_DOWN, &AutomationPanel::OnListKey, this);
 
     UpdateButtons();
     UpdatePauseButton();
@@ -316,6 +317,21 @@ void AutomationPanel::OnNew() {
     RefreshAfterStoredChange(rule.id);
 }
 
+// Enter on a card edits its rule, as a double click does. Without a selected card the focus mark
+// stands on the first one, which is then chosen.
+void AutomationPanel::OnListKey(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    if ((key != WXK_RETURN && key != WXK_NUMPAD_ENTER) || event.HasAnyModifiers() || listBox->GetItemCount() == 0) {
+        event.Skip();
+        return;
+    }
+    if (listBox->GetSelection() == wxNOT_FOUND) {
+        listBox->SetSelection(0);
+        OnSelectionChanged();
+    }
+    OnEdit();
+}
+
 void AutomationPanel::OnEdit() {
     const AutomationRule* selected = SelectedRule();
     if (!selected) return;
@@ -415,7 +431,8 @@ void AutomationPanel::OnHistory() {
 }
 
 void AutomationPanel::OnBatch() {
-    AutomationBatchDialog dialog(this, repository, [this] { return engine.Reload(); }, hotkeyConflictCheck);
+    AutomationBatchDialog dialog(
+        this, repository, [this] { return engine.Reload(); }, hotkeyConflictCheck);
     dialog.ShowModal();
     if (!dialog.HasChanges()) return;
     // The dialog reloaded the engine after each change; its last warnings are the current ones.

@@ -19,6 +19,7 @@ class AutomationRepository;
 class CardButton;
 class SearchBox;
 class wxChoice;
+class wxKeyEvent;
 class wxSimplebook;
 class wxStaticText;
 
@@ -59,6 +60,7 @@ private:
     void OnTogglePause();
     void OnFilterChanged();
     void OnSelectionChanged();
+    void OnListKey(wxKeyEvent& event);
     void OnImport();
     void OnExport();
 

@@ -19,6 +19,7 @@
 #include "ui/automation/rule_editor_logic.h"
 #include "ui/kit/card_button.h"
 #include "ui/kit/card_panel.h"
+#include "ui/kit/check_list.h"
 #include "ui/kit/file_chooser.h"
 
 AutomationBatchDialog::AutomationBatchDialog(wxWindow* parent, AutomationRepository& repository,
@@ -32,6 +33,7 @@ AutomationBatchDialog::AutomationBatchDialog(wxWindow* parent, AutomationReposit
     list = new wxCheckListBox(frame.Card(), wxID_ANY, wxDefaultPosition, wxDefaultSize, 0,
                               static_cast<const wxString*>(nullptr), wxLB_SINGLE | wxBORDER_NONE);
     frame.AddMain(list);
+    TickFocusedRowOnSpace(*list);
     wxBoxSizer* row = frame.AddRow(true);
     status = frame.AddStatus(row, true);
     CardButton* selectAll = frame.AddButton(row, "全选", ButtonVariant::Secondary, 6);
@@ -109,7 +111,8 @@ void AutomationBatchDialog::SetEnabledChecked(bool enabled) {
     wxString conflicts;
     const std::vector<int64_t> ids = CheckedRuleIds();
     for (const int64_t id : ids) {
-        const auto rule = std::find_if(rules.begin(), rules.end(), [id](const AutomationRule& r) { return r.id == id; });
+        const auto rule =
+            std::find_if(rules.begin(), rules.end(), [id](const AutomationRule& r) { return r.id == id; });
         // Checked one after the other against what is stored, so of two ticked rules with one
         // hotkey the first is enabled and the second refused.
         if (enabled && rule != rules.end() && !rule->enabled) {

@@ -12,6 +12,7 @@
 #include "store/app_repository.h"
 #include "ui/kit/card_button.h"
 #include "ui/kit/card_panel.h"
+#include "ui/kit/check_list.h"
 #include "ui/kit/dialog_chrome.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/theme.h"
@@ -59,14 +60,15 @@ AppBatchDialog::AppBatchDialog(wxWindow* parent, AppRepository& appRepository, s
                                  wxBORDER_NONE | wxLB_SINGLE, wxDefaultValidator, "listBox");
     appList->SetBackgroundColour(ThemeSurface);
     appList->SetForegroundColour(ThemeText);
+    TickFocusedRowOnSpace(*appList);
     cardSizer->Add(appList, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, pad);
 
     auto* moveRow = new wxBoxSizer(wxHORIZONTAL);
     auto* moveLabel = new wxStaticText(card, wxID_ANY, U("移动到分类"));
     moveLabel->SetForegroundColour(ThemeTextMuted);
     moveRow->Add(moveLabel, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(8));
-    categoryChoice = new wxChoice(card, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0,
-                                  wxDefaultValidator, "choice");
+    categoryChoice =
+        new wxChoice(card, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0, wxDefaultValidator, "choice");
     for (const Category& category : this->categories) categoryChoice->Append(U(category.name));
     if (!this->categories.empty()) categoryChoice->SetSelection(0);
     moveRow->Add(categoryChoice, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(8));

@@ -61,8 +61,7 @@ NavButton* AddNavButton(wxWindow* parent, wxSizer* sizer, const char* label, Nav
 MainFrame::MainFrame(AppRepository& appRepository, CategoryRepository& categoryRepository,
                      NoteRepository& noteRepository, AutomationRepository& automationRepository,
                      SettingsRepository& settingsRepository, Database& database, bool startHidden)
-    : wxFrame(nullptr, wxID_ANY, U("泽德 - Zendrik"), wxDefaultPosition, wxSize(960, 640), MainFrameStyle(),
-              "frame"),
+    : wxFrame(nullptr, wxID_ANY, U("泽德 - Zendrik"), wxDefaultPosition, wxSize(960, 640), MainFrameStyle(), "frame"),
       appRepository(appRepository),
       categoryRepository(categoryRepository),
       noteRepository(noteRepository),
@@ -158,6 +157,9 @@ MainFrame::MainFrame(AppRepository& appRepository, CategoryRepository& categoryR
         return;  // the geometry is applied at the first show; startupMessage is never shown
     }
     placement->ShowPlaced();  // before any content is loaded
+    // A window manager need not activate a new window by itself (openbox leaves one that is kept
+    // off the taskbar inactive): it is asked to, as at every later show.
+    platform::BringOwnWindowToForeground(reinterpret_cast<uint64_t>(GetHandle()));
     loadContent();
     FocusWorkspace();
     if (!startupMessage.empty()) CallAfter(&MainFrame::ShowStartupWarning);

@@ -10,18 +10,16 @@
 #include "core/wx_text.h"
 
 bool SameHotkey(const Hotkey& a, const Hotkey& b) {
-    return a.key != 0 && a.key == b.key &&
-           NormalizeModifiers(a.modifiers) == NormalizeModifiers(b.modifiers);
+    return a.key != 0 && a.key == b.key && NormalizeModifiers(a.modifiers) == NormalizeModifiers(b.modifiers);
 }
 
-wxString HotkeyConflictText(const Hotkey& hotkey, const std::vector<AppEntry>& apps,
-                            int64_t skipAppId, const Hotkey* showWindow, const Hotkey* notes) {
+wxString HotkeyConflictText(const Hotkey& hotkey, const std::vector<AppEntry>& apps, int64_t skipAppId,
+                            const Hotkey* showWindow, const Hotkey* notes) {
     if (hotkey.key == 0) return wxString();
     const wxString text = HotkeyToText({NormalizeModifiers(hotkey.modifiers), hotkey.key});
     for (const AppEntry& app : apps) {
         if (app.id != skipAppId && SameHotkey(app.hotkey, hotkey)) {
-            return wxString::Format(U("快捷键 %s 已被「%s」使用。"), text,
-                                    U(app.name));
+            return wxString::Format(U("快捷键 %s 已被「%s」使用。"), text, U(app.name));
         }
     }
     if (showWindow && SameHotkey(*showWindow, hotkey)) {
@@ -53,24 +51,35 @@ wxString ResumedStatusText(const std::vector<std::string>& warnings) {
     return text;
 }
 
+namespace {
+
+// The rectangle no larger than area and moved as little as needed to lie wholly inside it, so
+// that its title bar shows even when it was saved on a larger desktop or at another scale.
+wxRect KeepInside(const wxRect& rect, const wxRect& area) {
+    const int width = std::min(rect.width, area.width);
+    const int height = std::min(rect.height, area.height);
+    const int x = std::clamp(rect.x, area.x, area.GetRight() + 1 - width);
+    const int y = std::clamp(rect.y, area.y, area.GetBottom() + 1 - height);
+    return wxRect(x, y, width, height);
+}
+
+}  // namespace
+
 std::optional<wxRect> PlaceStoredRect(const wxRect& stored, const std::vector<wxRect>& clientAreas,
                                       const wxSize& minSize, const wxSize& minVisible) {
-    const wxRect rect(stored.x, stored.y, std::max(stored.width, minSize.x),
-                      std::max(stored.height, minSize.y));
+    const wxRect rect(stored.x, stored.y, std::max(stored.width, minSize.x), std::max(stored.height, minSize.y));
     for (const wxRect& area : clientAreas) {
         const wxRect shown = rect.Intersect(area);
-        if (shown.width >= minVisible.x && shown.height >= minVisible.y) return rect;
+        if (shown.width >= minVisible.x && shown.height >= minVisible.y) return KeepInside(rect, area);
     }
     return std::nullopt;
 }
 
 wxSize DefaultFrameSize(const wxSize& clientArea, const wxSize& preferred, int margin) {
-    return wxSize(std::min(preferred.x, clientArea.x - margin),
-                  std::min(preferred.y, clientArea.y - margin));
+    return wxSize(std::min(preferred.x, clientArea.x - margin), std::min(preferred.y, clientArea.y - margin));
 }
 
-std::optional<int> ScrollStepToShow(int top, int height, int viewTop, int clientHeight, int unit,
-                                    int margin) {
+std::optional<int> ScrollStepToShow(int top, int height, int viewTop, int clientHeight, int unit, int margin) {
     if (unit < 1) return std::nullopt;
     if (top < viewTop + margin) return std::max(0, (top - margin) / unit);
     if (top + height - 1 > viewTop + clientHeight - margin) {
@@ -95,8 +104,7 @@ wxString AddTrailingSeparatorIfDir(wxString path) {
     return path;
 }
 
-wxString RelocatedWorkingDirectory(const wxString& oldTarget, const wxString& newTarget,
-                                   const wxString& workingDir) {
+wxString RelocatedWorkingDirectory(const wxString& oldTarget, const wxString& newTarget, const wxString& workingDir) {
     // For a folder target the folder part is its parent, as it was for the old one.
     const auto folderOf = [](const wxString& path) {
         return wxFileName(StripTrailingSeparators(path)).GetPath(wxPATH_GET_VOLUME);

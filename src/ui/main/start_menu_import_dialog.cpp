@@ -16,6 +16,7 @@
 #include "platform/system_name.h"
 #include "ui/kit/card_button.h"
 #include "ui/kit/card_panel.h"
+#include "ui/kit/check_list.h"
 #include "ui/kit/dialog_chrome.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/search_box.h"
@@ -93,9 +94,8 @@ void StartMenuImportDialog::Scan(const std::vector<AppEntry>& existingApps) {
             shortcuts.push_back(std::move(shortcut));
         }
     }
-    std::sort(shortcuts.begin(), shortcuts.end(), [](const StartMenuShortcut& a, const StartMenuShortcut& b) {
-        return a.name.CmpNoCase(b.name) < 0;
-    });
+    std::sort(shortcuts.begin(), shortcuts.end(),
+              [](const StartMenuShortcut& a, const StartMenuShortcut& b) { return a.name.CmpNoCase(b.name) < 0; });
 }
 
 void StartMenuImportDialog::BuildLayout() {
@@ -113,11 +113,12 @@ void StartMenuImportDialog::BuildLayout() {
     searchField->SetDescriptiveText(U("搜索快捷方式..."));
     cardSizer->Add(searchBox, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, pad);
 
-    shortcutList = new wxCheckListBox(card, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr,
-                                      wxBORDER_NONE | wxLB_SINGLE);
+    shortcutList =
+        new wxCheckListBox(card, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxBORDER_NONE | wxLB_SINGLE);
     shortcutList->SetName("shortcutList");
     shortcutList->SetBackgroundColour(ThemeSurface);
     shortcutList->SetForegroundColour(ThemeText);
+    TickFocusedRowOnSpace(*shortcutList);
     cardSizer->Add(shortcutList, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, pad);
 
     auto* categoryRow = new wxBoxSizer(wxHORIZONTAL);
@@ -204,8 +205,8 @@ void StartMenuImportDialog::UpdateCount() {
     for (unsigned i = 0; i < rows; ++i)
         if (shortcutList->IsChecked(i)) ++checkedRows;
     const size_t n = std::max(checkedPaths.size(), checkedRows);
-    countLabel->SetLabelText(wxString::Format(U("共 %d 个快捷方式，已勾选 %d 个。"),
-                                              static_cast<int>(shortcuts.size()), static_cast<int>(n)));
+    countLabel->SetLabelText(wxString::Format(U("共 %d 个快捷方式，已勾选 %d 个。"), static_cast<int>(shortcuts.size()),
+                                              static_cast<int>(n)));
     importButton->Enable(n > 0);
 }
 
