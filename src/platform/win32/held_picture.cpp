@@ -11,4 +11,6 @@ bool DrawHeldPicture(uint64_t, HeldPicture, int, int) { return false; }
 
 void ReleaseHeldPicture(HeldPicture) {}
 
+HeldPicture ComposeHeldPicture(uint64_t, int, int, const HeldLayer*, size_t) { return 0; }
+
 }  // namespace platform

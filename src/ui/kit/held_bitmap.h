@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <wx/bitmap.h>
 #include <wx/gdicmn.h>
 
 class wxDC;
+struct WindowScale;
 
 class HeldBitmap {
 public:
@@ -23,6 +25,9 @@ public:
     void Draw(wxDC& dc, const wxPoint& at, bool transparent) const;
     // Whether the display holds a copy now.
     bool Held() const { return state && state->held != 0; }
+    // The display's copy for the target of a native context (platform/held_picture.h), made now
+    // unless it holds one; 0 where the display holds none.
+    uint64_t HeldFor(uint64_t nativeContext, bool transparent) const;
 
 private:
     struct State {
@@ -32,6 +37,36 @@ private:
         ~State();
         wxBitmap bitmap;
         uint64_t held = 0;
+    };
+    std::shared_ptr<State> state;
+};
+
+// One picture made of several bitmaps laid over each other, the first opaque and covering it all,
+// drawn with one copy: composed by the display from their copies where it keeps pictures, else
+// into one bitmap. Copies share it.
+class ComposedPicture {
+public:
+    struct Layer {
+        HeldBitmap bitmap;
+        wxPoint at;  // its top-left corner in the picture
+        bool transparent = false;
+    };
+    // Makes it of size window pixels at scale for the display dc draws on.
+    void Compose(wxDC& dc, const wxSize& size, const WindowScale& scale, const std::vector<Layer>& layers);
+    // Draws it with its top-left corner at at; false, drawing nothing, when there is none or it was
+    // composed by another display than dc's (compose it again for dc).
+    bool Draw(wxDC& dc, const wxPoint& at) const;
+    bool IsOk() const { return state != nullptr; }
+    void Clear() { state.reset(); }
+
+private:
+    struct State {
+        State() = default;
+        State(const State&) = delete;
+        State& operator=(const State&) = delete;
+        ~State();
+        uint64_t held = 0;  // composed by the display
+        HeldBitmap bitmap;  // else composed here
     };
     std::shared_ptr<State> state;
 };

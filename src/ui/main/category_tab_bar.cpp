@@ -373,6 +373,7 @@ void CategoryTabBar::OnPaint(wxPaintEvent&) {
     text.SetFont(GetFont());
     const wxSize client = GetClientSize();
     const bool focused = HasFocus();
+    const WindowScale scale = ScaleOf(*this);
 
     if (maxScroll > 0) {  // both: the labels are drawn on the plain DC
         dc.SetClippingRegion(viewportRect);
@@ -382,16 +383,20 @@ void CategoryTabBar::OnPaint(wxPaintEvent&) {
         const wxRect& r = tabRects[i];
         const int index = static_cast<int>(i);
         wxColour fill = ThemeBackground, outline = ThemeBackground, ink = ThemeTextMuted;
+        int look = 0;  // of MeasuredLabel::images
         if (index == selection) {
             fill = outline = ThemeAccent;
             ink = *wxWHITE;
+            look = 1;
         } else if (index == dropHighlight) {
             fill = ThemeAccentSoft;
             outline = ThemeAccent;
             ink = ThemeAccentText;
+            look = 2;
         } else if (index == hoverIndex) {
             fill = outline = ThemeAccentSoft;
             ink = ThemeAccentText;
+            look = 3;
         }
         if (fill != ThemeBackground || outline != ThemeBackground) {  // a plain tab is its label alone
             dc.SetPen(wxPen(outline, 1, wxPENSTYLE_SOLID));
@@ -411,8 +416,18 @@ void CategoryTabBar::OnPaint(wxPaintEvent&) {
             m.shown = text.EllipsizeEnd(tabs[i], maxWidth, kEllipsizeFlags);
             m.shownExtent = text.Extent(m.shown);
             m.shownFor = maxWidth;
+            for (HeldBitmap& image : m.images) image = HeldBitmap();
         }
-        text.Draw(m.shown, r.x + (r.width - m.shownExtent.x) / 2, r.y + (r.height - m.shownExtent.y) / 2, ink);
+        // The label as an image on the tab's fill: copied, not laid out and drawn as text again.
+        if (!(m.imagesScale == scale)) {
+            for (HeldBitmap& image : m.images) image = HeldBitmap();
+            m.imagesScale = scale;
+        }
+        HeldBitmap& image = m.images[look];
+        if (!image.IsOk()) image = MakeTextBitmap(m.shown, GetFont(), ink, fill, m.shownExtent, scale);
+        if (wxGraphicsContext* gc = dc.GetGraphicsContext()) gc->Flush();  // the pill first
+        image.Draw(paintDc, wxPoint(r.x + (r.width - m.shownExtent.x) / 2, r.y + (r.height - m.shownExtent.y) / 2),
+                   false);
     }
 
     if (tabDragging && dropIndex >= 0 && dropIndex < static_cast<int>(tabRects.size()) &&

@@ -10,6 +10,8 @@
 
 #include <wx/control.h>
 
+#include "ui/kit/held_bitmap.h"
+#include "ui/kit/window_bitmap.h"
 #include "ui/main/tab_layout.h"
 
 class CategoryTabBar : public wxControl {
@@ -58,13 +60,17 @@ private:
 
     std::vector<wxString> tabs;
     std::vector<int> labelWidths;  // measured with the control's font
-    // Each label's width and, for the last width it was drawn in, its shortened text and that
-    // text's size. Kept over SetTabs: a search and its end show the same labels again.
+    // Each label's width and, for the last width it was drawn in, its shortened text, that
+    // text's size and its images on the fill of each look of a tab (plain, selected, drop target,
+    // hovered), made at their first paint and copied after that. Kept over SetTabs: a search and
+    // its end show the same labels again.
     struct MeasuredLabel {
         int width = -1;
         int shownFor = -1;  // the width the shortened text was made for
         wxString shown;
         wxSize shownExtent;
+        HeldBitmap images[4];
+        WindowScale imagesScale;
     };
     std::map<wxString, MeasuredLabel> measured;
     std::vector<wxRect> tabRects;
