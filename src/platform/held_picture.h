@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 class wxBitmap;
 
@@ -26,6 +27,12 @@ HeldPicture HoldPicture(uint64_t nativeContext, const wxBitmap& bitmap, bool tra
 bool DrawHeldPicture(uint64_t nativeContext, HeldPicture picture, int x, int y);
 // Frees the display's copy.
 void ReleaseHeldPicture(HeldPicture picture);
+
+// Has the display of nativeContext hold a picture of width by height (in the context's units, at
+// its scale) that draw draws onto, opaque, through a native context of its own (given to draw as
+// a number): shapes and text come out with the very pixels they have drawn on the window. 0,
+// calling nothing, where the display holds none.
+HeldPicture HoldDrawing(uint64_t nativeContext, int width, int height, const std::function<void(uint64_t)>& draw);
 
 // A held picture and where it goes in a picture composed of several.
 struct HeldLayer {

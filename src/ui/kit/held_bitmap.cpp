@@ -1,6 +1,7 @@
 #include "ui/kit/held_bitmap.h"
 
 #include <wx/dc.h>
+#include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
 
@@ -43,6 +44,13 @@ uint64_t HeldBitmap::HeldFor(uint64_t nativeContext, bool transparent) const {
 
 ComposedPicture::State::~State() { platform::ReleaseHeldPicture(held); }
 
+ComposedPicture ComposedPicture::Held(uint64_t picture) {
+    ComposedPicture held;
+    held.state = std::make_shared<State>();
+    held.state->held = picture;
+    return held;
+}
+
 void ComposedPicture::Compose(wxDC& dc, const wxSize& size, const WindowScale& scale,
                               const std::vector<Layer>& layers) {
     state = std::make_shared<State>();
@@ -73,4 +81,32 @@ bool ComposedPicture::Draw(wxDC& dc, const wxPoint& at) const {
     if (state->held) return platform::DrawHeldPicture(NativeContextOf(dc), state->held, at.x, at.y);
     state->bitmap.Draw(dc, at, false);
     return true;
+}
+
+void DrawnPicture::Make(wxDC& dc, const wxSize& size, const WindowScale& scale, const wxColour& background,
+                        const std::function<void(wxGCDC&)>& draw) {
+    const auto drawOn = [&](wxGCDC& shapes) {
+        shapes.SetBackground(wxBrush(background));
+        shapes.Clear();
+        draw(shapes);
+    };
+    const uint64_t held = platform::HoldDrawing(NativeContextOf(dc), size.x, size.y, [&](uint64_t native) {
+        wxGraphicsContext* context = wxGraphicsRenderer::GetDefaultRenderer()->CreateContextFromNativeContext(
+            reinterpret_cast<void*>(static_cast<uintptr_t>(native)));
+        // As a window DC's context: thin lines on the pixels' middles.
+        context->EnableOffset(true);
+        wxGCDC shapes(context);
+        drawOn(shapes);
+    });
+    if (held) {
+        picture = ComposedPicture::Held(held);
+        return;
+    }
+    wxBitmap drawn = MakeWindowBitmap(size, scale);
+    {
+        wxMemoryDC memory(drawn);
+        wxGCDC shapes(memory);
+        drawOn(shapes);
+    }
+    picture.Compose(dc, size, scale, {{HeldBitmap(drawn), wxPoint(0, 0), false}});
 }

@@ -4,13 +4,17 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
+
+#include <wx/colour.h>
 
 #include <wx/bitmap.h>
 #include <wx/gdicmn.h>
 
 class wxDC;
+class wxGCDC;
 struct WindowScale;
 
 class HeldBitmap {
@@ -58,6 +62,8 @@ public:
     bool Draw(wxDC& dc, const wxPoint& at) const;
     bool IsOk() const { return state != nullptr; }
     void Clear() { state.reset(); }
+    // The display's picture (platform/held_picture.h), freed with the last copy.
+    static ComposedPicture Held(uint64_t picture);
 
 private:
     struct State {
@@ -69,4 +75,21 @@ private:
         HeldBitmap bitmap;  // else composed here
     };
     std::shared_ptr<State> state;
+};
+
+// A picture that draw draws once, through a graphics-context DC onto background from the origin,
+// and that is copied at every paint: drawn by the display where it keeps pictures, so that shapes
+// and text have the very pixels they have drawn on a window there; else into a bitmap.
+class DrawnPicture {
+public:
+    // Draws it of size window pixels at scale, for the display dc draws on.
+    void Make(wxDC& dc, const wxSize& size, const WindowScale& scale, const wxColour& background,
+              const std::function<void(wxGCDC&)>& draw);
+    // As ComposedPicture::Draw.
+    bool Draw(wxDC& dc, const wxPoint& at) const { return picture.Draw(dc, at); }
+    bool IsOk() const { return picture.IsOk(); }
+    void Clear() { picture.Clear(); }
+
+private:
+    ComposedPicture picture;  // of one layer
 };

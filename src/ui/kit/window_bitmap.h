@@ -38,7 +38,7 @@ wxBitmap AtWindowScale(wxBitmap bitmap, const WindowScale& scale);
 // The window pixels a bitmap covers when copied.
 wxSize WindowSizeOf(const wxBitmap& bitmap);
 
-// One line of text in font and ink on fill, as a window's DC draws it at (0, 0), on a bitmap of
-// size window pixels at scale: copied where the text would be drawn, with the same pixels.
+// One line of text in font and ink on fill, as a paint into memory draws it at (0, 0), on a
+// bitmap of size window pixels at scale.
 wxBitmap MakeTextBitmap(const wxString& text, const wxFont& font, const wxColour& ink, const wxColour& fill,
                         const wxSize& size, const WindowScale& scale);

@@ -6,9 +6,12 @@
 
 #include <functional>
 #include <map>
+#include <tuple>
 #include <vector>
 
 #include <wx/control.h>
+
+class wxGCDC;
 
 #include "ui/kit/held_bitmap.h"
 #include "ui/kit/window_bitmap.h"
@@ -41,6 +44,10 @@ private:
     void ScrollBy(int delta);
     void UpdateDropTarget(const wxPoint& p);
     void DrawNavButton(wxDC& dc, const wxRect& rect, bool pointsLeft, bool hovered, bool enabled);
+    // Copies what draw draws in rect (a pill, a button) from its picture, drawn at the first
+    // paint of each kind and look (kind) and size: the rounded shapes cost the most of the bar.
+    void DrawChrome(wxDC& paintDc, wxGCDC& dc, int kind, const wxRect& rect,
+                    const std::function<void(wxDC&, const wxRect&)>& draw);
     void MeasureLabels();
     struct MeasuredLabel;
     // The label's measures, made with dc the first time (dc null: the control's own).
@@ -69,10 +76,12 @@ private:
         int shownFor = -1;  // the width the shortened text was made for
         wxString shown;
         wxSize shownExtent;
-        HeldBitmap images[4];
+        DrawnPicture images[4];
         WindowScale imagesScale;
     };
     std::map<wxString, MeasuredLabel> measured;
+    std::map<std::tuple<int, int, int>, DrawnPicture> chrome;  // by kind, width and height
+    WindowScale chromeScale;
     std::vector<wxRect> tabRects;
     wxRect addButtonRect;
     wxRect scrollLeftRect;
