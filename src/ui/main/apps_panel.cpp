@@ -109,15 +109,17 @@ bool AppsPanel::PrepareSearchStep() {
         categoryBook->AddPage(searchPage, U("搜索结果"), false);
         return true;
     }
-    // A first letter shows the best ranked apps that hold it: a screen of the results page (the
-    // size of the page shown, however few tiles that has) is ready.
+    // A first letter shows the best ranked apps that hold it: a screen of the results page is
+    // ready. That page has the size of the page shown (however few tiles that has), less the
+    // scroll bar its many results bring.
     const AppPage& ranked = catalog.RankedApps();
-    const size_t wanted = std::min(ranked.size(), static_cast<size_t>(std::max(shown->ScreenCapacity(), 1)));
+    const wxSize client(shown->GetSize().x - searchPage->ScrollBarWidth(), shown->GetSize().y);
+    const size_t wanted = std::min(ranked.size(), static_cast<size_t>(std::max(shown->ScreenCapacity(client), 1)));
     if (searchPreparedUpTo >= wanted) return false;
     const size_t end = std::min(wanted, searchPreparedUpTo + 16);
     shown->PrepareTiles(AppPage(ranked.begin() + static_cast<std::ptrdiff_t>(searchPreparedUpTo),
                                 ranked.begin() + static_cast<std::ptrdiff_t>(end)),
-                        static_cast<int>(searchPreparedUpTo));
+                        static_cast<int>(searchPreparedUpTo), client.x);
     searchPreparedUpTo = end;
     return searchPreparedUpTo < wanted;
 }

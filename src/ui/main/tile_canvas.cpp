@@ -161,7 +161,7 @@ TileCanvas::TileCanvas(wxWindow* parent, AppTile::Callbacks callbacks, IconCache
 
     Bind(wxEVT_PAINT, &TileCanvas::OnPaint, this);
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
-        if (GetClientSize().x != grid.width) Relayout();
+        if (GetClientSize().x != grid.width && !measuringScrollBar) Relayout();
         event.Skip();  // the scrolled window adjusts its scroll bar
     });
     auto focusChanged = [this](wxFocusEvent& event) {
@@ -177,6 +177,7 @@ TileCanvas::TileCanvas(wxWindow* parent, AppTile::Callbacks callbacks, IconCache
     Bind(wxEVT_KILL_FOCUS, focusChanged);
     Bind(wxEVT_DPI_CHANGED, [this](wxDPIChangedEvent& event) {
         SetScrollRate(0, FromDIP(8));
+        scrollBarWidth = -1;
         MakeFonts();
         for (Tile& tile : tiles) {
             tile.icon = HeldBitmap();
@@ -406,20 +407,33 @@ AppTileLook TileCanvas::LookOf(int index, bool focused) const {
     return look;
 }
 
-int TileCanvas::ScreenCapacity() const {
-    const wxSize client = GetClientSize();
+int TileCanvas::ScrollBarWidth() {
+    if (scrollBarWidth >= 0) return scrollBarWidth;
+    if (!platform::ScrollBarsTakeRoom()) return scrollBarWidth = 0;
+    if (!tiles.empty()) return 0;
+    // The bar shown for a moment by a height to scroll through.
+    measuringScrollBar = true;
+    const int width = GetClientSize().x;
+    SetVirtualSize(0, GetClientSize().y + FromDIP(1000));
+    scrollBarWidth = std::max(0, width - GetClientSize().x);
+    SetVirtualSize(0, 0);
+    measuringScrollBar = false;
+    return scrollBarWidth;
+}
+
+int TileCanvas::ScreenCapacity(const wxSize& client) const {
     const TileGrid row = LayoutTileGrid(1, FromDIP(tileSize), FromDIP(4), client.x);
     const int pitch = TileGridPitch(row);
     return client.y > 0 ? row.columns * ((client.y + pitch - 1) / pitch) : 0;
 }
 
-void TileCanvas::PrepareTiles(const std::vector<const AppEntry*>& entries, int first) {
+void TileCanvas::PrepareTiles(const std::vector<const AppEntry*>& entries, int first, int clientWidth) {
     if (entries.empty()) return;
     const DipFn dip = [this](int d) { return FromDIP(d); };
     wxClientDC dc(this);
     // A row more than these: none of them is the page's last tile, widened.
     const int count = first + static_cast<int>(entries.size());
-    const TileGrid page = LayoutTileGrid(count, FromDIP(tileSize), FromDIP(4), GetClientSize().x);
+    const TileGrid page = LayoutTileGrid(count, FromDIP(tileSize), FromDIP(4), clientWidth);
     const TileGrid longer = LayoutTileGrid(count + page.columns, page.side, page.border, page.width);
     const WindowScale scale = ScaleOf(*this);
     const int iconSide = ScreenPixels(TileIconSize(tileSize, dip), scale);

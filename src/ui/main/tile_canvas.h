@@ -72,12 +72,16 @@ public:
     bool AcceptsFocus() const override { return !tiles.empty(); }
     // Whether the page has painted since it was made.
     bool Painted() const { return painted; }
-    // The most tiles a screen of this page shows: its rows in view, full.
-    int ScreenCapacity() const;
+    // The width the vertical scroll bar takes from the page's client area while it shows: 0 where
+    // it lies over the tiles (GTK's overlay scroll bars). Measured once, on a page without tiles.
+    int ScrollBarWidth();
+    // The most tiles a screen of a page of this one's tiles with that client area shows: its rows
+    // in view, full.
+    int ScreenCapacity(const wxSize& client) const;
     // Gets the icons, texts and pictures of these entries ready as tiles first, first + 1, ... of
-    // a page of this one's size and tiles, showing more than a screen, would have them, before any
-    // page shows them (drawing nothing).
-    void PrepareTiles(const std::vector<const AppEntry*>& entries, int first);
+    // a page of this one's tiles, clientWidth wide and showing more than a screen, would have
+    // them, before any page shows them (drawing nothing).
+    void PrepareTiles(const std::vector<const AppEntry*>& entries, int first, int clientWidth);
 
 private:
     struct Tile {
@@ -131,5 +135,7 @@ private:
     TileDropIndicator dropIndicator = TileDropIndicator::None;
     TileCanvasInput input;  // the pointer and keys
 
-    bool painted = false;  // since the page was made
+    bool painted = false;     // since the page was made
+    int scrollBarWidth = -1;  // not measured yet
+    bool measuringScrollBar = false;
 };
