@@ -83,30 +83,19 @@ bool ComposedPicture::Draw(wxDC& dc, const wxPoint& at) const {
     return true;
 }
 
-void DrawnPicture::Make(wxDC& dc, const wxSize& size, const WindowScale& scale, const wxColour& background,
+bool DrawnPicture::Make(wxDC& dc, const wxSize& size, const wxColour& background,
                         const std::function<void(wxGCDC&)>& draw) {
-    const auto drawOn = [&](wxGCDC& shapes) {
-        shapes.SetBackground(wxBrush(background));
-        shapes.Clear();
-        draw(shapes);
-    };
+    picture.Clear();
     const uint64_t held = platform::HoldDrawing(NativeContextOf(dc), size.x, size.y, [&](uint64_t native) {
         wxGraphicsContext* context = wxGraphicsRenderer::GetDefaultRenderer()->CreateContextFromNativeContext(
             reinterpret_cast<void*>(static_cast<uintptr_t>(native)));
         // As a window DC's context: thin lines on the pixels' middles.
         context->EnableOffset(true);
         wxGCDC shapes(context);
-        drawOn(shapes);
+        shapes.SetBackground(wxBrush(background));
+        shapes.Clear();
+        draw(shapes);
     });
-    if (held) {
-        picture = ComposedPicture::Held(held);
-        return;
-    }
-    wxBitmap drawn = MakeWindowBitmap(size, scale);
-    {
-        wxMemoryDC memory(drawn);
-        wxGCDC shapes(memory);
-        drawOn(shapes);
-    }
-    picture.Compose(dc, size, scale, {{HeldBitmap(drawn), wxPoint(0, 0), false}});
+    if (held) picture = ComposedPicture::Held(held);
+    return held != 0;
 }

@@ -78,18 +78,18 @@ private:
 };
 
 // A picture that draw draws once, through a graphics-context DC onto background from the origin,
-// and that is copied at every paint: drawn by the display where it keeps pictures, so that shapes
-// and text have the very pixels they have drawn on a window there; else into a bitmap.
+// and that is copied at every paint. The display draws it, where it keeps pictures, so that shapes
+// and text have the very pixels they have drawn on a window there; elsewhere there is none, and
+// the window draws them in place as before.
 class DrawnPicture {
 public:
-    // Draws it of size window pixels at scale, for the display dc draws on.
-    void Make(wxDC& dc, const wxSize& size, const WindowScale& scale, const wxColour& background,
-              const std::function<void(wxGCDC&)>& draw);
+    // Has the display of dc draw it, of size window pixels; false where it keeps no pictures.
+    bool Make(wxDC& dc, const wxSize& size, const wxColour& background, const std::function<void(wxGCDC&)>& draw);
     // As ComposedPicture::Draw.
     bool Draw(wxDC& dc, const wxPoint& at) const { return picture.Draw(dc, at); }
     bool IsOk() const { return picture.IsOk(); }
     void Clear() { picture.Clear(); }
 
 private:
-    ComposedPicture picture;  // of one layer
+    ComposedPicture picture;  // the display's
 };

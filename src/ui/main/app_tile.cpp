@@ -61,13 +61,52 @@ AppTileText& AppTileTextCache::Texts(wxDC& dc, const AppEntry& entry, int tileSi
     return texts;
 }
 
+namespace {
+
+// Entries that keep their images however a page is scrolled: some screens of tiles.
+constexpr size_t kImagesKept = 1024;
+
+void DropImages(AppTileText& text) {
+    text.nameImages[0] = text.nameImages[1] = wxBitmap();
+    text.pictures[0].Clear();
+    text.pictures[1].Clear();
+}
+
+}  // namespace
+
 void AppTileTextCache::DropImagesExcept(const std::unordered_set<const AppEntry*>& kept) {
     for (auto& [key, text] : texts) {
         if (kept.count(key.entry) != 0) continue;
-        text.nameImages[0] = text.nameImages[1] = wxBitmap();
-        text.pictures[0].Clear();
-        text.pictures[1].Clear();
+        DropImages(text);
+        if (text.used != 0) --used;
+        text.used = 0;
     }
+}
+
+void AppTileTextCache::ImagesUsed(AppTileText& text) {
+    if (text.used == 0) ++used;
+    text.used = ++useClock;
+    if (used > 2 * kImagesKept) DropImagesDrawnLongestAgo();
+}
+
+void AppTileTextCache::DropImagesDrawnLongestAgo() {
+    std::vector<uint64_t> uses;
+    uses.reserve(used);
+    for (const auto& item : texts) {
+        if (item.second.used != 0) uses.push_back(item.second.used);
+    }
+    if (uses.size() <= kImagesKept) {
+        used = uses.size();
+        return;
+    }
+    std::nth_element(uses.begin(), uses.end() - kImagesKept, uses.end());
+    const uint64_t oldestKept = *(uses.end() - kImagesKept);
+    for (auto& item : texts) {
+        if (item.second.used == 0 || item.second.used >= oldestKept) continue;
+        DropImages(item.second);
+        item.second.used = 0;
+    }
+    used = kImagesKept;
 }
 
 size_t AppTileTextCache::ImageCount() const {

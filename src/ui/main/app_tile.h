@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <tuple>
@@ -72,6 +73,7 @@ struct AppTileText {
     // The whole tile in the normal look as one picture, without [0] and with [1] the missing
     // mark: made at its first paint (or ahead), then one copy at each paint.
     ComposedPicture pictures[2];
+    uint64_t used = 0;  // when its images were last drawn (AppTileTextCache::ImagesUsed); 0 never
 };
 // Fills texts for entry on a card, unless it already holds them for that card's width; dc is the
 // plain DC the texts are drawn with.
@@ -84,15 +86,24 @@ class AppTileTextCache {
 public:
     AppTileText& Texts(wxDC& dc, const AppEntry& entry, int tileSize, const wxRect& card, AppTileFonts& fonts,
                        const DipFn& dip);
-    void Clear() { texts.clear(); }
+    void Clear() {
+        texts.clear();
+        used = 0;
+    }
     size_t Count() const { return texts.size(); }
     // Drops the name images (most of a tile's memory) of every entry but those kept; the measured
     // texts stay, and a tile shown again makes its images at its paint.
     void DropImagesExcept(const std::unordered_set<const AppEntry*>& kept);
     // The entries that hold a name image.
     size_t ImageCount() const;
+    // Notes that texts' images (names, pictures) were just drawn. Once far more entries than a few
+    // screens hold them, those drawn longest ago lose theirs: a page scrolled through thousands of
+    // tiles keeps no picture for each (each a bitmap on Windows, of which a process has few).
+    void ImagesUsed(AppTileText& texts);
 
 private:
+    void DropImagesDrawnLongestAgo();
+
     struct Key {
         const AppEntry* entry;
         int tileSize, cardWidth, scale;
@@ -108,6 +119,8 @@ private:
         }
     };
     std::unordered_map<Key, AppTileText, KeyHash> texts;
+    uint64_t useClock = 0;
+    size_t used = 0;  // entries with AppTileText::used set
 };
 
 struct AppTileLook {

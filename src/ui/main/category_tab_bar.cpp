@@ -376,9 +376,9 @@ void CategoryTabBar::DrawChrome(wxDC& paintDc, wxGCDC& dc, int kind, const wxRec
     DrawnPicture& picture = chrome[{kind, rect.width, rect.height}];
     if (wxGraphicsContext* gc = dc.GetGraphicsContext()) gc->Flush();  // what was drawn before it
     if (picture.Draw(paintDc, rect.GetPosition())) return;
-    picture.Make(paintDc, rect.GetSize(), scale, ThemeBackground,
-                 [&](wxGCDC& on) { draw(on, wxRect(rect.GetSize())); });
-    picture.Draw(paintDc, rect.GetPosition());
+    const bool made = picture.Make(paintDc, rect.GetSize(), ThemeBackground,
+                                   [&](wxGCDC& on) { draw(on, wxRect(rect.GetSize())); });
+    if (!made || !picture.Draw(paintDc, rect.GetPosition())) draw(dc, rect);  // no picture: in place
 }
 
 void CategoryTabBar::OnPaint(wxPaintEvent&) {
@@ -447,12 +447,13 @@ void CategoryTabBar::OnPaint(wxPaintEvent&) {
         const wxPoint at(r.x + (r.width - m.shownExtent.x) / 2, r.y + (r.height - m.shownExtent.y) / 2);
         if (wxGraphicsContext* gc = dc.GetGraphicsContext()) gc->Flush();  // the pill first
         if (!image.Draw(paintDc, at)) {
-            image.Make(paintDc, m.shown.empty() ? wxSize(1, 1) : m.shownExtent, scale, fill, [&](wxGCDC& on) {
-                PaintText label(on, on);
-                label.SetFont(GetFont());
-                label.Draw(m.shown, 0, 0, ink);
-            });
-            image.Draw(paintDc, at);
+            const bool made =
+                image.Make(paintDc, m.shown.empty() ? wxSize(1, 1) : m.shownExtent, fill, [&](wxGCDC& on) {
+                    PaintText label(on, on);
+                    label.SetFont(GetFont());
+                    label.Draw(m.shown, 0, 0, ink);
+                });
+            if (!made || !image.Draw(paintDc, at)) text.Draw(m.shown, at.x, at.y, ink);  // no picture: in place
         }
     }
 

@@ -446,6 +446,7 @@ void TileCanvas::PrepareTiles(const std::vector<const AppEntry*>& entries, int f
         AppTileLook look;
         look.missing = missingTest && missingTest(entry);
         ComposedPicture& picture = AppTileNormalPicture(measured, look.missing, scale);
+        texts.ImagesUsed(measured);
         if (picture.IsOk()) continue;
         const HeldBitmap& mark = look.missing ? cardImages.MissingMark(tileSize, dip, scale) : HeldBitmap();
         picture.Compose(dc, cell, scale,
@@ -517,6 +518,7 @@ void TileCanvas::DrawTile(int index, bool focused, wxDC& plain, wxGCDC& dc, Pain
     const Tile& tile = tiles[static_cast<size_t>(index)];
     AppTileText& measured = texts.Texts(plain, *tile.entry, tileSize, TileCardRect(cell.GetSize(), dip), fonts, dip);
     const AppTileLook look = LookOf(index, focused);
+    texts.ImagesUsed(measured);
     ComposedPicture& picture = PictureOf(index, measured, look, cell.width, scale);
     if (!picture.Draw(plain, cell.GetPosition())) {
         const std::vector<ComposedPicture::Layer> layers = TileLayers(index, measured, look, cell.GetSize(), scale);
