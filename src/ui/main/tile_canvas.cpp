@@ -6,6 +6,8 @@
 #include <wx/dcgraph.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -48,6 +50,30 @@ wxRect TileInkRect(const wxRect& cell, const DipFn& dip) {
 }
 
 }  // namespace
+
+// The DCs tiles are drawn with: plain copies their pictures; the shapes and text over them (a
+// badge, a drop bar, the empty page's text) go through a graphics context made at their first
+// need, which most paints never have.
+struct TileDrawing {
+    TileDrawing(wxDC& plain, std::function<void(std::optional<wxGCDC>&)> makeShapes)
+        : plain(plain), makeShapes(std::move(makeShapes)) {}
+    PaintText& Text() {
+        if (!shapes) {
+            makeShapes(shapes);
+            text.emplace(plain, *shapes);
+        }
+        return *text;
+    }
+    wxGCDC& Shapes() {
+        Text();
+        return *shapes;
+    }
+
+    wxDC& plain;
+    std::function<void(std::optional<wxGCDC>&)> makeShapes;
+    std::optional<wxGCDC> shapes;
+    std::optional<PaintText> text;
+};
 
 #if wxUSE_ACCESSIBILITY
 // The page for screen readers: a list with one item per tile, named as the tile reads, placed
@@ -389,12 +415,11 @@ void TileCanvas::RedrawTiles(int first, int second) {
     const wxRect view(GetClientSize());
     if (!rects[0].Intersects(view) && !rects[1].Intersects(view)) return;
     wxClientDC screen(this);
-    wxGCDC dc(screen);
-    PaintText text(screen, dc);
+    TileDrawing drawing(screen, [&screen](std::optional<wxGCDC>& shapes) { shapes.emplace(screen); });
     const WindowScale scale = ScaleOf(*this);
     const bool focused = HasFocus();
     for (int k = 0; k < 2; ++k) {
-        if (rects[k].Intersects(view)) DrawTile(indices[k], focused, screen, dc, text, scale);
+        if (rects[k].Intersects(view)) DrawTile(indices[k], focused, drawing, scale);
     }
 }
 
@@ -461,22 +486,28 @@ void TileCanvas::OnPaint(wxPaintEvent&) {
     const wxRegion update = PaintArea(*this, paintDc);
     paintDc.SetBackground(wxBrush(ThemeBackground));
     paintDc.Clear();
-    wxGCDC dc(paintDc);
-    PaintText text(paintDc, dc);
+    TileDrawing drawing(paintDc, [&paintDc](std::optional<wxGCDC>& shapes) { shapes.emplace(paintDc); });
 
     if (tiles.empty()) {
         if (emptyText.empty()) return;
-        text.SetFont(GetFont());
-        text.Draw(emptyText, FromDIP(16), FromDIP(16), ThemeTextMuted);
+        drawing.Text().SetFont(GetFont());
+        drawing.Text().Draw(emptyText, FromDIP(16), FromDIP(16), ThemeTextMuted);
         return;
     }
     const bool focused = HasFocus();
-    const TileRange shown = VisibleTiles();
     const WindowScale scale = ScaleOf(*this);
     const DipFn dip = [this](int d) { return FromDIP(d); };
-    for (int i = shown.first; i < shown.end; ++i) {
-        if (update.Contains(TileInkRect(TileRect(i), dip)) != wxOutRegion)
-            DrawTile(i, focused, paintDc, dc, text, scale);
+    // Only the tiles in the rows and columns the area meets are looked at (a strip along the
+    // right edge meets one column); of those, the ones whose card it meets are drawn.
+    const wxRect box = update.GetBox();
+    const TileRange rows = TileGridVisible(grid, ViewTop(*this) + box.y, box.height);
+    const int pitch = TileGridPitch(grid);
+    const int firstColumn = std::min(std::max(box.x, 0) / pitch, grid.columns - 1);
+    const int lastColumn = std::min(std::max(box.GetRight(), 0) / pitch, grid.columns - 1);
+    for (int row = rows.first; row < rows.end; row += grid.columns) {
+        for (int i = row + firstColumn; i <= row + lastColumn && i < rows.end; ++i) {
+            if (update.Contains(TileInkRect(TileRect(i), dip)) != wxOutRegion) DrawTile(i, focused, drawing, scale);
+        }
     }
 }
 
@@ -512,8 +543,9 @@ std::vector<ComposedPicture::Layer> TileCanvas::TileLayers(int index, AppTileTex
 
 // One copy of the tile's picture, composed at its first paint in each look; the badge and the
 // drop bar over it.
-void TileCanvas::DrawTile(int index, bool focused, wxDC& plain, wxGCDC& dc, PaintText& text, const WindowScale& scale) {
+void TileCanvas::DrawTile(int index, bool focused, TileDrawing& drawing, const WindowScale& scale) {
     const DipFn dip = [this](int d) { return FromDIP(d); };
+    wxDC& plain = drawing.plain;
     const wxRect cell = TileRect(index);
     const Tile& tile = tiles[static_cast<size_t>(index)];
     AppTileText& measured = texts.Texts(plain, *tile.entry, tileSize, TileCardRect(cell.GetSize(), dip), fonts, dip);
@@ -530,6 +562,6 @@ void TileCanvas::DrawTile(int index, bool focused, wxDC& plain, wxGCDC& dc, Pain
         }
     }
     if (measured.badgeSize.x > 0 || look.drop != TileDropIndicator::None) {
-        DrawAppTileOverlay(dc, text, cell, tileSize, fonts, measured, look.drop, dip);
+        DrawAppTileOverlay(drawing.Shapes(), drawing.Text(), cell, tileSize, fonts, measured, look.drop, dip);
     }
 }

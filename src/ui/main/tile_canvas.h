@@ -17,8 +17,7 @@
 #include "ui/main/tile_canvas_input.h"
 #include "ui/main/tile_grid.h"
 
-class PaintText;
-class wxGCDC;
+struct TileDrawing;
 
 class TileCanvas : public wxScrolledCanvas {
 public:
@@ -112,9 +111,9 @@ private:
     // The pictures tile index is composed of in that look and cell.
     std::vector<ComposedPicture::Layer> TileLayers(int index, AppTileText& measured, const AppTileLook& look,
                                                    const wxSize& cell, const WindowScale& scale);
-    // Paints tile index in its cell as the page shows it now, with plain and dc over it; focused:
-    // whether the page has the focus.
-    void DrawTile(int index, bool focused, wxDC& plain, wxGCDC& dc, PaintText& text, const WindowScale& scale);
+    // Paints tile index in its cell as the page shows it now, with drawing's DCs; focused: whether
+    // the page has the focus.
+    void DrawTile(int index, bool focused, TileDrawing& drawing, const WindowScale& scale);
 
     friend class TileCanvasAccessible;
     friend class TileCanvasInput;
