@@ -3,6 +3,9 @@
 //   canvas --tiles NAMES   a search field over a canvas of tiles (the program's frame size and page
 //                          colour, centred); each tile is drawn once into a bitmap and blitted at
 //                          every paint; typing filters the names by substring and repaints the canvas
+//   canvas --tiles NAMES held   the same, each tile's bitmap given once to the X server as a picture
+//                          it keeps and copies at every paint: the floor of a page that holds its
+//                          tiles there, one picture each
 //   canvas --hover NAMES   the canvas alone; the tile under the pointer shows highlighted, and a
 //                          change repaints only the tile left and the tile entered
 // NAMES is a file of names, one a line (the program folder's names.txt).
@@ -18,12 +21,15 @@
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/graphics.h>
 #include <wx/init.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/srchctrl.h>
 #include <wx/wx.h>
+
+#include <cairo.h>
 
 namespace {
 
@@ -37,6 +43,7 @@ constexpr int kPitch = 69, kColumns = 12, kCardSide = 62, kIconSide = 26, kMargi
 
 std::vector<wxString> g_names;
 bool g_hover = false;
+bool g_held = false;
 
 class TileCanvas : public wxPanel {
 public:
@@ -49,6 +56,11 @@ public:
         Bind(wxEVT_MOTION, &TileCanvas::OnMotion, this);
         Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent&) { SetHover(-1); });
         SetFilter(wxString());
+    }
+    ~TileCanvas() override {
+        for (auto* held : {&plainHeld, &hoverHeld}) {
+            for (auto& [name, surface] : *held) cairo_surface_destroy(surface);
+        }
     }
 
     void SetFilter(const wxString& text) {
@@ -99,16 +111,37 @@ private:
         return images.emplace(name, image).first->second;
     }
 
+    // The tile's image as a picture on the X server, like the window's own surface, made from the
+    // image at its first paint.
+    cairo_surface_t* HeldImage(cairo_surface_t* window, size_t name, bool hovered) {
+        auto& held = hovered ? hoverHeld : plainHeld;
+        const auto found = held.find(name);
+        if (found != held.end()) return found->second;
+        cairo_surface_t* surface = cairo_surface_create_similar(window, CAIRO_CONTENT_COLOR, kCardSide, kCardSide);
+        cairo_t* cr = cairo_create(surface);
+        TileImage(name, hovered).Draw(cr, 0, 0, false);
+        cairo_destroy(cr);
+        return held.emplace(name, surface).first->second;
+    }
+
     void OnPaint(wxPaintEvent&) {
         wxAutoBufferedPaintDC dc(this);
         dc.SetBackground(wxBrush(kPage));
         dc.Clear();
         const wxRegion update = GetUpdateRegion();
         const int slots = VisibleSlots();
+        wxGraphicsContext* gc = dc.GetGraphicsContext();
+        cairo_t* cr = g_held && gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
         for (int slot = 0; slot < slots; ++slot) {
             const wxRect r = SlotRect(slot);
             if (update.Contains(r) == wxOutRegion) continue;
-            dc.DrawBitmap(TileImage(shown[slot], slot == hover), r.x, r.y);
+            if (cr) {
+                cairo_set_source_surface(cr, HeldImage(cairo_get_target(cr), shown[slot], slot == hover), r.x, r.y);
+                cairo_rectangle(cr, r.x, r.y, kCardSide, kCardSide);
+                cairo_fill(cr);
+            } else {
+                dc.DrawBitmap(TileImage(shown[slot], slot == hover), r.x, r.y);
+            }
         }
     }
 
@@ -131,6 +164,7 @@ private:
 
     std::vector<size_t> shown;  // indices into g_names, in order
     std::unordered_map<size_t, wxBitmap> plainImages, hoverImages;
+    std::unordered_map<size_t, cairo_surface_t*> plainHeld, hoverHeld;  // held mode
     wxBitmap icon;
     wxFont font;
     int hover = -1;
@@ -171,10 +205,11 @@ int main(int argc, char** argv) {
         if (!std::strcmp(argv[i], "--tiles") || !std::strcmp(argv[i], "--hover")) {
             g_hover = argv[i][2] == 'h';
             namesFile = argv[i + 1];
+            g_held = !g_hover && i + 2 < argc && !std::strcmp(argv[i + 2], "held");
         }
     }
     if (!namesFile) {
-        std::fprintf(stderr, "usage: %s --tiles NAMES | --hover NAMES\n", argv[0]);
+        std::fprintf(stderr, "usage: %s --tiles NAMES [held] | --hover NAMES\n", argv[0]);
         return 2;
     }
     std::ifstream in(namesFile);

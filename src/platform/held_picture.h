@@ -4,7 +4,9 @@
 // the bitmap stays.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 
 class wxBitmap;
 
@@ -25,5 +27,22 @@ HeldPicture HoldPicture(uint64_t nativeContext, const wxBitmap& bitmap, bool tra
 bool DrawHeldPicture(uint64_t nativeContext, HeldPicture picture, int x, int y);
 // Frees the display's copy.
 void ReleaseHeldPicture(HeldPicture picture);
+
+// Has the display of nativeContext hold a picture of width by height (in the context's units, at
+// its scale) that draw draws onto, opaque, through a native context of its own (given to draw as
+// a number): shapes and text come out with the very pixels they have drawn on the window. 0,
+// calling nothing, where the display holds none.
+HeldPicture HoldDrawing(uint64_t nativeContext, int width, int height, const std::function<void(uint64_t)>& draw);
+
+// A held picture and where it goes in a picture composed of several.
+struct HeldLayer {
+    HeldPicture picture = 0;
+    int x = 0, y = 0;
+};
+// Has the display of nativeContext make one picture of width by height (in the context's units)
+// from held pictures, each drawn at its place in turn as DrawHeldPicture draws it; the first must
+// be opaque and cover it all. Drawn, it has the pixels those layers give drawn one by one. 0 when
+// the context's target cannot hold it or a layer was made for another display or scale.
+HeldPicture ComposeHeldPicture(uint64_t nativeContext, int width, int height, const HeldLayer* layers, size_t count);
 
 }  // namespace platform

@@ -23,4 +23,8 @@ std::optional<std::vector<PaintRect>> PaintClipRectangles(uint64_t nativeContext
 // screen (X11, not Wayland). False where a repaint covers only the window asked (Windows).
 bool DrawsOutsideRepaints();
 
+// Whether a window's vertical scroll bar takes its width from the window's client area while it
+// shows (Windows); not where it lies over the contents (GTK's overlay scroll bars).
+bool ScrollBarsTakeRoom();
+
 }  // namespace platform

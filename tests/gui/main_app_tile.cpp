@@ -121,4 +121,30 @@ TEST(MainAppTile, ATileOnAScaledDisplayKeepsItsNameAndIconInsideItsCard) {
     }
 }
 
+TEST(MainAppTile, ATileCacheKeepsTheImagesOfSomeScreensOfTilesDrawnLast) {
+    // Thousands of tiles drawn one after another (a long page scrolled through): the images of
+    // those drawn longest ago go, those of the last screens stay.
+    const int count = 3000;
+    std::vector<AppEntry> entries(count);
+    AppTileTextCache cache;
+    AppTileFonts fonts = MakeAppTileFonts(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT), 64);
+    const DipFn dip = [](int d) { return d; };
+    wxBitmap target(8, 8, 24);
+    wxMemoryDC dc(target);
+    const wxBitmap image(4, 4, 24);
+    std::vector<AppTileText*> texts;
+    for (int i = 0; i < count; ++i) {
+        entries[static_cast<size_t>(i)].name = "App " + std::to_string(i);
+        AppTileText& text = cache.Texts(dc, entries[static_cast<size_t>(i)], 64, wxRect(0, 0, 58, 58), fonts, dip);
+        text.nameImages[0] = image;
+        cache.ImagesUsed(text);
+        texts.push_back(&text);
+    }
+    EXPECT_LE(cache.ImageCount(), 2048u);
+    EXPECT_GE(cache.ImageCount(), 1024u);
+    EXPECT_FALSE(texts.front()->nameImages[0].IsOk());
+    for (int i = count - 1024; i < count; ++i) EXPECT_TRUE(texts[static_cast<size_t>(i)]->nameImages[0].IsOk()) << i;
+    EXPECT_EQ(cache.Count(), static_cast<size_t>(count)) << "the measured texts stay";
+}
+
 }  // namespace

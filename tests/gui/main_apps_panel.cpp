@@ -40,8 +40,7 @@ TEST_F(MainFrameTest, PagesTabsAndTilesFollowTheStore) {
     EXPECT_TRUE(MainFrameProbe::TargetMissing(f, gone));
     EXPECT_FALSE(MainFrameProbe::TargetMissing(f, beta));
     // "&" in a category name shows as it is.
-    EXPECT_EQ(MainFrameProbe::Status(f),
-              U("Tools & More · ") + wxString::Format(U("共 %d 个应用"), 2));
+    EXPECT_EQ(MainFrameProbe::Status(f), U("Tools & More · ") + wxString::Format(U("共 %d 个应用"), 2));
 
     MainFrameProbe::SelectTab(f, 2);
     EXPECT_EQ(MainFrameProbe::CategoryBook(f)->GetSelection(), 2);
@@ -110,6 +109,35 @@ TEST_F(MainFrameTest, ClearingASearchDropsTheNameImagesOfTilesNoPageHolds) {
     EXPECT_EQ(AppsPanelProbe::TileImageCount(f.AppsWorkspace()), before + 1);
     MainFrameProbe::Search(f)->SetValue("");
     EXPECT_EQ(AppsPanelProbe::TileImageCount(f.AppsWorkspace()), before);
+}
+
+TEST_F(MainFrameTest, AScreenOfResultsIsMadeReadyWhileIdleAndStaysReadyOverClearing) {
+    // Ten categories of 20 apps: the page shown holds far fewer tiles than a screen of results.
+    // Once the idle window has made the first letter ready, neither that letter nor the same
+    // letter after clearing makes a name for a tile on its first screen.
+    for (int c = 0; c < 10; ++c) {
+        const int64_t category = c == 0 ? 1 : AddCategory("Category " + std::to_string(c));
+        for (int i = 0; i < 20; ++i) {
+            const std::string name = "App " + std::to_string(c) + "-" + std::to_string(i);
+            AddApp(name, MakeFile(name + ".exe"), category);
+        }
+    }
+    MainFrame& f = Open();
+    guitest::CaptureClient(MainFrameProbe::ShownPage(f));
+    for (int i = 0; i < 200 && wxTheApp->ProcessIdle(); ++i) {
+    }
+    for (const char* letter : {"the first letter", "the letter after clearing"}) {
+        SCOPED_TRACE(letter);
+        const size_t before = AppsPanelProbe::TileImageCount(f.AppsWorkspace());
+        MainFrameProbe::Search(f)->SetValue("a");
+        TileCanvas* results = MainFrameProbe::ShownPage(f);
+        ASSERT_EQ(results, AppsPanelProbe::SearchPage(f.AppsWorkspace()));
+        ASSERT_GT(results->TileCount(), results->VisibleTiles().end) << "more results than a screen";
+        ASSERT_GT(results->VisibleTiles().end, 20);
+        guitest::CaptureClient(results);
+        EXPECT_EQ(AppsPanelProbe::TileImageCount(f.AppsWorkspace()), before);
+        MainFrameProbe::Search(f)->SetValue("");
+    }
 }
 
 TEST_F(MainFrameTest, SearchShowsOneRankedPageAndClearingItReturnsWithoutRefilling) {
@@ -293,9 +321,8 @@ TEST_F(MainFrameTest, ArrowKeysMoveTheFocusAndTheTileStaysInView) {
     TileCanvas* page = MainFrameProbe::ShownPage(f);
     ASSERT_EQ(page->TileCount(), 60);
     // Laid out at the new size: tiles side by side, and more of them than the view holds.
-    ASSERT_TRUE(guitest::PumpUntil([&] {
-        return page->Grid().columns > 1 && page->GetVirtualSize().y > page->GetClientSize().y;
-    }));
+    ASSERT_TRUE(guitest::PumpUntil(
+        [&] { return page->Grid().columns > 1 && page->GetVirtualSize().y > page->GetClientSize().y; }));
     const int perRow = page->Grid().columns;
     page->FocusTile(0);
     ASSERT_TRUE(guitest::PumpUntil([&] { return page->HasFocus(); }));
@@ -389,5 +416,6 @@ TEST_F(MainFrameTest, TheAppsShowBeforeTheirTargetsAreCheckedAndTheMarkFollows) 
     wxRect card = TileCardRect(goneRect.GetSize(), dip);
     card.Offset(goneRect.GetPosition());
     const TileMissingMark mark = ComputeTileMissingMark(card, MainFrameProbe::TileSize(f), dip);
-    EXPECT_PIXEL(guitest::CaptureClient(page), mark.centre.x - mark.radius / 2 - 1, mark.centre.y, wxColour(194, 65, 12));
+    EXPECT_PIXEL(guitest::CaptureClient(page), mark.centre.x - mark.radius / 2 - 1, mark.centre.y,
+                 wxColour(194, 65, 12));
 }

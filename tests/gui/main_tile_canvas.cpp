@@ -413,10 +413,34 @@ TEST_F(KitTileCanvas, ARepaintDrawsOnlyTheTilesInTheAreaTheSystemReports) {
     EXPECT_PIXEL(shot, first.x + 8, first.y + 30, ThemeSurface);  // the card's fill, left of the icon
     EXPECT_PIXEL(shot, last.x + 8, last.y + 30, ThemeSurface);
     EXPECT_PIXEL(shot, middle.x + 8, middle.y + 30, ThemeBackground);
+
+    // The strip of GTK's overlay scroll bar along the right edge meets no tile's card, so nothing
+    // is drawn for it; an area that meets a card's edge draws that tile.
+    const wxSize client = canvas->GetClientSize();
+    const wxRect card = TileCardRect(last.GetSize(), [this](int d) { return host->FromDIP(d); });
+    struct Case {
+        const char* what;
+        platform::PaintRect area;
+        wxColour lastTile;
+    };
+    const Case cases[] = {
+        {"the scroll bar's strip", {client.x - host->FromDIP(6), 0, host->FromDIP(6), client.y}, ThemeBackground},
+        {"the card's right edge", {last.x + card.GetRight(), last.y, 1, last.height}, ThemeSurface},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake_platform::PaintClip() = std::vector<platform::PaintRect>{c.area};
+        canvas->Refresh();
+        const wxImage drawn = guitest::CaptureClient(canvas);
+        EXPECT_PIXEL(drawn, last.x + 8, last.y + 30, c.lastTile);
+    }
 }
 
 TEST_F(KitTileCanvas, MissingMarkAndDropBars) {
-    TileCanvas* canvas = Make(64, false, true);
+    // The mark comes and goes with the answers of the target check, after the tile was painted.
+    TileCanvas* canvas = Make(64, false, false);
+    bool missing = false;
+    canvas->SetMissingTest([&missing](const AppEntry&) { return missing; });
     const DipFn dip = [](int d) { return d; };
     const wxPoint o = canvas->TileRect(0).GetPosition();
     wxRect card = TileCardRect(wxSize(64, 64), dip);
@@ -424,8 +448,15 @@ TEST_F(KitTileCanvas, MissingMarkAndDropBars) {
     const TileMissingMark mark = ComputeTileMissingMark(card, 64, dip);
     kittest::PaintCounter paints(canvas);
     wxImage shot = guitest::CaptureClient(canvas);
-    EXPECT_PIXEL(shot, mark.centre.x - mark.radius / 2 - 1, mark.centre.y, wxColour(194, 65, 12));
-    EXPECT_PIXEL(shot, mark.centre.x, mark.centre.y - 1, *wxWHITE);  // the exclamation mark's stroke
+    for (const bool marked : {true, false, true}) {
+        SCOPED_TRACE(marked ? "marked" : "unmarked");
+        missing = marked;
+        canvas->MissingMarksChanged();
+        shot = guitest::CaptureClient(canvas);
+        EXPECT_PIXEL(shot, mark.centre.x - mark.radius / 2 - 1, mark.centre.y,
+                     marked ? wxColour(194, 65, 12) : ThemeSurface);
+        if (marked) EXPECT_PIXEL(shot, mark.centre.x, mark.centre.y - 1, *wxWHITE);  // the exclamation mark
+    }
 
     const int mid = card.y + card.height / 2;
     for (TileDropIndicator indicator : {TileDropIndicator::Before, TileDropIndicator::After}) {

@@ -11,6 +11,8 @@
 
 #include "gui_test.h"
 #include "platform/held_picture.h"
+#include "ui/kit/held_bitmap.h"
+#include "ui/kit/window_bitmap.h"
 #include "window_capture.h"
 
 namespace {
@@ -86,6 +88,70 @@ TEST(PlatformHeldPicture, ADrawnCopyHasThePixelsOfTheBitmapAndNoMore) {
     EXPECT_FALSE(platform::HoldsPictures(NativeContext(memory)));
     EXPECT_EQ(platform::HoldPicture(NativeContext(memory), cases[0].bitmap, false), 0u);
     EXPECT_FALSE(platform::DrawHeldPicture(0, 1, 0, 0));
+}
+
+TEST(PlatformHeldPicture, AComposedPictureHasThePixelsOfItsLayersDrawnInTurn) {
+    // An opaque base with a transparent and an opaque picture over it, as a tile is made: one copy
+    // of the composed picture (the display's where it keeps pictures) shows what drawing the
+    // three in turn shows, and so does the one composed for a paint into memory.
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "composed", wxDefaultPosition, wxSize(320, 200));
+    auto* panel = new wxWindow(frame, wxID_ANY);
+    frame->Show();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return panel->IsShownOnScreen() && panel->GetClientSize().x >= 200; }));
+    guitest::PumpPainted(*panel);
+    const WindowScale scale = ScaleOf(*panel);
+    wxImage base(60, 50);
+    base.SetRGB(wxRect(0, 0, 60, 50), 250, 240, 200);
+    const std::vector<ComposedPicture::Layer> layers = {
+        {HeldBitmap(wxBitmap(base, 24)), wxPoint(0, 0), false},
+        {HeldBitmap(wxBitmap(Pattern(true), 32)), wxPoint(5, 4), true},
+        {HeldBitmap(wxBitmap(Pattern(false), 24)), wxPoint(30, 30), false},
+    };
+    const wxSize size(60, 50);
+    ComposedPicture picture;
+    {
+        wxClientDC dc(panel);
+        dc.SetBackground(wxBrush(wxColour(30, 120, 200)));
+        dc.Clear();
+        for (const ComposedPicture::Layer& layer : layers) {
+            dc.DrawBitmap(layer.bitmap.Bitmap(), wxPoint(10, 10) + layer.at, layer.transparent);
+        }
+        picture.Compose(dc, size, scale, layers);
+        EXPECT_TRUE(picture.Draw(dc, wxPoint(110, 10)));
+#ifdef __WXGTK__
+        const platform::HeldLayer held = {layers[0].bitmap.HeldFor(NativeContext(dc), false), 0, 0};
+        EXPECT_NE(platform::ComposeHeldPicture(NativeContext(dc), 60, 50, &held, 1), 0u) << "made by the display";
+#endif
+    }
+    const wxImage shot = guitest::CaptureClientAsDrawn(panel);
+    int differing = 0;
+    for (int y = 0; y < size.y; ++y) {
+        for (int x = 0; x < size.x; ++x) {
+            differing += guitest::PixelAt(shot, 10 + x, 10 + y) != guitest::PixelAt(shot, 110 + x, 10 + y);
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    frame->Destroy();
+
+    wxBitmap inMemory(size.x, size.y, 24), layered(size.x, size.y, 24);
+    {
+        wxMemoryDC memory(inMemory);
+#ifdef __WXGTK__
+        EXPECT_FALSE(picture.Draw(memory, wxPoint(0, 0))) << "the display's copy is not for a paint into memory";
+#endif
+        ComposedPicture here;
+        here.Compose(memory, size, scale, layers);
+        EXPECT_TRUE(here.Draw(memory, wxPoint(0, 0)));
+        wxMemoryDC plain(layered);
+        for (const ComposedPicture::Layer& layer : layers)
+            plain.DrawBitmap(layer.bitmap.Bitmap(), layer.at, layer.transparent);
+    }
+    const wxImage a = inMemory.ConvertToImage(), b = layered.ConvertToImage();
+    differing = 0;
+    for (int y = 0; y < size.y; ++y) {
+        for (int x = 0; x < size.x; ++x) differing += guitest::PixelAt(a, x, y) != guitest::PixelAt(b, x, y);
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 }  // namespace

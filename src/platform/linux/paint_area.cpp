@@ -38,4 +38,7 @@ bool DrawsOutsideRepaints() {
 #endif
 }
 
+// GTK's scroll bars lie over the contents unless overlay scrolling is turned off for the process.
+bool ScrollBarsTakeRoom() { return g_strcmp0(g_getenv("GTK_OVERLAY_SCROLLING"), "0") == 0; }
+
 }  // namespace platform

@@ -11,4 +11,8 @@ bool DrawHeldPicture(uint64_t, HeldPicture, int, int) { return false; }
 
 void ReleaseHeldPicture(HeldPicture) {}
 
+HeldPicture HoldDrawing(uint64_t, int, int, const std::function<void(uint64_t)>&) { return 0; }
+
+HeldPicture ComposeHeldPicture(uint64_t, int, int, const HeldLayer*, size_t) { return 0; }
+
 }  // namespace platform

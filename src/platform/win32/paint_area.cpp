@@ -7,4 +7,6 @@ std::optional<std::vector<PaintRect>> PaintClipRectangles(uint64_t) { return std
 
 bool DrawsOutsideRepaints() { return false; }
 
+bool ScrollBarsTakeRoom() { return true; }
+
 }  // namespace platform

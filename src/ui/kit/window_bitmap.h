@@ -4,7 +4,10 @@
 #pragma once
 
 #include <wx/bitmap.h>
+#include <wx/colour.h>
+#include <wx/font.h>
 #include <wx/gdicmn.h>
+#include <wx/string.h>
 
 class wxWindow;
 
@@ -34,3 +37,8 @@ wxBitmap AtWindowScale(wxBitmap bitmap, const WindowScale& scale);
 
 // The window pixels a bitmap covers when copied.
 wxSize WindowSizeOf(const wxBitmap& bitmap);
+
+// One line of text in font and ink on fill, as a paint into memory draws it at (0, 0), on a
+// bitmap of size window pixels at scale.
+wxBitmap MakeTextBitmap(const wxString& text, const wxFont& font, const wxColour& ink, const wxColour& fill,
+                        const wxSize& size, const WindowScale& scale);

@@ -33,6 +33,8 @@ void MeasureAppTileText(wxDC& dc, const AppEntry& entry, int tileSize, const wxR
     if (texts.cardWidth == card.width) return;
     texts.cardWidth = card.width;
     texts.nameImages[0] = texts.nameImages[1] = HeldBitmap();
+    texts.pictures[0].Clear();
+    texts.pictures[1].Clear();
     dc.SetFont(fonts.name);
     if (fonts.nameEllipsisWidth < 0) fonts.nameEllipsisWidth = dc.GetTextExtent(kEllipsis).x;
     texts.name =
@@ -59,10 +61,52 @@ AppTileText& AppTileTextCache::Texts(wxDC& dc, const AppEntry& entry, int tileSi
     return texts;
 }
 
+namespace {
+
+// Entries that keep their images however a page is scrolled: some screens of tiles.
+constexpr size_t kImagesKept = 1024;
+
+void DropImages(AppTileText& text) {
+    text.nameImages[0] = text.nameImages[1] = wxBitmap();
+    text.pictures[0].Clear();
+    text.pictures[1].Clear();
+}
+
+}  // namespace
+
 void AppTileTextCache::DropImagesExcept(const std::unordered_set<const AppEntry*>& kept) {
     for (auto& [key, text] : texts) {
-        if (kept.count(key.entry) == 0) text.nameImages[0] = text.nameImages[1] = wxBitmap();
+        if (kept.count(key.entry) != 0) continue;
+        DropImages(text);
+        if (text.used != 0) --used;
+        text.used = 0;
     }
+}
+
+void AppTileTextCache::ImagesUsed(AppTileText& text) {
+    if (text.used == 0) ++used;
+    text.used = ++useClock;
+    if (used > 2 * kImagesKept) DropImagesDrawnLongestAgo();
+}
+
+void AppTileTextCache::DropImagesDrawnLongestAgo() {
+    std::vector<uint64_t> uses;
+    uses.reserve(used);
+    for (const auto& item : texts) {
+        if (item.second.used != 0) uses.push_back(item.second.used);
+    }
+    if (uses.size() <= kImagesKept) {
+        used = uses.size();
+        return;
+    }
+    std::nth_element(uses.begin(), uses.end() - kImagesKept, uses.end());
+    const uint64_t oldestKept = *(uses.end() - kImagesKept);
+    for (auto& item : texts) {
+        if (item.second.used == 0 || item.second.used >= oldestKept) continue;
+        DropImages(item.second);
+        item.second.used = 0;
+    }
+    used = kImagesKept;
 }
 
 size_t AppTileTextCache::ImageCount() const {
@@ -162,54 +206,61 @@ const HeldBitmap& AppTileCardImages::MissingMark(int tileSize, const DipFn& dip,
 
 namespace {
 
+// The name images and the pictures go when the window's scale changed.
+void KeepScale(AppTileText& texts, const WindowScale& scale) {
+    if (texts.nameScale == scale) return;
+    texts.nameImages[0] = texts.nameImages[1] = HeldBitmap();
+    texts.pictures[0].Clear();
+    texts.pictures[1].Clear();
+    texts.nameScale = scale;
+}
+
 // The tile's name as an image on the card's fill of that look, made at its first use.
 const HeldBitmap& NameImage(AppTileText& texts, const AppTileFonts& fonts, AppTileCardLook look,
                             const WindowScale& scale) {
-    if (!(texts.nameScale == scale)) {
-        texts.nameImages[0] = texts.nameImages[1] = HeldBitmap();
-        texts.nameScale = scale;
-    }
+    KeepScale(texts, scale);
     HeldBitmap& image = texts.nameImages[look == AppTileCardLook::Normal ? 0 : 1];
     if (image.IsOk()) return image;
-    wxBitmap name = MakeWindowBitmap(wxSize(std::max(texts.nameSize.x, 1), std::max(texts.nameSize.y, 1)), scale);
-    {
-        wxMemoryDC memory(name);
-        memory.SetBackground(wxBrush(look == AppTileCardLook::Normal ? ThemeSurface : ThemeSurfaceAlt));
-        memory.Clear();
-        memory.SetFont(fonts.name);
-        memory.SetTextForeground(ThemeText);
-        memory.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-        // A DC that draws through a graphics context (GTK's) measures the text once more only to
-        // track its bounding box; the context draws the same without that.
-        wxGraphicsContext* gc = memory.GetGraphicsContext();
-        if (gc && texts.name.find('\n') == wxString::npos) gc->DrawText(texts.name, 0, 0);
-        else memory.DrawText(texts.name, 0, 0);
-    }
+    const wxBitmap name =
+        MakeTextBitmap(texts.name, fonts.name, ThemeText,
+                       look == AppTileCardLook::Normal ? ThemeSurface : ThemeSurfaceAlt, texts.nameSize, scale);
     image = name;
     return image;
 }
 
 }  // namespace
 
-void PrepareAppTileNameImage(AppTileText& texts, const AppTileFonts& fonts, AppTileCardLook look,
-                             const WindowScale& scale) {
-    if (!texts.name.empty()) NameImage(texts, fonts, look, scale);
+ComposedPicture& AppTileNormalPicture(AppTileText& texts, bool missing, const WindowScale& scale) {
+    KeepScale(texts, scale);
+    return texts.pictures[missing ? 1 : 0];
 }
 
-void DrawAppTile(wxDC& plain, wxGCDC& dc, PaintText& text, const wxRect& cell, int tileSize, const HeldBitmap& icon,
-                 const AppTileFonts& fonts, AppTileText& texts, const AppTileLook& look, const HeldBitmap& missingMark,
-                 const DipFn& dip, const WindowScale& scale) {
+std::vector<ComposedPicture::Layer> AppTileLayers(const HeldBitmap& card, const wxSize& cell, int tileSize,
+                                                  const HeldBitmap& icon, const AppTileFonts& fonts, AppTileText& texts,
+                                                  const AppTileLook& look, const HeldBitmap& missingMark,
+                                                  const DipFn& dip, const WindowScale& scale) {
+    std::vector<ComposedPicture::Layer> layers;
+    if (card.IsOk()) layers.push_back({card, wxPoint(0, 0), false});
+    const wxRect cardRect = TileCardRect(cell, dip);
+    const int iconSize = icon.IsOk() ? WindowSizeOf(icon.Bitmap()).x : TileIconSize(tileSize, dip);
+    const TileLayout layout = ComputeTileLayout(cardRect, tileSize, iconSize, texts.nameSize, texts.badgeSize, dip);
+    if (icon.IsOk()) layers.push_back({icon, layout.icon, true});
+    if (TileShowsName(tileSize) && !texts.name.empty()) {
+        layers.push_back({NameImage(texts, fonts, CardLookOf(look), scale), layout.name, false});
+    }
+    if (look.missing && missingMark.IsOk()) {
+        layers.push_back({missingMark, MissingMarkOrigin(ComputeTileMissingMark(cardRect, tileSize, dip)), true});
+    }
+    return layers;
+}
+
+void DrawAppTileOverlay(wxGCDC& dc, PaintText& text, const wxRect& cell, int tileSize, const AppTileFonts& fonts,
+                        const AppTileText& texts, TileDropIndicator drop, const DipFn& dip) {
     wxRect card = TileCardRect(cell.GetSize(), dip);
     card.Offset(cell.GetPosition());
-
-    const int iconSize = icon.IsOk() ? WindowSizeOf(icon.Bitmap()).x : TileIconSize(tileSize, dip);
-    const TileLayout layout = ComputeTileLayout(card, tileSize, iconSize, texts.nameSize, texts.badgeSize, dip);
-    icon.Draw(plain, layout.icon, true);
-
-    if (TileShowsName(tileSize)) {
-        if (!texts.name.empty()) {
-            NameImage(texts, fonts, CardLookOf(look), scale).Draw(plain, layout.name, false);
-        }
+    if (TileShowsName(tileSize) && texts.badgeSize.x > 0) {
+        const TileLayout layout =
+            ComputeTileLayout(card, tileSize, TileIconSize(tileSize, dip), texts.nameSize, texts.badgeSize, dip);
         if (!layout.badge.IsEmpty()) {
             dc.SetPen(*wxTRANSPARENT_PEN);
             dc.SetBrush(wxBrush(ThemeAccentSoft));
@@ -219,12 +270,19 @@ void DrawAppTile(wxDC& plain, wxGCDC& dc, PaintText& text, const wxRect& cell, i
                       layout.badge.y + (layout.badge.height - texts.badgeTextSize.y) / 2, ThemeAccentText);
         }
     }
-
-    if (look.missing) missingMark.Draw(plain, MissingMarkOrigin(ComputeTileMissingMark(card, tileSize, dip)), true);
-
-    if (look.drop != TileDropIndicator::None) {
-        const int x = TileDropBarX(card, look.drop, dip);
+    if (drop != TileDropIndicator::None) {
+        const int x = TileDropBarX(card, drop, dip);
         dc.SetPen(wxPen(ThemeAccent, dip(3), wxPENSTYLE_SOLID));
         dc.DrawLine(x, card.y + dip(10), x, card.GetBottom() - dip(10));
     }
+}
+
+void DrawAppTile(wxDC& plain, wxGCDC& dc, PaintText& text, const wxRect& cell, int tileSize, const HeldBitmap& icon,
+                 const AppTileFonts& fonts, AppTileText& texts, const AppTileLook& look, const HeldBitmap& missingMark,
+                 const DipFn& dip, const WindowScale& scale) {
+    for (const ComposedPicture::Layer& layer :
+         AppTileLayers(HeldBitmap(), cell.GetSize(), tileSize, icon, fonts, texts, look, missingMark, dip, scale)) {
+        layer.bitmap.Draw(plain, cell.GetPosition() + layer.at, layer.transparent);
+    }
+    DrawAppTileOverlay(dc, text, cell, tileSize, fonts, texts, look.drop, dip);
 }

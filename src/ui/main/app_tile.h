@@ -5,11 +5,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include <wx/bitmap.h>
 #include <wx/font.h>
@@ -39,10 +41,10 @@ struct AppTile {
     // The entry and the screen point its menu opens at; wxDefaultPosition: at the pointer.
     using MenuCallback = std::function<void(const AppEntry&, const wxPoint&)>;
     struct Callbacks {
-        EntryCallback onLaunch;       // an accepted activation: click, double click or Enter
-        MenuCallback onContextMenu;   // right button released on the tile, or the menu key on the
-                                      // focused one (at that tile); after the event
-        DragHandlers drag;            // all empty where tiles cannot be dragged
+        EntryCallback onLaunch;      // an accepted activation: click, double click or Enter
+        MenuCallback onContextMenu;  // right button released on the tile, or the menu key on the
+                                     // focused one (at that tile); after the event
+        DragHandlers drag;           // all empty where tiles cannot be dragged
     };
 };
 
@@ -67,7 +69,11 @@ struct AppTileText {
     // The name drawn on the card's fill, normal [0] and hovered or focused [1]; made at the first
     // paint of each and copied after that (laying out and drawing text costs the most of a tile).
     HeldBitmap nameImages[2];
-    WindowScale nameScale;  // the scale they were made at
+    WindowScale nameScale;  // the scale they and the pictures were made at
+    // The whole tile in the normal look as one picture, without [0] and with [1] the missing
+    // mark: made at its first paint (or ahead), then one copy at each paint.
+    ComposedPicture pictures[2];
+    uint64_t used = 0;  // when its images were last drawn (AppTileTextCache::ImagesUsed); 0 never
 };
 // Fills texts for entry on a card, unless it already holds them for that card's width; dc is the
 // plain DC the texts are drawn with.
@@ -80,15 +86,24 @@ class AppTileTextCache {
 public:
     AppTileText& Texts(wxDC& dc, const AppEntry& entry, int tileSize, const wxRect& card, AppTileFonts& fonts,
                        const DipFn& dip);
-    void Clear() { texts.clear(); }
+    void Clear() {
+        texts.clear();
+        used = 0;
+    }
     size_t Count() const { return texts.size(); }
     // Drops the name images (most of a tile's memory) of every entry but those kept; the measured
     // texts stay, and a tile shown again makes its images at its paint.
     void DropImagesExcept(const std::unordered_set<const AppEntry*>& kept);
     // The entries that hold a name image.
     size_t ImageCount() const;
+    // Notes that texts' images (names, pictures) were just drawn. Once far more entries than a few
+    // screens hold them, those drawn longest ago lose theirs: a page scrolled through thousands of
+    // tiles keeps no picture for each (each a bitmap on Windows, of which a process has few).
+    void ImagesUsed(AppTileText& texts);
 
 private:
+    void DropImagesDrawnLongestAgo();
+
     struct Key {
         const AppEntry* entry;
         int tileSize, cardWidth, scale;
@@ -104,6 +119,8 @@ private:
         }
     };
     std::unordered_map<Key, AppTileText, KeyHash> texts;
+    uint64_t useClock = 0;
+    size_t used = 0;  // entries with AppTileText::used set
 };
 
 struct AppTileLook {
@@ -115,9 +132,6 @@ struct AppTileLook {
 // The card under a tile's contents: its outline and fill follow the hover and the focus.
 enum class AppTileCardLook { Normal = 0, Hovered = 1, Focused = 2 };
 AppTileCardLook CardLookOf(const AppTileLook& look);
-// Makes the name's image on the card's fill of that look ahead of the tile's first paint.
-void PrepareAppTileNameImage(AppTileText& texts, const AppTileFonts& fonts, AppTileCardLook look,
-                             const WindowScale& scale);
 // Paints a whole cell at (0, 0): the page's background, the card's shadow, fill and outline.
 void DrawAppTileCard(wxGCDC& dc, const wxSize& cell, AppTileCardLook look, const DipFn& dip);
 // The cells with their cards, drawn once per cell size, look and window scale, then copied for every
@@ -142,10 +156,23 @@ private:
 // Where the square of MissingMark goes for a mark.
 wxPoint MissingMarkOrigin(const TileMissingMark& mark);
 
-// Paints one tile's contents (icon, texts, marks) over its card; texts measured for this cell's
-// card. plain is the DC under dc, which copies the icon without converting it first; scale is the
-// window's, at which the name is drawn once and the icon was made (AtWindowScale). missingMark is
-// AppTileCardImages::MissingMark's, used when look.missing.
+// The pictures a tile of cell's size is made of, in drawing order and placed in the cell (its
+// top-left corner at (0, 0)): card (AppTileCardImages::Image's; left out when not valid), icon,
+// name and, when look.missing, missingMark (AppTileCardImages::MissingMark's). texts measured for
+// this cell's card; scale is the window's, at which the name is drawn once and the icon was made
+// (AtWindowScale).
+std::vector<ComposedPicture::Layer> AppTileLayers(const HeldBitmap& card, const wxSize& cell, int tileSize,
+                                                  const HeldBitmap& icon, const AppTileFonts& fonts, AppTileText& texts,
+                                                  const AppTileLook& look, const HeldBitmap& missingMark,
+                                                  const DipFn& dip, const WindowScale& scale);
+// What a tile draws over its pictures at every paint: the hotkey badge and the drop bar.
+void DrawAppTileOverlay(wxGCDC& dc, PaintText& text, const wxRect& cell, int tileSize, const AppTileFonts& fonts,
+                        const AppTileText& texts, TileDropIndicator drop, const DipFn& dip);
+// The tile's picture in the normal look (AppTileText::pictures), emptied when it was made at
+// another scale.
+ComposedPicture& AppTileNormalPicture(AppTileText& texts, bool missing, const WindowScale& scale);
+// Paints one tile's contents (icon, texts, marks) over its card, layer by layer: AppTileLayers
+// without the card, then DrawAppTileOverlay. plain is the DC under dc, which copies the pictures.
 void DrawAppTile(wxDC& plain, wxGCDC& dc, PaintText& text, const wxRect& cell, int tileSize, const HeldBitmap& icon,
                  const AppTileFonts& fonts, AppTileText& texts, const AppTileLook& look, const HeldBitmap& missingMark,
                  const DipFn& dip, const WindowScale& scale);

@@ -109,14 +109,17 @@ bool AppsPanel::PrepareSearchStep() {
         categoryBook->AddPage(searchPage, U("搜索结果"), false);
         return true;
     }
-    // A first letter shows the best ranked apps that hold it: a screen of them is ready.
+    // A first letter shows the best ranked apps that hold it: a screen of the results page is
+    // ready. That page has the size of the page shown (however few tiles that has), less the
+    // scroll bar its many results bring.
     const AppPage& ranked = catalog.RankedApps();
-    const TileRange view = shown->VisibleTiles();
-    const size_t wanted = std::min(ranked.size(), static_cast<size_t>(std::max(view.end - view.first, 1)));
+    const wxSize client(shown->GetSize().x - searchPage->ScrollBarWidth(), shown->GetSize().y);
+    const size_t wanted = std::min(ranked.size(), static_cast<size_t>(std::max(shown->ScreenCapacity(client), 1)));
     if (searchPreparedUpTo >= wanted) return false;
     const size_t end = std::min(wanted, searchPreparedUpTo + 16);
     shown->PrepareTiles(AppPage(ranked.begin() + static_cast<std::ptrdiff_t>(searchPreparedUpTo),
-                                ranked.begin() + static_cast<std::ptrdiff_t>(end)));
+                                ranked.begin() + static_cast<std::ptrdiff_t>(end)),
+                        static_cast<int>(searchPreparedUpTo), client.x);
     searchPreparedUpTo = end;
     return searchPreparedUpTo < wanted;
 }
@@ -242,7 +245,7 @@ void AppsPanel::RebuildPages() {
     }
     tabBar->SetTabs(labels);
     if (catalog.Searching()) {
-        if (!searchPage) {  // made at the first search
+        if (!searchPage) {                          // made at the first search
             searchPage = CreatePage(false, false);  // shown by the selection below
             categoryBook->AddPage(searchPage, U("搜索结果"), false);
         }

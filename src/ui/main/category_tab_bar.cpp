@@ -16,6 +16,8 @@
 namespace {
 // Category names are the user's: an "&" is drawn, not taken for a mnemonic.
 constexpr int kEllipsizeFlags = wxELLIPSIZE_FLAGS_EXPAND_TABS;
+// The kinds of CategoryTabBar::chrome, each followed by its looks.
+constexpr int kPill = 0, kLeftButton = 4, kRightButton = 8, kAddButton = 12;
 }  // namespace
 
 CategoryTabBar::CategoryTabBar(wxWindow* parent)
@@ -363,6 +365,22 @@ void CategoryTabBar::DrawNavButton(wxDC& dc, const wxRect& rect, bool pointsLeft
     }
 }
 
+void CategoryTabBar::DrawChrome(wxDC& paintDc, wxGCDC& dc, int kind, const wxRect& rect,
+                                const std::function<void(wxDC&, const wxRect&)>& draw) {
+    const WindowScale scale = ScaleOf(*this);
+    if (!(scale == chromeScale)) {
+        chrome.clear();
+        chromeScale = scale;
+    }
+    if (chrome.size() > 64) chrome.clear();  // sizes of tabs renamed or gone
+    DrawnPicture& picture = chrome[{kind, rect.width, rect.height}];
+    if (wxGraphicsContext* gc = dc.GetGraphicsContext()) gc->Flush();  // what was drawn before it
+    if (picture.Draw(paintDc, rect.GetPosition())) return;
+    const bool made = picture.Make(paintDc, rect.GetSize(), ThemeBackground,
+                                   [&](wxGCDC& on) { draw(on, wxRect(rect.GetSize())); });
+    if (!made || !picture.Draw(paintDc, rect.GetPosition())) draw(dc, rect);  // no picture: in place
+}
+
 void CategoryTabBar::OnPaint(wxPaintEvent&) {
     LayoutTabs();
     wxAutoBufferedPaintDC paintDc(this);
@@ -373,6 +391,7 @@ void CategoryTabBar::OnPaint(wxPaintEvent&) {
     text.SetFont(GetFont());
     const wxSize client = GetClientSize();
     const bool focused = HasFocus();
+    const WindowScale scale = ScaleOf(*this);
 
     if (maxScroll > 0) {  // both: the labels are drawn on the plain DC
         dc.SetClippingRegion(viewportRect);
@@ -382,21 +401,27 @@ void CategoryTabBar::OnPaint(wxPaintEvent&) {
         const wxRect& r = tabRects[i];
         const int index = static_cast<int>(i);
         wxColour fill = ThemeBackground, outline = ThemeBackground, ink = ThemeTextMuted;
+        int look = 0;  // of MeasuredLabel::images
         if (index == selection) {
             fill = outline = ThemeAccent;
             ink = *wxWHITE;
+            look = 1;
         } else if (index == dropHighlight) {
             fill = ThemeAccentSoft;
             outline = ThemeAccent;
             ink = ThemeAccentText;
+            look = 2;
         } else if (index == hoverIndex) {
             fill = outline = ThemeAccentSoft;
             ink = ThemeAccentText;
+            look = 3;
         }
         if (fill != ThemeBackground || outline != ThemeBackground) {  // a plain tab is its label alone
-            dc.SetPen(wxPen(outline, 1, wxPENSTYLE_SOLID));
-            dc.SetBrush(wxBrush(fill));
-            dc.DrawRoundedRectangle(r, r.height / 2.0);
+            DrawChrome(paintDc, dc, kPill + look, r, [&](wxDC& on, const wxRect& at) {
+                on.SetPen(wxPen(outline, 1, wxPENSTYLE_SOLID));
+                on.SetBrush(wxBrush(fill));
+                on.DrawRoundedRectangle(at, at.height / 2.0);
+            });
         }
         if (index == selection && focused) {
             // Around the pill: inside it, on the accent fill, a ring would hardly show.
@@ -411,8 +436,25 @@ void CategoryTabBar::OnPaint(wxPaintEvent&) {
             m.shown = text.EllipsizeEnd(tabs[i], maxWidth, kEllipsizeFlags);
             m.shownExtent = text.Extent(m.shown);
             m.shownFor = maxWidth;
+            for (DrawnPicture& image : m.images) image.Clear();
         }
-        text.Draw(m.shown, r.x + (r.width - m.shownExtent.x) / 2, r.y + (r.height - m.shownExtent.y) / 2, ink);
+        // The label as a picture on the tab's fill: copied, not laid out and drawn as text again.
+        if (!(m.imagesScale == scale)) {
+            for (DrawnPicture& image : m.images) image.Clear();
+            m.imagesScale = scale;
+        }
+        DrawnPicture& image = m.images[look];
+        const wxPoint at(r.x + (r.width - m.shownExtent.x) / 2, r.y + (r.height - m.shownExtent.y) / 2);
+        if (wxGraphicsContext* gc = dc.GetGraphicsContext()) gc->Flush();  // the pill first
+        if (!image.Draw(paintDc, at)) {
+            const bool made =
+                image.Make(paintDc, m.shown.empty() ? wxSize(1, 1) : m.shownExtent, fill, [&](wxGCDC& on) {
+                    PaintText label(on, on);
+                    label.SetFont(GetFont());
+                    label.Draw(m.shown, 0, 0, ink);
+                });
+            if (!made || !image.Draw(paintDc, at)) text.Draw(m.shown, at.x, at.y, ink);  // no picture: in place
+        }
     }
 
     if (tabDragging && dropIndex >= 0 && dropIndex < static_cast<int>(tabRects.size()) &&
@@ -426,20 +468,25 @@ void CategoryTabBar::OnPaint(wxPaintEvent&) {
     if (maxScroll > 0) {
         dc.DestroyClippingRegion();
         paintDc.DestroyClippingRegion();
-        DrawNavButton(dc, scrollLeftRect, true, hoverLeft, scrollOffset > 0);
-        DrawNavButton(dc, scrollRightRect, false, hoverRight, scrollOffset < maxScroll);
+        const bool leftOn = scrollOffset > 0, rightOn = scrollOffset < maxScroll;
+        DrawChrome(paintDc, dc, kLeftButton + (hoverLeft ? 2 : 0) + (leftOn ? 1 : 0), scrollLeftRect,
+                   [&](wxDC& on, const wxRect& at) { DrawNavButton(on, at, true, hoverLeft, leftOn); });
+        DrawChrome(paintDc, dc, kRightButton + (hoverRight ? 2 : 0) + (rightOn ? 1 : 0), scrollRightRect,
+                   [&](wxDC& on, const wxRect& at) { DrawNavButton(on, at, false, hoverRight, rightOn); });
     }
 
     if (addButtonRect.width > 0 && addButtonRect.height > 0) {
-        dc.SetPen(wxPen(hoverAdd ? ThemeAccent : ThemeBorderStrong, 1, wxPENSTYLE_SOLID));
-        dc.SetBrush(wxBrush(hoverAdd ? ThemeAccentSoft : ThemeSurface));
-        dc.DrawRoundedRectangle(addButtonRect, FromDIP(8));
-        const int cx = addButtonRect.x + addButtonRect.width / 2;
-        const int cy = addButtonRect.y + addButtonRect.height / 2;
-        const int a = FromDIP(5);
-        dc.SetPen(wxPen(ThemeAccentText, FromDIP(2), wxPENSTYLE_SOLID));
-        dc.DrawLine(cx - a, cy, cx + a + 1, cy);
-        dc.DrawLine(cx, cy - a, cx, cy + a + 1);
+        DrawChrome(paintDc, dc, kAddButton + (hoverAdd ? 1 : 0), addButtonRect, [&](wxDC& on, const wxRect& at) {
+            on.SetPen(wxPen(hoverAdd ? ThemeAccent : ThemeBorderStrong, 1, wxPENSTYLE_SOLID));
+            on.SetBrush(wxBrush(hoverAdd ? ThemeAccentSoft : ThemeSurface));
+            on.DrawRoundedRectangle(at, FromDIP(8));
+            const int cx = at.x + at.width / 2;
+            const int cy = at.y + at.height / 2;
+            const int a = FromDIP(5);
+            on.SetPen(wxPen(ThemeAccentText, FromDIP(2), wxPENSTYLE_SOLID));
+            on.DrawLine(cx - a, cy, cx + a + 1, cy);
+            on.DrawLine(cx, cy - a, cx, cy + a + 1);
+        });
     }
 
     // A straight 1-pixel line gains nothing from anti-aliasing; the plain DC puts it on the last

@@ -6,10 +6,15 @@
 
 #include <functional>
 #include <map>
+#include <tuple>
 #include <vector>
 
 #include <wx/control.h>
 
+class wxGCDC;
+
+#include "ui/kit/held_bitmap.h"
+#include "ui/kit/window_bitmap.h"
 #include "ui/main/tab_layout.h"
 
 class CategoryTabBar : public wxControl {
@@ -39,6 +44,10 @@ private:
     void ScrollBy(int delta);
     void UpdateDropTarget(const wxPoint& p);
     void DrawNavButton(wxDC& dc, const wxRect& rect, bool pointsLeft, bool hovered, bool enabled);
+    // Copies what draw draws in rect (a pill, a button) from its picture, drawn at the first
+    // paint of each kind and look (kind) and size: the rounded shapes cost the most of the bar.
+    void DrawChrome(wxDC& paintDc, wxGCDC& dc, int kind, const wxRect& rect,
+                    const std::function<void(wxDC&, const wxRect&)>& draw);
     void MeasureLabels();
     struct MeasuredLabel;
     // The label's measures, made with dc the first time (dc null: the control's own).
@@ -58,15 +67,21 @@ private:
 
     std::vector<wxString> tabs;
     std::vector<int> labelWidths;  // measured with the control's font
-    // Each label's width and, for the last width it was drawn in, its shortened text and that
-    // text's size. Kept over SetTabs: a search and its end show the same labels again.
+    // Each label's width and, for the last width it was drawn in, its shortened text, that
+    // text's size and its images on the fill of each look of a tab (plain, selected, drop target,
+    // hovered), made at their first paint and copied after that. Kept over SetTabs: a search and
+    // its end show the same labels again.
     struct MeasuredLabel {
         int width = -1;
         int shownFor = -1;  // the width the shortened text was made for
         wxString shown;
         wxSize shownExtent;
+        DrawnPicture images[4];
+        WindowScale imagesScale;
     };
     std::map<wxString, MeasuredLabel> measured;
+    std::map<std::tuple<int, int, int>, DrawnPicture> chrome;  // by kind, width and height
+    WindowScale chromeScale;
     std::vector<wxRect> tabRects;
     wxRect addButtonRect;
     wxRect scrollLeftRect;

@@ -6,6 +6,8 @@
 #include <wx/dcgraph.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -36,7 +38,42 @@ wxRegion PaintArea(const wxWindow& window, const wxDC& dc) {
     return area;
 }
 
+// Where a tile in cell draws anything but the page's background: its card with the outline's
+// outer half and the shadow below. The gap around it (the overlay scroll bar's strip beside the
+// last column, mostly) shows the background alone.
+wxRect TileInkRect(const wxRect& cell, const DipFn& dip) {
+    wxRect ink = TileCardRect(cell.GetSize(), dip);
+    ink.Offset(cell.GetPosition());
+    ink.Inflate((dip(2) + 1) / 2);  // the focus outline, the widest
+    ink.height += dip(2);           // the shadow
+    return ink;
+}
+
 }  // namespace
+
+// The DCs tiles are drawn with: plain copies their pictures; the shapes and text over them (a
+// badge, a drop bar, the empty page's text) go through a graphics context made at their first
+// need, which most paints never have.
+struct TileDrawing {
+    TileDrawing(wxDC& plain, std::function<void(std::optional<wxGCDC>&)> makeShapes)
+        : plain(plain), makeShapes(std::move(makeShapes)) {}
+    PaintText& Text() {
+        if (!shapes) {
+            makeShapes(shapes);
+            text.emplace(plain, *shapes);
+        }
+        return *text;
+    }
+    wxGCDC& Shapes() {
+        Text();
+        return *shapes;
+    }
+
+    wxDC& plain;
+    std::function<void(std::optional<wxGCDC>&)> makeShapes;
+    std::optional<wxGCDC> shapes;
+    std::optional<PaintText> text;
+};
 
 #if wxUSE_ACCESSIBILITY
 // The page for screen readers: a list with one item per tile, named as the tile reads, placed
@@ -152,7 +189,7 @@ TileCanvas::TileCanvas(wxWindow* parent, AppTile::Callbacks callbacks, IconCache
 
     Bind(wxEVT_PAINT, &TileCanvas::OnPaint, this);
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
-        if (GetClientSize().x != grid.width) Relayout();
+        if (GetClientSize().x != grid.width && !measuringScrollBar) Relayout();
         event.Skip();  // the scrolled window adjusts its scroll bar
     });
     auto focusChanged = [this](wxFocusEvent& event) {
@@ -168,8 +205,12 @@ TileCanvas::TileCanvas(wxWindow* parent, AppTile::Callbacks callbacks, IconCache
     Bind(wxEVT_KILL_FOCUS, focusChanged);
     Bind(wxEVT_DPI_CHANGED, [this](wxDPIChangedEvent& event) {
         SetScrollRate(0, FromDIP(8));
+        scrollBarWidth = -1;
         MakeFonts();
-        for (Tile& tile : tiles) tile.icon = HeldBitmap();
+        for (Tile& tile : tiles) {
+            tile.icon = HeldBitmap();
+            tile.lookPicture.Clear();
+        }
         Relayout();
         event.Skip();
     });
@@ -231,7 +272,7 @@ void TileCanvas::SetTiles(std::vector<const AppEntry*> entries, int size, bool l
             const auto at = keptAt.find(entry);
             if (at != keptAt.end()) found = &kept[at->second];
         }
-        tiles.push_back(found ? std::move(*found) : Tile{entry, HeldBitmap(), 0});
+        tiles.push_back(found ? std::move(*found) : Tile{entry});
     }
     // The toolkit notes whether a window takes the focus once, when it is made (GTK: a page made
     // empty would never get the keys); it follows the tiles from then on.
@@ -376,12 +417,11 @@ void TileCanvas::RedrawTiles(int first, int second) {
     const wxRect view(GetClientSize());
     if (!rects[0].Intersects(view) && !rects[1].Intersects(view)) return;
     wxClientDC screen(this);
-    wxGCDC dc(screen);
-    PaintText text(screen, dc);
+    TileDrawing drawing(screen, [&screen](std::optional<wxGCDC>& shapes) { shapes.emplace(screen); });
     const WindowScale scale = ScaleOf(*this);
     const bool focused = HasFocus();
     for (int k = 0; k < 2; ++k) {
-        if (rects[k].Intersects(view)) DrawTile(indices[k], focused, screen, dc, text, scale);
+        if (rects[k].Intersects(view)) DrawTile(indices[k], focused, drawing, scale);
     }
 }
 
@@ -394,17 +434,51 @@ AppTileLook TileCanvas::LookOf(int index, bool focused) const {
     return look;
 }
 
-void TileCanvas::PrepareTiles(const std::vector<const AppEntry*>& entries) {
+int TileCanvas::ScrollBarWidth() {
+    if (scrollBarWidth >= 0) return scrollBarWidth;
+    if (!platform::ScrollBarsTakeRoom()) return scrollBarWidth = 0;
+    if (!tiles.empty()) return 0;
+    // The bar shown for a moment by a height to scroll through.
+    measuringScrollBar = true;
+    const int width = GetClientSize().x;
+    SetVirtualSize(0, GetClientSize().y + FromDIP(1000));
+    scrollBarWidth = std::max(0, width - GetClientSize().x);
+    SetVirtualSize(0, 0);
+    measuringScrollBar = false;
+    return scrollBarWidth;
+}
+
+int TileCanvas::ScreenCapacity(const wxSize& client) const {
+    const TileGrid row = LayoutTileGrid(1, FromDIP(tileSize), FromDIP(4), client.x);
+    const int pitch = TileGridPitch(row);
+    return client.y > 0 ? row.columns * ((client.y + pitch - 1) / pitch) : 0;
+}
+
+void TileCanvas::PrepareTiles(const std::vector<const AppEntry*>& entries, int first, int clientWidth) {
     if (entries.empty()) return;
     const DipFn dip = [this](int d) { return FromDIP(d); };
     wxClientDC dc(this);
-    const int cell = FromDIP(tileSize);
-    const wxRect card = TileCardRect(wxSize(cell, cell), dip);
+    // A row more than these: none of them is the page's last tile, widened.
+    const int count = first + static_cast<int>(entries.size());
+    const TileGrid page = LayoutTileGrid(count, FromDIP(tileSize), FromDIP(4), clientWidth);
+    const TileGrid longer = LayoutTileGrid(count + page.columns, page.side, page.border, page.width);
     const WindowScale scale = ScaleOf(*this);
-    for (const AppEntry* entry : entries) {
-        icons.Icon(U(entry->target), ScreenPixels(TileIconSize(tileSize, dip), scale));
-        AppTileText& measured = texts.Texts(dc, *entry, tileSize, card, fonts, dip);
-        if (TileShowsName(tileSize)) PrepareAppTileNameImage(measured, fonts, AppTileCardLook::Normal, scale);
+    const int iconSide = ScreenPixels(TileIconSize(tileSize, dip), scale);
+    for (size_t k = 0; k < entries.size(); ++k) {
+        const AppEntry& entry = *entries[k];
+        const wxSize cell = TileGridRect(longer, first + static_cast<int>(k)).GetSize();
+        const HeldBitmap& icon = icons.HeldIcon(U(entry.target), iconSide, scale);
+        AppTileText& measured = texts.Texts(dc, entry, tileSize, TileCardRect(cell, dip), fonts, dip);
+        // The tile as its first paint would compose it.
+        AppTileLook look;
+        look.missing = missingTest && missingTest(entry);
+        ComposedPicture& picture = AppTileNormalPicture(measured, look.missing, scale);
+        texts.ImagesUsed(measured);
+        if (picture.IsOk()) continue;
+        const HeldBitmap& mark = look.missing ? cardImages.MissingMark(tileSize, dip, scale) : HeldBitmap();
+        picture.Compose(dc, cell, scale,
+                        AppTileLayers(cardImages.Image(cell, AppTileCardLook::Normal, dip, scale), cell, tileSize, icon,
+                                      fonts, measured, look, mark, dip, scale));
     }
 }
 
@@ -414,35 +488,82 @@ void TileCanvas::OnPaint(wxPaintEvent&) {
     const wxRegion update = PaintArea(*this, paintDc);
     paintDc.SetBackground(wxBrush(ThemeBackground));
     paintDc.Clear();
-    wxGCDC dc(paintDc);
-    PaintText text(paintDc, dc);
+    TileDrawing drawing(paintDc, [&paintDc](std::optional<wxGCDC>& shapes) { shapes.emplace(paintDc); });
 
     if (tiles.empty()) {
         if (emptyText.empty()) return;
-        text.SetFont(GetFont());
-        text.Draw(emptyText, FromDIP(16), FromDIP(16), ThemeTextMuted);
+        drawing.Text().SetFont(GetFont());
+        drawing.Text().Draw(emptyText, FromDIP(16), FromDIP(16), ThemeTextMuted);
         return;
     }
     const bool focused = HasFocus();
-    const TileRange shown = VisibleTiles();
     const WindowScale scale = ScaleOf(*this);
-    for (int i = shown.first; i < shown.end; ++i) {
-        if (update.Contains(TileRect(i)) != wxOutRegion) DrawTile(i, focused, paintDc, dc, text, scale);
+    const DipFn dip = [this](int d) { return FromDIP(d); };
+    // Only the tiles in the rows and columns the area meets are looked at (a strip along the
+    // right edge meets one column); of those, the ones whose card it meets are drawn.
+    const wxRect box = update.GetBox();
+    const TileRange rows = TileGridVisible(grid, ViewTop(*this) + box.y, box.height);
+    const int pitch = TileGridPitch(grid);
+    const int firstColumn = std::min(std::max(box.x, 0) / pitch, grid.columns - 1);
+    const int lastColumn = std::min(std::max(box.GetRight(), 0) / pitch, grid.columns - 1);
+    for (int row = rows.first; row < rows.end; row += grid.columns) {
+        for (int i = row + firstColumn; i <= row + lastColumn && i < rows.end; ++i) {
+            if (update.Contains(TileInkRect(TileRect(i), dip)) != wxOutRegion) DrawTile(i, focused, drawing, scale);
+        }
     }
 }
 
-void TileCanvas::DrawTile(int index, bool focused, wxDC& plain, wxGCDC& dc, PaintText& text, const WindowScale& scale) {
-    const DipFn dip = [this](int d) { return FromDIP(d); };
-    const wxRect cell = TileRect(index);
+ComposedPicture& TileCanvas::PictureOf(int index, AppTileText& measured, const AppTileLook& look, int width,
+                                       const WindowScale& scale) {
     Tile& tile = tiles[static_cast<size_t>(index)];
-    const wxRect card = TileCardRect(cell.GetSize(), dip);
+    const AppTileCardLook card = CardLookOf(look);
+    if (card == AppTileCardLook::Normal) {
+        tile.lookPicture.Clear();  // the tile went back to normal
+        return AppTileNormalPicture(measured, look.missing, scale);
+    }
+    const int key = (width * 4 + static_cast<int>(card)) * 2 + (look.missing ? 1 : 0);
+    if (key != tile.lookKey || !(scale == tile.lookScale)) {
+        tile.lookPicture.Clear();
+        tile.lookKey = key;
+        tile.lookScale = scale;
+    }
+    return tile.lookPicture;
+}
+
+std::vector<ComposedPicture::Layer> TileCanvas::TileLayers(int index, AppTileText& measured, const AppTileLook& look,
+                                                           const wxSize& cell, const WindowScale& scale) {
+    const DipFn dip = [this](int d) { return FromDIP(d); };
+    Tile& tile = tiles[static_cast<size_t>(index)];
     if (!tile.icon.IsOk()) {
         const int side = ScreenPixels(TileIconSize(tileSize, dip), scale);
         tile.icon = icons.HeldIcon(U(tile.entry->target), side, scale);
     }
-    AppTileText& measured = texts.Texts(plain, *tile.entry, tileSize, card, fonts, dip);
+    const HeldBitmap& mark = look.missing ? cardImages.MissingMark(tileSize, dip, scale) : HeldBitmap();
+    return AppTileLayers(cardImages.Image(cell, CardLookOf(look), dip, scale), cell, tileSize, tile.icon, fonts,
+                         measured, look, mark, dip, scale);
+}
+
+// One copy of the tile's picture, composed at its first paint in each look; the badge and the
+// drop bar over it.
+void TileCanvas::DrawTile(int index, bool focused, TileDrawing& drawing, const WindowScale& scale) {
+    const DipFn dip = [this](int d) { return FromDIP(d); };
+    wxDC& plain = drawing.plain;
+    const wxRect cell = TileRect(index);
+    const Tile& tile = tiles[static_cast<size_t>(index)];
+    AppTileText& measured = texts.Texts(plain, *tile.entry, tileSize, TileCardRect(cell.GetSize(), dip), fonts, dip);
     const AppTileLook look = LookOf(index, focused);
-    cardImages.Image(cell.GetSize(), CardLookOf(look), dip, scale).Draw(plain, cell.GetPosition(), false);
-    DrawAppTile(plain, dc, text, cell, tileSize, tile.icon, fonts, measured, look,
-                look.missing ? cardImages.MissingMark(tileSize, dip, scale) : HeldBitmap(), dip, scale);
+    texts.ImagesUsed(measured);
+    ComposedPicture& picture = PictureOf(index, measured, look, cell.width, scale);
+    if (!picture.Draw(plain, cell.GetPosition())) {
+        const std::vector<ComposedPicture::Layer> layers = TileLayers(index, measured, look, cell.GetSize(), scale);
+        picture.Compose(plain, cell.GetSize(), scale, layers);
+        if (!picture.Draw(plain, cell.GetPosition())) {
+            for (const ComposedPicture::Layer& layer : layers) {
+                layer.bitmap.Draw(plain, cell.GetPosition() + layer.at, layer.transparent);
+            }
+        }
+    }
+    if (measured.badgeSize.x > 0 || look.drop != TileDropIndicator::None) {
+        DrawAppTileOverlay(drawing.Shapes(), drawing.Text(), cell, tileSize, fonts, measured, look.drop, dip);
+    }
 }

@@ -18,8 +18,7 @@
 #include "ui/main/tile_canvas_input.h"
 #include "ui/main/tile_grid.h"
 
-class PaintText;
-class wxGCDC;
+struct TileDrawing;
 
 class TileCanvas : public wxScrolledCanvas {
 public:
@@ -73,15 +72,27 @@ public:
     bool AcceptsFocus() const override { return !tiles.empty(); }
     // Whether the page has painted since it was made.
     bool Painted() const { return painted; }
-    // Gets the icons, texts and name images of these entries ready as tiles of this page's size
-    // and of a full cell would have them, before any page shows them (drawing nothing).
-    void PrepareTiles(const std::vector<const AppEntry*>& entries);
+    // The width the vertical scroll bar takes from the page's client area while it shows: 0 where
+    // it lies over the tiles (GTK's overlay scroll bars). Measured once, on a page without tiles.
+    int ScrollBarWidth();
+    // The most tiles a screen of a page of this one's tiles with that client area shows: its rows
+    // in view, full.
+    int ScreenCapacity(const wxSize& client) const;
+    // Gets the icons, texts and pictures of these entries ready as tiles first, first + 1, ... of
+    // a page of this one's tiles, clientWidth wide and showing more than a screen, would have
+    // them, before any page shows them (drawing nothing).
+    void PrepareTiles(const std::vector<const AppEntry*>& entries, int first, int clientWidth);
 
 private:
     struct Tile {
         const AppEntry* entry = nullptr;
-        HeldBitmap icon;  // from the cache when first painted
+        HeldBitmap icon;  // from the cache when first composed
         int64_t lastLaunch = 0;
+        // The tile as one picture while it looks other than normal (hovered or focused); the
+        // normal one is its texts' (AppTileText::pictures), shared with every page.
+        ComposedPicture lookPicture;
+        int lookKey = -1;  // the look, mark and cell width it was made for
+        WindowScale lookScale;
     };
 
     // The window itself, made before the pointer and keys are bound to it.
@@ -95,9 +106,15 @@ private:
     bool Missing(int index) const;
     void OnPaint(wxPaintEvent& event);
     AppTileLook LookOf(int index, bool focused) const;
-    // Paints tile index in its cell as the page shows it now, with plain and dc over it; focused:
-    // whether the page has the focus.
-    void DrawTile(int index, bool focused, wxDC& plain, wxGCDC& dc, PaintText& text, const WindowScale& scale);
+    // The picture tile index shows in look in a cell of width pixels (empty until composed).
+    ComposedPicture& PictureOf(int index, AppTileText& measured, const AppTileLook& look, int width,
+                               const WindowScale& scale);
+    // The pictures tile index is composed of in that look and cell.
+    std::vector<ComposedPicture::Layer> TileLayers(int index, AppTileText& measured, const AppTileLook& look,
+                                                   const wxSize& cell, const WindowScale& scale);
+    // Paints tile index in its cell as the page shows it now, with drawing's DCs; focused: whether
+    // the page has the focus.
+    void DrawTile(int index, bool focused, TileDrawing& drawing, const WindowScale& scale);
 
     friend class TileCanvasAccessible;
     friend class TileCanvasInput;
@@ -117,5 +134,7 @@ private:
     TileDropIndicator dropIndicator = TileDropIndicator::None;
     std::optional<TileCanvasInput> input;  // the pointer and keys; made once the window is
 
-    bool painted = false;  // since the page was made
+    bool painted = false;     // since the page was made
+    int scrollBarWidth = -1;  // not measured yet
+    bool measuringScrollBar = false;
 };

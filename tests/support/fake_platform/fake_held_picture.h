@@ -16,6 +16,7 @@ namespace fake_platform {
 struct HeldPictureFake {
     bool holds = false;
     int made = 0;                                     // pictures made since the reset
+    int composed = 0;                                 // of them, composed of others
     std::map<uint64_t, wxSize> live;                  // made and not yet released, with their pixel size
     std::vector<std::pair<uint64_t, wxPoint>> draws;  // picture and where, in order
     void Reset() { *this = HeldPictureFake{}; }

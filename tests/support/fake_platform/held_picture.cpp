@@ -35,4 +35,29 @@ bool DrawHeldPicture(uint64_t nativeContext, HeldPicture picture, int x, int y) 
 
 void ReleaseHeldPicture(HeldPicture picture) { fake_platform::HeldPictures().live.erase(picture); }
 
+// Counted like the others; nothing is drawn.
+HeldPicture HoldDrawing(uint64_t nativeContext, int width, int height, const std::function<void(uint64_t)>&) {
+    auto& fake = fake_platform::HeldPictures();
+    if (!HoldsPictures(nativeContext) || width <= 0 || height <= 0) return 0;
+    static HeldPicture last = 1u << 29;
+    const HeldPicture picture = ++last;
+    ++fake.made;
+    fake.live.emplace(picture, wxSize(width, height));
+    return picture;
+}
+
+HeldPicture ComposeHeldPicture(uint64_t nativeContext, int width, int height, const HeldLayer* layers, size_t count) {
+    auto& fake = fake_platform::HeldPictures();
+    if (!HoldsPictures(nativeContext) || width <= 0 || height <= 0 || count == 0) return 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (!fake.live.count(layers[i].picture)) return 0;
+    }
+    static HeldPicture last = 1u << 30;  // apart from the held bitmaps', never reused
+    const HeldPicture picture = ++last;
+    ++fake.made;
+    ++fake.composed;
+    fake.live.emplace(picture, wxSize(width, height));
+    return picture;
+}
+
 }  // namespace platform
