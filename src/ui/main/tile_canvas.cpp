@@ -231,8 +231,7 @@ void TileCanvas::SetTiles(std::vector<const AppEntry*> entries, int size, bool l
         }
         tiles.push_back(found ? std::move(*found) : Tile{entry, HeldBitmap(), 0});
     }
-    // The toolkit notes whether a window takes the focus once, when it is made (GTK: a page made
-    // empty would never get the keys); it follows the tiles from then on.
+    // GTK lays a page into the Tab order once and then follows whether the page can be focused.
     SetCanFocus(AcceptsFocus());
     dropIndex = -1;
     dropIndicator = TileDropIndicator::None;
