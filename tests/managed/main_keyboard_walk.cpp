@@ -161,13 +161,15 @@ T* FindShownIn(wxWindow* parent) {
 }
 
 // The windows of parent at which Tab stops: each shown, enabled window that takes the focus, also
-// from the keyboard, and holds no such window itself (a panel that holds some passes the focus on to
-// them); a control of the toolkit is one stop, whatever parts it is made of.
+// from the keyboard, and holds no such window itself (a panel that holds some passes the focus on
+// to them, a control made of several windows gives it to its part that takes it).
 void CollectStops(wxWindow* parent, std::vector<wxWindow*>& found) {
     for (wxWindow* child : parent->GetChildren()) {
         if (child->IsTopLevel() || !child->IsShownOnScreen() || !child->IsEnabled()) continue;
         const size_t before = found.size();
-        if (!dynamic_cast<wxControl*>(child) || dynamic_cast<wxBookCtrlBase*>(child)) CollectStops(child, found);
+        // A control that takes the focus is one stop, whatever windows it is made of.
+        const bool control = dynamic_cast<wxControl*>(child) && !dynamic_cast<wxBookCtrlBase*>(child);
+        if (!control || !child->AcceptsFocus()) CollectStops(child, found);
         if (found.size() == before && child->AcceptsFocus() && child->AcceptsFocusFromKeyboard()) {
             found.push_back(child);
         }
@@ -219,7 +221,10 @@ bool LooksOtherThan(wxWindow* stop, const wxImage& unfocused) {
 
 std::string DescribeStops(const std::vector<wxWindow*>& stops) {
     std::string text;
-    for (const wxWindow* w : stops) text += "\n  " + (w ? Describe(*w) : std::string("(no stop of the window)"));
+    for (const wxWindow* w : stops) {
+        const wxWindow* focus = wxWindow::FindFocus();
+        text += "\n  " + (w ? Describe(*w) : "no stop: " + (focus ? Describe(*focus) : std::string("nothing")));
+    }
     return text;
 }
 
