@@ -11,13 +11,6 @@ bool KeyboardFocusWhile(bool focusable) {
 #endif
 }
 
-Decoration::Decoration(wxWindow* parent, const wxColour& colour)
-    : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE) {
-    SetBackgroundColour(colour);
-}
-
-Decoration::~Decoration() = default;
-
 FocusBook::FocusBook(wxWindow* parent)
     : wxSimplebook(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE) {
     Bind(wxEVT_NAVIGATION_KEY, &FocusBook::OnNavigationKey, this);
@@ -51,8 +44,42 @@ void FocusBook::OnNavigationKey(wxNavigationKeyEvent& event) {
         }
         event.SetEventObject(this);  // the page starts at its first or last stop
         if (!page->GetEventHandler()->ProcessEvent(event)) page->SetFocusFromKbd();
+        // Handled, also where the page passed the event on: left unhandled, Windows would move
+        // the focus once more by itself.
+        event.Skip(false);
         return;
     }
     event.SetCurrentFocus(this);
-    if (!parent->GetEventHandler()->ProcessEvent(event)) event.Skip();
+    event.Skip(!parent->GetEventHandler()->ProcessEvent(event));
+}
+
+ReportList::ReportList(wxWindow* parent, long style, const wxSize& size)
+    : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, size, style) {
+    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
+        if (GetItemCount() > 0 && GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED) < 0) {
+            SetItemState(0, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+        }
+        event.Skip();
+    });
+    const auto rowsChanged = [this](wxListEvent& event) {
+        CallAfter(&ReportList::RowsChanged);  // the count changes after the event
+        event.Skip();
+    };
+    Bind(wxEVT_LIST_INSERT_ITEM, rowsChanged);
+    Bind(wxEVT_LIST_DELETE_ITEM, rowsChanged);
+    Bind(wxEVT_LIST_DELETE_ALL_ITEMS, rowsChanged);
+    RowsChanged();
+}
+
+ReportList::~ReportList() = default;
+
+bool ReportList::AcceptsFocusFromKeyboard() const {
+    return KeyboardFocusWhile(GetItemCount() > 0 && wxListCtrl::AcceptsFocusFromKeyboard());
+}
+
+void ReportList::RowsChanged() {
+#ifdef __WXGTK__
+    // The rows are drawn by a window inside the list, which holds the focus.
+    GetMainWindowOfCompositeControl()->SetCanFocus(GetItemCount() > 0);
+#endif
 }

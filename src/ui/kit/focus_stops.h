@@ -1,8 +1,9 @@
-// Windows that decide where Tab stops: a plain coloured window that is never a stop, a book
-// that is no stop of its own but passes Tab into its page and on from it, and the answer that a
-// window whose focus comes and goes with its content gives the toolkit.
+// Windows that decide where Tab stops: a book that is no stop of its own but passes Tab into its
+// page and on from it, a report list that is a stop only while it shows rows, and the answer that
+// a window whose focus comes and goes with its content gives the toolkit.
 #pragma once
 
+#include <wx/listctrl.h>
 #include <wx/simplebook.h>
 #include <wx/window.h>
 
@@ -13,15 +14,6 @@ class wxNavigationKeyEvent;
 // focus order (and, told no while the window is made, keeps the keyboard out of it for good);
 // it then follows SetCanFocus. Windows asks at every Tab.
 bool KeyboardFocusWhile(bool focusable);
-
-// A window that only shows its colour (a divider line): an empty panel would be a Tab stop that
-// shows nothing.
-class Decoration : public wxWindow {
-public:
-    Decoration(wxWindow* parent, const wxColour& colour);
-    ~Decoration() override;
-    bool AcceptsFocus() const override { return false; }
-};
 
 // A book of pages without tabs that never holds the focus itself: Tab goes into the page shown
 // (its first or last stop, by direction) and on out of it, as with a panel, and passes the book
@@ -37,4 +29,18 @@ public:
 
 private:
     void OnNavigationKey(wxNavigationKeyEvent& event);
+};
+
+// A report list that Tab passes by while it has no rows. With the focus it shows it on a row:
+// Windows draws the focus only around the focused row, and a list without one would look the
+// same focused or not, so the first row takes it when none has it.
+class ReportList : public wxListCtrl {
+public:
+    ReportList(wxWindow* parent, long style, const wxSize& size = wxDefaultSize);
+    ~ReportList() override;
+
+    bool AcceptsFocusFromKeyboard() const override;
+
+private:
+    void RowsChanged();
 };

@@ -21,6 +21,7 @@
 #include "platform/global_hotkey.h"
 #include "platform/system_name.h"
 #include "ui/kit/card_panel.h"
+#include "ui/kit/dialog_chrome.h"
 #include "ui/kit/dialog_focus.h"
 #include "ui/kit/focus_stops.h"
 #include "ui/kit/hotkey_ctrl.h"
@@ -62,8 +63,7 @@ NavButton* AddNavButton(wxWindow* parent, wxSizer* sizer, const char* label, Nav
 MainFrame::MainFrame(AppRepository& appRepository, CategoryRepository& categoryRepository,
                      NoteRepository& noteRepository, AutomationRepository& automationRepository,
                      SettingsRepository& settingsRepository, Database& database, bool startHidden)
-    : wxFrame(nullptr, wxID_ANY, U("泽德 - Zendrik"), wxDefaultPosition, wxSize(960, 640), MainFrameStyle(),
-              "frame"),
+    : wxFrame(nullptr, wxID_ANY, U("泽德 - Zendrik"), wxDefaultPosition, wxSize(960, 640), MainFrameStyle(), "frame"),
       appRepository(appRepository),
       categoryRepository(categoryRepository),
       noteRepository(noteRepository),
@@ -231,7 +231,8 @@ void MainFrame::BuildUi() {
     // when the layout moved it.
     auto* bottomSizer = new wxBoxSizer(wxVERTICAL);
     sidebarSizer->Add(bottomSizer, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(8));
-    auto* divider = new Decoration(sidebar, ThemeBorder);
+    wxPanel* divider = new HolderPanel(sidebar);
+    divider->SetBackgroundColour(ThemeBorder);
     divider->SetMinSize(wxSize(-1, FromDIP(1)));
     bottomSizer->Add(divider, 0, wxEXPAND | wxALL, FromDIP(8));
     const std::string menuTip = "添加应用、从" + platform::AppMenuName() + "导入、批量管理应用";
