@@ -22,6 +22,7 @@
 #include <wx/modalhook.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
+#include <wx/statbox.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/vlbox.h>
@@ -172,9 +173,10 @@ void CollectStops(wxWindow* parent, std::vector<wxWindow*>& found) {
     for (wxWindow* child : parent->GetChildren()) {
         if (child->IsTopLevel() || !child->IsShownOnScreen() || !child->IsEnabled()) continue;
         const size_t before = found.size();
-        // A control that takes the focus is one stop, whatever windows it is made of.
-        const bool control = dynamic_cast<wxControl*>(child) && !dynamic_cast<wxBookCtrlBase*>(child);
-        if (!control || !child->AcceptsFocus()) CollectStops(child, found);
+        // A control of the toolkit is one stop or none, whatever windows it is made of; books and
+        // boxes only hold other windows.
+        const bool holder = dynamic_cast<wxBookCtrlBase*>(child) || dynamic_cast<wxStaticBox*>(child);
+        if (holder || !dynamic_cast<wxControl*>(child)) CollectStops(child, found);
         // Of a group of radio buttons only the chosen one is a stop (the arrows choose another).
         auto* radio = dynamic_cast<wxRadioButton*>(child);
         if (radio && !radio->GetValue()) continue;
@@ -290,6 +292,12 @@ void GoRoundTheLoop(wxTopLevelWindow& window, const std::vector<wxWindow*>& stop
     std::vector<wxImage> unfocused(stops.size());
     for (size_t i = 1; i < stops.size() && modifiers == wxMOD_NONE; ++i) unfocused[i] = PictureOfStop(stops[i]);
     std::vector<wxWindow*> visited{stops.front()};
+    if (stops.size() == 1) {  // Tab keeps the focus where it is
+        wxUIActionSimulator().Char(WXK_TAB, modifiers);
+        EXPECT_TRUE(guitest::PumpQueued(window));
+        EXPECT_EQ(StopWithTheFocus(stops), stops.front()) << DescribeStops(stops);
+        return;
+    }
     for (size_t press = 0; press < stops.size(); ++press) {
         ASSERT_TRUE(PressTabUntilAnotherStop(stops, visited.back(), modifiers))
             << "the focus stays on " << DescribeStops({visited.back()}) << " after" << DescribeStops(visited);

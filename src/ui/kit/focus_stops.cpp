@@ -73,13 +73,11 @@ ReportList::ReportList(wxWindow* parent, long style, const wxSize& size)
 
 ReportList::~ReportList() = default;
 
-bool ReportList::AcceptsFocusFromKeyboard() const {
-    return KeyboardFocusWhile(GetItemCount() > 0 && wxListCtrl::AcceptsFocusFromKeyboard());
-}
-
 void ReportList::RowsChanged() {
 #ifdef __WXGTK__
-    // The rows are drawn by a window inside the list, which holds the focus.
-    GetMainWindowOfCompositeControl()->SetCanFocus(GetItemCount() > 0);
+    // The rows are drawn by a window inside the list, the one that takes the focus.
+    for (wxWindow* child : GetChildren()) {
+        if (static_cast<void*>(child) == static_cast<void*>(m_mainWin)) child->SetCanFocus(GetItemCount() > 0);
+    }
 #endif
 }

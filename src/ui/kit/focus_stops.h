@@ -39,7 +39,8 @@ public:
     ReportList(wxWindow* parent, long style, const wxSize& size = wxDefaultSize);
     ~ReportList() override;
 
-    bool AcceptsFocusFromKeyboard() const override;
+    bool AcceptsFocus() const override { return GetItemCount() > 0 && wxListCtrl::AcceptsFocus(); }
+    bool AcceptsFocusFromKeyboard() const override { return KeyboardFocusWhile(AcceptsFocus()); }
 
 private:
     void RowsChanged();
