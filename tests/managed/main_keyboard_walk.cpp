@@ -18,6 +18,8 @@
 #include <wx/dialog.h>
 #include <wx/ffile.h>
 #include <wx/hyperlink.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/panel.h>
@@ -321,6 +323,15 @@ void GoRoundTheLoop(wxTopLevelWindow& window, const std::vector<wxWindow*>& stop
     EXPECT_EQ(loop, all) << "visited:" << DescribeStops(visited) << "\nthe stops:" << DescribeStops(stops);
 }
 
+// Whether w is a list that shows no rows, and so nothing that could show the focus.
+bool EmptyList(const wxWindow* w) {
+    if (auto* list = dynamic_cast<const wxListCtrl*>(w)) return list->GetItemCount() == 0;
+    if (auto* list = dynamic_cast<const wxVListBox*>(w)) return list->GetItemCount() == 0;
+    if (auto* list = dynamic_cast<const wxListBox*>(w)) return list->GetCount() == 0;
+    if (auto* page = dynamic_cast<const TileCanvas*>(w)) return page->TileCount() == 0;
+    return false;
+}
+
 // Tab and Shift+Tab each go round one loop through all the stops of window.
 void CheckOneTabLoop(wxTopLevelWindow& window, const std::string& where) {
     SCOPED_TRACE(where);
@@ -331,6 +342,7 @@ void CheckOneTabLoop(wxTopLevelWindow& window, const std::string& where) {
     std::vector<wxWindow*> stops;
     CollectStops(&window, stops);
     ASSERT_FALSE(stops.empty());
+    for (const wxWindow* stop : stops) EXPECT_FALSE(EmptyList(stop)) << "an empty list is a stop: " << Describe(*stop);
     GoRoundTheLoop(window, stops, wxMOD_NONE);
     GoRoundTheLoop(window, stops, wxMOD_SHIFT);
 }
