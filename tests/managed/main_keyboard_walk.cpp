@@ -256,24 +256,15 @@ bool FocusLookChecked(const wxWindow* stop) {
 bool LooksOtherThan(wxWindow* stop, const wxImage& unfocused) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     do {
-        wxImage now = PictureOfStop(stop);
-        if (getenv("DUMP")) {
-            static int n = 0;
-            fprintf(stderr, "focus %d active %d try %d diff %d size %dx%d vs %dx%d\n", stop->HasFocus(),
-                    static_cast<wxTopLevelWindow*>(wxGetTopLevelParent(stop))->IsActive(), n,
-                    DifferentPixels(now, unfocused), now.GetWidth(), now.GetHeight(), unfocused.GetWidth(),
-                    unfocused.GetHeight());
-            now.SaveFile(wxString::Format("/tmp/tabloop-t%d.bmp", n++), wxBITMAP_TYPE_BMP);
-        }
-        if (DifferentPixels(now, unfocused) >= 8) return true;
+        if (DifferentPixels(PictureOfStop(stop), unfocused) >= 8) return true;
     } while (std::chrono::steady_clock::now() < deadline);
     return false;
 }
 
 std::string DescribeStops(const std::vector<wxWindow*>& stops) {
     std::string text;
+    const wxWindow* focus = wxWindow::FindFocus();
     for (const wxWindow* w : stops) {
-        const wxWindow* focus = wxWindow::FindFocus();
         text += "\n  " + (w ? Describe(*w) : "no stop: " + (focus ? Describe(*focus) : std::string("nothing")));
     }
     return text;
@@ -309,7 +300,8 @@ void GoRoundTheLoop(wxTopLevelWindow& window, const std::vector<wxWindow*>& stop
         const auto index = std::find(stops.begin(), stops.end(), at) - stops.begin();
         const bool again = std::find(visited.begin(), visited.end() - 1, at) != visited.end() - 1;
         if (!at || (again && press + 1 < stops.size())) break;
-        if (modifiers == wxMOD_SHIFT || !FocusLookChecked(at)) continue;  // the looks are the same both ways
+        // The looks are the same both ways round: looked at going forward.
+        if (modifiers == wxMOD_SHIFT || !FocusLookChecked(at)) continue;
         EXPECT_TRUE(LooksOtherThan(at, unfocused[static_cast<size_t>(index)]))
             << "the focus does not show on " << Describe(*at);
     }
