@@ -44,6 +44,7 @@
 #include "ui/main/apps_panel.h"
 #include "ui/main/category_tab_bar.h"
 #include "ui/main/main_frame.h"
+#include "ui/main/nav_button.h"
 #include "ui/main/start_menu_import_dialog.h"
 #include "ui/main/tile_canvas.h"
 #include "ui/notes/note_dialogs.h"
@@ -549,7 +550,9 @@ public:
     MenuWatch() {
         wxEvtHandler::AddFilter(this);
         timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-            if (open) wxUIActionSimulator().Char(WXK_ESCAPE);
+            if (!open) return;
+            ++closedByEsc;  // open still when the next tick came
+            wxUIActionSimulator().Char(WXK_ESCAPE);
         });
         timer.Start(300);
     }
@@ -568,6 +571,7 @@ public:
     }
 
     int opened = 0;
+    int closedByEsc = 0;
     bool open = false;
     wxString first;
 
@@ -665,5 +669,29 @@ TEST_F(ManagedKeyboard, TabReachesEveryHotkeyField) {
         WalkNextDialog walk([&](wxDialog& shown) { reachByTab(shown); });
         guitest::ModalGuard guard(dialog, 110000);
         dialog.ShowModal();
+    }
+}
+
+// 菜单 opens the app menu from the keyboard too, by Enter and by Space, and the menu stays open.
+TEST_F(ManagedKeyboard, EnterAndSpaceOnTheMenuButtonOpenTheAppMenu) {
+    MainFrame& f = Open();
+    std::vector<wxWindow*> stops;
+    CollectStops(&f, stops);
+    const auto menuButton = std::find_if(stops.begin(), stops.end(), [](const wxWindow* w) {
+        return dynamic_cast<const NavButton*>(w) && w->GetToolTipText().StartsWith(wxString::FromUTF8("添加应用"));
+    });
+    ASSERT_NE(menuButton, stops.end());
+    guitest::RealMouse mouse;
+    ASSERT_TRUE(mouse.MoveTo(PointOffTheWindows()));
+    for (const int key : {WXK_RETURN, WXK_SPACE}) {
+        SCOPED_TRACE(key == WXK_RETURN ? "Enter" : "Space");
+        ASSERT_TRUE(Activate(f, **menuButton));
+        MenuWatch watch;
+        EXPECT_TRUE(guitest::RepeatInputUntil([key] { wxUIActionSimulator().Char(key); },
+                                              [&] { return watch.opened > 0; }, 4000, 10000))
+            << "no menu opened";
+        EXPECT_TRUE(guitest::PumpUntil([&] { return !watch.open; }));
+        EXPECT_GT(watch.closedByEsc, 0) << "the menu closed by itself";
+        EXPECT_EQ(watch.first, wxString::FromUTF8("添加应用..."));
     }
 }
