@@ -5,7 +5,9 @@
 namespace platform {
 
 // The key state that belongs to the message being handled (not the live state).
-bool IsWinKeyDown() { return (GetKeyState(VK_LWIN) & 0x8000) != 0 || (GetKeyState(VK_RWIN) & 0x8000) != 0; }
+bool IsWinKeyDown() {
+    return (GetKeyState(VK_LWIN) & 0x8000) != 0 || (GetKeyState(VK_RWIN) & 0x8000) != 0;
+}
 
 void DropQueuedCharacter(uint64_t window) {
     MSG message;

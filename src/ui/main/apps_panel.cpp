@@ -243,7 +243,7 @@ void AppsPanel::RebuildPages() {
     }
     tabBar->SetTabs(labels);
     if (catalog.Searching()) {
-        if (!searchPage) {                          // made at the first search
+        if (!searchPage) {  // made at the first search
             searchPage = CreatePage(false, false);  // shown by the selection below
             categoryBook->AddPage(searchPage, U("搜索结果"), false);
         }
