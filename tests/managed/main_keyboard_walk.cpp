@@ -422,11 +422,15 @@ class ManagedKeyboardWalk : public ManagedKeyboard, public ::testing::WithParamI
 protected:
     void WalkSurface(const std::string& name, const Walk& walk) {
         if (name == "no rules") ASSERT_TRUE(automations.Remove(rule.id).Ok());
+        if (name == "no notes") ASSERT_TRUE(notes.MoveToTrash(noteId).Ok());
         MainFrame& f = Open();
         const auto categoryList = [&] { return categories.List().Value(); };
         const auto appList = [&] { return apps.List().Value(); };
         if (name == "apps") {
             f.SwitchWorkspace(MainFrame::Apps, true);
+            walk(f, name);
+        } else if (name == "no notes") {
+            f.SwitchWorkspace(MainFrame::Notes, true);
             walk(f, name);
         } else if (name == "notes") {
             f.SwitchWorkspace(MainFrame::Notes, true);
@@ -535,8 +539,8 @@ TEST_P(ManagedTabLoop, TabAndShiftTabGoRoundOneLoopThroughEveryControlThatTakesT
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ManagedTabLoop,
-                         ::testing::Values("apps", "empty category", "notes", "automation", "no rules", "settings",
-                                           "history", "trash", "empty trash", "about", "app", "app batch",
+                         ::testing::Values("apps", "empty category", "notes", "no notes", "automation", "no rules",
+                                           "settings", "history", "trash", "empty trash", "about", "app", "app batch",
                                            "start menu import", "rule editor", "rule options", "run history",
                                            "rule batch", "rule import"),
                          TestNameOf);

@@ -62,7 +62,8 @@ ReportList::ReportList(wxWindow* parent, long style, const wxSize& size)
         event.Skip();
     });
     const auto rowsChanged = [this](wxListEvent& event) {
-        CallAfter(&ReportList::RowsChanged);  // the count changes after the event
+        RowsChanged();
+        CallAfter(&ReportList::RowsChanged);  // a row that goes is still counted during its event
         event.Skip();
     };
     Bind(wxEVT_LIST_INSERT_ITEM, rowsChanged);

@@ -177,8 +177,10 @@ bool TileCanvas::MakeWindow(wxWindow* parent, bool shown) {
     // A page made shown is on the screen at once, over the page in view, which then paints all
     // of itself again when the new one is hidden.
     if (!shown) Hide();
-    return Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                  wxVSCROLL | wxWANTS_CHARS | wxNO_BORDER | wxFULL_REPAINT_ON_RESIZE, "panel");
+    const bool madeIt = Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                               wxVSCROLL | wxWANTS_CHARS | wxNO_BORDER | wxFULL_REPAINT_ON_RESIZE, "panel");
+    if (madeIt) SetCanFocus(AcceptsFocus());  // no tiles yet
+    return madeIt;
 }
 
 // A page can go while it holds the mouse (a press during a reload); give the capture back first

@@ -11,6 +11,7 @@
 #include "store/note_repository.h"
 #include "ui/kit/card_button.h"
 #include "ui/kit/card_panel.h"
+#include "ui/kit/dialog_chrome.h"
 #include "ui/kit/focus_stops.h"
 #include "ui/kit/pill_label.h"
 #include "ui/kit/search_box.h"
@@ -53,7 +54,7 @@ NoteListPane::NoteListPane(wxWindow* parent, Host host)
     listBook->SetBackgroundColour(ThemeSurface);
     listBox = new NoteListBox(listBook);
     listBook->AddPage(listBox, "notes");
-    auto* emptyPage = new wxPanel(listBook);
+    wxPanel* emptyPage = new HolderPanel(listBook);  // a text only: Tab passes it by
     emptyPage->SetBackgroundColour(ThemeSurface);
     auto* emptySizer = new wxBoxSizer(wxVERTICAL);
     emptyListText = Label(emptyPage, U("还没有记事\n点击上方「新建」开始"), ThemeTextMuted, wxALIGN_CENTRE_HORIZONTAL);
