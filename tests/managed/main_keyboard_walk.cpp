@@ -1,7 +1,10 @@
 // The keyboard in every window of the program, under a window manager with real key presses:
 // each control that the program draws itself and that takes the focus shows the focus and lets
 // Tab and Shift+Tab move it on (found by walking the windows, so a new control is walked too),
-// and the menu key and Shift+F10 open the menus that a right click opens.
+// Tab and Shift+Tab go round one loop through every control of a window that takes the focus,
+// each of which shows it, and the menu key and Shift+F10 open the menus that a right click opens.
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -15,8 +18,13 @@
 #include <wx/dialog.h>
 #include <wx/ffile.h>
 #include <wx/hyperlink.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
+#include <wx/panel.h>
+#include <wx/radiobut.h>
+#include <wx/statbox.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/vlbox.h>
@@ -36,6 +44,7 @@
 #include "ui/main/apps_panel.h"
 #include "ui/main/category_tab_bar.h"
 #include "ui/main/main_frame.h"
+#include "ui/main/nav_button.h"
 #include "ui/main/start_menu_import_dialog.h"
 #include "ui/main/tile_canvas.h"
 #include "ui/notes/note_dialogs.h"
@@ -44,6 +53,10 @@
 #include "ui/settings/settings_dialog.h"
 #include "ui/settings/tab_strip.h"
 #include "window_capture.h"
+
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
 
 namespace {
 
@@ -138,6 +151,195 @@ void WalkDrawnControls(wxTopLevelWindow& window, const std::string& where) {
     }
 }
 
+// The name of a window's case: its name with underscores for the spaces.
+std::string TestNameOf(const ::testing::TestParamInfo<const char*>& info) {
+    std::string name = info.param;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name;
+}
+
+// The first window of type T under parent that is shown on screen.
+template <typename T>
+T* FindShownIn(wxWindow* parent) {
+    for (wxWindow* child : parent->GetChildren()) {
+        if (!child->IsShownOnScreen()) continue;
+        if (auto* found = dynamic_cast<T*>(child)) return found;
+        if (T* inner = FindShownIn<T>(child)) return inner;
+    }
+    return nullptr;
+}
+
+// The windows of parent at which Tab stops: each shown, enabled window that takes the focus, also
+// from the keyboard, and holds no such window itself (a panel that holds some passes the focus on
+// to them, a control made of several windows gives it to its part that takes it).
+void CollectStops(wxWindow* parent, std::vector<wxWindow*>& found) {
+    for (wxWindow* child : parent->GetChildren()) {
+        if (child->IsTopLevel() || !child->IsShownOnScreen() || !child->IsEnabled()) continue;
+        const size_t before = found.size();
+        // A control of the toolkit is one stop or none, whatever windows it is made of; books and
+        // boxes only hold other windows.
+        const bool holder = dynamic_cast<wxBookCtrlBase*>(child) || dynamic_cast<wxStaticBox*>(child);
+        if (holder || !dynamic_cast<wxControl*>(child)) CollectStops(child, found);
+        // Of a group of radio buttons only the chosen one is a stop (the arrows choose another).
+        auto* radio = dynamic_cast<wxRadioButton*>(child);
+        if (radio && !radio->GetValue()) continue;
+        if (found.size() == before && child->AcceptsFocus() && child->AcceptsFocusFromKeyboard()) {
+            found.push_back(child);
+        }
+    }
+}
+
+// The stop that holds the focus (the focused window or a window it is part of), or null. On GTK
+// a stop is found by the widget with the focus: the toolkit does not hear of the focus of some
+// of its controls' inner parts (a choice's button), which the user sees focused all the same.
+wxWindow* StopWithTheFocus(const std::vector<wxWindow*>& stops) {
+#ifdef __WXGTK__
+    for (wxWindow* top : wxTopLevelWindows) {
+        if (!top->IsShown() || !static_cast<wxTopLevelWindow*>(top)->IsActive()) continue;
+        GtkWidget* focused = gtk_window_get_focus(GTK_WINDOW(top->GetHandle()));
+        for (wxWindow* stop : stops) {
+            auto* widget = static_cast<GtkWidget*>(stop->GetHandle());
+            if (focused && (focused == widget || gtk_widget_is_ancestor(focused, widget))) return stop;
+        }
+    }
+    return nullptr;
+#else
+    for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent()) {
+        if (std::find(stops.begin(), stops.end(), w) != stops.end()) return w;
+        if (w->IsTopLevel()) break;
+    }
+    return nullptr;
+#endif
+}
+
+// Presses Tab (with modifiers) until another stop than from has the focus.
+bool PressTabUntilAnotherStop(const std::vector<wxWindow*>& stops, const wxWindow* from, int modifiers) {
+    return guitest::RepeatInputUntil([modifiers] { wxUIActionSimulator().Char(WXK_TAB, modifiers); },
+                                     [&] { return StopWithTheFocus(stops) != from; }, 3000, 15000);
+}
+
+// What a stop looks like: the stop, with the windows around it that hold no other stop (a search
+// field's frame, which shows the field's focus), as drawn by the nearest of them that the program
+// paints (the toolkit's own controls are drawn with their parent).
+wxImage PictureOfStop(wxWindow* stop) {
+    wxWindow* shown = stop;
+    for (wxWindow* up = stop->GetParent(); up && !up->IsTopLevel(); up = up->GetParent()) {
+        std::vector<wxWindow*> inside;
+        CollectStops(up, inside);
+        if (inside.size() != 1) break;
+        shown = up;
+    }
+    wxWindow* painter = shown;
+    while (!painter->IsTopLevel() && !DrawnByTheProgram(painter) && !dynamic_cast<wxPanel*>(painter)) {
+        painter = painter->GetParent();
+    }
+    guitest::PumpPainted(*painter);  // as it is now, not as before the focus moved
+    const wxImage all = guitest::CaptureClientAsDrawn(painter);
+    const wxRect area = wxRect(painter->ScreenToClient(shown->GetScreenPosition()), shown->GetSize())
+                            .Intersect(wxRect(wxPoint(0, 0), all.GetSize()));
+    return area.IsEmpty() ? all : all.GetSubImage(area);
+}
+
+// Whether the pictures show the focus of stop: wherever the program draws the stop, and on
+// Windows for the toolkit's controls too. GTK's own controls draw it the theme's way, an outline
+// faint enough to get lost in the comparison.
+bool FocusLookChecked(const wxWindow* stop) {
+#ifdef __WXGTK__
+    return DrawnByTheProgram(stop) || !dynamic_cast<const wxControl*>(stop);
+#else
+    (void)stop;
+    return true;
+#endif
+}
+
+// Whether stop comes to look other than unfocused: it is looked at after each repaint for a while,
+// as a text field shows its caret only while it blinks on.
+bool LooksOtherThan(wxWindow* stop, const wxImage& unfocused) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    do {
+        if (DifferentPixels(PictureOfStop(stop), unfocused) >= 8) return true;
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+}
+
+std::string DescribeStops(const std::vector<wxWindow*>& stops) {
+    std::string text;
+    const wxWindow* focus = wxWindow::FindFocus();
+    for (const wxWindow* w : stops) {
+        text += "\n  " + (w ? Describe(*w) : "no stop: " + (focus ? Describe(*focus) : std::string("nothing")));
+    }
+    return text;
+}
+
+// Presses Tab (with modifiers) once per stop of window from its first stop: each press moves the
+// focus to a stop not visited before and the last one back to the first; each stop looks other
+// with the focus than without.
+void GoRoundTheLoop(wxTopLevelWindow& window, const std::vector<wxWindow*>& stops, int modifiers) {
+    SCOPED_TRACE(modifiers == wxMOD_SHIFT ? "Shift+Tab" : "Tab");
+    ASSERT_TRUE(guitest::RepeatInputUntil(
+        [&] {
+            platform::BringOwnWindowToForeground(reinterpret_cast<uint64_t>(window.GetHandle()));
+            stops.front()->SetFocus();
+        },
+        [&] { return window.IsActive() && StopWithTheFocus(stops) == stops.front(); }));
+    // Each stop's look without the focus; the first one's once the focus has left it.
+    std::vector<wxImage> unfocused(stops.size());
+    for (size_t i = 1; i < stops.size() && modifiers == wxMOD_NONE; ++i) unfocused[i] = PictureOfStop(stops[i]);
+    std::vector<wxWindow*> visited{stops.front()};
+    if (stops.size() == 1) {  // Tab keeps the focus where it is
+        wxUIActionSimulator().Char(WXK_TAB, modifiers);
+        EXPECT_TRUE(guitest::PumpQueued(window));
+        EXPECT_EQ(StopWithTheFocus(stops), stops.front()) << DescribeStops(stops);
+        return;
+    }
+    for (size_t press = 0; press < stops.size(); ++press) {
+        ASSERT_TRUE(PressTabUntilAnotherStop(stops, visited.back(), modifiers))
+            << "the focus stays on " << DescribeStops({visited.back()}) << " after" << DescribeStops(visited);
+        if (press == 0 && modifiers == wxMOD_NONE) unfocused[0] = PictureOfStop(stops[0]);
+        wxWindow* at = StopWithTheFocus(stops);
+        visited.push_back(at);
+        const auto index = std::find(stops.begin(), stops.end(), at) - stops.begin();
+        const bool again = std::find(visited.begin(), visited.end() - 1, at) != visited.end() - 1;
+        if (!at || (again && press + 1 < stops.size())) break;
+        // The looks are the same both ways round: looked at going forward.
+        if (modifiers == wxMOD_SHIFT || !FocusLookChecked(at)) continue;
+        EXPECT_TRUE(LooksOtherThan(at, unfocused[static_cast<size_t>(index)]))
+            << "the focus does not show on " << Describe(*at);
+    }
+    EXPECT_EQ(visited.size(), stops.size() + 1)
+        << "the loop is shorter than the stops:" << DescribeStops(visited) << "\nthe stops:" << DescribeStops(stops);
+    EXPECT_EQ(visited.back(), stops.front()) << "visited:" << DescribeStops(visited);
+    std::vector<wxWindow*> loop(visited.begin(), visited.end() - 1);
+    std::sort(loop.begin(), loop.end());
+    std::vector<wxWindow*> all(stops);
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(loop, all) << "visited:" << DescribeStops(visited) << "\nthe stops:" << DescribeStops(stops);
+}
+
+// Whether w is a list that shows no rows, and so nothing that could show the focus.
+bool EmptyList(const wxWindow* w) {
+    if (auto* list = dynamic_cast<const wxListCtrl*>(w)) return list->GetItemCount() == 0;
+    if (auto* list = dynamic_cast<const wxVListBox*>(w)) return list->GetItemCount() == 0;
+    if (auto* list = dynamic_cast<const wxListBox*>(w)) return list->GetCount() == 0;
+    if (auto* page = dynamic_cast<const TileCanvas*>(w)) return page->TileCount() == 0;
+    return false;
+}
+
+// Tab and Shift+Tab each go round one loop through all the stops of window.
+void CheckOneTabLoop(wxTopLevelWindow& window, const std::string& where) {
+    SCOPED_TRACE(where);
+    ASSERT_TRUE(guitest::BringToTop(window));
+    ASSERT_TRUE(guitest::PumpQueued(window));
+    guitest::RealMouse mouse;
+    ASSERT_TRUE(mouse.MoveTo(PointOffTheWindows()));  // no hover look in the pictures
+    std::vector<wxWindow*> stops;
+    CollectStops(&window, stops);
+    ASSERT_FALSE(stops.empty());
+    for (const wxWindow* stop : stops) EXPECT_FALSE(EmptyList(stop)) << "an empty list is a stop: " << Describe(*stop);
+    GoRoundTheLoop(window, stops, wxMOD_NONE);
+    GoRoundTheLoop(window, stops, wxMOD_SHIFT);
+}
+
 // Runs walk inside the modal loop of the next dialog that opens, then closes it.
 class WalkNextDialog : public wxModalDialogHook {
 public:
@@ -193,15 +395,16 @@ protected:
         return *frame;
     }
 
+    using Walk = std::function<void(wxTopLevelWindow&, const std::string&)>;
     // Shows dialog modally and walks it.
-    static void WalkModal(wxDialog& dialog, const std::string& where) {
-        WalkNextDialog walk([&](wxDialog& shown) { WalkDrawnControls(shown, where); });
+    static void WalkModal(wxDialog& dialog, const std::string& where, const Walk& walkWith) {
+        WalkNextDialog walk([&](wxDialog& shown) { walkWith(shown, where); });
         guitest::ModalGuard guard(dialog, 110000);
         dialog.ShowModal();
     }
     // Runs open, which shows a dialog, and walks that dialog.
-    static void WalkOpened(const std::function<void()>& open, const std::string& where) {
-        WalkNextDialog walk([&](wxDialog& shown) { WalkDrawnControls(shown, where); });
+    static void WalkOpened(const std::function<void()>& open, const std::string& where, const Walk& walkWith) {
+        WalkNextDialog walk([&](wxDialog& shown) { walkWith(shown, where); });
         open();
         EXPECT_TRUE(walk.walked) << where << " did not open";
     }
@@ -217,26 +420,42 @@ protected:
 // of its pages).
 class ManagedKeyboardWalk : public ManagedKeyboard, public ::testing::WithParamInterface<const char*> {
 protected:
-    void WalkSurface(const std::string& name) {
+    void WalkSurface(const std::string& name, const Walk& walk) {
+        if (name == "no rules") ASSERT_TRUE(automations.Remove(rule.id).Ok());
+        if (name == "no notes") ASSERT_TRUE(notes.MoveToTrash(noteId).Ok());
         MainFrame& f = Open();
         const auto categoryList = [&] { return categories.List().Value(); };
         const auto appList = [&] { return apps.List().Value(); };
         if (name == "apps") {
             f.SwitchWorkspace(MainFrame::Apps, true);
-            WalkDrawnControls(f, name);
+            walk(f, name);
+        } else if (name == "no notes") {
+            f.SwitchWorkspace(MainFrame::Notes, true);
+            walk(f, name);
         } else if (name == "notes") {
             f.SwitchWorkspace(MainFrame::Notes, true);
-            WalkDrawnControls(f, name);
+            walk(f, name);
             f.NotesWorkspace()->ToggleList();  // the list collapsed, or shown again
-            WalkDrawnControls(f, name + ", list toggled");
-        } else if (name == "automation") {
+            walk(f, name + ", list toggled");
+        } else if (name == "empty category") {
+            f.SwitchWorkspace(MainFrame::Apps, true);
+            CategoryTabBar* tabs = FindShownIn<CategoryTabBar>(&f);
+            ASSERT_NE(tabs, nullptr);
+            wxKeyEvent right(wxEVT_KEY_DOWN);  // the second category, which holds no app
+            right.m_keyCode = WXK_RIGHT;
+            right.SetEventObject(tabs);
+            tabs->GetEventHandler()->ProcessEvent(right);
+            ASSERT_EQ(tabs->GetSelection(), 1);
+            ASSERT_TRUE(guitest::PumpQueued(f));
+            walk(f, name);
+        } else if (name == "automation" || name == "no rules") {
             f.SwitchWorkspace(MainFrame::Automation, true);
-            WalkDrawnControls(f, name);
+            walk(f, name);
         } else if (name == "settings") {
-            WalkNextDialog walk([&](wxDialog& shown) {
+            WalkNextDialog pages([&](wxDialog& shown) {
                 TabStrip* strip = dynamic_cast<SettingsDialog&>(shown).GetTabStrip();
                 for (int page = 0; page < 3; ++page) {
-                    WalkDrawnControls(shown, "settings page " + std::to_string(page));
+                    walk(shown, "settings page " + std::to_string(page));
                     wxKeyEvent right(wxEVT_KEY_DOWN);
                     right.m_keyCode = WXK_RIGHT;
                     right.SetEventObject(strip);
@@ -245,7 +464,7 @@ protected:
                 }
             });
             f.ShowSettings();
-            EXPECT_TRUE(walk.walked);
+            EXPECT_TRUE(pages.walked);
         } else if (name == "history") {
             NoteHistoryDialog dialog(&f, notes, noteId, "note");
             // The older version chosen, so that the primary button is enabled and walked too.
@@ -263,69 +482,70 @@ protected:
             chosen.SetEventObject(versions);
             chosen.SetInt(1);
             versions->GetEventHandler()->ProcessEvent(chosen);
-            WalkModal(dialog, name);
-        } else if (name == "trash") {
+            WalkModal(dialog, name, walk);
+        } else if (name == "trash" || name == "empty trash") {
+            if (name == "empty trash") ASSERT_TRUE(notes.EmptyTrash().Ok());
             NoteTrashDialog dialog(&f, notes);
-            WalkModal(dialog, name);
+            WalkModal(dialog, name, walk);
         } else if (name == "about") {
-            WalkOpened([&] { f.ShowAbout(); }, name);
+            WalkOpened([&] { f.ShowAbout(); }, name, walk);
         } else if (name == "app") {
             const AppEntry entry = appList().at(0);
             AppDialog dialog(&f, &entry, categoryList(), 1, {});
-            WalkModal(dialog, name);
+            WalkModal(dialog, name, walk);
         } else if (name == "app batch") {
             AppBatchDialog dialog(&f, apps, categoryList(), appList());
-            WalkModal(dialog, name);
+            WalkModal(dialog, name, walk);
         } else if (name == "start menu import") {
             StartMenuImportDialog dialog(&f, categoryList(), 1, appList());
-            WalkModal(dialog, name);
+            WalkModal(dialog, name, walk);
         } else if (name == "rule editor") {
             AutomationRuleDialog dialog(&f, &rule, {}, ActionContext());
-            WalkModal(dialog, name);
+            WalkModal(dialog, name, walk);
         } else if (name == "rule options") {
             AutomationAdvancedDialog dialog(&f, rule);
-            WalkModal(dialog, name);
+            WalkModal(dialog, name, walk);
         } else if (name == "run history") {
             AutomationHistoryDialog dialog(&f, automations, 0, wxString());
-            WalkModal(dialog, name);
+            WalkModal(dialog, name, walk);
         } else if (name == "rule batch") {
             AutomationBatchDialog dialog(&f, automations);
-            WalkModal(dialog, name);
+            WalkModal(dialog, name, walk);
         } else if (name == "rule import") {
             AutomationImportDialog dialog(&f, {rule}, {});
-            WalkModal(dialog, name);
+            WalkModal(dialog, name, walk);
         } else {
             FAIL() << "no such window: " << name;
         }
     }
 };
 
-TEST_P(ManagedKeyboardWalk, EveryDrawnControlShowsTheFocusAndTabAndShiftTabLeaveIt) { WalkSurface(GetParam()); }
+TEST_P(ManagedKeyboardWalk, EveryDrawnControlShowsTheFocusAndTabAndShiftTabLeaveIt) {
+    WalkSurface(GetParam(), WalkDrawnControls);
+}
 
 INSTANTIATE_TEST_SUITE_P(Windows, ManagedKeyboardWalk,
                          ::testing::Values("apps", "notes", "automation", "settings", "history", "trash", "about",
                                            "app", "app batch", "start menu import", "rule editor", "rule options",
                                            "run history", "rule batch", "rule import"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             std::string name = info.param;
-                             for (char& c : name) {
-                                 if (c == ' ') c = '_';
-                             }
-                             return name;
-                         });
+                         TestNameOf);
+
+// The same windows, and those with an empty list: one loop of Tab through every control that
+// takes the focus, the same backwards with Shift+Tab, and each stop shows the focus.
+class ManagedTabLoop : public ManagedKeyboardWalk {};
+
+TEST_P(ManagedTabLoop, TabAndShiftTabGoRoundOneLoopThroughEveryControlThatTakesTheFocus) {
+    WalkSurface(GetParam(), CheckOneTabLoop);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ManagedTabLoop,
+                         ::testing::Values("apps", "empty category", "notes", "no notes", "automation", "no rules",
+                                           "settings", "history", "trash", "empty trash", "about", "app", "app batch",
+                                           "start menu import", "rule editor", "rule options", "run history",
+                                           "rule batch", "rule import"),
+                         TestNameOf);
 
 namespace {
-
-// The first window of type T under parent that is shown on screen.
-template <typename T>
-T* FindShown(wxWindow* parent) {
-    for (wxWindow* child : parent->GetChildren()) {
-        if (!child->IsShownOnScreen()) continue;
-        if (auto* found = dynamic_cast<T*>(child)) return found;
-        if (T* inner = FindShown<T>(child)) return inner;
-    }
-    return nullptr;
-}
 
 // Counts the menus that open, keeps the first item of the last one and closes each with Esc once
 // it holds the keyboard.
@@ -334,7 +554,9 @@ public:
     MenuWatch() {
         wxEvtHandler::AddFilter(this);
         timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-            if (open) wxUIActionSimulator().Char(WXK_ESCAPE);
+            if (!open) return;
+            ++closedByEsc;  // open still when the next tick came
+            wxUIActionSimulator().Char(WXK_ESCAPE);
         });
         timer.Start(300);
     }
@@ -353,6 +575,7 @@ public:
     }
 
     int opened = 0;
+    int closedByEsc = 0;
     bool open = false;
     wxString first;
 
@@ -372,8 +595,8 @@ constexpr int kMenuKey = WXK_MENU;
 // the selected category tab; a right click opens it once too.
 TEST_F(ManagedKeyboard, TheMenuKeyAndShiftF10OpenTheMenusOfARightClickOnce) {
     MainFrame& f = Open();
-    TileCanvas* page = FindShown<TileCanvas>(&f);
-    CategoryTabBar* tabs = FindShown<CategoryTabBar>(&f);
+    TileCanvas* page = FindShownIn<TileCanvas>(&f);
+    CategoryTabBar* tabs = FindShownIn<CategoryTabBar>(&f);
     ASSERT_TRUE(page && tabs);
     ASSERT_TRUE(guitest::PumpUntil([&] { return page->TileCount() == 2; }));
     const struct {
@@ -450,5 +673,29 @@ TEST_F(ManagedKeyboard, TabReachesEveryHotkeyField) {
         WalkNextDialog walk([&](wxDialog& shown) { reachByTab(shown); });
         guitest::ModalGuard guard(dialog, 110000);
         dialog.ShowModal();
+    }
+}
+
+// 菜单 opens the app menu from the keyboard too, by Enter and by Space, and the menu stays open.
+TEST_F(ManagedKeyboard, EnterAndSpaceOnTheMenuButtonOpenTheAppMenu) {
+    MainFrame& f = Open();
+    std::vector<wxWindow*> stops;
+    CollectStops(&f, stops);
+    const auto menuButton = std::find_if(stops.begin(), stops.end(), [](const wxWindow* w) {
+        return dynamic_cast<const NavButton*>(w) && w->GetToolTipText().StartsWith(wxString::FromUTF8("添加应用"));
+    });
+    ASSERT_NE(menuButton, stops.end());
+    guitest::RealMouse mouse;
+    ASSERT_TRUE(mouse.MoveTo(PointOffTheWindows()));
+    for (const int key : {WXK_RETURN, WXK_SPACE}) {
+        SCOPED_TRACE(key == WXK_RETURN ? "Enter" : "Space");
+        ASSERT_TRUE(Activate(f, **menuButton));
+        MenuWatch watch;
+        EXPECT_TRUE(guitest::RepeatInputUntil([key] { wxUIActionSimulator().Char(key); },
+                                              [&] { return watch.opened > 0; }, 4000, 10000))
+            << "no menu opened";
+        EXPECT_TRUE(guitest::PumpUntil([&] { return !watch.open; }));
+        EXPECT_GT(watch.closedByEsc, 0) << "the menu closed by itself";
+        EXPECT_EQ(watch.first, wxString::FromUTF8("添加应用..."));
     }
 }

@@ -18,4 +18,6 @@ bool IsWinKeyDown() {
     return isKey && hasState && (state & kWinMask) != 0;
 }
 
+void DropQueuedCharacter(uint64_t) {}
+
 }  // namespace platform

@@ -9,4 +9,9 @@ bool IsWinKeyDown() {
     return (GetKeyState(VK_LWIN) & 0x8000) != 0 || (GetKeyState(VK_RWIN) & 0x8000) != 0;
 }
 
+void DropQueuedCharacter(uint64_t window) {
+    MSG message;
+    PeekMessageW(&message, reinterpret_cast<HWND>(window), WM_CHAR, WM_CHAR, PM_REMOVE);
+}
+
 }  // namespace platform

@@ -23,6 +23,8 @@
 #include "ui/automation/rule_list_text.h"
 #include "ui/kit/card_button.h"
 #include "ui/kit/card_panel.h"
+#include "ui/kit/dialog_chrome.h"
+#include "ui/kit/focus_stops.h"
 #include "ui/kit/search_box.h"
 #include "ui/kit/theme.h"
 
@@ -140,12 +142,11 @@ void AutomationPanel::BuildUi() {
     deleteButton = command("删除", true);
     cardSizer->Add(commands, 0, wxEXPAND | wxALL, FromDIP(14));
 
-    book = new wxSimplebook(card, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
+    book = new FocusBook(card);
     book->SetBackgroundColour(ThemeSurface);
     listBox = new AutomationListBox(book);
     book->AddPage(listBox, "rules");
-    auto* emptyPage =
-        new wxPanel(book, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "panel");
+    wxPanel* emptyPage = new HolderPanel(book);  // a text only: Tab passes it by
     emptyPage->SetBackgroundColour(ThemeSurface);
     auto* emptySizer = new wxBoxSizer(wxVERTICAL);
     emptyLabel = Label(emptyPage, RuleListEmptyText(0), ThemeTextMuted, wxALIGN_CENTRE_HORIZONTAL);

@@ -83,6 +83,7 @@ void AutomationBatchDialog::Reload() {
         list->Append(BatchRowText(rules[i]));
         if (checked.count(rules[i].id)) list->Check(static_cast<unsigned>(i));
     }
+    list->Enable(!rules.empty());  // an empty list is no Tab stop
     UpdateState();
 }
 

@@ -10,6 +10,7 @@
 #include "ui/kit/card_button.h"
 #include "ui/kit/card_panel.h"
 #include "ui/kit/dialog_chrome.h"
+#include "ui/kit/focus_stops.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/theme.h"
 
@@ -29,8 +30,7 @@ void RuleDialogFrame::AddMain(wxWindow* control) {
 }
 
 wxListCtrl* RuleDialogFrame::AddReportList(std::initializer_list<std::pair<const char*, int>> columns) {
-    auto* list =
-        new wxListCtrl(card, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_NONE);
+    auto* list = new ReportList(card, wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_NONE);
     for (const auto& [title, width] : columns) list->AppendColumn(U(title), wxLIST_FORMAT_LEFT, card->FromDIP(width));
     AddMain(list);
     return list;

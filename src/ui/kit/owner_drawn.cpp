@@ -10,6 +10,7 @@
 
 #include <utility>
 
+#include "platform/keyboard.h"
 #include "ui/kit/theme.h"
 
 wxColour ParentBackgroundColour(const wxWindow* window, const wxColour& fallback) {
@@ -140,6 +141,7 @@ PushButtonInput::PushButtonInput(wxWindow* owner, std::function<void()> onClick)
     owner_->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
         const int key = event.GetKeyCode();
         if (key == WXK_RETURN || key == WXK_SPACE) {
+            platform::DropQueuedCharacter(reinterpret_cast<uint64_t>(owner_->GetHandle()));
             Click();
         } else if (!NavigateOnTab(owner_, event)) {
             event.Skip();

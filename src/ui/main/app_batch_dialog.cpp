@@ -144,6 +144,7 @@ bool AppBatchDialog::ReloadList() {
         const int row = appList->Append(RowText(app));
         if (keep.count(app.id)) appList->Check(row);
     }
+    appList->Enable(!apps.empty());  // an empty list is no Tab stop
     UpdateSummary();
     return true;
 }

@@ -17,6 +17,7 @@
 #include "core/wx_text.h"
 #include "store/app_repository.h"
 #include "store/category_repository.h"
+#include "ui/kit/focus_stops.h"
 #include "ui/kit/owner_drawn.h"
 #include "ui/kit/search_box.h"
 #include "ui/kit/status_line.h"
@@ -74,7 +75,7 @@ void AppsPanel::BuildControls() {
 
     tabBar = new CategoryTabBar(this);
     sizer->Add(tabBar, 0, wxEXPAND | wxTOP, FromDIP(6));
-    categoryBook = new wxSimplebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
+    categoryBook = new FocusBook(this);
     categoryBook->SetBackgroundColour(ThemeBackground);
     KeepPaintAttributes(categoryBook);
     sizer->Add(categoryBook, 1, wxEXPAND | wxTOP, FromDIP(8));
@@ -331,10 +332,6 @@ void AppsPanel::FillCategoryPage(size_t index) {
     if (pageFilledAt[index] == appsGeneration) return;
     categoryPages[index]->SetTiles(catalog.PageApps()[index], tileSize, doubleClickLaunch);
     pageFilledAt[index] = appsGeneration;
-    // The book takes the focus itself only while none of its pages would. It looks again when a
-    // page comes or goes, and on GTK a change repaints all of it: said now, with this page's own
-    // repaint, not later when the results page comes.
-    if (categoryPages[index]->AcceptsFocus()) categoryBook->SetCanFocus(false);
 }
 
 void AppsPanel::UpdateStatus() {

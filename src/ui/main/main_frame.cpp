@@ -21,7 +21,9 @@
 #include "platform/global_hotkey.h"
 #include "platform/system_name.h"
 #include "ui/kit/card_panel.h"
+#include "ui/kit/dialog_chrome.h"
 #include "ui/kit/dialog_focus.h"
+#include "ui/kit/focus_stops.h"
 #include "ui/kit/hotkey_ctrl.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/owner_drawn.h"
@@ -192,14 +194,22 @@ void MainFrame::BuildUi() {
     // Every repaint inside the window makes a DC for the frame's background, which asks for its
     // font and colour (a sixth of a search keystroke's work when looked up each time).
     KeepPaintAttributes(this);
-    auto* frameSizer = new wxBoxSizer(wxHORIZONTAL);
-
-    sidebar = new CardPanel(this, ThemeSurface, ThemeBorder, 6, true);
-    sidebar->SetMinSize(wxSize(FromDIP(78), -1));
-    frameSizer->Add(sidebar, 0, wxEXPAND | wxALL, FromDIP(10));
-    wxPanel* content = PlainPanel(this, ThemeBackground);
-    frameSizer->Add(content, 1, wxEXPAND | wxTOP | wxRIGHT | wxBOTTOM, FromDIP(10));
+    // One panel holds the sidebar and the content, so that Tab goes round one loop through both:
+    // a frame does not move the focus between its children on Windows, each panel under it would
+    // keep Tab to itself.
+    wxPanel* root = PlainPanel(this, ThemeBackground);
+    KeepPaintAttributes(root);
+    auto* frameSizer = new wxBoxSizer(wxVERTICAL);
+    frameSizer->Add(root, 1, wxEXPAND);
     SetSizer(frameSizer);
+    auto* rootSizer = new wxBoxSizer(wxHORIZONTAL);
+
+    sidebar = new CardPanel(root, ThemeSurface, ThemeBorder, 6, true);
+    sidebar->SetMinSize(wxSize(FromDIP(78), -1));
+    rootSizer->Add(sidebar, 0, wxEXPAND | wxALL, FromDIP(10));
+    wxPanel* content = PlainPanel(root, ThemeBackground);
+    rootSizer->Add(content, 1, wxEXPAND | wxTOP | wxRIGHT | wxBOTTOM, FromDIP(10));
+    root->SetSizer(rootSizer);
 
     // Sidebar: the workspace buttons scroll when the window is low; the others stay below.
     auto* sidebarSizer = new wxBoxSizer(wxVERTICAL);
@@ -224,7 +234,8 @@ void MainFrame::BuildUi() {
     // when the layout moved it.
     auto* bottomSizer = new wxBoxSizer(wxVERTICAL);
     sidebarSizer->Add(bottomSizer, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(8));
-    wxPanel* divider = PlainPanel(sidebar, ThemeBorder);
+    wxPanel* divider = new HolderPanel(sidebar);
+    divider->SetBackgroundColour(ThemeBorder);
     divider->SetMinSize(wxSize(-1, FromDIP(1)));
     bottomSizer->Add(divider, 0, wxEXPAND | wxALL, FromDIP(8));
     const std::string menuTip = "添加应用、从" + platform::AppMenuName() + "导入、批量管理应用";
@@ -240,7 +251,7 @@ void MainFrame::BuildUi() {
 
     // Content: the workspace book, whose first page holds the apps.
     auto* contentSizer = new wxBoxSizer(wxVERTICAL);
-    workspaceBook = new wxSimplebook(content, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
+    workspaceBook = new FocusBook(content);
     workspaceBook->SetBackgroundColour(ThemeBackground);
     KeepPaintAttributes(workspaceBook);
     contentSizer->Add(workspaceBook, 1, wxEXPAND);

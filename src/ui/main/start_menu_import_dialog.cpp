@@ -195,6 +195,7 @@ void StartMenuImportDialog::RebuildList() {
         const int row = shortcutList->Append(s.alreadyAdded ? s.name + U("  (已添加)") : s.name);
         if (checkedPaths.count(s.lnkPath)) shortcutList->Check(row);
     }
+    shortcutList->Enable(!visibleRows.empty());  // an empty list is no Tab stop
     UpdateCount();
 }
 

@@ -220,8 +220,9 @@ void TileCanvas::MakeWindow(wxWindow* parent, bool shown) {
     // A page made shown is on the screen at once, over the page in view, which then paints all
     // of itself again when the new one is hidden.
     if (!shown) Hide();
-    Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-           wxVSCROLL | wxWANTS_CHARS | wxNO_BORDER | wxFULL_REPAINT_ON_RESIZE, "panel");
+    if (Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+               wxVSCROLL | wxWANTS_CHARS | wxNO_BORDER | wxFULL_REPAINT_ON_RESIZE, "panel"))
+        SetCanFocus(AcceptsFocus());  // no tiles yet
 }
 
 // A page can go while it holds the mouse (a press during a reload); give the capture back first
@@ -274,8 +275,7 @@ void TileCanvas::SetTiles(std::vector<const AppEntry*> entries, int size, bool l
         }
         tiles.push_back(found ? std::move(*found) : Tile{entry});
     }
-    // The toolkit notes whether a window takes the focus once, when it is made (GTK: a page made
-    // empty would never get the keys); it follows the tiles from then on.
+    // GTK lays a page into the Tab order once and then follows whether the page can be focused.
     SetCanFocus(AcceptsFocus());
     dropIndex = -1;
     dropIndicator = TileDropIndicator::None;

@@ -13,6 +13,7 @@
 #include <wx/scrolwin.h>
 
 #include "store/app_entry.h"
+#include "ui/kit/focus_stops.h"
 #include "ui/main/app_tile.h"
 #include "ui/main/icon_cache.h"
 #include "ui/main/tile_canvas_input.h"
@@ -69,7 +70,9 @@ public:
     TileRange VisibleTiles() const;
     const TileGrid& Grid() const { return grid; }
 
+    // A Tab stop while it has tiles.
     bool AcceptsFocus() const override { return !tiles.empty(); }
+    bool AcceptsFocusFromKeyboard() const override { return KeyboardFocusWhile(AcceptsFocus()); }
     // Whether the page has painted since it was made.
     bool Painted() const { return painted; }
     // The width the vertical scroll bar takes from the page's client area while it shows: 0 where

@@ -13,6 +13,7 @@
 #include "ui/kit/card_button.h"
 #include "ui/kit/card_panel.h"
 #include "ui/kit/dialog_chrome.h"
+#include "ui/kit/focus_stops.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/pill_label.h"
 #include "ui/kit/theme.h"
@@ -219,8 +220,7 @@ NoteTrashDialog::NoteTrashDialog(wxWindow* parent, NoteRepository& repo)
 
     auto* card = new CardPanel(this, ThemeSurface, ThemeBorder, 6, true);
     auto* cardSizer = new wxBoxSizer(wxVERTICAL);
-    list_ = new wxListCtrl(card, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                           wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_NONE);
+    list_ = new ReportList(card, wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_NONE);
     list_->SetBackgroundColour(ThemeSurface);
     list_->SetForegroundColour(ThemeText);
     list_->AppendColumn(U("标题"), wxLIST_FORMAT_LEFT, dip(280));

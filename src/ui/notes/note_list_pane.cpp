@@ -11,6 +11,8 @@
 #include "store/note_repository.h"
 #include "ui/kit/card_button.h"
 #include "ui/kit/card_panel.h"
+#include "ui/kit/dialog_chrome.h"
+#include "ui/kit/focus_stops.h"
 #include "ui/kit/pill_label.h"
 #include "ui/kit/search_box.h"
 #include "ui/kit/theme.h"
@@ -48,11 +50,11 @@ NoteListPane::NoteListPane(wxWindow* parent, Host host)
     cardSizer->Add(searchBox, 0, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(12));
     cardSizer->AddSpacer(FromDIP(8));
 
-    listBook = new wxSimplebook(card, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
+    listBook = new FocusBook(card);
     listBook->SetBackgroundColour(ThemeSurface);
     listBox = new NoteListBox(listBook);
     listBook->AddPage(listBox, "notes");
-    auto* emptyPage = new wxPanel(listBook);
+    wxPanel* emptyPage = new HolderPanel(listBook);  // a text only: Tab passes it by
     emptyPage->SetBackgroundColour(ThemeSurface);
     auto* emptySizer = new wxBoxSizer(wxVERTICAL);
     emptyListText = Label(emptyPage, U("还没有记事\n点击上方「新建」开始"), ThemeTextMuted, wxALIGN_CENTRE_HORIZONTAL);

@@ -23,6 +23,7 @@
 #include "store/chosen_file_check.h"
 #include "store/database.h"
 #include "ui/kit/file_chooser.h"
+#include "ui/kit/focus_stops.h"
 #include "ui/kit/theme.h"
 #include "ui/settings/settings_logic.h"
 #include "ui/settings/settings_page_parts.h"
@@ -68,8 +69,7 @@ SettingsDataPage::SettingsDataPage(wxWindow* book, Database& database) : databas
                    wxLEFT | wxRIGHT | wxTOP, page->FromDIP(8));
     backupSummaryLabel = MakeHint(page, wxString());
     backupBox->Add(backupSummaryLabel, 0, wxLEFT | wxRIGHT | wxTOP, page->FromDIP(8));
-    backupList = new wxListCtrl(page, wxID_ANY, wxDefaultPosition, wxSize(-1, page->FromDIP(140)),
-                                wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_SIMPLE);
+    backupList = new ReportList(page, wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_SIMPLE, wxSize(-1, page->FromDIP(140)));
     backupList->InsertColumn(0, U("备份时间"), wxLIST_FORMAT_LEFT, page->FromDIP(160));
     backupList->InsertColumn(1, U("大小"), wxLIST_FORMAT_LEFT, page->FromDIP(90));
     backupList->InsertColumn(2, U("文件名"), wxLIST_FORMAT_LEFT, page->FromDIP(300));

@@ -9,6 +9,7 @@
 
 #include "core/wx_text.h"
 #include "ui/kit/dialog_chrome.h"
+#include "ui/kit/focus_stops.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/theme.h"
 #include "ui/settings/settings_apps_page.h"
@@ -31,7 +32,7 @@ SettingsDialog::SettingsDialog(wxWindow* parent, CategoryRepository& categoryRep
     tabStrip->SetOnChange([this](int index) { pageBook->ChangeSelection(static_cast<size_t>(index)); });
     top->Add(tabStrip, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, FromDIP(16));
 
-    pageBook = new wxSimplebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
+    pageBook = new FocusBook(this);
     pageBook->SetBackgroundColour(ThemeSurface);
     generalPage = std::make_unique<SettingsGeneralPage>(pageBook, showWindowHotkey, notesHotkey, startWithWindows);
     appsPage =

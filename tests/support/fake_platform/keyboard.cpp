@@ -15,4 +15,6 @@ namespace platform {
 
 bool IsWinKeyDown() { return fake_platform::WinKeyDown(); }
 
+void DropQueuedCharacter(uint64_t) {}
+
 }  // namespace platform

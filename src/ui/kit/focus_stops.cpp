@@ -1,0 +1,84 @@
+#include "ui/kit/focus_stops.h"
+
+#include <wx/event.h>
+
+bool KeyboardFocusWhile(bool focusable) {
+#ifdef __WXGTK__
+    (void)focusable;
+    return true;
+#else
+    return focusable;
+#endif
+}
+
+FocusBook::FocusBook(wxWindow* parent)
+    : wxSimplebook(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE) {
+    Bind(wxEVT_NAVIGATION_KEY, &FocusBook::OnNavigationKey, this);
+}
+
+FocusBook::~FocusBook() = default;
+
+bool FocusBook::AcceptsFocusRecursively() const {
+    const wxWindow* page = GetCurrentPage();
+    return page && page->CanAcceptFocus();
+}
+
+bool FocusBook::AcceptsFocusFromKeyboard() const {
+    const wxWindow* page = GetCurrentPage();
+    return KeyboardFocusWhile(page && page->CanAcceptFocusFromKeyboard());
+}
+
+// Where the toolkit moves the focus itself (Windows): a Tab from the parent's side goes on into
+// the page shown, one from inside the page goes on to the parent, as from the book.
+void FocusBook::OnNavigationKey(wxNavigationKeyEvent& event) {
+    wxWindow* page = GetCurrentPage();
+    wxWindow* parent = GetParent();
+    if (event.IsWindowChange() || !parent) {
+        event.Skip();
+        return;
+    }
+    if (event.GetEventObject() == parent) {
+        if (!page || !page->CanAcceptFocusFromKeyboard()) {
+            event.Skip();
+            return;
+        }
+        event.SetEventObject(this);  // the page starts at its first or last stop
+        if (!page->GetEventHandler()->ProcessEvent(event)) page->SetFocusFromKbd();
+        // Handled, also where the page passed the event on: left unhandled, Windows would move
+        // the focus once more by itself.
+        event.Skip(false);
+        return;
+    }
+    event.SetCurrentFocus(this);
+    event.Skip(!parent->GetEventHandler()->ProcessEvent(event));
+}
+
+ReportList::ReportList(wxWindow* parent, long style, const wxSize& size)
+    : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, size, style) {
+    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
+        if (GetItemCount() > 0 && GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED) < 0) {
+            SetItemState(0, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+        }
+        event.Skip();
+    });
+    const auto rowsChanged = [this](wxListEvent& event) {
+        RowsChanged();
+        CallAfter(&ReportList::RowsChanged);  // a row that goes is still counted during its event
+        event.Skip();
+    };
+    Bind(wxEVT_LIST_INSERT_ITEM, rowsChanged);
+    Bind(wxEVT_LIST_DELETE_ITEM, rowsChanged);
+    Bind(wxEVT_LIST_DELETE_ALL_ITEMS, rowsChanged);
+    RowsChanged();
+}
+
+ReportList::~ReportList() = default;
+
+void ReportList::RowsChanged() {
+#ifdef __WXGTK__
+    // The rows are drawn by a window inside the list, the one that takes the focus.
+    for (wxWindow* child : GetChildren()) {
+        if (static_cast<void*>(child) == static_cast<void*>(m_mainWin)) child->SetCanFocus(GetItemCount() > 0);
+    }
+#endif
+}
