@@ -61,18 +61,22 @@ ReportList::ReportList(wxWindow* parent, long style, const wxSize& size)
         }
         event.Skip();
     });
-    const auto rowsChanged = [this](wxListEvent& event) {
-        RowsChanged();
-        CallAfter(&ReportList::RowsChanged);  // a row that goes is still counted during its event
-        event.Skip();
-    };
-    Bind(wxEVT_LIST_INSERT_ITEM, rowsChanged);
-    Bind(wxEVT_LIST_DELETE_ITEM, rowsChanged);
-    Bind(wxEVT_LIST_DELETE_ALL_ITEMS, rowsChanged);
+    for (const auto type : {wxEVT_LIST_INSERT_ITEM, wxEVT_LIST_DELETE_ITEM, wxEVT_LIST_DELETE_ALL_ITEMS})
+        Bind(type, &ReportList::OnRowsChanged, this);
     RowsChanged();
 }
 
-ReportList::~ReportList() = default;
+ReportList::~ReportList() {
+    // The list's own destructor deletes the rows, when this part of it has already gone.
+    for (const auto type : {wxEVT_LIST_INSERT_ITEM, wxEVT_LIST_DELETE_ITEM, wxEVT_LIST_DELETE_ALL_ITEMS})
+        Unbind(type, &ReportList::OnRowsChanged, this);
+}
+
+void ReportList::OnRowsChanged(wxListEvent& event) {
+    RowsChanged();
+    CallAfter(&ReportList::RowsChanged);  // a row that goes is still counted during its event
+    event.Skip();
+}
 
 void ReportList::RowsChanged() {
 #ifdef __WXGTK__

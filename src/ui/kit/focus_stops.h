@@ -43,5 +43,6 @@ public:
     bool AcceptsFocusFromKeyboard() const override { return KeyboardFocusWhile(AcceptsFocus()); }
 
 private:
+    void OnRowsChanged(wxListEvent& event);
     void RowsChanged();
 };
