@@ -101,6 +101,15 @@ protected:
     std::unique_ptr<MainFrame> frame;
 };
 
+// The sidebar's 设置, found by its tooltip; null when there is none.
+wxWindow* SettingsButton(wxWindow& window) {
+    for (wxWindow* child : window.GetChildren()) {
+        if (child->GetToolTipText() == U("打开设置")) return child;
+        if (wxWindow* found = SettingsButton(*child)) return found;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 TEST_F(ManagedMainWindow, AfterEveryKindOfDialogTheKeysReachTheWindowAgain) {
@@ -267,14 +276,7 @@ TEST_F(ManagedMainWindow, EscOnOpeningTheSettingsClosesThem) {
                 if (firstStop != "TabStrip") shown.EndModal(wxID_CANCEL);
             },
             WXK_ESCAPE);
-        wxWindow* settingsButton = nullptr;
-        std::function<void(wxWindow*)> find = [&](wxWindow* w) {
-            for (wxWindow* child : w->GetChildren()) {
-                if (child->GetToolTipText() == U("打开设置")) settingsButton = child;
-                find(child);
-            }
-        };
-        find(&f);
+        wxWindow* settingsButton = SettingsButton(f);
         ASSERT_NE(settingsButton, nullptr);
         ASSERT_TRUE(Activate(f, *settingsButton));
         // Opened by the keyboard, with Enter or Space on the sidebar's 设置.
@@ -448,14 +450,7 @@ private:
 TEST_F(ManagedMainWindow, ASidebarTooltipGoesWhenItsButtonOpensADialog) {
     MainFrame& f = Open();
     ASSERT_TRUE(guitest::PumpUntil([&] { return f.IsShownOnScreen(); }));
-    wxWindow* settingsButton = nullptr;
-    std::function<void(wxWindow*)> find = [&](wxWindow* w) {
-        for (wxWindow* child : w->GetChildren()) {
-            if (child->GetToolTipText() == U("打开设置")) settingsButton = child;
-            find(child);
-        }
-    };
-    find(&f);
+    wxWindow* settingsButton = SettingsButton(f);
     ASSERT_NE(settingsButton, nullptr);
     ASSERT_TRUE(guitest::BringToTop(f));
     guitest::RealMouse mouse;

@@ -541,18 +541,6 @@ bool MainWindowShown() {
 }
 #endif
 
-// A start_services process that said it is ready; null when none came up (wine on a loaded
-// machine now and then fails to start a program at all: that start is tried again).
-std::unique_ptr<PipedChild> StartReady(const std::vector<std::string>& argv) {
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        auto child = std::make_unique<PipedChild>(argv);
-        std::string line;
-        if (!child->Started()) return nullptr;
-        if (child->ReadLine(line)) return line == "ready" ? std::move(child) : nullptr;
-    }
-    return nullptr;
-}
-
 // The start at logon: a hidden start is still starting (held here in a box of its start, which
 // comes before it listens) when the user starts the program. That start's first request is not
 // taken; it asks again until the first instance, once up, takes it and shows its window.

@@ -185,3 +185,13 @@ int PipedChild::Wait() {
 }
 
 #endif
+
+std::unique_ptr<PipedChild> StartReady(const std::vector<std::string>& argv) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        auto child = std::make_unique<PipedChild>(argv);
+        std::string line;
+        if (!child->Started()) return nullptr;
+        if (child->ReadLine(line)) return line == "ready" ? std::move(child) : nullptr;
+    }
+    return nullptr;
+}

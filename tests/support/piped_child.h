@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,3 +33,8 @@ private:
     intptr_t input_ = -1;   // the writing end of its standard input
     intptr_t output_ = -1;  // the reading end of its standard output
 };
+
+// A start_services process that said it is ready; null when none came up. Wine on a loaded
+// machine now and then fails to start a program at all (it ends at once, printing nothing): that
+// start is tried again.
+std::unique_ptr<PipedChild> StartReady(const std::vector<std::string>& argv);

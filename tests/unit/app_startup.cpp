@@ -519,19 +519,6 @@ Files DataFolderWithAStagedRestore() {
     return FilesOf(DataDirectory());
 }
 
-// A start_services process that said it is ready; null when none came up. Wine on a loaded
-// machine now and then fails to start a program at all (it ends at once, printing nothing): that
-// start is tried again.
-std::unique_ptr<PipedChild> StartReady(const std::vector<std::string>& argv) {
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        auto child = std::make_unique<PipedChild>(argv);
-        std::string line;
-        if (!child->Started()) return nullptr;
-        if (child->ReadLine(line)) return line == "ready" ? std::move(child) : nullptr;
-    }
-    return nullptr;
-}
-
 // What a start_services start printed from its "go" up to its outcome, joined by ", ".
 std::string Outcome(PipedChild& start) {
     std::string result, line;
