@@ -35,6 +35,16 @@ wxImage Pattern(bool alpha) {
     return image;
 }
 
+// How many pixels of a size-sized area at a in one image differ from those at b in another.
+int DifferingPixels(const wxImage& one, wxPoint a, const wxImage& other, wxPoint b, wxSize size) {
+    int differing = 0;
+    for (int y = 0; y < size.y; ++y) {
+        for (int x = 0; x < size.x; ++x)
+            differing += guitest::PixelAt(one, a.x + x, a.y + y) != guitest::PixelAt(other, b.x + x, b.y + y);
+    }
+    return differing;
+}
+
 TEST(PlatformHeldPicture, ADrawnCopyHasThePixelsOfTheBitmapAndNoMore) {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "held", wxDefaultPosition, wxSize(320, 200));
     auto* panel = new wxWindow(frame, wxID_ANY);
@@ -71,13 +81,7 @@ TEST(PlatformHeldPicture, ADrawnCopyHasThePixelsOfTheBitmapAndNoMore) {
 #endif
         }
         const wxImage shot = guitest::CaptureClientAsDrawn(panel);
-        int differing = 0;
-        for (int y = 0; y < size.y; ++y) {
-            for (int x = 0; x < size.x; ++x) {
-                differing += guitest::PixelAt(shot, 10 + x, 10 + y) != guitest::PixelAt(shot, 110 + x, 10 + y);
-            }
-        }
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(DifferingPixels(shot, {10, 10}, shot, {110, 10}, size), 0);
         EXPECT_PIXEL(shot, 110 + size.x, 10 + size.y / 2, background);
         EXPECT_PIXEL(shot, 110 + size.x / 2, 10 + size.y, background);
     }
@@ -120,17 +124,13 @@ TEST(PlatformHeldPicture, AComposedPictureHasThePixelsOfItsLayersDrawnInTurn) {
         EXPECT_TRUE(picture.Draw(dc, wxPoint(110, 10)));
 #ifdef __WXGTK__
         const platform::HeldLayer held = {layers[0].bitmap.HeldFor(NativeContext(dc), false), 0, 0};
-        EXPECT_NE(platform::ComposeHeldPicture(NativeContext(dc), 60, 50, &held, 1), 0u) << "made by the display";
+        const platform::HeldPicture composed = platform::ComposeHeldPicture(NativeContext(dc), 60, 50, &held, 1);
+        EXPECT_NE(composed, 0u) << "made by the display";
+        platform::ReleaseHeldPicture(composed);
 #endif
     }
     const wxImage shot = guitest::CaptureClientAsDrawn(panel);
-    int differing = 0;
-    for (int y = 0; y < size.y; ++y) {
-        for (int x = 0; x < size.x; ++x) {
-            differing += guitest::PixelAt(shot, 10 + x, 10 + y) != guitest::PixelAt(shot, 110 + x, 10 + y);
-        }
-    }
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(DifferingPixels(shot, {10, 10}, shot, {110, 10}, size), 0);
     frame->Destroy();
 
     wxBitmap inMemory(size.x, size.y, 24), layered(size.x, size.y, 24);
@@ -146,12 +146,7 @@ TEST(PlatformHeldPicture, AComposedPictureHasThePixelsOfItsLayersDrawnInTurn) {
         for (const ComposedPicture::Layer& layer : layers)
             plain.DrawBitmap(layer.bitmap.Bitmap(), layer.at, layer.transparent);
     }
-    const wxImage a = inMemory.ConvertToImage(), b = layered.ConvertToImage();
-    differing = 0;
-    for (int y = 0; y < size.y; ++y) {
-        for (int x = 0; x < size.x; ++x) differing += guitest::PixelAt(a, x, y) != guitest::PixelAt(b, x, y);
-    }
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(DifferingPixels(inMemory.ConvertToImage(), {0, 0}, layered.ConvertToImage(), {0, 0}, size), 0);
 }
 
 }  // namespace
