@@ -455,7 +455,9 @@ TEST_F(KitTileCanvas, MissingMarkAndDropBars) {
         shot = guitest::CaptureClient(canvas);
         EXPECT_PIXEL(shot, mark.centre.x - mark.radius / 2 - 1, mark.centre.y,
                      marked ? wxColour(194, 65, 12) : ThemeSurface);
-        if (marked) EXPECT_PIXEL(shot, mark.centre.x, mark.centre.y - 1, *wxWHITE);  // the exclamation mark
+        if (marked) {
+            EXPECT_PIXEL(shot, mark.centre.x, mark.centre.y - 1, *wxWHITE);  // the exclamation mark
+        }
     }
 
     const int mid = card.y + card.height / 2;

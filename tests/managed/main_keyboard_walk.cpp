@@ -421,8 +421,12 @@ protected:
 class ManagedKeyboardWalk : public ManagedKeyboard, public ::testing::WithParamInterface<const char*> {
 protected:
     void WalkSurface(const std::string& name, const Walk& walk) {
-        if (name == "no rules") ASSERT_TRUE(automations.Remove(rule.id).Ok());
-        if (name == "no notes") ASSERT_TRUE(notes.MoveToTrash(noteId).Ok());
+        if (name == "no rules") {
+            ASSERT_TRUE(automations.Remove(rule.id).Ok());
+        }
+        if (name == "no notes") {
+            ASSERT_TRUE(notes.MoveToTrash(noteId).Ok());
+        }
         MainFrame& f = Open();
         const auto categoryList = [&] { return categories.List().Value(); };
         const auto appList = [&] { return apps.List().Value(); };
@@ -484,7 +488,9 @@ protected:
             versions->GetEventHandler()->ProcessEvent(chosen);
             WalkModal(dialog, name, walk);
         } else if (name == "trash" || name == "empty trash") {
-            if (name == "empty trash") ASSERT_TRUE(notes.EmptyTrash().Ok());
+            if (name == "empty trash") {
+                ASSERT_TRUE(notes.EmptyTrash().Ok());
+            }
             NoteTrashDialog dialog(&f, notes);
             WalkModal(dialog, name, walk);
         } else if (name == "about") {

@@ -273,7 +273,11 @@ void TileCanvas::SetTiles(std::vector<const AppEntry*> entries, int size, bool l
             const auto at = keptAt.find(entry);
             if (at != keptAt.end()) found = &kept[at->second];
         }
-        tiles.push_back(found ? std::move(*found) : Tile{entry});
+        if (found) {
+            tiles.push_back(std::move(*found));
+        } else {
+            tiles.emplace_back().entry = entry;
+        }
     }
     // GTK lays a page into the Tab order once and then follows whether the page can be focused.
     SetCanFocus(AcceptsFocus());
