@@ -123,3 +123,12 @@ ConfigField MakeTimeField(const std::string& key, const std::string& label, cons
                           const std::string& hint) {
     return MakeField(key, label, ConfigFieldKind::Time, defaultValue, hint, false);
 }
+
+bool SameFieldValues(const std::vector<ConfigField>& fields, const ConfigMap& a, const ConfigMap& b) {
+    for (const ConfigField& field : fields) {
+        if (GetConfigString(a, field.key, field.default_value) != GetConfigString(b, field.key, field.default_value)) {
+            return false;
+        }
+    }
+    return true;
+}

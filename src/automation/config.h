@@ -69,3 +69,8 @@ ConfigField MakeNumberField(const std::string& key, const std::string& label, co
                             const std::string& hint);
 ConfigField MakeTimeField(const std::string& key, const std::string& label, const std::string& defaultValue,
                           const std::string& hint);
+
+// Whether the two maps give each field the same value, a missing key counting as the field's
+// default, as the parameter form fills it in. Keys no field declares are read by nothing and are
+// not compared (the form drops them when it saves).
+bool SameFieldValues(const std::vector<ConfigField>& fields, const ConfigMap& a, const ConfigMap& b);

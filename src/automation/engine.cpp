@@ -24,6 +24,23 @@ bool IsSystemEventName(const std::string& event) {
            event == "suspend" || event == "resume";
 }
 
+// Whether a reload finds the rule's trigger (its type, its settings, a startup rule's delay) or its
+// action as it was; a missing setting counts as its default.
+bool SameTrigger(const AutomationRule& before, const AutomationRule& now) {
+    if (before.trigger_type != now.trigger_type) return false;
+    if (now.trigger_type == "startup" && before.startup_delay_seconds != now.startup_delay_seconds) return false;
+    const TriggerDescriptor* trigger = AutomationRegistry::Instance().FindTrigger(now.trigger_type);
+    return trigger ? SameFieldValues(trigger->fields, before.trigger_config, now.trigger_config)
+                   : before.trigger_config == now.trigger_config;
+}
+
+bool SameAction(const AutomationRule& before, const AutomationRule& now) {
+    if (before.action_type != now.action_type) return false;
+    const IActionPlugin* action = AutomationRegistry::Instance().FindAction(now.action_type);
+    return action ? SameFieldValues(action->Fields(), before.action_config, now.action_config)
+                  : before.action_config == now.action_config;
+}
+
 }  // namespace
 
 AutomationEngine::AutomationEngine(AutomationRepository& repository, HotkeyManager& hotkeys, wxWindow* owner,
@@ -46,6 +63,7 @@ AutomationEngine::~AutomationEngine() {
 
 std::vector<std::string> AutomationEngine::Reload() {
     const std::map<int64_t, KeptSchedule> kept = KeptSchedules();
+    const std::vector<PendingRun> waiting = std::move(pending_runs);
     Stop();
     std::vector<std::string> warnings;
     auto rules = repository.List();
@@ -134,6 +152,7 @@ std::vector<std::string> AutomationEngine::Reload() {
             active.idle_active = threshold >= 0 && idle >= static_cast<uint64_t>(threshold);
         }
     }
+    if (!paused) KeepPendingRuns(waiting);
     if (!paused && (scheduleNoted || has_network_rule || has_idle_rule || has_clipboard_rule)) {
         tick_timer.Start(has_clipboard_rule ? 1000 : 5000, wxTIMER_CONTINUOUS);
     }
@@ -162,15 +181,24 @@ std::vector<std::string> AutomationEngine::Reload() {
 std::map<int64_t, AutomationEngine::KeptSchedule> AutomationEngine::KeptSchedules() const {
     std::map<int64_t, KeptSchedule> kept;
     for (const ActiveRule& active : active_rules) {
-        if (active.next_run) kept.emplace(active.rule.id, KeptSchedule{active.rule.trigger_config, *active.next_run});
+        if (active.next_run) kept.emplace(active.rule.id, KeptSchedule{active.rule, *active.next_run});
     }
     return kept;
+}
+
+void AutomationEngine::KeepPendingRuns(const std::vector<PendingRun>& waiting) {
+    for (const PendingRun& run : waiting) {
+        const ActiveRule* active = FindActive(run.rule.id);
+        // A changed action would have run what the rule no longer does.
+        if (!active || !SameTrigger(run.rule, active->rule) || !SameAction(run.rule, active->rule)) continue;
+        EnqueuePending(active->rule, run.due, run.retries_left, run.is_retry);
+    }
 }
 
 std::optional<wxDateTime> AutomationEngine::KeptOrNextScheduleTime(const std::map<int64_t, KeptSchedule>& kept,
                                                                    const AutomationRule& rule, const wxDateTime& now) {
     const auto found = kept.find(rule.id);
-    if (found != kept.end() && found->second.trigger_config == rule.trigger_config) return found->second.next_run;
+    if (found != kept.end() && SameTrigger(found->second.rule, rule)) return found->second.next_run;
     return NextScheduleTime(rule, now);
 }
 

@@ -39,14 +39,15 @@ public:
     AutomationEngine& operator=(const AutomationEngine&) = delete;
 
     // Rebuilds everything from the stored rules; one warning per enabled rule left inactive, or
-    // the single error of a failed load. A schedule rule that was active and whose trigger is
-    // unchanged keeps its next due time, so that edits to other rules never postpone it; a new,
-    // changed or re-enabled one is timed from now.
+    // the single error of a failed load. Edits to other rules cost a rule nothing: one that stays
+    // active with its trigger unchanged keeps its next due time, and with its action unchanged as
+    // well its delayed startup run and its retries. A new, changed or re-enabled rule is timed
+    // from now; a changed, disabled or removed one loses what it had waiting.
     std::vector<std::string> Reload();
     // Timers stopped, pending runs dropped, rule hotkeys released, no rule active.
     void Stop();
-    // Resuming reloads the rules, every schedule timed from now, and gives that reload's warnings;
-    // pausing gives none.
+    // Pausing drops the delayed runs and retries that wait and gives no warning; resuming reloads
+    // the rules, every schedule timed from now, and gives that reload's warnings.
     std::vector<std::string> SetPaused(bool value);
     bool IsPaused() const { return paused; }
     // The automation page's callbacks; an empty one clears it.
@@ -75,10 +76,10 @@ private:
         std::optional<wxDateTime> next_run;
         bool idle_active = false;
     };
-    // The next due time of a schedule rule that was active before a reload, with the trigger it
-    // was computed for.
+    // The next due time of a schedule rule that was active before a reload, with the rule it was
+    // computed for.
     struct KeptSchedule {
-        ConfigMap trigger_config;
+        AutomationRule rule;
         wxDateTime next_run;
     };
     struct PendingRun {
@@ -94,6 +95,9 @@ private:
     Status TryRun(const AutomationRule& rule);
     Status ExecuteWithRetry(const AutomationRule& rule, int32_t retriesLeft);
     void EnqueuePending(const AutomationRule& rule, const wxDateTime& due, int32_t retriesLeft, bool isRetry);
+    // Queues again, in their order, the runs a reload took whose rule it left active with the same
+    // trigger and action; each takes the rule as it is stored now.
+    void KeepPendingRuns(const std::vector<PendingRun>& waiting);
     void OnPendingTimer(wxTimerEvent& event);
     void RunDuePending();
     void OnTick(wxTimerEvent& event);

@@ -162,7 +162,7 @@ TEST_F(Engine, TickTimerRunsOnlyWhileSomethingNeedsPolling) {
     }
 }
 
-TEST_F(Engine, StartupRulesRunOnceAtTheFirstReloadAndTheirDelayIsDroppedByTheNext) {
+TEST_F(Engine, StartupRulesRunOnceAtTheFirstReloadAndTheirDelayedRunOutlivesTheNext) {
     const int64_t now = Add(MakeRule("立即", "startup", {}));
     AutomationRule delayed = MakeRule("稍后", "startup", {});
     delayed.startup_delay_seconds = 5;
@@ -176,16 +176,16 @@ TEST_F(Engine, StartupRulesRunOnceAtTheFirstReloadAndTheirDelayIsDroppedByTheNex
     EXPECT_EQ(History(later), (std::vector<std::string>{"success/"}));
     EXPECT_FALSE(Probe::PendingRunning(*engine));
 
-    // A second engine: the delayed run is queued, then a reload before it is due drops it.
+    // A second engine: the delayed run is queued, and a reload before it is due keeps it.
     engine = std::make_unique<AutomationEngine>(rules, hotkeys, nullptr, context);
     clock.Advance(10);
     Reload();
     EXPECT_EQ(History(now).size(), 2u);
     Reload();
-    EXPECT_EQ(Probe::PendingCount(*engine), 0u);
+    EXPECT_EQ(Probe::PendingCount(*engine), 1u);
     EXPECT_EQ(History(now).size(), 2u);  // once per process
     AdvanceAndPending(10);
-    EXPECT_EQ(History(later).size(), 1u);
+    EXPECT_EQ(History(later).size(), 2u);
 }
 
 TEST_F(Engine, StartupDelayCountsFromTheRulesOwnStep) {
@@ -670,6 +670,176 @@ TEST_F(Engine, AReloadKeepsTheDueTimeOfAnUnchangedSchedule) {
         clock.Set(2026, 1, 5, 10, 30, 4);
         Tick();
         EXPECT_EQ(History(id).size(), c.runsAt1030 ? 1u : 0u);
+    }
+}
+
+// What a reload 20 s after the start does to the runs that wait for their time: a delayed startup
+// run (60 s) and the two retries of a failing rule (30 s apart) survive a save of anything but
+// their own trigger and action, as long as the rule stays active. A pause drops them, so a resume
+// finds none. Kept runs take the rule as stored now: a renamed rule's last failure names it by
+// its new name.
+TEST_F(Engine, AReloadKeepsTheWaitingRunsOfAnUnchangedRule) {
+    const auto edit = [this](int64_t id, const std::function<void(AutomationRule&)>& change) {
+        AutomationRule r = rules.Get(id).Value();
+        change(r);
+        ASSERT_TRUE(rules.Update(r).Ok());
+    };
+    const struct {
+        const char* what;
+        std::function<void(int64_t rule, int64_t other)> change;
+        bool kept;
+    } cases[] = {
+        {"another rule saved", [&](int64_t, int64_t other) { edit(other, [](AutomationRule& r) { r.name = "改过"; }); },
+         true},
+        {"another rule removed", [this](int64_t, int64_t other) { ASSERT_TRUE(rules.Remove(other).Ok()); }, true},
+        {"renamed", [&](int64_t rule, int64_t) { edit(rule, [](AutomationRule& r) { r.name = "改名"; }); }, true},
+        {"its action's settings changed",
+         [&](int64_t rule, int64_t) { edit(rule, [](AutomationRule& r) { r.action_config["key"] = "previous"; }); },
+         false},
+        {"its action changed",
+         [&](int64_t rule, int64_t) {
+             edit(rule, [](AutomationRule& r) {
+                 r.action_type = "show_main";
+                 r.action_config.clear();
+             });
+         },
+         false},
+        {"its trigger changed",
+         [&](int64_t rule, int64_t) {
+             edit(rule, [](AutomationRule& r) {
+                 r.trigger_type = "clipboard";
+                 r.trigger_config.clear();
+             });
+         },
+         false},
+        {"its trigger's settings changed",
+         [&](int64_t rule, int64_t) {
+             edit(rule, [](AutomationRule& r) {
+                 if (r.trigger_type == "startup") {
+                     r.startup_delay_seconds = 90;
+                 } else {
+                     r.trigger_config["hotkey"] = "2,81";
+                 }
+             });
+         },
+         false},
+        {"disabled", [this](int64_t rule, int64_t) { ASSERT_TRUE(rules.SetEnabled(rule, false).Ok()); }, false},
+        {"disabled and enabled again",
+         [this](int64_t rule, int64_t) {
+             ASSERT_TRUE(rules.SetEnabled(rule, false).Ok());
+             Reload();
+             ASSERT_TRUE(rules.SetEnabled(rule, true).Ok());
+         },
+         false},
+        {"removed", [this](int64_t rule, int64_t) { ASSERT_TRUE(rules.Remove(rule).Ok()); }, false},
+        {"paused and resumed",
+         [this](int64_t, int64_t) {
+             engine->SetPaused(true);
+             engine->SetPaused(false);
+         },
+         false},
+    };
+    fake_platform::SystemLog& system = fake_platform::System();
+    for (const bool retries : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(retries ? "retries: " : "delayed startup run: ") + c.what);
+            t.Exec("DELETE FROM automation_rules;");
+            system.Reset();
+            system.keyResult = false;  // every media key fails
+            notices.clear();
+            shown = 0;
+            engine = std::make_unique<AutomationEngine>(rules, hotkeys, nullptr, context);
+            clock.Set(2026, 1, 5, 10, 0, 0);
+            AutomationRule waiting = retries ? MakeRule("重试", "hotkey", {{"hotkey", "2,80"}}, "media_key")
+                                             : MakeRule("启动", "startup", {}, "media_key");
+            waiting.action_config = {{"key", "next"}};
+            waiting.startup_delay_seconds = 60;
+            waiting.retry_count = retries ? 2 : 0;
+            waiting.retry_interval_seconds = 30;
+            const int64_t id = Add(waiting);
+            const int64_t other = Add(MakeRule("别的", "hotkey", {{"hotkey", "2,90"}}));
+            Reload();
+            if (retries) {
+                EXPECT_FALSE(engine->TriggerRule(id).Ok());
+            }
+            const size_t before = system.keys.size();
+            clock.Set(2026, 1, 5, 10, 0, 20);
+            c.change(id, other);
+            Reload();
+            for (const int second : {30, 60}) {
+                clock.Set(2026, 1, 5, 10, second / 60, second % 60);
+                Probe::Pending(*engine);
+            }
+            const size_t attempts = system.keys.size() + static_cast<size_t>(shown) - before;
+            EXPECT_EQ(attempts, c.kept ? (retries ? 2u : 1u) : 0u);
+            if (retries && c.kept) {
+                const std::string name = rules.Get(id).Value().name;
+                EXPECT_EQ(notices,
+                          (std::vector<std::string>{"自动化执行失败|规则「" + name + "」：发送媒体按键失败。"}));
+            }
+            EXPECT_FALSE(Probe::PendingRunning(*engine));
+        }
+    }
+}
+
+// A rule stored with fewer settings than the editor writes (a hand-made or minimal imported
+// file): the editor's first save fills in the defaults, which is no change, so a rename keeps
+// its due time and its retry. A left-out setting given another value is a change.
+TEST_F(Engine, ASettingLeftOutCountsAsItsDefaultWhenAReloadCompares) {
+    const ConfigMap written = {{"mode", "interval"},
+                               {"interval_minutes", "30"},
+                               {"time", "09:00"},
+                               {"cron", "0 9 * * *"},
+                               {"missed_policy", "skip"}};
+    ConfigMap catchUp = written;
+    catchUp["missed_policy"] = "catch_up";
+    const struct {
+        const char* what;
+        ConfigMap stored, saved;
+        ConfigMap storedAction, savedAction;
+        bool dueTimeKept, retryKept;
+    } cases[] = {
+        {"every setting left out", {}, written, {}, {{"key", "play_pause"}}, true, true},
+        {"a key no setting declares, dropped by the save",
+         {{"mode", "interval"}, {"note", "手写"}},
+         written,
+         {{"key", "next"}, {"note", "手写"}},
+         {{"key", "next"}},
+         true,
+         true},
+        {"a left-out setting given another value", {}, catchUp, {}, {}, false, false},
+        {"a left-out action setting given another value", {}, written, {}, {{"key", "next"}}, true, false},
+    };
+    fake_platform::SystemLog& system = fake_platform::System();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        t.Exec("DELETE FROM automation_rules;");
+        system.Reset();
+        system.keyResult = false;
+        engine = std::make_unique<AutomationEngine>(rules, hotkeys, nullptr, context);
+        clock.Set(2026, 1, 5, 10, 0, 0);
+        AutomationRule rule = MakeRule("手写", "schedule", c.stored, "media_key");
+        rule.action_config = c.storedAction;
+        rule.retry_count = 1;
+        rule.retry_interval_seconds = 5;
+        const int64_t id = Add(rule);
+        Reload();
+        ASSERT_EQ(engine->NextRunText(id), "2026-01-05 10:30:00");
+        clock.Set(2026, 1, 5, 10, 30, 0);
+        Tick();  // fails; the retry waits until 10:30:05
+        ASSERT_EQ(system.keys.size(), 1u);
+
+        clock.Set(2026, 1, 5, 10, 30, 2);
+        rule = rules.Get(id).Value();
+        rule.name = "改名";
+        rule.trigger_config = c.saved;
+        rule.action_config = c.savedAction;
+        ASSERT_TRUE(rules.Update(rule).Ok());
+        Reload();
+        EXPECT_EQ(engine->NextRunText(id), c.dueTimeKept ? "2026-01-05 11:00:00" : "2026-01-05 11:00:02");
+        clock.Set(2026, 1, 5, 10, 30, 5);
+        Probe::Pending(*engine);
+        EXPECT_EQ(system.keys.size(), c.retryKept ? 2u : 1u);
     }
 }
 
