@@ -18,6 +18,7 @@
 #include "automation/rule_file.h"
 #include "chooser_answers.h"
 #include "core/whole_file.h"
+#include "fake_clock.h"
 #include "main_frame_fixture.h"
 #include "store_fixture.h"
 #include "ui/automation/automation_panel.h"
@@ -172,9 +173,9 @@ wxChoice* ChoiceWith(wxWindow* dialog, const wxString& item) {
 }
 
 // Once the page shows the rule editor modally: sets the name (unless null), picks the program-start
-// trigger and the show-window action, and saves; or cancels.
-void AnswerEditor(const char* name, bool save) {
-    wxTheApp->CallAfter([name, save] {
+// trigger and the show-window action (unless the rule keeps its own), and saves; or cancels.
+void AnswerEditor(const char* name, bool save, bool keepTypes = false) {
+    wxTheApp->CallAfter([name, save, keepTypes] {
         AutomationRuleDialog* dialog = nullptr;
         for (wxWindow* w : wxTopLevelWindows) {
             if (auto* d = dynamic_cast<AutomationRuleDialog*>(w); d && d->IsModal()) dialog = d;
@@ -201,8 +202,10 @@ void AnswerEditor(const char* name, bool save) {
             ASSERT_NE(choice, nullptr) << item;
             P::Choose(choice, choice->FindString(U(item), true));
         };
-        pick(registry.FindTrigger("startup")->name);
-        pick(registry.FindAction("show_main")->DisplayName());
+        if (!keepTypes) {
+            pick(registry.FindTrigger("startup")->name);
+            pick(registry.FindAction("show_main")->DisplayName());
+        }
         if (::testing::Test::HasFailure()) {  // never leave the loop running
             dialog->EndModal(wxID_CANCEL);
             return;
@@ -303,6 +306,28 @@ TEST_F(AutomationPanelTest, NewAndEditThroughTheRuleEditor) {
     EXPECT_EQ(Stored().size(), 2u);
     EXPECT_EQ(P::Selected(p), id);
     EXPECT_EQ(Names(P::Shown(p)), (std::vector<std::string>{"Existing", "改过"}));
+}
+
+// A rule stored with only some of its settings (a hand-made file): renaming it in the editor writes
+// the rest out with their defaults, which changes nothing, so its due time stays.
+TEST_F(AutomationPanelTest, RenamingAMinimalScheduleInTheEditorKeepsItsDueTime) {
+    FakeClock clock;
+    clock.Set(2026, 1, 5, 10, 0, 0);
+    AutomationRule rule = MakeRule("手写", true);
+    rule.trigger_type = "schedule";
+    rule.trigger_config = {{"interval_minutes", "5"}};
+    const int64_t id = AddRule(rule);
+    AutomationPanel& p = OpenPage();
+    ASSERT_EQ(Engine().NextRunText(id), "2026-01-05 10:05:00");
+
+    clock.Set(2026, 1, 5, 10, 0, 20);
+    P::SelectRow(p, 0);
+    AnswerEditor("改名", true, true);
+    P::Edit(p);
+    const AutomationRule saved = automations.Get(id).Value();
+    EXPECT_EQ(saved.name, "改名");
+    EXPECT_GT(saved.trigger_config.size(), 1u);  // the editor wrote the left-out settings
+    EXPECT_EQ(Engine().NextRunText(id), "2026-01-05 10:05:00");
 }
 
 // Enter on the focused card edits its rule, as a double click does; with no card selected, the
