@@ -434,6 +434,19 @@ TEST_F(KitTileCanvas, ARepaintDrawsOnlyTheTilesInTheAreaTheSystemReports) {
         const wxImage drawn = guitest::CaptureClient(canvas);
         EXPECT_PIXEL(drawn, last.x + 8, last.y + 30, c.lastTile);
     }
+
+    // The last tile alone in a short last row reaches the row's end, past its own column: an
+    // area that meets only its right part draws it.
+    TileCanvas* shortRow = Make(64, false, false, true, 4, host->FromDIP(wxSize(216, 144)));
+    ASSERT_EQ(shortRow->Grid().columns, 3);
+    const wxRect widened = shortRow->TileRect(3);
+    const int rightPart = widened.x + 2 * TileGridPitch(shortRow->Grid());
+    ASSERT_GT(widened.GetRight() - host->FromDIP(10), rightPart);
+    fake_platform::PaintClip() =
+        std::vector<platform::PaintRect>{{rightPart, widened.y, widened.GetRight() + 1 - rightPart, widened.height}};
+    shortRow->Refresh();
+    const wxImage drawn = guitest::CaptureClient(shortRow);
+    EXPECT_PIXEL(drawn, widened.GetRight() - host->FromDIP(10), widened.y + host->FromDIP(30), ThemeSurface);
 }
 
 TEST_F(KitTileCanvas, MissingMarkAndDropBars) {

@@ -504,14 +504,16 @@ void TileCanvas::OnPaint(wxPaintEvent&) {
     const WindowScale scale = ScaleOf(*this);
     const DipFn dip = [this](int d) { return FromDIP(d); };
     // Only the tiles in the rows and columns the area meets are looked at (a strip along the
-    // right edge meets one column); of those, the ones whose card it meets are drawn.
+    // right edge meets one column); of those, the ones whose card it meets are drawn. A row's last
+    // tile reaches the row's end, past its column when the row is short.
     const wxRect box = update.GetBox();
     const TileRange rows = TileGridVisible(grid, ViewTop(*this) + box.y, box.height);
     const int pitch = TileGridPitch(grid);
     const int firstColumn = std::min(std::max(box.x, 0) / pitch, grid.columns - 1);
     const int lastColumn = std::min(std::max(box.GetRight(), 0) / pitch, grid.columns - 1);
     for (int row = rows.first; row < rows.end; row += grid.columns) {
-        for (int i = row + firstColumn; i <= row + lastColumn && i < rows.end; ++i) {
+        const int rowLast = std::min(row + grid.columns, rows.end) - 1;
+        for (int i = std::min(row + firstColumn, rowLast); i <= std::min(row + lastColumn, rowLast); ++i) {
             if (update.Contains(TileInkRect(TileRect(i), dip)) != wxOutRegion) DrawTile(i, focused, drawing, scale);
         }
     }
