@@ -138,13 +138,15 @@ void DrawAppTileCard(wxGCDC& dc, const wxSize& cell, AppTileCardLook look, const
     dc.DrawRoundedRectangle(card, radius);
 }
 
+void AppTileCardImages::ForScale(const WindowScale& scale) {
+    if (scale == imagesScale) return;
+    Clear();
+    imagesScale = scale;
+}
+
 const HeldBitmap& AppTileCardImages::Image(const wxSize& cell, AppTileCardLook look, const DipFn& dip,
                                            const WindowScale& scale) {
-    if (!(scale == imagesScale)) {
-        images.clear();
-        missingMarks.clear();
-        imagesScale = scale;
-    }
+    ForScale(scale);
     HeldBitmap& image = images[{cell.x, cell.y, static_cast<int>(look)}];
     if (!image.IsOk()) {
         wxBitmap card = MakeWindowBitmap(cell, scale);
@@ -170,11 +172,7 @@ wxPoint MissingMarkOrigin(const TileMissingMark& mark) {
 }
 
 const HeldBitmap& AppTileCardImages::MissingMark(int tileSize, const DipFn& dip, const WindowScale& scale) {
-    if (!(scale == imagesScale)) {
-        images.clear();
-        missingMarks.clear();
-        imagesScale = scale;
-    }
+    ForScale(scale);
     HeldBitmap& image = missingMarks[tileSize];
     if (image.IsOk()) return image;
     // The mark of a card at the origin, drawn shifted by whole pixels onto the square.

@@ -149,6 +149,9 @@ public:
     size_t Count() const { return images.size(); }
 
 private:
+    // Drops the images made at another scale.
+    void ForScale(const WindowScale& scale);
+
     std::map<std::tuple<int, int, int>, HeldBitmap> images;
     std::map<int, HeldBitmap> missingMarks;  // by tile size
     WindowScale imagesScale;

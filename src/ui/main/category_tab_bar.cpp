@@ -368,7 +368,7 @@ void CategoryTabBar::DrawNavButton(wxDC& dc, const wxRect& rect, bool pointsLeft
 void CategoryTabBar::DrawChrome(wxDC& paintDc, wxGCDC& dc, int kind, const wxRect& rect,
                                 const std::function<void(wxDC&, const wxRect&)>& draw) {
     const WindowScale scale = ScaleOf(*this);
-    if (!(scale == chromeScale)) {
+    if (scale != chromeScale) {
         chrome.clear();
         chromeScale = scale;
     }
@@ -439,7 +439,7 @@ void CategoryTabBar::OnPaint(wxPaintEvent&) {
             for (DrawnPicture& image : m.images) image.Clear();
         }
         // The label as a picture on the tab's fill: copied, not laid out and drawn as text again.
-        if (!(m.imagesScale == scale)) {
+        if (m.imagesScale != scale) {
             for (DrawnPicture& image : m.images) image.Clear();
             m.imagesScale = scale;
         }

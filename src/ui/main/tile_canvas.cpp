@@ -528,7 +528,7 @@ ComposedPicture& TileCanvas::PictureOf(int index, AppTileText& measured, const A
         return AppTileNormalPicture(measured, look.missing, scale);
     }
     const int key = (width * 4 + static_cast<int>(card)) * 2 + (look.missing ? 1 : 0);
-    if (key != tile.lookKey || !(scale == tile.lookScale)) {
+    if (key != tile.lookKey || scale != tile.lookScale) {
         tile.lookPicture.Clear();
         tile.lookKey = key;
         tile.lookScale = scale;
