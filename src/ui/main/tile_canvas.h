@@ -18,6 +18,7 @@
 #include "ui/main/icon_cache.h"
 #include "ui/main/tile_canvas_input.h"
 #include "ui/main/tile_grid.h"
+#include "ui/main/tile_pictures.h"
 
 struct TileDrawing;
 
@@ -89,19 +90,13 @@ public:
 private:
     struct Tile {
         const AppEntry* entry = nullptr;
-        HeldBitmap icon;  // from the cache when first composed
         int64_t lastLaunch = 0;
-        // The tile as one picture while it looks other than normal (hovered or focused); the
-        // normal one is its texts' (AppTileText::pictures), shared with every page.
-        ComposedPicture lookPicture;
-        int lookKey = -1;  // the look, mark and cell width it was made for
-        WindowScale lookScale;
+        TilePictures::TileState pictures;
     };
 
     // The window itself, made before the pointer and keys are bound to it.
     void MakeWindow(wxWindow* parent, bool shown);
     void Relayout();
-    void MakeFonts();
     void RefreshTile(int index);
     // Draws the two tiles whose look changed (a hover change; -1 for none) at once where the
     // platform allows it, else asks for their repaint.
@@ -109,12 +104,6 @@ private:
     bool Missing(int index) const;
     void OnPaint(wxPaintEvent& event);
     AppTileLook LookOf(int index, bool focused) const;
-    // The picture tile index shows in look in a cell of width pixels (empty until composed).
-    ComposedPicture& PictureOf(int index, AppTileText& measured, const AppTileLook& look, int width,
-                               const WindowScale& scale);
-    // The pictures tile index is composed of in that look and cell.
-    std::vector<ComposedPicture::Layer> TileLayers(int index, AppTileText& measured, const AppTileLook& look,
-                                                   const wxSize& cell, const WindowScale& scale);
     // Paints tile index in its cell as the page shows it now, with drawing's DCs; focused: whether
     // the page has the focus.
     void DrawTile(int index, bool focused, TileDrawing& drawing, const WindowScale& scale);
@@ -124,12 +113,9 @@ private:
 
     // Before the window is made: the toolkit asks AcceptsFocus() while making it.
     std::vector<Tile> tiles;
-    IconCache& icons;
-    AppTileTextCache& texts;
+    TilePictures pictures;
     MissingTest missingTest;
     TileGrid grid;
-    AppTileFonts fonts;
-    AppTileCardImages cardImages;
     wxString emptyText;
     int tileSize = 64;
     int focusIndex = 0;
