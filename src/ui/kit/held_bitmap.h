@@ -1,6 +1,7 @@
 // A bitmap that a window copies on every paint, with the copy the display keeps of it (where the
-// display keeps pictures: X11), made at its first draw on a window and freed with the last copy of
-// this object: later paints ask the display for a copy instead of sending its pixels again.
+// display keeps pictures: X11), made at its first draw on a window (or into a picture composed
+// there) and freed with the last copy of this object: later paints ask the display for a copy
+// instead of sending its pixels again.
 #pragma once
 
 #include <cstdint>
@@ -80,7 +81,7 @@ private:
 // A picture that draw draws once, through a graphics-context DC onto background from the origin,
 // and that is copied at every paint. The display draws it, where it keeps pictures, so that shapes
 // and text have the very pixels they have drawn on a window there; elsewhere there is none, and
-// the window draws them in place as before.
+// the window draws them in place.
 class DrawnPicture {
 public:
     // Has the display of dc draw it, of size window pixels; false where it keeps no pictures.

@@ -66,8 +66,9 @@ struct AppTileText {
     wxString badge;
     wxSize badgeTextSize;
     wxSize badgeSize;  // the padded badge; zero without one
-    // The name drawn on the card's fill, normal [0] and hovered or focused [1]; made at the first
-    // paint of each and copied after that (laying out and drawing text costs the most of a tile).
+    // The name drawn on the card's fill, normal [0] and hovered or focused [1]: a layer of the
+    // tile's picture in that look, made when the first of those is composed (laying out and
+    // drawing text costs the most of a tile).
     HeldBitmap nameImages[2];
     WindowScale nameScale;  // the scale they and the pictures were made at
     // The whole tile in the normal look as one picture, without [0] and with [1] the missing
@@ -91,8 +92,8 @@ public:
         used = 0;
     }
     size_t Count() const { return texts.size(); }
-    // Drops the name images (most of a tile's memory) of every entry but those kept; the measured
-    // texts stay, and a tile shown again makes its images at its paint.
+    // Drops the images (names and pictures) of every entry but those kept; the measured texts
+    // stay, and a tile shown again makes its images at its paint.
     void DropImagesExcept(const std::unordered_set<const AppEntry*>& kept);
     // The entries that hold a name image.
     size_t ImageCount() const;

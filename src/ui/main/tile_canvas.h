@@ -1,8 +1,9 @@
 // A page of app tiles as one owner-drawn, vertically scrolled window: it lays the tiles out with
-// the grid of tile_grid, paints only the rows in view, keeps each tile's focus and drop-bar state,
-// hit-tests the pointer and is one focus stop (Tab leaves it). Its pointer and keys are handled by
-// TileCanvasInput, which turns them into the requests of AppTile::Callbacks; the page decides
-// nothing itself. On Windows it shows its tiles to screen readers as one child each.
+// the grid of tile_grid, paints only the tiles a repaint meets (from the pictures of
+// TilePictures), keeps each tile's focus and drop-bar state, hit-tests the pointer and is one
+// focus stop (Tab leaves it). Its pointer and keys are handled by TileCanvasInput, which turns
+// them into the requests of AppTile::Callbacks; the page decides nothing itself. On Windows it
+// shows its tiles to screen readers as one child each.
 #pragma once
 
 #include <cstdint>
@@ -111,7 +112,7 @@ private:
     friend class TileCanvasAccessible;
     friend class TileCanvasInput;
 
-    // Before the window is made: the toolkit asks AcceptsFocus() while making it.
+    // Read by AcceptsFocus(), which the toolkit asks while MakeWindow makes the window.
     std::vector<Tile> tiles;
     TilePictures pictures;
     MissingTest missingTest;
