@@ -75,6 +75,7 @@ struct AppTileText {
     // mark: made at its first paint (or ahead), then one copy at each paint.
     ComposedPicture pictures[2];
     uint64_t used = 0;  // when its images were last drawn (AppTileTextCache::ImagesUsed); 0 never
+    size_t bytes = 0;   // its images' bytes when they were last drawn
 };
 // Fills texts for entry on a card, unless it already holds them for that card's width; dc is the
 // plain DC the texts are drawn with.
@@ -90,6 +91,7 @@ public:
     void Clear() {
         texts.clear();
         used = 0;
+        imageBytes = 0;
     }
     size_t Count() const { return texts.size(); }
     // Drops the images (names and pictures) of every entry but those kept; the measured texts
@@ -97,10 +99,18 @@ public:
     void DropImagesExcept(const std::unordered_set<const AppEntry*>& kept);
     // The entries that hold a name image.
     size_t ImageCount() const;
-    // Notes that texts' images (names, pictures) were just drawn. Once far more entries than a few
-    // screens hold them, those drawn longest ago lose theirs: a page scrolled through thousands of
-    // tiles keeps no picture for each (each a bitmap on Windows, of which a process has few).
+    // Notes that texts' images (names, pictures) were just drawn, and counts their bytes. Once they
+    // and the others' come to more bytes than kImageBytes, or far more entries than a few screens
+    // hold them, those drawn longest ago lose theirs: a page scrolled through thousands of tiles
+    // keeps no picture for each (on X each is held by the X server; on Windows each is a bitmap,
+    // of which a process has few).
     void ImagesUsed(AppTileText& texts);
+    // The bytes of the images held, as last counted.
+    size_t ImageBytes() const { return imageBytes; }
+    // The bytes the images of the entries drawn last may take, in the program and on the display
+    // together: with the cards, marks and icons of a screen, about 32 MB whatever the tiles' size
+    // and the window's scale.
+    static constexpr size_t kImageBytes = size_t{28} << 20;
 
 private:
     void DropImagesDrawnLongestAgo();
@@ -121,7 +131,8 @@ private:
     };
     std::unordered_map<Key, AppTileText, KeyHash> texts;
     uint64_t useClock = 0;
-    size_t used = 0;  // entries with AppTileText::used set
+    size_t used = 0;        // entries with AppTileText::used set
+    size_t imageBytes = 0;  // the sum of their AppTileText::bytes
 };
 
 struct AppTileLook {

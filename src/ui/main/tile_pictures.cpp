@@ -43,16 +43,19 @@ std::vector<ComposedPicture::Layer> TilePictures::Layers(const HeldBitmap& icon,
 
 void TilePictures::Draw(wxDC& dc, TileState& tile, const AppEntry& entry, AppTileText& measured,
                         const AppTileLook& look, const wxRect& cell, const DipFn& dip, const WindowScale& scale) {
-    texts.ImagesUsed(measured);
     ComposedPicture& picture = PictureOf(tile, measured, look, cell.width, scale);
-    if (picture.Draw(dc, cell.GetPosition())) return;
-    if (!tile.icon.IsOk()) tile.icon = Icon(entry, dip, scale);
-    const std::vector<ComposedPicture::Layer> layers = Layers(tile.icon, measured, look, cell.GetSize(), dip, scale);
-    picture.Compose(dc, cell.GetSize(), scale, layers);
-    if (picture.Draw(dc, cell.GetPosition())) return;
-    for (const ComposedPicture::Layer& layer : layers) {
-        layer.bitmap.Draw(dc, cell.GetPosition() + layer.at, layer.transparent);
+    if (!picture.Draw(dc, cell.GetPosition())) {
+        if (!tile.icon.IsOk()) tile.icon = Icon(entry, dip, scale);
+        const std::vector<ComposedPicture::Layer> layers =
+            Layers(tile.icon, measured, look, cell.GetSize(), dip, scale);
+        picture.Compose(dc, cell.GetSize(), scale, layers);
+        if (!picture.Draw(dc, cell.GetPosition())) {
+            for (const ComposedPicture::Layer& layer : layers) {
+                layer.bitmap.Draw(dc, cell.GetPosition() + layer.at, layer.transparent);
+            }
+        }
     }
+    texts.ImagesUsed(measured);  // counted as made
 }
 
 void TilePictures::Prepare(wxDC& dc, const AppEntry& entry, bool missing, const wxSize& cell, const DipFn& dip,
@@ -62,6 +65,6 @@ void TilePictures::Prepare(wxDC& dc, const AppEntry& entry, bool missing, const 
     AppTileLook look;
     look.missing = missing;
     ComposedPicture& picture = AppTileNormalPicture(measured, look.missing, scale);
-    texts.ImagesUsed(measured);
     if (!picture.IsOk()) picture.Compose(dc, cell, scale, Layers(icon, measured, look, cell, dip, scale));
+    texts.ImagesUsed(measured);
 }
