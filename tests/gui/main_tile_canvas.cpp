@@ -591,6 +591,32 @@ TEST_F(KitTileCanvas, TheDisplayIsGivenEachPictureOnceAndFreesItWithItsCache) {
     EXPECT_TRUE(held.live.empty());
 }
 
+TEST_F(KitTileCanvas, ATileKeepsAPictureOfItsFocusOrHoverLookOnlyWhileItLooksSo) {
+    // The focus walked down a long page by Down, the view following it, and the pointer over a
+    // tile now and then: where the display holds pictures, the page holds one picture per tile
+    // drawn in the normal look and one for each tile that looks focused or hovered now.
+    auto& held = fake_platform::HeldPictures();
+    held.holds = true;
+    TileCanvas* canvas = Make(64, false, false, true, 90, host->FromDIP(wxSize(216, 144)));
+    ASSERT_EQ(canvas->Grid().columns, 3);
+    canvas->FocusTile(0);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return canvas->HasFocus(); }));
+    std::vector<bool> drawn(90, false);
+    for (int step = 0; step < 29; ++step) {
+        SendKey(canvas, wxEVT_KEY_DOWN, WXK_DOWN);
+        if (step % 5 == 0) Mouse(canvas, wxEVT_MOTION, At(canvas, canvas->VisibleTiles().first, {30, 30}));
+        if (step % 5 == 1) Mouse(canvas, wxEVT_LEAVE_WINDOW, {-5, -5});
+        canvas->Update();
+        guitest::PumpQueued(*canvas);
+        const TileRange shown = canvas->VisibleTiles();
+        for (int i = shown.first; i < shown.end; ++i) drawn[static_cast<size_t>(i)] = true;
+    }
+    ASSERT_EQ(canvas->FocusedTile(), 87);
+    const auto composed = std::count_if(held.live.begin(), held.live.end(),
+                                        [](const auto& picture) { return picture.first > (uint64_t{1} << 30); });
+    EXPECT_LE(composed, std::count(drawn.begin(), drawn.end(), true) + 2);
+}
+
 TEST_F(KitTileCanvas, APageShownAgainShowsWhatAPageMadeNowShows) {
     // Hidden after it painted, a page keeps its view as one image and draws only the cells that
     // changed into it: whatever changed while it was hidden shows as on a page filled so afresh,

@@ -343,7 +343,11 @@ TileRange TileCanvas::VisibleTiles() const { return TileGridVisible(grid, ViewTo
 
 void TileCanvas::RefreshTile(int index) {
     const wxRect rect = TileRect(index);
-    if (!rect.IsEmpty()) RefreshRect(rect, false);
+    if (rect.IsEmpty()) return;
+    // Its look changes: the picture of the old one goes now, whether or not a paint comes to it
+    // (it may be scrolled away first); the paint makes the new one.
+    tiles[static_cast<size_t>(index)].pictures.lookPicture.Clear();
+    RefreshRect(rect, false);
 }
 
 void TileCanvas::SetDropIndicator(int index, TileDropIndicator indicator) {
@@ -405,10 +409,11 @@ void TileCanvas::RedrawTiles(int first, int second) {
     wxRect rects[2];
     for (int k = 0; k < 2; ++k) rects[k] = TileRect(indices[k]);
     if (!platform::DrawsOutsideRepaints() || IsFrozen() || !IsShownOnScreen()) {
-        for (const wxRect& rect : rects) {
-            if (!rect.IsEmpty()) RefreshRect(rect, false);
-        }
+        for (const int index : indices) RefreshTile(index);
         return;
+    }
+    for (int k = 0; k < 2; ++k) {
+        if (!rects[k].IsEmpty()) tiles[static_cast<size_t>(indices[k])].pictures.lookPicture.Clear();
     }
     const wxRect view(GetClientSize());
     if (!rects[0].Intersects(view) && !rects[1].Intersects(view)) return;
