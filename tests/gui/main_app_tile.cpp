@@ -9,6 +9,11 @@
 #include <wx/image.h>
 #include <wx/settings.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "fake_platform/fake_held_picture.h"
 #include "ui/kit/dip.h"
 #include "ui/kit/owner_drawn.h"
 #include "ui/kit/theme.h"
@@ -145,6 +150,62 @@ TEST(MainAppTile, ATileCacheKeepsTheImagesOfSomeScreensOfTilesDrawnLast) {
     EXPECT_FALSE(texts.front()->nameImages[0].IsOk());
     for (int i = count - 1024; i < count; ++i) EXPECT_TRUE(texts[static_cast<size_t>(i)]->nameImages[0].IsOk()) << i;
     EXPECT_EQ(cache.Count(), static_cast<size_t>(count)) << "the measured texts stay";
+}
+
+TEST(MainAppTile, ATileCacheHoldsNoMoreBytesOfImagesThanItsBoundAtAnySizeAndScale) {
+    // Thousands of tiles composed one after another where the display holds pictures (a long page
+    // scrolled through): the pictures on the display and the bitmaps in the program, counted in
+    // bytes, stay within the bound at the smallest and the largest tiles on every display; the
+    // images of the tiles drawn last stay.
+    struct Case {
+        int tileSize;
+        Display display;
+    };
+    const Case cases[] = {{64, kDisplays[0]}, {180, kDisplays[0]}, {180, std::end(kDisplays)[-1]}};
+    auto& held = fake_platform::HeldPictures();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.tileSize) + " px at " + c.display.name);
+        held.Reset();
+        held.holds = true;
+        const int count = 2500;
+        std::vector<AppEntry> entries(count);
+        const WindowScale& scale = c.display.scale;
+        const DipFn dip = [&c](int d) { return d * c.display.dpi / 96; };
+        AppTileTextCache cache;
+        AppTileCardImages cards;
+        AppTileFonts fonts = MakeAppTileFonts(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT), c.tileSize);
+        const wxSize cell(dip(c.tileSize), dip(c.tileSize));
+        const int iconSide = ScreenPixels(TileIconSize(c.tileSize, dip), scale);
+        const HeldBitmap icon(AtWindowScale(wxBitmap(wxSize(iconSide, iconSide), 24), scale));
+        const HeldBitmap& card = cards.Image(cell, AppTileCardLook::Normal, dip, scale);
+        wxBitmap target(8, 8, 24);
+        wxMemoryDC dc(target);
+        std::vector<AppTileText*> texts;
+        const auto bytesOf = [](const wxBitmap& bitmap) {
+            return bitmap.IsOk() ? static_cast<size_t>(bitmap.GetWidth()) * static_cast<size_t>(bitmap.GetHeight()) * 4
+                                 : 0;
+        };
+        size_t most = 0;
+        for (int i = 0; i < count; ++i) {
+            AppEntry& entry = entries[static_cast<size_t>(i)];
+            entry.name = "App " + std::to_string(i);
+            AppTileText& text = cache.Texts(dc, entry, c.tileSize, TileCardRect(cell, dip), fonts, dip);
+            const std::vector<ComposedPicture::Layer> layers =
+                AppTileLayers(card, cell, c.tileSize, icon, fonts, text, AppTileLook{}, HeldBitmap(), dip, scale);
+            AppTileNormalPicture(text, false, scale).Compose(dc, cell, scale, layers);
+            cache.ImagesUsed(text);
+            texts.push_back(&text);
+            size_t bytes = bytesOf(card.Bitmap()) + bytesOf(icon.Bitmap());
+            for (const auto& [picture, size] : held.live) bytes += static_cast<size_t>(size.x) * size.y * 4;
+            for (const AppTileText* t : texts) bytes += bytesOf(t->nameImages[0].Bitmap());
+            most = std::max(most, bytes);
+        }
+        EXPECT_LE(most, size_t{32} << 20);
+        EXPECT_FALSE(texts.front()->pictures[0].IsOk());
+        for (int i = count - 20; i < count; ++i) EXPECT_TRUE(texts[static_cast<size_t>(i)]->pictures[0].IsOk()) << i;
+        EXPECT_EQ(cache.Count(), static_cast<size_t>(count)) << "the measured texts stay";
+    }
+    held.Reset();
 }
 
 }  // namespace

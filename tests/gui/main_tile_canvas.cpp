@@ -434,6 +434,19 @@ TEST_F(KitTileCanvas, ARepaintDrawsOnlyTheTilesInTheAreaTheSystemReports) {
         const wxImage drawn = guitest::CaptureClient(canvas);
         EXPECT_PIXEL(drawn, last.x + 8, last.y + 30, c.lastTile);
     }
+
+    // The last tile alone in a short last row reaches the row's end, past its own column: an
+    // area that meets only its right part draws it.
+    TileCanvas* shortRow = Make(64, false, false, true, 4, host->FromDIP(wxSize(216, 144)));
+    ASSERT_EQ(shortRow->Grid().columns, 3);
+    const wxRect widened = shortRow->TileRect(3);
+    const int rightPart = widened.x + 2 * TileGridPitch(shortRow->Grid());
+    ASSERT_GT(widened.GetRight() - host->FromDIP(10), rightPart);
+    fake_platform::PaintClip() =
+        std::vector<platform::PaintRect>{{rightPart, widened.y, widened.GetRight() + 1 - rightPart, widened.height}};
+    shortRow->Refresh();
+    const wxImage drawn = guitest::CaptureClient(shortRow);
+    EXPECT_PIXEL(drawn, widened.GetRight() - host->FromDIP(10), widened.y + host->FromDIP(30), ThemeSurface);
 }
 
 TEST_F(KitTileCanvas, MissingMarkAndDropBars) {
@@ -576,6 +589,31 @@ TEST_F(KitTileCanvas, TheDisplayIsGivenEachPictureOnceAndFreesItWithItsCache) {
     texts.Clear();
     icons.Clear();
     EXPECT_TRUE(held.live.empty());
+}
+
+TEST_F(KitTileCanvas, ATileKeepsAPictureOfItsFocusOrHoverLookOnlyWhileItLooksSo) {
+    // The focus walked down a long page by Down, the view following it, and the pointer over a
+    // tile now and then: where the display holds pictures, the page holds one picture per tile
+    // drawn in the normal look and one for each tile that looks focused or hovered now.
+    auto& held = fake_platform::HeldPictures();
+    held.holds = true;
+    TileCanvas* canvas = Make(64, false, false, true, 90, host->FromDIP(wxSize(216, 144)));
+    canvas->FocusTile(0);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return canvas->HasFocus(); }));
+    std::vector<bool> drawn(90, false);
+    for (int step = 0; step < 29; ++step) {
+        SendKey(canvas, wxEVT_KEY_DOWN, WXK_DOWN);
+        if (step % 5 == 0) Mouse(canvas, wxEVT_MOTION, At(canvas, canvas->VisibleTiles().first, {30, 30}));
+        if (step % 5 == 1) Mouse(canvas, wxEVT_LEAVE_WINDOW, {-5, -5});
+        canvas->Update();
+        guitest::PumpQueued(*canvas);
+        const TileRange shown = canvas->VisibleTiles();
+        for (int i = shown.first; i < shown.end; ++i) drawn[static_cast<size_t>(i)] = true;
+    }
+    ASSERT_EQ(canvas->FocusedTile(), 29 * canvas->Grid().columns);  // two or three to a row
+    const auto composed = std::count_if(held.live.begin(), held.live.end(),
+                                        [](const auto& picture) { return picture.first > (uint64_t{1} << 30); });
+    EXPECT_LE(composed, std::count(drawn.begin(), drawn.end(), true) + 2);
 }
 
 TEST_F(KitTileCanvas, APageShownAgainShowsWhatAPageMadeNowShows) {

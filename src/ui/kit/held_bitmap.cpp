@@ -23,6 +23,13 @@ HeldBitmap::HeldBitmap(const wxBitmap& bitmap) {
 
 HeldBitmap::State::~State() { platform::ReleaseHeldPicture(held); }
 
+size_t HeldBitmap::Bytes() const {
+    if (!IsOk()) return 0;
+    const size_t pixels =
+        static_cast<size_t>(state->bitmap.GetWidth()) * static_cast<size_t>(state->bitmap.GetHeight());
+    return pixels * 4 * (state->held ? 2 : 1);
+}
+
 void HeldBitmap::Draw(wxDC& dc, const wxPoint& at, bool transparent) const {
     if (!IsOk()) return;
     const uint64_t native = NativeContextOf(dc);
@@ -65,6 +72,8 @@ void ComposedPicture::Compose(wxDC& dc, const wxSize& size, const WindowScale& s
         }
         if (held.size() == layers.size()) {
             state->held = platform::ComposeHeldPicture(native, size.x, size.y, held.data(), held.size());
+            state->heldBytes =
+                static_cast<size_t>(ScreenPixels(size.x, scale)) * static_cast<size_t>(ScreenPixels(size.y, scale)) * 4;
             if (state->held) return;
         }
     }
@@ -74,6 +83,11 @@ void ComposedPicture::Compose(wxDC& dc, const wxSize& size, const WindowScale& s
         for (const Layer& layer : layers) layer.bitmap.Draw(memory, layer.at, layer.transparent);
     }
     state->bitmap = picture;
+}
+
+size_t ComposedPicture::Bytes() const {
+    if (!state) return 0;
+    return state->held ? state->heldBytes : state->bitmap.Bytes();
 }
 
 bool ComposedPicture::Draw(wxDC& dc, const wxPoint& at) const {

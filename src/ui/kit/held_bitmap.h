@@ -1,8 +1,10 @@
 // A bitmap that a window copies on every paint, with the copy the display keeps of it (where the
-// display keeps pictures: X11), made at its first draw on a window and freed with the last copy of
-// this object: later paints ask the display for a copy instead of sending its pixels again.
+// display keeps pictures: X11), made at its first draw on a window (or into a picture composed
+// there) and freed with the last copy of this object: later paints ask the display for a copy
+// instead of sending its pixels again.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,6 +31,8 @@ public:
     void Draw(wxDC& dc, const wxPoint& at, bool transparent) const;
     // Whether the display holds a copy now.
     bool Held() const { return state && state->held != 0; }
+    // The bytes of its pixels in the program and, while the display holds a copy, of that copy.
+    size_t Bytes() const;
     // The display's copy for the target of a native context (platform/held_picture.h), made now
     // unless it holds one; 0 where the display holds none.
     uint64_t HeldFor(uint64_t nativeContext, bool transparent) const;
@@ -62,6 +66,8 @@ public:
     bool Draw(wxDC& dc, const wxPoint& at) const;
     bool IsOk() const { return state != nullptr; }
     void Clear() { state.reset(); }
+    // The bytes of its pixels, on the display or in the program (0 for one made by Held).
+    size_t Bytes() const;
     // The display's picture (platform/held_picture.h), freed with the last copy.
     static ComposedPicture Held(uint64_t picture);
 
@@ -72,6 +78,7 @@ private:
         State& operator=(const State&) = delete;
         ~State();
         uint64_t held = 0;  // composed by the display
+        size_t heldBytes = 0;
         HeldBitmap bitmap;  // else composed here
     };
     std::shared_ptr<State> state;
@@ -80,7 +87,7 @@ private:
 // A picture that draw draws once, through a graphics-context DC onto background from the origin,
 // and that is copied at every paint. The display draws it, where it keeps pictures, so that shapes
 // and text have the very pixels they have drawn on a window there; elsewhere there is none, and
-// the window draws them in place as before.
+// the window draws them in place.
 class DrawnPicture {
 public:
     // Has the display of dc draw it, of size window pixels; false where it keeps no pictures.

@@ -22,6 +22,7 @@ struct WindowScale {
     // a memory DC on a bitmap marked below it draws the window's fonts that much too small.
     double dpi = 1;
     bool operator==(const WindowScale& o) const { return pixels == o.pixels && dpi == o.dpi; }
+    bool operator!=(const WindowScale& o) const { return !(*this == o); }
 };
 WindowScale ScaleOf(const wxWindow& window);
 

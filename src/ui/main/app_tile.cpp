@@ -66,10 +66,17 @@ namespace {
 // Entries that keep their images however a page is scrolled: some screens of tiles.
 constexpr size_t kImagesKept = 1024;
 
+size_t ImageBytesOf(const AppTileText& text) {
+    return text.nameImages[0].Bytes() + text.nameImages[1].Bytes() + text.pictures[0].Bytes() +
+           text.pictures[1].Bytes();
+}
+
 void DropImages(AppTileText& text) {
     text.nameImages[0] = text.nameImages[1] = wxBitmap();
     text.pictures[0].Clear();
     text.pictures[1].Clear();
+    text.used = 0;
+    text.bytes = 0;
 }
 
 }  // namespace
@@ -77,36 +84,42 @@ void DropImages(AppTileText& text) {
 void AppTileTextCache::DropImagesExcept(const std::unordered_set<const AppEntry*>& kept) {
     for (auto& [key, text] : texts) {
         if (kept.count(key.entry) != 0) continue;
-        DropImages(text);
         if (text.used != 0) --used;
-        text.used = 0;
+        imageBytes -= text.bytes;
+        DropImages(text);
     }
 }
 
 void AppTileTextCache::ImagesUsed(AppTileText& text) {
     if (text.used == 0) ++used;
     text.used = ++useClock;
-    if (used > 2 * kImagesKept) DropImagesDrawnLongestAgo();
+    const size_t bytes = ImageBytesOf(text);
+    imageBytes = imageBytes - text.bytes + bytes;
+    text.bytes = bytes;
+    if (used > 2 * kImagesKept || imageBytes > kImageBytes) DropImagesDrawnLongestAgo();
 }
 
 void AppTileTextCache::DropImagesDrawnLongestAgo() {
-    std::vector<uint64_t> uses;
-    uses.reserve(used);
-    for (const auto& item : texts) {
-        if (item.second.used != 0) uses.push_back(item.second.used);
-    }
-    if (uses.size() <= kImagesKept) {
-        used = uses.size();
-        return;
-    }
-    std::nth_element(uses.begin(), uses.end() - kImagesKept, uses.end());
-    const uint64_t oldestKept = *(uses.end() - kImagesKept);
+    std::vector<AppTileText*> drawn;
+    drawn.reserve(used);
     for (auto& item : texts) {
-        if (item.second.used == 0 || item.second.used >= oldestKept) continue;
-        DropImages(item.second);
-        item.second.used = 0;
+        if (item.second.used != 0) drawn.push_back(&item.second);
     }
-    used = kImagesKept;
+    std::sort(drawn.begin(), drawn.end(), [](const AppTileText* a, const AppTileText* b) { return a->used > b->used; });
+    // The entries drawn last keep theirs, within a quarter less than the bound, so that many more
+    // tiles are drawn before the next drop; the one drawn last always.
+    size_t kept = 0, keptBytes = 0;
+    for (AppTileText* text : drawn) {
+        if (kept == 0 || (kept < kImagesKept && keptBytes + text->bytes <= kImageBytes / 4 * 3)) {
+            ++kept;
+            keptBytes += text->bytes;
+        } else {
+            break;
+        }
+    }
+    for (size_t i = kept; i < drawn.size(); ++i) DropImages(*drawn[i]);
+    used = kept;
+    imageBytes = keptBytes;
 }
 
 size_t AppTileTextCache::ImageCount() const {
@@ -138,13 +151,15 @@ void DrawAppTileCard(wxGCDC& dc, const wxSize& cell, AppTileCardLook look, const
     dc.DrawRoundedRectangle(card, radius);
 }
 
+void AppTileCardImages::ForScale(const WindowScale& scale) {
+    if (scale == imagesScale) return;
+    Clear();
+    imagesScale = scale;
+}
+
 const HeldBitmap& AppTileCardImages::Image(const wxSize& cell, AppTileCardLook look, const DipFn& dip,
                                            const WindowScale& scale) {
-    if (!(scale == imagesScale)) {
-        images.clear();
-        missingMarks.clear();
-        imagesScale = scale;
-    }
+    ForScale(scale);
     HeldBitmap& image = images[{cell.x, cell.y, static_cast<int>(look)}];
     if (!image.IsOk()) {
         wxBitmap card = MakeWindowBitmap(cell, scale);
@@ -170,11 +185,7 @@ wxPoint MissingMarkOrigin(const TileMissingMark& mark) {
 }
 
 const HeldBitmap& AppTileCardImages::MissingMark(int tileSize, const DipFn& dip, const WindowScale& scale) {
-    if (!(scale == imagesScale)) {
-        images.clear();
-        missingMarks.clear();
-        imagesScale = scale;
-    }
+    ForScale(scale);
     HeldBitmap& image = missingMarks[tileSize];
     if (image.IsOk()) return image;
     // The mark of a card at the origin, drawn shifted by whole pixels onto the square.

@@ -66,14 +66,16 @@ struct AppTileText {
     wxString badge;
     wxSize badgeTextSize;
     wxSize badgeSize;  // the padded badge; zero without one
-    // The name drawn on the card's fill, normal [0] and hovered or focused [1]; made at the first
-    // paint of each and copied after that (laying out and drawing text costs the most of a tile).
+    // The name drawn on the card's fill, normal [0] and hovered or focused [1]: a layer of the
+    // tile's picture in that look, made when the first of those is composed (laying out and
+    // drawing text costs the most of a tile).
     HeldBitmap nameImages[2];
     WindowScale nameScale;  // the scale they and the pictures were made at
     // The whole tile in the normal look as one picture, without [0] and with [1] the missing
     // mark: made at its first paint (or ahead), then one copy at each paint.
     ComposedPicture pictures[2];
     uint64_t used = 0;  // when its images were last drawn (AppTileTextCache::ImagesUsed); 0 never
+    size_t bytes = 0;   // its images' bytes when they were last drawn
 };
 // Fills texts for entry on a card, unless it already holds them for that card's width; dc is the
 // plain DC the texts are drawn with.
@@ -89,17 +91,26 @@ public:
     void Clear() {
         texts.clear();
         used = 0;
+        imageBytes = 0;
     }
     size_t Count() const { return texts.size(); }
-    // Drops the name images (most of a tile's memory) of every entry but those kept; the measured
-    // texts stay, and a tile shown again makes its images at its paint.
+    // Drops the images (names and pictures) of every entry but those kept; the measured texts
+    // stay, and a tile shown again makes its images at its paint.
     void DropImagesExcept(const std::unordered_set<const AppEntry*>& kept);
     // The entries that hold a name image.
     size_t ImageCount() const;
-    // Notes that texts' images (names, pictures) were just drawn. Once far more entries than a few
-    // screens hold them, those drawn longest ago lose theirs: a page scrolled through thousands of
-    // tiles keeps no picture for each (each a bitmap on Windows, of which a process has few).
+    // Notes that texts' images (names, pictures) were just drawn, and counts their bytes. Once they
+    // and the others' come to more bytes than kImageBytes, or far more entries than a few screens
+    // hold them, those drawn longest ago lose theirs: a page scrolled through thousands of tiles
+    // keeps no picture for each (on X each is held by the X server; on Windows each is a bitmap,
+    // of which a process has few).
     void ImagesUsed(AppTileText& texts);
+    // The bytes of the images held, as last counted.
+    size_t ImageBytes() const { return imageBytes; }
+    // The bytes the images of the entries drawn last may take, in the program and on the display
+    // together: with the cards, marks and icons of a screen, about 32 MB whatever the tiles' size
+    // and the window's scale.
+    static constexpr size_t kImageBytes = size_t{28} << 20;
 
 private:
     void DropImagesDrawnLongestAgo();
@@ -120,7 +131,8 @@ private:
     };
     std::unordered_map<Key, AppTileText, KeyHash> texts;
     uint64_t useClock = 0;
-    size_t used = 0;  // entries with AppTileText::used set
+    size_t used = 0;        // entries with AppTileText::used set
+    size_t imageBytes = 0;  // the sum of their AppTileText::bytes
 };
 
 struct AppTileLook {
@@ -149,6 +161,9 @@ public:
     size_t Count() const { return images.size(); }
 
 private:
+    // Drops the images made at another scale.
+    void ForScale(const WindowScale& scale);
+
     std::map<std::tuple<int, int, int>, HeldBitmap> images;
     std::map<int, HeldBitmap> missingMarks;  // by tile size
     WindowScale imagesScale;

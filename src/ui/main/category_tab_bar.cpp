@@ -368,7 +368,7 @@ void CategoryTabBar::DrawNavButton(wxDC& dc, const wxRect& rect, bool pointsLeft
 void CategoryTabBar::DrawChrome(wxDC& paintDc, wxGCDC& dc, int kind, const wxRect& rect,
                                 const std::function<void(wxDC&, const wxRect&)>& draw) {
     const WindowScale scale = ScaleOf(*this);
-    if (!(scale == chromeScale)) {
+    if (scale != chromeScale) {
         chrome.clear();
         chromeScale = scale;
     }
@@ -390,108 +390,112 @@ void CategoryTabBar::OnPaint(wxPaintEvent&) {
     PaintText text(paintDc, dc);
     text.SetFont(GetFont());
     const wxSize client = GetClientSize();
-    const bool focused = HasFocus();
-    const WindowScale scale = ScaleOf(*this);
 
-    if (maxScroll > 0) {  // both: the labels are drawn on the plain DC
+    if (maxScroll > 0) {  // both: the labels go on the plain DC
         dc.SetClippingRegion(viewportRect);
         paintDc.SetClippingRegion(viewportRect);
     }
-    for (size_t i = 0; i < tabRects.size(); ++i) {
-        const wxRect& r = tabRects[i];
-        const int index = static_cast<int>(i);
-        wxColour fill = ThemeBackground, outline = ThemeBackground, ink = ThemeTextMuted;
-        int look = 0;  // of MeasuredLabel::images
-        if (index == selection) {
-            fill = outline = ThemeAccent;
-            ink = *wxWHITE;
-            look = 1;
-        } else if (index == dropHighlight) {
-            fill = ThemeAccentSoft;
-            outline = ThemeAccent;
-            ink = ThemeAccentText;
-            look = 2;
-        } else if (index == hoverIndex) {
-            fill = outline = ThemeAccentSoft;
-            ink = ThemeAccentText;
-            look = 3;
-        }
-        if (fill != ThemeBackground || outline != ThemeBackground) {  // a plain tab is its label alone
-            DrawChrome(paintDc, dc, kPill + look, r, [&](wxDC& on, const wxRect& at) {
-                on.SetPen(wxPen(outline, 1, wxPENSTYLE_SOLID));
-                on.SetBrush(wxBrush(fill));
-                on.DrawRoundedRectangle(at, at.height / 2.0);
-            });
-        }
-        if (index == selection && focused) {
-            // Around the pill: inside it, on the accent fill, a ring would hardly show.
-            const wxRect ring = wxRect(r).Inflate(FromDIP(2));
-            dc.SetPen(wxPen(ThemeAccent, FromDIP(1), wxPENSTYLE_SOLID));
-            dc.SetBrush(*wxTRANSPARENT_BRUSH);
-            dc.DrawRoundedRectangle(ring, ring.height / 2.0);
-        }
-        MeasuredLabel& m = Measured(tabs[i], &paintDc);
-        const int maxWidth = std::max(FromDIP(10), r.width - FromDIP(20));
-        if (m.shownFor != maxWidth) {
-            m.shown = text.EllipsizeEnd(tabs[i], maxWidth, kEllipsizeFlags);
-            m.shownExtent = text.Extent(m.shown);
-            m.shownFor = maxWidth;
-            for (DrawnPicture& image : m.images) image.Clear();
-        }
-        // The label as a picture on the tab's fill: copied, not laid out and drawn as text again.
-        if (!(m.imagesScale == scale)) {
-            for (DrawnPicture& image : m.images) image.Clear();
-            m.imagesScale = scale;
-        }
-        DrawnPicture& image = m.images[look];
-        const wxPoint at(r.x + (r.width - m.shownExtent.x) / 2, r.y + (r.height - m.shownExtent.y) / 2);
-        if (wxGraphicsContext* gc = dc.GetGraphicsContext()) gc->Flush();  // the pill first
-        if (!image.Draw(paintDc, at)) {
-            const bool made =
-                image.Make(paintDc, m.shown.empty() ? wxSize(1, 1) : m.shownExtent, fill, [&](wxGCDC& on) {
-                    PaintText label(on, on);
-                    label.SetFont(GetFont());
-                    label.Draw(m.shown, 0, 0, ink);
-                });
-            if (!made || !image.Draw(paintDc, at)) text.Draw(m.shown, at.x, at.y, ink);  // no picture: in place
-        }
-    }
-
-    if (tabDragging && dropIndex >= 0 && dropIndex < static_cast<int>(tabRects.size()) &&
-        dropIndex != pressedIndex) {
-        const wxRect& r = tabRects[dropIndex];
-        const int x = dropAfter ? r.x + r.width + FromDIP(3) - 1 : r.x - FromDIP(3);
-        dc.SetPen(wxPen(ThemeAccent, FromDIP(3), wxPENSTYLE_SOLID));
-        dc.DrawLine(x, r.y - FromDIP(3), x, r.y + r.height + FromDIP(3) - 1);
-    }
-
+    const bool focused = HasFocus();
+    const WindowScale scale = ScaleOf(*this);
+    for (size_t i = 0; i < tabRects.size(); ++i) DrawTab(paintDc, dc, text, static_cast<int>(i), focused, scale);
+    DrawDropBar(dc);
     if (maxScroll > 0) {
         dc.DestroyClippingRegion();
         paintDc.DestroyClippingRegion();
-        const bool leftOn = scrollOffset > 0, rightOn = scrollOffset < maxScroll;
-        DrawChrome(paintDc, dc, kLeftButton + (hoverLeft ? 2 : 0) + (leftOn ? 1 : 0), scrollLeftRect,
-                   [&](wxDC& on, const wxRect& at) { DrawNavButton(on, at, true, hoverLeft, leftOn); });
-        DrawChrome(paintDc, dc, kRightButton + (hoverRight ? 2 : 0) + (rightOn ? 1 : 0), scrollRightRect,
-                   [&](wxDC& on, const wxRect& at) { DrawNavButton(on, at, false, hoverRight, rightOn); });
     }
-
-    if (addButtonRect.width > 0 && addButtonRect.height > 0) {
-        DrawChrome(paintDc, dc, kAddButton + (hoverAdd ? 1 : 0), addButtonRect, [&](wxDC& on, const wxRect& at) {
-            on.SetPen(wxPen(hoverAdd ? ThemeAccent : ThemeBorderStrong, 1, wxPENSTYLE_SOLID));
-            on.SetBrush(wxBrush(hoverAdd ? ThemeAccentSoft : ThemeSurface));
-            on.DrawRoundedRectangle(at, FromDIP(8));
-            const int cx = at.x + at.width / 2;
-            const int cy = at.y + at.height / 2;
-            const int a = FromDIP(5);
-            on.SetPen(wxPen(ThemeAccentText, FromDIP(2), wxPENSTYLE_SOLID));
-            on.DrawLine(cx - a, cy, cx + a + 1, cy);
-            on.DrawLine(cx, cy - a, cx, cy + a + 1);
-        });
-    }
+    DrawButtons(paintDc, dc);
 
     // A straight 1-pixel line gains nothing from anti-aliasing; the plain DC puts it on the last
     // row exactly (wine's graphics context shifts it one row down, out of the window).
     if (wxGraphicsContext* gc = dc.GetGraphicsContext()) gc->Flush();
     paintDc.SetPen(wxPen(ThemeBorder, 1, wxPENSTYLE_SOLID));
     paintDc.DrawLine(0, client.y - 1, client.x, client.y - 1);
+}
+
+void CategoryTabBar::DrawTab(wxDC& paintDc, wxGCDC& dc, PaintText& text, int index, bool focused,
+                             const WindowScale& scale) {
+    const wxRect& r = tabRects[static_cast<size_t>(index)];
+    TabLook look;
+    if (index == selection) {
+        look = {ThemeAccent, ThemeAccent, *wxWHITE, 1};
+    } else if (index == dropHighlight) {
+        look = {ThemeAccentSoft, ThemeAccent, ThemeAccentText, 2};
+    } else if (index == hoverIndex) {
+        look = {ThemeAccentSoft, ThemeAccentSoft, ThemeAccentText, 3};
+    }
+    if (look.fill != ThemeBackground || look.outline != ThemeBackground) {  // a plain tab is its label alone
+        DrawChrome(paintDc, dc, kPill + look.image, r, [&](wxDC& on, const wxRect& at) {
+            on.SetPen(wxPen(look.outline, 1, wxPENSTYLE_SOLID));
+            on.SetBrush(wxBrush(look.fill));
+            on.DrawRoundedRectangle(at, at.height / 2.0);
+        });
+    }
+    if (index == selection && focused) {
+        // Around the pill: inside it, on the accent fill, a ring would hardly show.
+        const wxRect ring = wxRect(r).Inflate(FromDIP(2));
+        dc.SetPen(wxPen(ThemeAccent, FromDIP(1), wxPENSTYLE_SOLID));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRoundedRectangle(ring, ring.height / 2.0);
+    }
+    DrawLabel(paintDc, dc, text, index, look, scale);
+}
+
+void CategoryTabBar::DrawLabel(wxDC& paintDc, wxGCDC& dc, PaintText& text, int index, const TabLook& look,
+                               const WindowScale& scale) {
+    const wxRect& r = tabRects[static_cast<size_t>(index)];
+    const wxString& label = tabs[static_cast<size_t>(index)];
+    MeasuredLabel& m = Measured(label, &paintDc);
+    const int maxWidth = std::max(FromDIP(10), r.width - FromDIP(20));
+    if (m.shownFor != maxWidth) {
+        m.shown = text.EllipsizeEnd(label, maxWidth, kEllipsizeFlags);
+        m.shownExtent = text.Extent(m.shown);
+        m.shownFor = maxWidth;
+        for (DrawnPicture& image : m.images) image.Clear();
+    }
+    // The label as a picture on the tab's fill: copied, not laid out and drawn as text again.
+    if (m.imagesScale != scale) {
+        for (DrawnPicture& image : m.images) image.Clear();
+        m.imagesScale = scale;
+    }
+    DrawnPicture& image = m.images[look.image];
+    const wxPoint at(r.x + (r.width - m.shownExtent.x) / 2, r.y + (r.height - m.shownExtent.y) / 2);
+    if (wxGraphicsContext* gc = dc.GetGraphicsContext()) gc->Flush();  // the pill first
+    if (image.Draw(paintDc, at)) return;
+    const bool made = image.Make(paintDc, m.shown.empty() ? wxSize(1, 1) : m.shownExtent, look.fill, [&](wxGCDC& on) {
+        PaintText onImage(on, on);
+        onImage.SetFont(GetFont());
+        onImage.Draw(m.shown, 0, 0, look.ink);
+    });
+    if (!made || !image.Draw(paintDc, at)) text.Draw(m.shown, at.x, at.y, look.ink);  // no picture: in place
+}
+
+void CategoryTabBar::DrawDropBar(wxGCDC& dc) {
+    if (!tabDragging || dropIndex < 0 || dropIndex >= static_cast<int>(tabRects.size()) || dropIndex == pressedIndex)
+        return;
+    const wxRect& r = tabRects[dropIndex];
+    const int x = dropAfter ? r.x + r.width + FromDIP(3) - 1 : r.x - FromDIP(3);
+    dc.SetPen(wxPen(ThemeAccent, FromDIP(3), wxPENSTYLE_SOLID));
+    dc.DrawLine(x, r.y - FromDIP(3), x, r.y + r.height + FromDIP(3) - 1);
+}
+
+void CategoryTabBar::DrawButtons(wxDC& paintDc, wxGCDC& dc) {
+    if (maxScroll > 0) {
+        const bool leftOn = scrollOffset > 0, rightOn = scrollOffset < maxScroll;
+        DrawChrome(paintDc, dc, kLeftButton + (hoverLeft ? 2 : 0) + (leftOn ? 1 : 0), scrollLeftRect,
+                   [&](wxDC& on, const wxRect& at) { DrawNavButton(on, at, true, hoverLeft, leftOn); });
+        DrawChrome(paintDc, dc, kRightButton + (hoverRight ? 2 : 0) + (rightOn ? 1 : 0), scrollRightRect,
+                   [&](wxDC& on, const wxRect& at) { DrawNavButton(on, at, false, hoverRight, rightOn); });
+    }
+    if (addButtonRect.width <= 0 || addButtonRect.height <= 0) return;
+    DrawChrome(paintDc, dc, kAddButton + (hoverAdd ? 1 : 0), addButtonRect, [&](wxDC& on, const wxRect& at) {
+        on.SetPen(wxPen(hoverAdd ? ThemeAccent : ThemeBorderStrong, 1, wxPENSTYLE_SOLID));
+        on.SetBrush(wxBrush(hoverAdd ? ThemeAccentSoft : ThemeSurface));
+        on.DrawRoundedRectangle(at, FromDIP(8));
+        const int cx = at.x + at.width / 2;
+        const int cy = at.y + at.height / 2;
+        const int a = FromDIP(5);
+        on.SetPen(wxPen(ThemeAccentText, FromDIP(2), wxPENSTYLE_SOLID));
+        on.DrawLine(cx - a, cy, cx + a + 1, cy);
+        on.DrawLine(cx, cy - a, cx, cy + a + 1);
+    });
 }

@@ -9,13 +9,16 @@
 #include <tuple>
 #include <vector>
 
+#include <wx/colour.h>
 #include <wx/control.h>
 
-class wxGCDC;
-
 #include "ui/kit/held_bitmap.h"
+#include "ui/kit/theme.h"
 #include "ui/kit/window_bitmap.h"
 #include "ui/main/tab_layout.h"
+
+class PaintText;
+class wxGCDC;
 
 class CategoryTabBar : public wxControl {
 public:
@@ -48,6 +51,20 @@ private:
     // paint of each kind and look (kind) and size: the rounded shapes cost the most of the bar.
     void DrawChrome(wxDC& paintDc, wxGCDC& dc, int kind, const wxRect& rect,
                     const std::function<void(wxDC&, const wxRect&)>& draw);
+    // How a tab looks: its pill's fill and outline (the bar's background for none) and its
+    // label's ink.
+    struct TabLook {
+        wxColour fill = ThemeBackground, outline = ThemeBackground, ink = ThemeTextMuted;
+        int image = 0;  // the look's index in MeasuredLabel::images
+    };
+    // A tab's pill, focus ring and label.
+    void DrawTab(wxDC& paintDc, wxGCDC& dc, PaintText& text, int index, bool focused, const WindowScale& scale);
+    void DrawLabel(wxDC& paintDc, wxGCDC& dc, PaintText& text, int index, const TabLook& look,
+                   const WindowScale& scale);
+    // The bar between two tabs where a dragged tab would go.
+    void DrawDropBar(wxGCDC& dc);
+    // The scroll buttons, while the tabs do not fit, and the add button.
+    void DrawButtons(wxDC& paintDc, wxGCDC& dc);
     void MeasureLabels();
     struct MeasuredLabel;
     // The label's measures, made with dc the first time (dc null: the control's own).

@@ -210,8 +210,12 @@ void MainFrame::BuildUi() {
     wxPanel* content = PlainPanel(root, ThemeBackground);
     rootSizer->Add(content, 1, wxEXPAND | wxTOP | wxRIGHT | wxBOTTOM, FromDIP(10));
     root->SetSizer(rootSizer);
+    BuildSidebar();
+    BuildContent(content);
+}
 
-    // Sidebar: the workspace buttons scroll when the window is low; the others stay below.
+void MainFrame::BuildSidebar() {
+    // The workspace buttons scroll when the window is low; the others stay below.
     auto* sidebarSizer = new wxBoxSizer(wxVERTICAL);
     navArea =
         new wxScrolledWindow(sidebar, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxBORDER_NONE, "panel");
@@ -248,8 +252,10 @@ void MainFrame::BuildUi() {
     navMenu->SetOnClick([this] { ShowAppMenu(); });
     navPin->SetOnClick([this] { TogglePin(); });
     navSettings->SetOnClick([this] { ShowSettings(); });
+}
 
-    // Content: the workspace book, whose first page holds the apps.
+void MainFrame::BuildContent(wxPanel* content) {
+    // The workspace book, whose first page holds the apps.
     auto* contentSizer = new wxBoxSizer(wxVERTICAL);
     workspaceBook = new FocusBook(content);
     workspaceBook->SetBackgroundColour(ThemeBackground);

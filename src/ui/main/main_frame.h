@@ -41,6 +41,7 @@ class AutomationPanel;
 class AppsPanel;
 class DialogFocusReturn;
 class NavButton;
+class wxPanel;
 class wxScrolledWindow;
 class wxSimplebook;
 
@@ -116,6 +117,10 @@ private:
     friend struct MainFrameProbe;  // tests look at the state below
 
     void BuildUi();
+    // The sidebar's workspace buttons and lower group, on the sidebar card.
+    void BuildSidebar();
+    // The workspace book in content, with the apps page.
+    void BuildContent(wxPanel* content);
     // The table of workspaces, one row per WorkspacePage.
     std::vector<Workspace> MakeWorkspaces();
     // Creates the page of the row when it has none yet; false when it cannot be shown now.

@@ -171,7 +171,7 @@ private:
 
 TileCanvas::TileCanvas(wxWindow* parent, AppTile::Callbacks callbacks, IconCache& icons, AppTileTextCache& texts,
                        bool shown)
-    : icons(icons), texts(texts) {
+    : pictures(icons, texts) {
     MakeWindow(parent, shown);
     input.emplace(*this, std::move(callbacks));
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -182,7 +182,7 @@ TileCanvas::TileCanvas(wxWindow* parent, AppTile::Callbacks callbacks, IconCache
     SetForegroundColour(ThemeText);
     SetScrollRate(0, FromDIP(8));
     ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_DEFAULT);
-    MakeFonts();
+    pictures.SetTileSize(GetFont(), tileSize);
 #if wxUSE_ACCESSIBILITY
     SetAccessible(new TileCanvasAccessible(this));
 #endif
@@ -206,11 +206,8 @@ TileCanvas::TileCanvas(wxWindow* parent, AppTile::Callbacks callbacks, IconCache
     Bind(wxEVT_DPI_CHANGED, [this](wxDPIChangedEvent& event) {
         SetScrollRate(0, FromDIP(8));
         scrollBarWidth = -1;
-        MakeFonts();
-        for (Tile& tile : tiles) {
-            tile.icon = HeldBitmap();
-            tile.lookPicture.Clear();
-        }
+        pictures.SetTileSize(GetFont(), tileSize);
+        for (Tile& tile : tiles) tile.pictures = TilePictures::TileState();
         Relayout();
         event.Skip();
     });
@@ -229,11 +226,6 @@ void TileCanvas::MakeWindow(wxWindow* parent, bool shown) {
 // so the toolkit is not left pointing at a dead window.
 TileCanvas::~TileCanvas() {
     if (HasCapture()) ReleaseMouse();
-}
-
-void TileCanvas::MakeFonts() {
-    fonts = MakeAppTileFonts(GetFont(), tileSize);
-    cardImages.Clear();
 }
 
 void TileCanvas::SetTiles(std::vector<const AppEntry*> entries, int size, bool launchOnDoubleClick) {
@@ -255,7 +247,7 @@ void TileCanvas::SetTiles(std::vector<const AppEntry*> entries, int size, bool l
         kept = std::move(tiles);
     } else {
         tileSize = clamped;
-        MakeFonts();
+        pictures.SetTileSize(GetFont(), tileSize);
     }
     // Where each kept entry was; made at the first entry that is not in its old place.
     std::unordered_map<const AppEntry*, size_t> keptAt;
@@ -351,7 +343,11 @@ TileRange TileCanvas::VisibleTiles() const { return TileGridVisible(grid, ViewTo
 
 void TileCanvas::RefreshTile(int index) {
     const wxRect rect = TileRect(index);
-    if (!rect.IsEmpty()) RefreshRect(rect, false);
+    if (rect.IsEmpty()) return;
+    // Its look changes: the picture of the old one goes now, whether or not a paint comes to it
+    // (it may be scrolled away first); the paint makes the new one.
+    tiles[static_cast<size_t>(index)].pictures.lookPicture.Clear();
+    RefreshRect(rect, false);
 }
 
 void TileCanvas::SetDropIndicator(int index, TileDropIndicator indicator) {
@@ -413,10 +409,11 @@ void TileCanvas::RedrawTiles(int first, int second) {
     wxRect rects[2];
     for (int k = 0; k < 2; ++k) rects[k] = TileRect(indices[k]);
     if (!platform::DrawsOutsideRepaints() || IsFrozen() || !IsShownOnScreen()) {
-        for (const wxRect& rect : rects) {
-            if (!rect.IsEmpty()) RefreshRect(rect, false);
-        }
+        for (const int index : indices) RefreshTile(index);
         return;
+    }
+    for (int k = 0; k < 2; ++k) {
+        if (!rects[k].IsEmpty()) tiles[static_cast<size_t>(indices[k])].pictures.lookPicture.Clear();
     }
     const wxRect view(GetClientSize());
     if (!rects[0].Intersects(view) && !rects[1].Intersects(view)) return;
@@ -467,22 +464,10 @@ void TileCanvas::PrepareTiles(const std::vector<const AppEntry*>& entries, int f
     const TileGrid page = LayoutTileGrid(count, FromDIP(tileSize), FromDIP(4), clientWidth);
     const TileGrid longer = LayoutTileGrid(count + page.columns, page.side, page.border, page.width);
     const WindowScale scale = ScaleOf(*this);
-    const int iconSide = ScreenPixels(TileIconSize(tileSize, dip), scale);
     for (size_t k = 0; k < entries.size(); ++k) {
         const AppEntry& entry = *entries[k];
         const wxSize cell = TileGridRect(longer, first + static_cast<int>(k)).GetSize();
-        const HeldBitmap& icon = icons.HeldIcon(U(entry.target), iconSide, scale);
-        AppTileText& measured = texts.Texts(dc, entry, tileSize, TileCardRect(cell, dip), fonts, dip);
-        // The tile as its first paint would compose it.
-        AppTileLook look;
-        look.missing = missingTest && missingTest(entry);
-        ComposedPicture& picture = AppTileNormalPicture(measured, look.missing, scale);
-        texts.ImagesUsed(measured);
-        if (picture.IsOk()) continue;
-        const HeldBitmap& mark = look.missing ? cardImages.MissingMark(tileSize, dip, scale) : HeldBitmap();
-        picture.Compose(dc, cell, scale,
-                        AppTileLayers(cardImages.Image(cell, AppTileCardLook::Normal, dip, scale), cell, tileSize, icon,
-                                      fonts, measured, look, mark, dip, scale));
+        pictures.Prepare(dc, entry, missingTest && missingTest(entry), cell, dip, scale);
     }
 }
 
@@ -504,47 +489,19 @@ void TileCanvas::OnPaint(wxPaintEvent&) {
     const WindowScale scale = ScaleOf(*this);
     const DipFn dip = [this](int d) { return FromDIP(d); };
     // Only the tiles in the rows and columns the area meets are looked at (a strip along the
-    // right edge meets one column); of those, the ones whose card it meets are drawn.
+    // right edge meets one column); of those, the ones whose card it meets are drawn. A row's last
+    // tile reaches the row's end, past its column when the row is short.
     const wxRect box = update.GetBox();
     const TileRange rows = TileGridVisible(grid, ViewTop(*this) + box.y, box.height);
     const int pitch = TileGridPitch(grid);
     const int firstColumn = std::min(std::max(box.x, 0) / pitch, grid.columns - 1);
     const int lastColumn = std::min(std::max(box.GetRight(), 0) / pitch, grid.columns - 1);
     for (int row = rows.first; row < rows.end; row += grid.columns) {
-        for (int i = row + firstColumn; i <= row + lastColumn && i < rows.end; ++i) {
+        const int rowLast = std::min(row + grid.columns, rows.end) - 1;
+        for (int i = std::min(row + firstColumn, rowLast); i <= std::min(row + lastColumn, rowLast); ++i) {
             if (update.Contains(TileInkRect(TileRect(i), dip)) != wxOutRegion) DrawTile(i, focused, drawing, scale);
         }
     }
-}
-
-ComposedPicture& TileCanvas::PictureOf(int index, AppTileText& measured, const AppTileLook& look, int width,
-                                       const WindowScale& scale) {
-    Tile& tile = tiles[static_cast<size_t>(index)];
-    const AppTileCardLook card = CardLookOf(look);
-    if (card == AppTileCardLook::Normal) {
-        tile.lookPicture.Clear();  // the tile went back to normal
-        return AppTileNormalPicture(measured, look.missing, scale);
-    }
-    const int key = (width * 4 + static_cast<int>(card)) * 2 + (look.missing ? 1 : 0);
-    if (key != tile.lookKey || !(scale == tile.lookScale)) {
-        tile.lookPicture.Clear();
-        tile.lookKey = key;
-        tile.lookScale = scale;
-    }
-    return tile.lookPicture;
-}
-
-std::vector<ComposedPicture::Layer> TileCanvas::TileLayers(int index, AppTileText& measured, const AppTileLook& look,
-                                                           const wxSize& cell, const WindowScale& scale) {
-    const DipFn dip = [this](int d) { return FromDIP(d); };
-    Tile& tile = tiles[static_cast<size_t>(index)];
-    if (!tile.icon.IsOk()) {
-        const int side = ScreenPixels(TileIconSize(tileSize, dip), scale);
-        tile.icon = icons.HeldIcon(U(tile.entry->target), side, scale);
-    }
-    const HeldBitmap& mark = look.missing ? cardImages.MissingMark(tileSize, dip, scale) : HeldBitmap();
-    return AppTileLayers(cardImages.Image(cell, CardLookOf(look), dip, scale), cell, tileSize, tile.icon, fonts,
-                         measured, look, mark, dip, scale);
 }
 
 // One copy of the tile's picture, composed at its first paint in each look; the badge and the
@@ -553,21 +510,12 @@ void TileCanvas::DrawTile(int index, bool focused, TileDrawing& drawing, const W
     const DipFn dip = [this](int d) { return FromDIP(d); };
     wxDC& plain = drawing.plain;
     const wxRect cell = TileRect(index);
-    const Tile& tile = tiles[static_cast<size_t>(index)];
-    AppTileText& measured = texts.Texts(plain, *tile.entry, tileSize, TileCardRect(cell.GetSize(), dip), fonts, dip);
+    Tile& tile = tiles[static_cast<size_t>(index)];
+    AppTileText& measured = pictures.Texts(plain, *tile.entry, cell.GetSize(), dip);
     const AppTileLook look = LookOf(index, focused);
-    texts.ImagesUsed(measured);
-    ComposedPicture& picture = PictureOf(index, measured, look, cell.width, scale);
-    if (!picture.Draw(plain, cell.GetPosition())) {
-        const std::vector<ComposedPicture::Layer> layers = TileLayers(index, measured, look, cell.GetSize(), scale);
-        picture.Compose(plain, cell.GetSize(), scale, layers);
-        if (!picture.Draw(plain, cell.GetPosition())) {
-            for (const ComposedPicture::Layer& layer : layers) {
-                layer.bitmap.Draw(plain, cell.GetPosition() + layer.at, layer.transparent);
-            }
-        }
-    }
+    pictures.Draw(plain, tile.pictures, *tile.entry, measured, look, cell, dip, scale);
     if (measured.badgeSize.x > 0 || look.drop != TileDropIndicator::None) {
-        DrawAppTileOverlay(drawing.Shapes(), drawing.Text(), cell, tileSize, fonts, measured, look.drop, dip);
+        DrawAppTileOverlay(drawing.Shapes(), drawing.Text(), cell, tileSize, pictures.Fonts(), measured, look.drop,
+                           dip);
     }
 }

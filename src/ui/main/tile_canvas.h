@@ -1,8 +1,9 @@
 // A page of app tiles as one owner-drawn, vertically scrolled window: it lays the tiles out with
-// the grid of tile_grid, paints only the rows in view, keeps each tile's focus and drop-bar state,
-// hit-tests the pointer and is one focus stop (Tab leaves it). Its pointer and keys are handled by
-// TileCanvasInput, which turns them into the requests of AppTile::Callbacks; the page decides
-// nothing itself. On Windows it shows its tiles to screen readers as one child each.
+// the grid of tile_grid, paints only the tiles a repaint meets (from the pictures of
+// TilePictures), keeps each tile's focus and drop-bar state, hit-tests the pointer and is one
+// focus stop (Tab leaves it). Its pointer and keys are handled by TileCanvasInput, which turns
+// them into the requests of AppTile::Callbacks; the page decides nothing itself. On Windows it
+// shows its tiles to screen readers as one child each.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include "ui/main/icon_cache.h"
 #include "ui/main/tile_canvas_input.h"
 #include "ui/main/tile_grid.h"
+#include "ui/main/tile_pictures.h"
 
 struct TileDrawing;
 
@@ -89,19 +91,13 @@ public:
 private:
     struct Tile {
         const AppEntry* entry = nullptr;
-        HeldBitmap icon;  // from the cache when first composed
         int64_t lastLaunch = 0;
-        // The tile as one picture while it looks other than normal (hovered or focused); the
-        // normal one is its texts' (AppTileText::pictures), shared with every page.
-        ComposedPicture lookPicture;
-        int lookKey = -1;  // the look, mark and cell width it was made for
-        WindowScale lookScale;
+        TilePictures::TileState pictures;
     };
 
     // The window itself, made before the pointer and keys are bound to it.
     void MakeWindow(wxWindow* parent, bool shown);
     void Relayout();
-    void MakeFonts();
     void RefreshTile(int index);
     // Draws the two tiles whose look changed (a hover change; -1 for none) at once where the
     // platform allows it, else asks for their repaint.
@@ -109,12 +105,6 @@ private:
     bool Missing(int index) const;
     void OnPaint(wxPaintEvent& event);
     AppTileLook LookOf(int index, bool focused) const;
-    // The picture tile index shows in look in a cell of width pixels (empty until composed).
-    ComposedPicture& PictureOf(int index, AppTileText& measured, const AppTileLook& look, int width,
-                               const WindowScale& scale);
-    // The pictures tile index is composed of in that look and cell.
-    std::vector<ComposedPicture::Layer> TileLayers(int index, AppTileText& measured, const AppTileLook& look,
-                                                   const wxSize& cell, const WindowScale& scale);
     // Paints tile index in its cell as the page shows it now, with drawing's DCs; focused: whether
     // the page has the focus.
     void DrawTile(int index, bool focused, TileDrawing& drawing, const WindowScale& scale);
@@ -122,14 +112,11 @@ private:
     friend class TileCanvasAccessible;
     friend class TileCanvasInput;
 
-    // Before the window is made: the toolkit asks AcceptsFocus() while making it.
+    // Read by AcceptsFocus(), which the toolkit asks while MakeWindow makes the window.
     std::vector<Tile> tiles;
-    IconCache& icons;
-    AppTileTextCache& texts;
+    TilePictures pictures;
     MissingTest missingTest;
     TileGrid grid;
-    AppTileFonts fonts;
-    AppTileCardImages cardImages;
     wxString emptyText;
     int tileSize = 64;
     int focusIndex = 0;

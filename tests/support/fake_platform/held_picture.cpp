@@ -56,7 +56,8 @@ HeldPicture ComposeHeldPicture(uint64_t nativeContext, int width, int height, co
     const HeldPicture picture = ++last;
     ++fake.made;
     ++fake.composed;
-    fake.live.emplace(picture, wxSize(width, height));
+    // As many pixels as its first layer, which covers it all.
+    fake.live.emplace(picture, fake.live.at(layers[0].picture));
     return picture;
 }
 
