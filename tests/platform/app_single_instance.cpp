@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -32,6 +33,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstring>
 
@@ -323,6 +325,84 @@ TEST(AppInstanceEnding, ARequestAfterTheEndSignalIsNotTakenAndTheStartRunsInstea
         }
         wxProcess::Kill(static_cast<int>(next->Pid()), wxSIGTERM);
         EXPECT_TRUE(next->WaitForExit(60000));
+    }
+}
+
+// The end signals wait for the thread that answers other starts: no thread of the running program
+// takes them itself, whichever the kernel would pick.
+TEST(AppSignal, NoThreadOfTheRunningProgramTakesTheEndSignals) {
+    ProgramCopy program;
+    ASSERT_TRUE(program.Copied());
+    auto running = program.Start(false);
+    ASSERT_TRUE(program.WaitUntilRunning(*running));
+    ASSERT_TRUE(guitest::PumpUntil(MainWindowVisible, 30000));
+    const wxString tasks = wxString::Format("/proc/%ld/task", running->Pid());
+    wxArrayString threads;  // their status files
+    wxDir dir(tasks);
+    wxString thread;
+    for (bool more = dir.GetFirst(&thread, "", wxDIR_DIRS); more; more = dir.GetNext(&thread))
+        threads.push_back(tasks + "/" + thread + "/status");
+    ASSERT_GT(threads.size(), 1u) << "the program runs no thread beside its GUI thread";
+    const unsigned long long endSignals = (1ull << (SIGTERM - 1)) | (1ull << (SIGHUP - 1));
+    for (const wxString& status : threads) {
+        std::ifstream file(status.utf8_string());
+        unsigned long long blocked = 0;
+        for (std::string line; std::getline(file, line);)
+            if (line.rfind("SigBlk:", 0) == 0) blocked = std::stoull(line.substr(7), nullptr, 16);
+        EXPECT_EQ(blocked & endSignals, endSignals) << status;
+    }
+    wxProcess::Kill(static_cast<int>(running->Pid()), wxSIGTERM);
+    EXPECT_TRUE(running->WaitForExit(60000));
+    EXPECT_EQ(running->ExitCode(), 0);
+}
+
+// A connection to the running instance's socket that has sent its request byte.
+int SendRequest(const wxString& socketPath, char request) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = socketPath.utf8_string();
+    if (path.size() >= sizeof(address.sun_path)) return -1;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+                    send(fd, &request, 1, MSG_NOSIGNAL) != 1)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The order a loaded machine can take, made sure here: the end signal and a request are both
+// waiting when the instance runs on, and its loop answers the request before it reads the signal
+// (a variable of the program's for tests puts the signal last). The request is still not taken.
+TEST(AppInstanceEnding, ARequestAnsweredBeforeTheEndSignalIsHandledIsNotTaken) {
+    for (const char request : {'s', 'r'}) {
+        SCOPED_TRACE(request == 's' ? "show" : "stay");
+        ProgramCopy program;
+        ASSERT_TRUE(program.Copied());
+        auto running = program.StartWith({"env", "ZENDRIK_TEST_END_SIGNALS_LAST=1"}, false);
+        ASSERT_TRUE(program.WaitUntilRunning(*running));
+        ASSERT_TRUE(guitest::PumpUntil(MainWindowVisible, 30000));
+        const int pid = static_cast<int>(running->Pid());
+        ASSERT_EQ(kill(pid, SIGSTOP), 0);
+        const int connection = SendRequest(program.DataFile("instance.sock"), request);
+        ASSERT_GE(connection, 0);
+        ASSERT_EQ(kill(pid, SIGTERM), 0);
+        ASSERT_EQ(kill(pid, SIGCONT), 0);
+        std::string answer;
+        ASSERT_TRUE(guitest::PumpUntil(
+            [&] {
+                char byte = 0;
+                const ssize_t got = recv(connection, &byte, 1, MSG_DONTWAIT);
+                if (got == 1) answer += byte;
+                return got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+            },
+            60000))
+            << "the connection stayed open";
+        close(connection);
+        EXPECT_EQ(answer, "") << "taken by an instance that was ending";
+        ASSERT_TRUE(running->WaitForExit(60000));
+        EXPECT_EQ(running->ExitCode(), 0);
     }
 }
 

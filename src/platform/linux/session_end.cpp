@@ -32,6 +32,8 @@ sigset_t EndSignals() {
     return set;
 }
 
+constexpr char kEndSignalsLastVariable[] = "ZENDRIK_TEST_END_SIGNALS_LAST";
+
 // All of it is used on the GUI thread only.
 struct Held {
     int fd = -1;  // the signal descriptor; -1 until the signals are held
@@ -116,7 +118,11 @@ void HoldEndSignals() {
         LetSignalsThrough();  // nothing could read them: the system's way, as without holding
         return;
     }
-    h.source = g_unix_fd_add(h.fd, G_IO_IN, &OnSignalReadable, nullptr);
+    // For tests: with the variable set, the loop reads the signals after all other work that is
+    // ready (requests of other starts too), the order a busy GUI thread can take.
+    const char* last = std::getenv(kEndSignalsLastVariable);
+    const int priority = last != nullptr && *last != '\0' ? G_PRIORITY_LOW + 1 : G_PRIORITY_DEFAULT;
+    h.source = g_unix_fd_add_full(priority, h.fd, G_IO_IN, &OnSignalReadable, nullptr, nullptr);
 }
 
 void EndIfSignalledWhileStarting() {
