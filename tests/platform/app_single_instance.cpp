@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,23 @@ std::string SettingOf(const wxString& database, const char* key) {
     return value;
 }
 
+#ifndef __WINDOWS__
+// Whether a socket of this machine listens at the path (a file left by a process that was killed
+// doesn't count): the system's table of sockets lists it with the flag of a listening one.
+bool ListeningAt(const wxString& path) {
+    std::ifstream table("/proc/net/unix");  // its size reads as 0: read it line by line
+    const std::string wanted = path.utf8_string();
+    for (std::string line; std::getline(table, line);) {
+        std::istringstream fields(line);
+        std::string number, references, protocol, flags, type, state, inode, where;
+        if (fields >> number >> references >> protocol >> flags >> type >> state >> inode >> where &&
+            where == wanted && flags == "00010000")
+            return true;
+    }
+    return false;
+}
+#endif
+
 class ProgramCopy {
 public:
     ProgramCopy() {
@@ -97,7 +115,8 @@ public:
         return std::make_unique<ChildProcess>(argv);
     }
 
-    // Up and listening for a second start: on Linux its socket exists, on Windows its window.
+    // Up and listening for a second start: on Linux a socket listens at its path, on Windows its
+    // window exists.
     bool WaitUntilRunning(const ChildProcess& process) const {
         return guitest::PumpUntil(
                    [&] {
@@ -105,7 +124,7 @@ public:
 #ifdef __WINDOWS__
                        return FindWindowW(nullptr, U(kTitle).wc_str()) != nullptr;
 #else
-                       return wxFileName::Exists(DataFile("instance.sock"), wxFILE_EXISTS_ANY);
+                       return ListeningAt(DataFile("instance.sock"));
 #endif
                    },
                    30000) &&
