@@ -347,13 +347,14 @@ bool PrepareServices(bool startHidden, const StartupHooks& hooks, AppServices& s
     }
     std::vector<Box> boxes;
     const bool opened = OpenTheDatabase(dataDirectory, locksUnsupported, services, boxes);
-    // Shown with the lock held: a start meanwhile sees this one on its way up and waits for it.
+    // Shown with the lock held, and the daily backup made (a copy that takes a while from a slow
+    // stick): a start meanwhile sees this one on its way up and waits for it.
     for (const Box& box : boxes) hooks.messageBox(box.text, box.caption, box.style);
-    startupLock.Release();
     if (!opened) return false;
 
     wxString backupError;
     if (!CreateAutoBackup(*services.database, backupError)) LogError(backupError);
+    startupLock.Release();
     CreateRepositories(services);
     return true;
 }
