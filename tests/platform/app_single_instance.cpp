@@ -27,6 +27,8 @@
 
 #ifdef __WINDOWS__
 #include <windows.h>
+
+#include <tlhelp32.h>
 #else
 #include <signal.h>
 #include <sys/socket.h>
@@ -425,53 +427,6 @@ TEST(AppInstanceEnding, ARequestAnsweredBeforeTheEndSignalIsHandledIsNotTaken) {
     }
 }
 
-// The text of the program's error log in its data folder; empty while there is none.
-wxString ErrorLogOf(const ProgramCopy& program) {
-    const wxString log = program.DataFile("logs") + "/error.log";
-    wxFFile file;
-    wxString text;
-    if (wxFileExists(log) && file.Open(log)) file.ReadAll(&text, wxConvUTF8);
-    return text;
-}
-
-// A start beside an instance that is stopped (it holds its locks and listens, but answers
-// nothing) gives up on it once the bound has passed: a normal start says so in a box, a hidden
-// one in the error log, both with its process number, and no second instance runs.
-TEST(AppInstanceStopped, AStartBesideAStoppedInstanceSaysItDoesNotAnswerAndEnds) {
-    ProgramCopy program;
-    ASSERT_TRUE(program.Copied());
-    auto running = program.Start(false);
-    ASSERT_TRUE(program.WaitUntilRunning(*running));
-    ASSERT_TRUE(guitest::PumpUntil(MainWindowVisible, 30000));
-    const int pid = static_cast<int>(running->Pid());
-    ASSERT_EQ(kill(pid, SIGSTOP), 0);
-    const wxString told = U("程序已在运行，但没有回应（进程号 ") + wxString::Format("%d", pid) + U("）");
-    const auto boxVisible = [] {
-        const wxString names = OutputOn(
-            wxGetenv("DISPLAY"), {"xdotool", "search", "--onlyvisible", "--class", "^zendrik$", "getwindowname", "%@"});
-        return wxSplit(names, '\n').Index(U("错误")) != wxNOT_FOUND;
-    };
-    for (const bool hidden : {true, false}) {
-        SCOPED_TRACE(hidden ? "hidden start" : "normal start");
-        wxRemoveFile(program.DataFile("logs") + "/error.log");
-        auto next = program.Start(hidden);
-        if (hidden) {
-            ASSERT_TRUE(next->WaitForExit(60000)) << "the start waits on";
-            EXPECT_NE(next->ExitCode(), 0);
-        } else {
-            ASSERT_TRUE(guitest::PumpUntil([&] { return !next->Running() || boxVisible(); }, 60000)) << "no box";
-            ASSERT_TRUE(next->Running());
-            wxProcess::Kill(static_cast<int>(next->Pid()), wxSIGTERM);  // the box's loop takes the signal
-            EXPECT_TRUE(next->WaitForExit(60000)) << "the box kept the start running";
-        }
-        EXPECT_TRUE(ErrorLogOf(program).Contains(told)) << ErrorLogOf(program);
-        EXPECT_TRUE(running->Running());
-    }
-    ASSERT_EQ(kill(pid, SIGCONT), 0);
-    wxProcess::Kill(pid, wxSIGTERM);
-    EXPECT_TRUE(running->WaitForExit(60000));
-}
-
 // A start whose request channel can't be opened (the socket's name taken by a folder, its abstract
 // name by another process) runs on without it and says so in the error log.
 TEST(AppRequestChannel, AChannelThatCantBeOpenedIsLogged) {
@@ -673,6 +628,79 @@ TEST(AppPlacement, UnderAWindowManagerEveryStartOpensAtTheSameSize) {
     EXPECT_EQ(stored[2], stored[0]);
 }
 #endif
+
+#ifdef __WINDOWS__
+// Holds every thread of the process still, or lets them go on, as a stopped process is held.
+bool HoldStill(long pid, bool hold) {
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return false;
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof(entry);
+    int held = 0;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+        if (entry.th32OwnerProcessID != static_cast<DWORD>(pid)) continue;
+        if (const HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, entry.th32ThreadID)) {
+            if ((hold ? SuspendThread(thread) : ResumeThread(thread)) != static_cast<DWORD>(-1)) ++held;
+            CloseHandle(thread);
+        }
+    }
+    CloseHandle(snapshot);
+    return held > 0;
+}
+bool ErrorBoxShown() { return FindWindowW(nullptr, U("错误").wc_str()) != nullptr; }
+void EndErrorBox(const ChildProcess&) {
+    if (HWND box = FindWindowW(nullptr, U("错误").wc_str())) PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+#else
+bool HoldStill(long pid, bool hold) { return kill(static_cast<pid_t>(pid), hold ? SIGSTOP : SIGCONT) == 0; }
+bool ErrorBoxShown() {
+    const wxString names = OutputOn(wxGetenv("DISPLAY"),
+                                    {"xdotool", "search", "--onlyvisible", "--class", "^zendrik$", "getwindowname", "%@"});
+    return wxSplit(names, '\n').Index(U("错误")) != wxNOT_FOUND;
+}
+// No window manager to give the box the keyboard: the end signal, which the box's loop takes.
+void EndErrorBox(const ChildProcess& start) { wxProcess::Kill(static_cast<int>(start.Pid()), wxSIGTERM); }
+#endif
+
+// The text of the program's error log in its data folder; empty while there is none.
+wxString ErrorLogOf(const ProgramCopy& program) {
+    const wxString log = program.DataFile("logs") + "/error.log";
+    wxFFile file;
+    wxString text;
+    if (wxFileExists(log) && file.Open(log)) file.ReadAll(&text, wxConvUTF8);
+    return text;
+}
+
+// A start beside an instance that is stopped (it holds its locks and listens, but answers
+// nothing) gives up on it once the bound has passed: a normal start says so in a box, a hidden
+// one in the error log, both with its process number, and no second instance runs.
+TEST(AppInstanceStopped, AStartBesideAStoppedInstanceSaysItDoesNotAnswerAndEnds) {
+    ProgramCopy program;
+    ASSERT_TRUE(program.Copied());
+    auto running = program.Start(false);
+    ASSERT_TRUE(program.WaitUntilRunning(*running));
+    ASSERT_TRUE(guitest::PumpUntil(MainWindowVisible, 30000));
+    const long pid = running->Pid();
+    ASSERT_TRUE(HoldStill(pid, true));
+    const wxString told = U("程序已在运行，但没有回应（进程号 ") + wxString::Format("%ld", pid) + U("）");
+    for (const bool hidden : {true, false}) {
+        SCOPED_TRACE(hidden ? "hidden start" : "normal start");
+        wxRemoveFile(program.DataFile("logs") + "/error.log");
+        auto next = program.Start(hidden);
+        if (hidden) {
+            ASSERT_TRUE(next->WaitForExit(60000)) << "the start waits on";
+            EXPECT_NE(next->ExitCode(), 0);
+        } else {
+            ASSERT_TRUE(guitest::PumpUntil([&] { return !next->Running() || ErrorBoxShown(); }, 60000)) << "no box";
+            ASSERT_TRUE(next->Running());
+            EndErrorBox(*next);
+            EXPECT_TRUE(next->WaitForExit(60000)) << "the box kept the start running";
+        }
+        EXPECT_TRUE(ErrorLogOf(program).Contains(told)) << ErrorLogOf(program);
+        EXPECT_TRUE(running->Running());
+    }
+    EXPECT_TRUE(HoldStill(pid, false));
+}
 
 const char kStartBoxCaption[] = "恢复备份失败";
 
