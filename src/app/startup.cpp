@@ -123,7 +123,8 @@ InstanceDecision DecideInstance(const wxString& folder, const StartupHooks& hook
 
 // Takes the start-up lock and looks whether another instance runs (the first look of a start also
 // whether the folder can be written). Only a kFirst start keeps the lock; every other outcome lets
-// it go here. The lock is never waited for: a start that finds it held asks and looks again.
+// it go here. The lock is not waited for in the system's call: a start that finds it held looks
+// again after a pause, and meanwhile asks the instance behind it, if one is there.
 InstanceDecision StartAsTheInstance(const wxString& folder, const StartupHooks& hooks, bool firstLook,
                                     platform::ExclusiveFileLock& startupLock, AppServices& services) {
     const wxString lockPath = InFolder(folder, kStartupLockName);

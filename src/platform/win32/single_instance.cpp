@@ -15,8 +15,10 @@ namespace platform {
 namespace {
 
 constexpr UINT_PTR kSubclassId = 0x5A44;
-// The answer of a request taken; any other (0 from a window that doesn't know the message) is no.
+// The answers of a request taken and of one refused (the program is ending); any other (0 from a
+// window that doesn't know the message) is none.
 constexpr LRESULT kTaken = 0x5A44'0001;
+constexpr LRESULT kRefused = 0x5A44'0000;
 
 UINT RequestMessage() {
     static const UINT message = RegisterWindowMessageW(L"Zendrik.InstanceRequest");
@@ -42,9 +44,9 @@ HWND EnabledWindowOfThread(HWND window) {
 }
 
 LRESULT AnswerRequest(HWND window, WPARAM which) {
-    if (!g_onRequest || which > static_cast<WPARAM>(InstanceRequest::kStayRunning)) return 0;
+    if (which > static_cast<WPARAM>(InstanceRequest::kStayRunning)) return 0;
     const auto request = static_cast<InstanceRequest>(which);
-    if (!g_onRequest(request)) return 0;
+    if (!g_onRequest || !g_onRequest(request)) return kRefused;
     // A system message box is no dialog of the toolkit's: it disables the window and comes
     // forward here in its place.
     if (request == InstanceRequest::kShowWindow && !IsWindowEnabled(window)) {
@@ -80,7 +82,7 @@ RequestAnswer AskRunningInstance(const std::string&, const std::string& windowTi
         if (SendMessageTimeoutW(window, RequestMessage(), static_cast<WPARAM>(request), 0, SMTO_ABORTIFHUNG,
                                 kInstanceAnswerWaitMs, &answer) != 0) {
             if (static_cast<LRESULT>(answer) == kTaken) return RequestAnswer::kTaken;
-            answered = true;  // no: going, or ending
+            if (static_cast<LRESULT>(answer) == kRefused) answered = true;  // going, or ending
         } else if (GetLastError() == ERROR_ACCESS_DENIED) {
             outOfReach = true;  // an elevated instance of an older version, which lets no message in
         }
