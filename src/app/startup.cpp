@@ -157,15 +157,26 @@ InstanceDecision StartAsTheInstance(const wxString& folder, const StartupHooks& 
     return decision;
 }
 
-// How long the other instance has gone without a sign of life: no answer to a request while it
-// was not starting. Unset while it answers.
-struct Silence {
-    std::chrono::steady_clock::time_point since{};
-    bool Started() const { return since != std::chrono::steady_clock::time_point{}; }
+// How long the other instance has gone without a sign of life (an answer, or a start on its way):
+// from the first ask that went unanswered, the wait for its answer included.
+class Silence {
+public:
+    // True once it has lasted the limit.
+    bool Note(bool signOfLife, std::chrono::steady_clock::time_point asked, std::chrono::milliseconds limit) {
+        if (signOfLife) {
+            since_ = {};
+            return false;
+        }
+        if (since_ == std::chrono::steady_clock::time_point{}) since_ = asked;
+        return std::chrono::steady_clock::now() - since_ >= limit;
+    }
+
+private:
+    std::chrono::steady_clock::time_point since_{};
 };
 
-// The running instance got no answer in: a normal start says so in a box, a hidden one in the
-// error log. With its process number where the system tells it.
+// The running instance gave no answer for the limit: a normal start says so in a box, a hidden
+// one in the error log, with its process number where the system tells it.
 void TellNoAnswer(const wxString& folder, bool startHidden, const StartupHooks& hooks) {
     const int64_t holder = platform::InstanceHolderProcess(folder.utf8_string(), hooks.instanceName.utf8_string(),
                                                            MainWindowTitle().utf8_string());
@@ -209,14 +220,9 @@ InstanceOutcome MeetAnotherInstance(const wxString& folder, bool startHidden, co
         hooks.messageBox(U("无法检查程序是否已在运行：\n") + lockFile, U("错误"), wxOK | wxICON_ERROR);
         return InstanceOutcome::kFailed;
     }
-    // An answer, or a start on its way, is a sign of life; the silence runs from the first ask that
-    // went unanswered, the wait for its answer included.
-    if (answer == platform::RequestAnswer::kNotTaken || decision.outcome == InstanceOutcome::kAnotherStarts) {
-        silence = {};
-    } else if (!silence.Started()) {
-        silence.since = asked;
-    }
-    if (silence.Started() && now - silence.since >= hooks.noAnswerLimit) {
+    const bool signOfLife =
+        answer == platform::RequestAnswer::kNotTaken || decision.outcome == InstanceOutcome::kAnotherStarts;
+    if (silence.Note(signOfLife, asked, hooks.noAnswerLimit)) {
         TellNoAnswer(folder, startHidden, hooks);
         return InstanceOutcome::kFailed;
     }
