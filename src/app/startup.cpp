@@ -198,10 +198,9 @@ InstanceOutcome MeetAnotherInstance(const wxString& folder, bool startHidden, co
     // this one does, or an instance of another session on the same folder) is only waited for.
     const bool ask = decision.outcome != InstanceOutcome::kAnotherStarts || decision.instanceUp;
     const platform::RequestAnswer answer =
-        ask && hooks.askRunningInstance
-            ? hooks.askRunningInstance(startHidden ? platform::InstanceRequest::kStayRunning
-                                                   : platform::InstanceRequest::kShowWindow)
-            : platform::RequestAnswer::kNoAnswer;
+        ask && hooks.askRunningInstance ? hooks.askRunningInstance(startHidden ? platform::InstanceRequest::kStayRunning
+                                                                               : platform::InstanceRequest::kShowWindow)
+                                        : platform::RequestAnswer::kNoAnswer;
     if (answer == platform::RequestAnswer::kTaken) return InstanceOutcome::kHandedOver;
     if (answer == platform::RequestAnswer::kOutOfReach) {
         if (!startHidden)

@@ -86,8 +86,8 @@ bool ListeningAt(const wxString& path) {
     for (std::string line; std::getline(table, line);) {
         std::istringstream fields(line);
         std::string number, references, protocol, flags, type, state, inode, where;
-        if (fields >> number >> references >> protocol >> flags >> type >> state >> inode >> where &&
-            where == wanted && flags == "00010000")
+        if (fields >> number >> references >> protocol >> flags >> type >> state >> inode >> where && where == wanted &&
+            flags == "00010000")
             return true;
     }
     return false;
@@ -654,8 +654,8 @@ void EndErrorBox(const ChildProcess&) {
 #else
 bool HoldStill(long pid, bool hold) { return kill(static_cast<pid_t>(pid), hold ? SIGSTOP : SIGCONT) == 0; }
 bool ErrorBoxShown() {
-    const wxString names = OutputOn(wxGetenv("DISPLAY"),
-                                    {"xdotool", "search", "--onlyvisible", "--class", "^zendrik$", "getwindowname", "%@"});
+    const wxString names = OutputOn(
+        wxGetenv("DISPLAY"), {"xdotool", "search", "--onlyvisible", "--class", "^zendrik$", "getwindowname", "%@"});
     return wxSplit(names, '\n').Index(U("错误")) != wxNOT_FOUND;
 }
 // No window manager to give the box the keyboard: the end signal, which the box's loop takes.

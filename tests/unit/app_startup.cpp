@@ -372,7 +372,7 @@ TEST_F(AppStartup, AStartGivesUpOnAnInstanceThatDoesNotAnswerUnlessItIsStillStar
     const struct {
         const char* what;
         bool hidden;
-        int64_t holder;                     // the process number the system tells
+        int64_t holder;                      // the process number the system tells
         std::vector<RequestAnswer> answers;  // to the asks in turn; the last one repeats
         int startingAsks;                    // asks while the other holds the start-up lock
         int asks;
@@ -381,10 +381,22 @@ TEST_F(AppStartup, AStartGivesUpOnAnInstanceThatDoesNotAnswerUnlessItIsStillStar
     } cases[] = {
         {"stopped", false, 4321, {kNo}, 0, 1, false, told},
         {"stopped, hidden start", true, 4321, {kNo}, 0, 1, false, told},
-        {"no process number", false, 0, {kNo}, 0, 1, false,
+        {"no process number",
+         false,
+         0,
+         {kNo},
+         0,
+         1,
+         false,
          U("程序已在运行，但没有回应。请等它恢复或结束它，然后重新启动。")},
-        {"answers no twice, then stops", false, 4321, {RequestAnswer::kNotTaken, RequestAnswer::kNotTaken, kNo}, 0, 3,
-         false, told},
+        {"answers no twice, then stops",
+         false,
+         4321,
+         {RequestAnswer::kNotTaken, RequestAnswer::kNotTaken, kNo},
+         0,
+         3,
+         false,
+         told},
         {"in a box of its start, then up", false, 4321, {kNo, kNo, kNo, RequestAnswer::kTaken}, 3, 4, true, ""},
         {"hidden, in a box of its start, then up", true, 4321, {kNo, kNo, RequestAnswer::kTaken}, 2, 3, true, ""},
     };

@@ -123,7 +123,8 @@ InstanceHold FindInstanceHold(const std::string&, const std::string& checkerName
 int64_t InstanceHolderProcess(const std::string&, const std::string&, const std::string& windowTitle) {
     const std::wstring title = wxString::FromUTF8(windowTitle).ToStdWstring();
     DWORD process = 0;
-    if (HWND window = FindWindowExW(nullptr, nullptr, nullptr, title.c_str())) GetWindowThreadProcessId(window, &process);
+    if (HWND window = FindWindowExW(nullptr, nullptr, nullptr, title.c_str()))
+        GetWindowThreadProcessId(window, &process);
     return process;
 }
 
