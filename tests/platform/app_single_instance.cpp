@@ -699,6 +699,18 @@ TEST(AppInstanceStopped, AStartBesideAStoppedInstanceSaysItDoesNotAnswerAndEnds)
         EXPECT_TRUE(ErrorLogOf(program).Contains(told)) << ErrorLogOf(program);
         EXPECT_TRUE(running->Running());
     }
+#ifndef __WINDOWS__
+    // A start that waits for the answer ends on the end signal, without waiting for the bound.
+    wxRemoveFile(program.DataFile("logs") + "/error.log");
+    const wxString socket = program.DataFile("instance.sock");
+    const int queued = SocketsAt(socket);  // the connections of the starts before stay queued
+    auto waiting = program.Start(false);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return !waiting->Running() || SocketsAt(socket) > queued; }, 30000));
+    ASSERT_TRUE(waiting->Running());
+    wxProcess::Kill(static_cast<int>(waiting->Pid()), wxSIGTERM);
+    EXPECT_TRUE(waiting->WaitForExit(60000));
+    EXPECT_FALSE(ErrorLogOf(program).Contains(told)) << "it waited for the bound";
+#endif
     EXPECT_TRUE(HoldStill(pid, false));
 }
 
