@@ -34,6 +34,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -89,6 +90,40 @@ bool ListeningAt(const wxString& path) {
         if (fields >> number >> references >> protocol >> flags >> type >> state >> inode >> where && where == wanted &&
             flags == "00010000")
             return true;
+    }
+    return false;
+}
+
+// Whether a new client of the display is answered, asked from a process of its own: while some
+// client holds the X server grabbed, every other one waits, this process too.
+bool DisplayAnswers() {
+    const pid_t child = fork();
+    if (child == 0) {
+        execlp("timeout", "timeout", "5", "xdotool", "getdisplaygeometry", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    while (child > 0 && waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Stops the process (SIGSTOP) at a moment when it doesn't hold the display: GTK grabs the X server
+// for a moment now and then (around a look at who owns a selection), and a client stopped inside
+// such a grab would hold every window of the display still, this test's too.
+bool StopOffTheDisplayGrab(int pid) {
+    const std::string stat = "/proc/" + std::to_string(pid) + "/stat";
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        if (kill(pid, SIGSTOP) != 0) return false;
+        // Stopped for sure only once the system says so ("PID (NAME) T ...").
+        for (std::string state; state != "T";) {
+            std::ifstream file(stat);
+            std::string line;
+            if (!std::getline(file, line) || line.rfind(") ") == std::string::npos) return false;
+            state = line.substr(line.rfind(") ") + 2, 1);
+        }
+        if (DisplayAnswers()) return true;
+        kill(pid, SIGCONT);
     }
     return false;
 }
@@ -310,7 +345,7 @@ TEST(AppInstanceEnding, AStartWhoseRequestWasNotAnsweredOpensItsOwnWindowOnceThe
         ASSERT_TRUE(program.WaitUntilRunning(*running));
         ASSERT_TRUE(guitest::PumpUntil(MainWindowVisible, 30000));
         const int pid = static_cast<int>(running->Pid());
-        ASSERT_EQ(kill(pid, SIGSTOP), 0);
+        ASSERT_TRUE(StopOffTheDisplayGrab(pid));
         auto next = program.Start(false);
         ASSERT_TRUE(guitest::PumpUntil([&] { return !next->Running() || SocketsAt(socket) > 1; }, 30000));
         ASSERT_EQ(kill(pid, SIGKILL), 0);
@@ -333,7 +368,7 @@ TEST(AppInstanceEnding, ARequestAfterTheEndSignalIsNotTakenAndTheStartRunsInstea
         ASSERT_TRUE(program.WaitUntilRunning(*running));
         ASSERT_TRUE(guitest::PumpUntil(MainWindowVisible, 30000));
         const int pid = static_cast<int>(running->Pid());
-        ASSERT_EQ(kill(pid, SIGSTOP), 0);
+        ASSERT_TRUE(StopOffTheDisplayGrab(pid));
         ASSERT_EQ(kill(pid, SIGTERM), 0);
         auto next = program.Start(hidden);
         const wxString socket = program.DataFile("instance.sock");
@@ -405,7 +440,7 @@ TEST(AppInstanceEnding, ARequestAnsweredBeforeTheEndSignalIsHandledIsNotTaken) {
         ASSERT_TRUE(program.WaitUntilRunning(*running));
         ASSERT_TRUE(guitest::PumpUntil(MainWindowVisible, 30000));
         const int pid = static_cast<int>(running->Pid());
-        ASSERT_EQ(kill(pid, SIGSTOP), 0);
+        ASSERT_TRUE(StopOffTheDisplayGrab(pid));
         const int connection = SendRequest(program.DataFile("instance.sock"), request);
         ASSERT_GE(connection, 0);
         ASSERT_EQ(kill(pid, SIGTERM), 0);
@@ -652,7 +687,9 @@ void EndErrorBox(const ChildProcess&) {
     if (HWND box = FindWindowW(nullptr, U("错误").wc_str())) PostMessageW(box, WM_COMMAND, IDOK, 0);
 }
 #else
-bool HoldStill(long pid, bool hold) { return kill(static_cast<pid_t>(pid), hold ? SIGSTOP : SIGCONT) == 0; }
+bool HoldStill(long pid, bool hold) {
+    return hold ? StopOffTheDisplayGrab(static_cast<int>(pid)) : kill(static_cast<pid_t>(pid), SIGCONT) == 0;
+}
 bool ErrorBoxShown() {
     const wxString names = OutputOn(
         wxGetenv("DISPLAY"), {"xdotool", "search", "--onlyvisible", "--class", "^zendrik$", "getwindowname", "%@"});
