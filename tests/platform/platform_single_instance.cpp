@@ -97,6 +97,42 @@ TEST(PlatformSingleInstance, ARequestIsTakenOnlyWhenTheRunningInstanceSaysSo) {
     }
 }
 
+#ifndef __WINDOWS__
+// A listener that takes no connection (a stopped instance) keeps every earlier start's connection
+// queued; once its queue is full, a start is told at once that there is no answer, rather than
+// waiting for room in the queue.
+TEST(PlatformSingleInstance, AListenerWhoseQueueIsFullGivesNoAnswerAtOnce) {
+    TempDir data;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = data.FileUtf8("instance.sock");
+    ASSERT_LT(path.size(), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(listen(listener, 0), 0);
+    std::vector<int> queued;  // the connections of earlier starts, never taken
+    for (int i = 0; i < 16; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+            close(fd);
+            break;
+        }
+        queued.push_back(fd);
+    }
+    ASSERT_LT(queued.size(), 16u) << "the queue never filled";
+    // On a thread of its own, left behind if it never comes back.
+    auto answer = std::make_shared<std::atomic<int>>(-1);
+    std::thread([answer, dir = data.PathUtf8()] {
+        *answer = static_cast<int>(platform::AskRunningInstance(dir, "", platform::InstanceRequest::kShowWindow));
+    }).detach();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return *answer >= 0; }, 60000)) << "the ask waits for room in the queue";
+    EXPECT_EQ(*answer, static_cast<int>(platform::RequestAnswer::kNoAnswer));
+    for (const int fd : queued) close(fd);
+    close(listener);
+}
+#endif
+
 // The lock of one start at a time: a second holder is told apart from a file that can't be used.
 TEST(PlatformSingleInstance, ALockHeldByAnotherIsToldApartFromOneThatCantBeHad) {
     TempDir data;

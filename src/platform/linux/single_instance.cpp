@@ -171,11 +171,13 @@ std::string RunningLockName() { return "running.lock"; }
 
 namespace {
 
-// -1 when nobody of this user listens there.
+// -1 when nobody of this user listens there, or its queue of connections is full: a listener that
+// takes none (stopped, hung) keeps every earlier start's connection queued, and a blocking connect
+// would wait for room there for ever.
 int Connect(const std::string& dataDirectory, SocketAddress::Kind kind) {
     const SocketAddress address(dataDirectory, kind);
     if (!address.Ok()) return -1;
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd >= 0 && (connect(fd, address.Get(), address.Size()) != 0 || !PeerIsThisUser(fd))) {
         close(fd);
         return -1;
