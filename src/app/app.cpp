@@ -25,6 +25,8 @@ MainFrame* LiveMainFrame() {
 }  // namespace
 
 App::App() {
+    // Before the toolkit makes any thread: each one takes the signals as held here.
+    platform::HoldEndSignals();
     // As a release build: no assertion boxes, and debug and trace messages are dropped.
     wxSetAssertHandler(nullptr);
     wxLog::SetLogLevel(wxLOG_Info);

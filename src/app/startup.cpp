@@ -10,6 +10,7 @@
 #include "core/error_log.h"
 #include "core/paths.h"
 #include "core/wx_text.h"
+#include "platform/session_end.h"
 #include "store/backup_service.h"
 #include "store/pending_restore.h"
 
@@ -34,7 +35,9 @@ struct Box {
 
 wxString InFolder(const wxString& folder, const wxString& name) { return wxFileName(folder, name).GetFullPath(); }
 
-enum class InstanceOutcome { kFirst, kAnotherRuns, kFailed, kHandedOver };
+// kAnotherStarts: another start holds the start-up lock (an instance on its way up, in a box of its
+// start, or a start that looks as this one does).
+enum class InstanceOutcome { kFirst, kAnotherRuns, kAnotherStarts, kFailed, kHandedOver };
 
 // What one look at the data folder found. kFirst: this start is the one instance and holds the
 // start-up lock, its running lock and the toolkit's checker (those that can be had there).
@@ -43,6 +46,8 @@ struct InstanceDecision {
     wxString failure;               // kFailed: the box's text
     bool holderUnseen = false;      // kAnotherRuns: a lock file that can't be looked into
     bool locksUnsupported = false;  // the data folder's file system keeps no locks
+    bool instanceUp = false;        // kAnotherStarts: an instance of this name holds its check (in a box
+                                    // of its start, or before it listens), so it is asked
 };
 
 InstanceDecision Outcome(InstanceOutcome outcome) {
@@ -118,11 +123,12 @@ InstanceDecision DecideInstance(const wxString& folder, const StartupHooks& hook
 
 // Takes the start-up lock and looks whether another instance runs (the first look of a start also
 // whether the folder can be written). Only a kFirst start keeps the lock; every other outcome lets
-// it go here, so no other start waits for this one's box.
+// it go here. The lock is not waited for in the system's call: a start that finds it held looks
+// again after a pause, and meanwhile asks the instance behind it, if one is there.
 InstanceDecision StartAsTheInstance(const wxString& folder, const StartupHooks& hooks, bool firstLook,
                                     platform::ExclusiveFileLock& startupLock, AppServices& services) {
     const wxString lockPath = InFolder(folder, kStartupLockName);
-    const platform::LockResult locked = startupLock.Acquire(lockPath.utf8_string());
+    const platform::LockResult locked = startupLock.TryAcquire(lockPath.utf8_string());
     InstanceDecision decision;
     // Made whether or not the lock was had: a folder that can't be written fails the lock too, and
     // the folder's own box says more.
@@ -130,6 +136,12 @@ InstanceDecision StartAsTheInstance(const wxString& folder, const StartupHooks& 
         case platform::FolderWrite::kWritable:
             if (locked == platform::LockResult::kFailed) {
                 decision.failure = U("无法锁定数据目录：\n") + lockPath;
+            } else if (locked == platform::LockResult::kHeldElsewhere) {
+                decision = Outcome(InstanceOutcome::kAnotherStarts);
+                const platform::InstanceHold hold =
+                    platform::FindInstanceHold(folder.utf8_string(), hooks.instanceName.utf8_string());
+                decision.instanceUp =
+                    hold == platform::InstanceHold::kLive || hold == platform::InstanceHold::kLiveNoAccess;
             } else {
                 decision = DecideInstance(folder, hooks, locked == platform::LockResult::kUnsupported, services);
             }
@@ -145,17 +157,50 @@ InstanceDecision StartAsTheInstance(const wxString& folder, const StartupHooks& 
     return decision;
 }
 
+// How long the other instance has gone without a sign of life (an answer, or a start on its way):
+// from the first ask that went unanswered, the wait for its answer included.
+class Silence {
+public:
+    // True once it has lasted the limit.
+    bool Note(bool signOfLife, std::chrono::steady_clock::time_point asked, std::chrono::milliseconds limit) {
+        if (signOfLife) {
+            since_ = {};
+            return false;
+        }
+        if (since_ == std::chrono::steady_clock::time_point{}) since_ = asked;
+        return std::chrono::steady_clock::now() - since_ >= limit;
+    }
+
+private:
+    std::chrono::steady_clock::time_point since_{};
+};
+
+// The running instance gave no answer for the limit: a normal start says so in a box, a hidden
+// one in the error log, with its process number where the system tells it.
+void TellNoAnswer(const wxString& folder, bool startHidden, const StartupHooks& hooks) {
+    const int64_t holder = platform::InstanceHolderProcess(folder.utf8_string(), hooks.instanceName.utf8_string(),
+                                                           MainWindowTitle().utf8_string());
+    const wxString who = holder > 0 ? wxString::Format(U("（进程号 %lld）"), static_cast<long long>(holder)) : "";
+    const wxString text = U("程序已在运行，但没有回应") + who + U("。请等它恢复或结束它，然后重新启动。");
+    LogError(text);
+    if (!startHidden) hooks.messageBox(text, U("错误"), wxOK | wxICON_ERROR);
+}
+
 // Another instance holds the lock: its answer to this start's request. Taken, the start hands
 // over; out of reach, a normal start says so. Otherwise the other may be starting (it listens
-// soon) or ending (it goes soon): the start looks again, unless the lock file can't be looked
-// into and nobody answered it for a while.
+// soon) or ending (it goes soon): the start looks again, unless the other has given no sign of
+// life for the bound, or the lock file can't be looked into and nobody answered it for a while.
 InstanceOutcome MeetAnotherInstance(const wxString& folder, bool startHidden, const StartupHooks& hooks,
-                                    const InstanceDecision& decision,
+                                    const InstanceDecision& decision, Silence& silence,
                                     std::chrono::steady_clock::time_point& unseenUntil) {
+    const auto asked = std::chrono::steady_clock::now();
+    // A start that holds the lock without an instance of this name behind it (one that looks as
+    // this one does, or an instance of another session on the same folder) is only waited for.
+    const bool ask = decision.outcome != InstanceOutcome::kAnotherStarts || decision.instanceUp;
     const platform::RequestAnswer answer =
-        hooks.askRunningInstance ? hooks.askRunningInstance(startHidden ? platform::InstanceRequest::kStayRunning
-                                                                        : platform::InstanceRequest::kShowWindow)
-                                 : platform::RequestAnswer::kNotTaken;
+        ask && hooks.askRunningInstance ? hooks.askRunningInstance(startHidden ? platform::InstanceRequest::kStayRunning
+                                                                               : platform::InstanceRequest::kShowWindow)
+                                        : platform::RequestAnswer::kNoAnswer;
     if (answer == platform::RequestAnswer::kTaken) return InstanceOutcome::kHandedOver;
     if (answer == platform::RequestAnswer::kOutOfReach) {
         if (!startHidden)
@@ -163,6 +208,7 @@ InstanceOutcome MeetAnotherInstance(const wxString& folder, bool startHidden, co
                              wxOK | wxICON_INFORMATION);
         return InstanceOutcome::kHandedOver;
     }
+    platform::EndIfSignalledWhileStarting();
     const auto now = std::chrono::steady_clock::now();
     if (!decision.holderUnseen) {
         unseenUntil = {};
@@ -171,6 +217,12 @@ InstanceOutcome MeetAnotherInstance(const wxString& folder, bool startHidden, co
     } else if (now >= unseenUntil) {
         const wxString lockFile = InFolder(folder, hooks.instanceName);
         hooks.messageBox(U("无法检查程序是否已在运行：\n") + lockFile, U("错误"), wxOK | wxICON_ERROR);
+        return InstanceOutcome::kFailed;
+    }
+    const bool signOfLife =
+        answer == platform::RequestAnswer::kNotTaken || decision.outcome == InstanceOutcome::kAnotherStarts;
+    if (silence.Note(signOfLife, asked, hooks.noAnswerLimit)) {
+        TellNoAnswer(folder, startHidden, hooks);
         return InstanceOutcome::kFailed;
     }
     std::this_thread::sleep_for(hooks.askAgainAfter);
@@ -183,6 +235,7 @@ InstanceOutcome BecomeTheInstance(const wxString& folder, bool startHidden, cons
                                   platform::ExclusiveFileLock& startupLock, AppServices& services,
                                   bool& locksUnsupported) {
     std::chrono::steady_clock::time_point unseenUntil{};  // unset while the holder can be seen
+    Silence silence;
     for (bool firstLook = true;; firstLook = false) {
         const InstanceDecision decision = StartAsTheInstance(folder, hooks, firstLook, startupLock, services);
         switch (decision.outcome) {
@@ -191,9 +244,10 @@ InstanceOutcome BecomeTheInstance(const wxString& folder, bool startHidden, cons
                 hooks.messageBox(decision.failure, U("错误"), wxOK | wxICON_ERROR);
                 return InstanceOutcome::kFailed;
             case InstanceOutcome::kAnotherRuns:
+            case InstanceOutcome::kAnotherStarts:
             case InstanceOutcome::kHandedOver: break;
         }
-        const InstanceOutcome met = MeetAnotherInstance(folder, startHidden, hooks, decision, unseenUntil);
+        const InstanceOutcome met = MeetAnotherInstance(folder, startHidden, hooks, decision, silence, unseenUntil);
         if (met != InstanceOutcome::kAnotherRuns) return met;
     }
 }
@@ -294,16 +348,19 @@ bool PrepareServices(bool startHidden, const StartupHooks& hooks, AppServices& s
             if (handedOver != nullptr) *handedOver = true;
             return false;
         case InstanceOutcome::kFailed:
-        case InstanceOutcome::kAnotherRuns: return false;
+        case InstanceOutcome::kAnotherRuns:
+        case InstanceOutcome::kAnotherStarts: return false;
     }
     std::vector<Box> boxes;
     const bool opened = OpenTheDatabase(dataDirectory, locksUnsupported, services, boxes);
-    startupLock.Release();  // the boxes wait until the lock is let go
+    // Shown with the lock held, and the daily backup made (a copy that takes a while from a slow
+    // stick): a start meanwhile sees this one on its way up and waits for it.
     for (const Box& box : boxes) hooks.messageBox(box.text, box.caption, box.style);
     if (!opened) return false;
 
     wxString backupError;
     if (!CreateAutoBackup(*services.database, backupError)) LogError(backupError);
+    startupLock.Release();
     CreateRepositories(services);
     return true;
 }

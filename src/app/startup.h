@@ -45,6 +45,9 @@ struct StartupHooks {
     // A second start whose request was not taken asks again after this pause, for as long as the
     // other instance holds its lock (it may be starting or ending).
     std::chrono::milliseconds askAgainAfter{100};
+    // How long another instance that is not starting may give no answer before the start gives up
+    // on it (a normal start with a box): it may be stopped or hung.
+    std::chrono::milliseconds noAnswerLimit{platform::kInstanceAnswerWaitMs};
     // How long a lock file that can't be looked into is asked before the start gives up on it
     // with a box: whatever holds it, if anything, may not be an instance that answers.
     std::chrono::milliseconds unseenHolderWait{10000};
@@ -68,7 +71,8 @@ bool StartHiddenRequested(const wxArrayString& argv);
 // box; on a file system without locks the start says so once and goes on as the one instance if
 // the database opens there. A second instance asks the running one (again and again while that
 // one is starting or ending) until it took the request, or it has ended and this start goes on in
-// its place. False: the process ends; services then holds whatever was created so far.
+// its place; one that gave no answer for noAnswerLimit while not starting ends the start (a
+// normal one with a box). False: the process ends; services then holds whatever was created so far.
 // handedOver (when given) tells a second instance, which did its job and ends without a fault,
 // from a start that failed.
 bool PrepareServices(bool startHidden, const StartupHooks& hooks, AppServices& services, bool* handedOver = nullptr);

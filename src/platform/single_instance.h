@@ -28,9 +28,16 @@ enum class InstanceRequest {
 
 enum class RequestAnswer {
     kTaken,       // the window is shown (kShowWindow), or the instance runs on (kStayRunning)
-    kNotTaken,    // nobody listens yet or any more, or the instance is ending: ask again
+    kNotTaken,    // the instance answered that it is ending: ask again
+    kNoAnswer,    // nobody listens (yet or any more), or nothing came back within the wait
     kOutOfReach,  // Windows: the instance runs elevated and takes no message from this one
 };
+
+// How long a second start waits for the running instance's answer to one request; a running
+// instance answers at its next event. A start that got no answer for this long from an instance
+// that is not starting gives up on it: about 10 s, well above the few seconds a start from a slow
+// USB stick at logon takes before it listens.
+inline constexpr int kInstanceAnswerWaitMs = 10000;
 
 // Second instance: asks the running one and waits for its answer. While a modal dialog of the
 // running one is open, a show brings that dialog to the front and leaves the window as it is.
@@ -57,6 +64,11 @@ enum class InstanceHold {
     kUnknown,       // can't be seen (a file system without locks, a lock that can't be looked up)
 };
 InstanceHold FindInstanceHold(const std::string& dataDirectory, const std::string& checkerName);
+// The process number of the live holder of the check of the name (Linux: of a lock on its file,
+// as the system's table of locks tells; Windows: of the window of the title), or 0 where it can't
+// be told.
+int64_t InstanceHolderProcess(const std::string& dataDirectory, const std::string& checkerName,
+                              const std::string& windowTitle);
 // Takes away what a check that nobody holds left behind, so the toolkit's checker can be made
 // anew: its lock file (a link of that name is removed, not followed); nothing on Windows.
 void RemoveStaleInstanceCheck(const std::string& dataDirectory, const std::string& checkerName);

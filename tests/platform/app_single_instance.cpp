@@ -4,11 +4,13 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -25,13 +27,17 @@
 
 #ifdef __WINDOWS__
 #include <windows.h>
+
+#include <tlhelp32.h>
 #else
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstring>
 
@@ -72,6 +78,57 @@ std::string SettingOf(const wxString& database, const char* key) {
     return value;
 }
 
+#ifndef __WINDOWS__
+// Whether a socket of this machine listens at the path (a file left by a process that was killed
+// doesn't count): the system's table of sockets lists it with the flag of a listening one.
+bool ListeningAt(const wxString& path) {
+    std::ifstream table("/proc/net/unix");  // its size reads as 0: read it line by line
+    const std::string wanted = path.utf8_string();
+    for (std::string line; std::getline(table, line);) {
+        std::istringstream fields(line);
+        std::string number, references, protocol, flags, type, state, inode, where;
+        if (fields >> number >> references >> protocol >> flags >> type >> state >> inode >> where && where == wanted &&
+            flags == "00010000")
+            return true;
+    }
+    return false;
+}
+
+// Whether a new client of the display is answered, asked from a process of its own: while some
+// client holds the X server grabbed, every other one waits, this process too.
+bool DisplayAnswers() {
+    const pid_t child = fork();
+    if (child == 0) {
+        execlp("timeout", "timeout", "5", "xdotool", "getdisplaygeometry", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    while (child > 0 && waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Stops the process (SIGSTOP) at a moment when it doesn't hold the display: GTK grabs the X server
+// for a moment now and then (around a look at who owns a selection), and a client stopped inside
+// such a grab would hold every window of the display still, this test's too.
+bool StopOffTheDisplayGrab(int pid) {
+    const std::string stat = "/proc/" + std::to_string(pid) + "/stat";
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        if (kill(pid, SIGSTOP) != 0) return false;
+        // Stopped for sure only once the system says so ("PID (NAME) T ...").
+        for (std::string state; state != "T";) {
+            std::ifstream file(stat);
+            std::string line;
+            if (!std::getline(file, line) || line.rfind(") ") == std::string::npos) return false;
+            state = line.substr(line.rfind(") ") + 2, 1);
+        }
+        if (DisplayAnswers()) return true;
+        kill(pid, SIGCONT);
+    }
+    return false;
+}
+#endif
+
 class ProgramCopy {
 public:
     ProgramCopy() {
@@ -95,7 +152,8 @@ public:
         return std::make_unique<ChildProcess>(argv);
     }
 
-    // Up and listening for a second start: on Linux its socket exists, on Windows its window.
+    // Up and listening for a second start: on Linux a socket listens at its path, on Windows its
+    // window exists.
     bool WaitUntilRunning(const ChildProcess& process) const {
         return guitest::PumpUntil(
                    [&] {
@@ -103,7 +161,7 @@ public:
 #ifdef __WINDOWS__
                        return FindWindowW(nullptr, U(kTitle).wc_str()) != nullptr;
 #else
-                       return wxFileName::Exists(DataFile("instance.sock"), wxFILE_EXISTS_ANY);
+                       return ListeningAt(DataFile("instance.sock"));
 #endif
                    },
                    30000) &&
@@ -287,7 +345,7 @@ TEST(AppInstanceEnding, AStartWhoseRequestWasNotAnsweredOpensItsOwnWindowOnceThe
         ASSERT_TRUE(program.WaitUntilRunning(*running));
         ASSERT_TRUE(guitest::PumpUntil(MainWindowVisible, 30000));
         const int pid = static_cast<int>(running->Pid());
-        ASSERT_EQ(kill(pid, SIGSTOP), 0);
+        ASSERT_TRUE(StopOffTheDisplayGrab(pid));
         auto next = program.Start(false);
         ASSERT_TRUE(guitest::PumpUntil([&] { return !next->Running() || SocketsAt(socket) > 1; }, 30000));
         ASSERT_EQ(kill(pid, SIGKILL), 0);
@@ -310,7 +368,7 @@ TEST(AppInstanceEnding, ARequestAfterTheEndSignalIsNotTakenAndTheStartRunsInstea
         ASSERT_TRUE(program.WaitUntilRunning(*running));
         ASSERT_TRUE(guitest::PumpUntil(MainWindowVisible, 30000));
         const int pid = static_cast<int>(running->Pid());
-        ASSERT_EQ(kill(pid, SIGSTOP), 0);
+        ASSERT_TRUE(StopOffTheDisplayGrab(pid));
         ASSERT_EQ(kill(pid, SIGTERM), 0);
         auto next = program.Start(hidden);
         const wxString socket = program.DataFile("instance.sock");
@@ -323,6 +381,84 @@ TEST(AppInstanceEnding, ARequestAfterTheEndSignalIsNotTakenAndTheStartRunsInstea
         }
         wxProcess::Kill(static_cast<int>(next->Pid()), wxSIGTERM);
         EXPECT_TRUE(next->WaitForExit(60000));
+    }
+}
+
+// The end signals wait for the thread that answers other starts: no thread of the running program
+// takes them itself, whichever the kernel would pick.
+TEST(AppSignal, NoThreadOfTheRunningProgramTakesTheEndSignals) {
+    ProgramCopy program;
+    ASSERT_TRUE(program.Copied());
+    auto running = program.Start(false);
+    ASSERT_TRUE(program.WaitUntilRunning(*running));
+    ASSERT_TRUE(guitest::PumpUntil(MainWindowVisible, 30000));
+    const wxString tasks = wxString::Format("/proc/%ld/task", running->Pid());
+    wxArrayString threads;  // their status files
+    wxDir dir(tasks);
+    wxString thread;
+    for (bool more = dir.GetFirst(&thread, "", wxDIR_DIRS); more; more = dir.GetNext(&thread))
+        threads.push_back(tasks + "/" + thread + "/status");
+    ASSERT_GT(threads.size(), 1u) << "the program runs no thread beside its GUI thread";
+    const unsigned long long endSignals = (1ull << (SIGTERM - 1)) | (1ull << (SIGHUP - 1));
+    for (const wxString& status : threads) {
+        std::ifstream file(status.utf8_string());
+        unsigned long long blocked = 0;
+        for (std::string line; std::getline(file, line);)
+            if (line.rfind("SigBlk:", 0) == 0) blocked = std::stoull(line.substr(7), nullptr, 16);
+        EXPECT_EQ(blocked & endSignals, endSignals) << status;
+    }
+    wxProcess::Kill(static_cast<int>(running->Pid()), wxSIGTERM);
+    EXPECT_TRUE(running->WaitForExit(60000));
+    EXPECT_EQ(running->ExitCode(), 0);
+}
+
+// A connection to the running instance's socket that has sent its request byte.
+int SendRequest(const wxString& socketPath, char request) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = socketPath.utf8_string();
+    if (path.size() >= sizeof(address.sun_path)) return -1;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+                    send(fd, &request, 1, MSG_NOSIGNAL) != 1)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The order a loaded machine can take, made sure here: the end signal and a request are both
+// waiting when the instance runs on, and its loop answers the request before it reads the signal
+// (a variable of the program's for tests puts the signal last). The request is still not taken.
+TEST(AppInstanceEnding, ARequestAnsweredBeforeTheEndSignalIsHandledIsNotTaken) {
+    for (const char request : {'s', 'r'}) {
+        SCOPED_TRACE(request == 's' ? "show" : "stay");
+        ProgramCopy program;
+        ASSERT_TRUE(program.Copied());
+        auto running = program.StartWith({"env", "ZENDRIK_TEST_END_SIGNALS_LAST=1"}, false);
+        ASSERT_TRUE(program.WaitUntilRunning(*running));
+        ASSERT_TRUE(guitest::PumpUntil(MainWindowVisible, 30000));
+        const int pid = static_cast<int>(running->Pid());
+        ASSERT_TRUE(StopOffTheDisplayGrab(pid));
+        const int connection = SendRequest(program.DataFile("instance.sock"), request);
+        ASSERT_GE(connection, 0);
+        ASSERT_EQ(kill(pid, SIGTERM), 0);
+        ASSERT_EQ(kill(pid, SIGCONT), 0);
+        std::string answer;
+        ASSERT_TRUE(guitest::PumpUntil(
+            [&] {
+                char byte = 0;
+                const ssize_t got = recv(connection, &byte, 1, MSG_DONTWAIT);
+                if (got == 1) answer += byte;
+                return got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+            },
+            60000))
+            << "the connection stayed open";
+        close(connection);
+        EXPECT_EQ(answer, "") << "taken by an instance that was ending";
+        ASSERT_TRUE(running->WaitForExit(60000));
+        EXPECT_EQ(running->ExitCode(), 0);
     }
 }
 
@@ -527,6 +663,93 @@ TEST(AppPlacement, UnderAWindowManagerEveryStartOpensAtTheSameSize) {
     EXPECT_EQ(stored[2], stored[0]);
 }
 #endif
+
+#ifdef __WINDOWS__
+// Holds every thread of the process still, or lets them go on, as a stopped process is held.
+bool HoldStill(long pid, bool hold) {
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return false;
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof(entry);
+    int held = 0;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+        if (entry.th32OwnerProcessID != static_cast<DWORD>(pid)) continue;
+        if (const HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, entry.th32ThreadID)) {
+            if ((hold ? SuspendThread(thread) : ResumeThread(thread)) != static_cast<DWORD>(-1)) ++held;
+            CloseHandle(thread);
+        }
+    }
+    CloseHandle(snapshot);
+    return held > 0;
+}
+bool ErrorBoxShown() { return FindWindowW(nullptr, U("错误").wc_str()) != nullptr; }
+void EndErrorBox(const ChildProcess&) {
+    if (HWND box = FindWindowW(nullptr, U("错误").wc_str())) PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+#else
+bool HoldStill(long pid, bool hold) {
+    return hold ? StopOffTheDisplayGrab(static_cast<int>(pid)) : kill(static_cast<pid_t>(pid), SIGCONT) == 0;
+}
+bool ErrorBoxShown() {
+    const wxString names = OutputOn(
+        wxGetenv("DISPLAY"), {"xdotool", "search", "--onlyvisible", "--class", "^zendrik$", "getwindowname", "%@"});
+    return wxSplit(names, '\n').Index(U("错误")) != wxNOT_FOUND;
+}
+// No window manager to give the box the keyboard: the end signal, which the box's loop takes.
+void EndErrorBox(const ChildProcess& start) { wxProcess::Kill(static_cast<int>(start.Pid()), wxSIGTERM); }
+#endif
+
+// The text of the program's error log in its data folder; empty while there is none.
+wxString ErrorLogOf(const ProgramCopy& program) {
+    const wxString log = program.DataFile("logs") + "/error.log";
+    wxFFile file;
+    wxString text;
+    if (wxFileExists(log) && file.Open(log)) file.ReadAll(&text, wxConvUTF8);
+    return text;
+}
+
+// A start beside an instance that is stopped (it holds its locks and listens, but answers
+// nothing) gives up on it once the bound has passed: a normal start says so in a box, a hidden
+// one in the error log, both with its process number, and no second instance runs.
+TEST(AppInstanceStopped, AStartBesideAStoppedInstanceSaysItDoesNotAnswerAndEnds) {
+    ProgramCopy program;
+    ASSERT_TRUE(program.Copied());
+    auto running = program.Start(false);
+    ASSERT_TRUE(program.WaitUntilRunning(*running));
+    ASSERT_TRUE(guitest::PumpUntil(MainWindowVisible, 30000));
+    const long pid = running->Pid();
+    ASSERT_TRUE(HoldStill(pid, true));
+    const wxString told = U("程序已在运行，但没有回应（进程号 ") + wxString::Format("%ld", pid) + U("）");
+    for (const bool hidden : {true, false}) {
+        SCOPED_TRACE(hidden ? "hidden start" : "normal start");
+        wxRemoveFile(program.DataFile("logs") + "/error.log");
+        auto next = program.Start(hidden);
+        if (hidden) {
+            ASSERT_TRUE(next->WaitForExit(60000)) << "the start waits on";
+            EXPECT_NE(next->ExitCode(), 0);
+        } else {
+            ASSERT_TRUE(guitest::PumpUntil([&] { return !next->Running() || ErrorBoxShown(); }, 60000)) << "no box";
+            ASSERT_TRUE(next->Running());
+            EndErrorBox(*next);
+            EXPECT_TRUE(next->WaitForExit(60000)) << "the box kept the start running";
+        }
+        EXPECT_TRUE(ErrorLogOf(program).Contains(told)) << ErrorLogOf(program);
+        EXPECT_TRUE(running->Running());
+    }
+#ifndef __WINDOWS__
+    // A start that waits for the answer ends on the end signal, without waiting for the bound.
+    wxRemoveFile(program.DataFile("logs") + "/error.log");
+    const wxString socket = program.DataFile("instance.sock");
+    const int queued = SocketsAt(socket);  // the connections of the starts before stay queued
+    auto waiting = program.Start(false);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return !waiting->Running() || SocketsAt(socket) > queued; }, 30000));
+    ASSERT_TRUE(waiting->Running());
+    wxProcess::Kill(static_cast<int>(waiting->Pid()), wxSIGTERM);
+    EXPECT_TRUE(waiting->WaitForExit(60000));
+    EXPECT_FALSE(ErrorLogOf(program).Contains(told)) << "it waited for the bound";
+#endif
+    EXPECT_TRUE(HoldStill(pid, false));
+}
 
 const char kStartBoxCaption[] = "恢复备份失败";
 

@@ -44,29 +44,31 @@ platform::RequestAnswer AskFromAnotherThread(const std::string& dataDirectory, c
                             [&] { return platform::AskRunningInstance(dataDirectory, title.utf8_string(), request); });
     const bool answered =
         guitest::PumpUntil([&] { return asked.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 60000);
-    return answered ? asked.get() : platform::RequestAnswer::kNotTaken;
+    return answered ? asked.get() : platform::RequestAnswer::kNoAnswer;
 }
 
 // The request counts as taken only when the running instance says so (its window is shown, or it
-// runs on); one that is ending doesn't, and the start that asked can go on in its place. The kind
-// of request reaches the instance. On Linux a socket file that can't be connected to (a file
+// runs on); one that is ending answers no, and where nobody listens there is no answer at all. The
+// kind of request reaches the instance. On Linux a socket file that can't be connected to (a file
 // system that keeps no sockets makes a plain file of it) doesn't stop it.
 TEST(PlatformSingleInstance, ARequestIsTakenOnlyWhenTheRunningInstanceSaysSo) {
     using platform::InstanceRequest;
+    using platform::RequestAnswer;
     const struct {
         const char* what;
         bool listening;
         bool takes;
         InstanceRequest request;
         bool socketFileUnusable;
+        RequestAnswer answer;
     } cases[] = {
-        {"shown", true, true, InstanceRequest::kShowWindow, false},
-        {"runs on", true, true, InstanceRequest::kStayRunning, false},
-        {"ending", true, false, InstanceRequest::kShowWindow, false},
-        {"ending, hidden start", true, false, InstanceRequest::kStayRunning, false},
-        {"nobody listens", false, false, InstanceRequest::kShowWindow, false},
+        {"shown", true, true, InstanceRequest::kShowWindow, false, RequestAnswer::kTaken},
+        {"runs on", true, true, InstanceRequest::kStayRunning, false, RequestAnswer::kTaken},
+        {"ending", true, false, InstanceRequest::kShowWindow, false, RequestAnswer::kNotTaken},
+        {"ending, hidden start", true, false, InstanceRequest::kStayRunning, false, RequestAnswer::kNotTaken},
+        {"nobody listens", false, false, InstanceRequest::kShowWindow, false, RequestAnswer::kNoAnswer},
 #ifndef __WINDOWS__
-        {"the socket file unusable", true, true, InstanceRequest::kShowWindow, true},
+        {"the socket file unusable", true, true, InstanceRequest::kShowWindow, true, RequestAnswer::kTaken},
 #endif
     };
     // Its own title, so that no other window of the machine is asked.
@@ -88,13 +90,48 @@ TEST(PlatformSingleInstance, ARequestIsTakenOnlyWhenTheRunningInstanceSaysSo) {
             ASSERT_TRUE(wxRemoveFile(socketFile));
             wxFFile(socketFile, "w").Close();
         }
-        EXPECT_EQ(AskFromAnotherThread(data.PathUtf8(), title, c.request),
-                  c.takes ? platform::RequestAnswer::kTaken : platform::RequestAnswer::kNotTaken);
+        EXPECT_EQ(AskFromAnotherThread(data.PathUtf8(), title, c.request), c.answer);
         EXPECT_EQ(requests, c.listening ? std::vector<InstanceRequest>{c.request} : std::vector<InstanceRequest>{});
         platform::StopListeningForShowRequests();
         window.reset();
     }
 }
+
+#ifndef __WINDOWS__
+// A listener that takes no connection (a stopped instance) keeps every earlier start's connection
+// queued; once its queue is full, a start is told at once that there is no answer, rather than
+// waiting for room in the queue.
+TEST(PlatformSingleInstance, AListenerWhoseQueueIsFullGivesNoAnswerAtOnce) {
+    TempDir data;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = data.FileUtf8("instance.sock");
+    ASSERT_LT(path.size(), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(listen(listener, 0), 0);
+    std::vector<int> queued;  // the connections of earlier starts, never taken
+    for (int i = 0; i < 16; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+            close(fd);
+            break;
+        }
+        queued.push_back(fd);
+    }
+    ASSERT_LT(queued.size(), 16u) << "the queue never filled";
+    // On a thread of its own, left behind if it never comes back.
+    auto answer = std::make_shared<std::atomic<int>>(-1);
+    std::thread([answer, dir = data.PathUtf8()] {
+        *answer = static_cast<int>(platform::AskRunningInstance(dir, "", platform::InstanceRequest::kShowWindow));
+    }).detach();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return *answer >= 0; }, 60000)) << "the ask waits for room in the queue";
+    EXPECT_EQ(*answer, static_cast<int>(platform::RequestAnswer::kNoAnswer));
+    for (const int fd : queued) close(fd);
+    close(listener);
+}
+#endif
 
 // The lock of one start at a time: a second holder is told apart from a file that can't be used.
 TEST(PlatformSingleInstance, ALockHeldByAnotherIsToldApartFromOneThatCantBeHad) {
@@ -129,7 +166,7 @@ TEST(PlatformSingleInstance, SeveralChecksOfOneFolderAtOnceEachFindItWritable) {
 
 #ifndef __WINDOWS__
 // A listener of another user on the abstract name of this user's folder (any process may bind a
-// name there) is not the running instance: its answer is not taken.
+// name there) is not the running instance: it is not asked, as if nobody listened.
 TEST(PlatformSingleInstance, AListenerOfAnotherUserIsNotAsked) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to listen as another user";
     TempDir data;
@@ -160,7 +197,7 @@ TEST(PlatformSingleInstance, AListenerOfAnotherUserIsNotAsked) {
     if (listening) {
         EXPECT_EQ(
             platform::AskRunningInstance(data.PathUtf8(), "泽德 - Zendrik", platform::InstanceRequest::kShowWindow),
-            platform::RequestAnswer::kNotTaken);
+            platform::RequestAnswer::kNoAnswer);
     }
     kill(impostor, SIGKILL);
     waitpid(impostor, nullptr, 0);

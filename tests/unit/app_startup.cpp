@@ -360,6 +360,87 @@ TEST_F(AppStartup, ASecondStartAsksAgainUntilItsRequestIsTakenOrTheOtherHasEnded
     }
 }
 
+// An instance that gives no answer (stopped, hung, or a holder of its lock that is no instance)
+// is given up on once the bound has passed without any: a normal start says so in a box with its
+// process number, a hidden one in the error log, and neither runs. An answer resets the bound, and
+// an instance still on its way up (it holds the start-up lock) is waited for however long it
+// takes. Here the bound is 0: the first ask without a sign of life ends the start.
+TEST_F(AppStartup, AStartGivesUpOnAnInstanceThatDoesNotAnswerUnlessItIsStillStarting) {
+    using platform::RequestAnswer;
+    constexpr RequestAnswer kNo = RequestAnswer::kNoAnswer;
+    const wxString told = U("程序已在运行，但没有回应（进程号 4321）。请等它恢复或结束它，然后重新启动。");
+    const struct {
+        const char* what;
+        bool hidden;
+        int64_t holder;                      // the process number the system tells
+        std::vector<RequestAnswer> answers;  // to the asks in turn; the last one repeats
+        int startingAsks;                    // asks while the other holds the start-up lock
+        int asks;
+        bool handedOver;
+        wxString text;  // of the box and the log; empty: none
+    } cases[] = {
+        {"stopped", false, 4321, {kNo}, 0, 1, false, told},
+        {"stopped, hidden start", true, 4321, {kNo}, 0, 1, false, told},
+        {"no process number",
+         false,
+         0,
+         {kNo},
+         0,
+         1,
+         false,
+         U("程序已在运行，但没有回应。请等它恢复或结束它，然后重新启动。")},
+        {"answers no twice, then stops",
+         false,
+         4321,
+         {RequestAnswer::kNotTaken, RequestAnswer::kNotTaken, kNo},
+         0,
+         3,
+         false,
+         told},
+        {"in a box of its start, then up", false, 4321, {kNo, kNo, kNo, RequestAnswer::kTaken}, 3, 4, true, ""},
+        {"hidden, in a box of its start, then up", true, 4321, {kNo, kNo, RequestAnswer::kTaken}, 2, 3, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedAppDirectory folder;
+        MakeDataDirectory();
+        fake_platform::ResetSingleInstance();
+        fake_platform::SingleInstance().holderProcess = c.holder;
+        auto other = std::make_unique<HoldLockForAnotherProcess>(hooks.instanceName);
+        auto starting = std::make_unique<platform::ExclusiveFileLock>();
+        if (c.startingAsks > 0) {
+            ASSERT_EQ(starting->Acquire(wxFileName(DataDirectory(), "startup.lock").GetFullPath().utf8_string()),
+                      platform::LockResult::kLocked);
+            fake_platform::SingleInstance().instanceHold = platform::InstanceHold::kLive;
+        }
+        hooks.noAnswerLimit = std::chrono::milliseconds(0);
+        int asks = 0;
+        hooks.askRunningInstance = [&](platform::InstanceRequest) {
+            const RequestAnswer answer = c.answers[std::min<size_t>(asks, c.answers.size() - 1)];
+            if (++asks == c.startingAsks) starting->Release();
+            return answer;
+        };
+        boxes.clear();
+        AppServices start;
+        EXPECT_FALSE(PrepareServices(c.hidden, hooks, start, &handedOver));
+        EXPECT_EQ(handedOver, c.handedOver);
+        EXPECT_EQ(asks, c.asks);
+        EXPECT_FALSE(start.database) << "a second instance ran";
+        if (c.text.empty() || c.hidden) {
+            EXPECT_TRUE(boxes.empty());
+        } else {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, c.text);
+            EXPECT_EQ(boxes[0].caption, U("错误"));
+            EXPECT_EQ(boxes[0].style, wxOK | wxICON_ERROR);
+        }
+        if (!c.text.empty()) {
+            EXPECT_TRUE(ReadFile(ErrorLogPath()).Contains(c.text));
+        }
+        ReleaseServices(start);
+    }
+}
+
 // A lock file that can't be looked into (this user can't open it, its lock can't be asked for) may
 // be a live instance's: it is asked and not taken away; where nothing answers for a while the
 // start ends with a box. Only where the folder keeps no locks at all is it taken over.

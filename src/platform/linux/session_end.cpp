@@ -1,16 +1,21 @@
-// SIGTERM and SIGHUP end the program as the tray's exit does. The signal handler only notes the
-// signal and wakes the GUI thread's main loop through a pipe; the end itself runs there as
-// ordinary program code.
+// SIGTERM and SIGHUP end the program as the tray's exit does. They are blocked in the GUI thread
+// from the program's first moment, and so in every thread made after it (a thread takes the mask
+// of its maker): none of them can take one. They wait on a signal descriptor that only the GUI
+// thread reads, from its main loop and before it answers a second start, so a request that comes
+// after the signal is never taken, whichever thread was running when it came. The end itself runs
+// on the GUI thread as ordinary program code.
 // A box that GTK runs itself (gtk_dialog_run: the message boxes) has a loop of its own, which the
 // end of the main window leaves running: such boxes are answered as if closed first.
 #include "platform/session_end.h"
 
-#include <atomic>
-#include <cerrno>
+#include "platform/linux/end_signal.h"
+
 #include <csignal>
+#include <cstdlib>
 #include <utility>
 
-#include <fcntl.h>
+#include <pthread.h>
+#include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <glib-unix.h>
@@ -19,39 +24,43 @@
 namespace platform {
 namespace {
 
-constexpr int kSignals[] = {SIGTERM, SIGHUP};
+sigset_t EndSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGHUP);
+    return set;
+}
 
-std::atomic<bool> g_signalled{false};
-std::atomic<int> g_wakeWrite{-1};  // the pipe's writing end, for the handler
+constexpr char kEndSignalsLastVariable[] = "ZENDRIK_TEST_END_SIGNALS_LAST";
 
-struct Watch {
-    std::function<void()> onEnd;
-    int wake[2] = {-1, -1};
+// All of it is used on the GUI thread only.
+struct Held {
+    int fd = -1;  // the signal descriptor; -1 until the signals are held
     guint source = 0;
+    int arrived = 0;  // the first end signal read; 0 while none came
+    bool watching = false;
+    bool endQueued = false;  // the end is on its way (read outside the loop's watch)
+    std::function<void()> onEnd;
 };
 
-Watch& TheWatch() {
-    static Watch watch;
-    return watch;
+Held& TheHeld() {
+    static Held held;
+    return held;
 }
 
-void OnSignalArrived(int) {
-    const int saved = errno;
-    g_signalled.store(true);
-    const int fd = g_wakeWrite.load();
-    if (fd >= 0) {
-        const char byte = 1;
-        [[maybe_unused]] const ssize_t written = write(fd, &byte, 1);
-    }
-    errno = saved;
+void ReadArrived() {
+    Held& h = TheHeld();
+    if (h.fd < 0) return;
+    signalfd_siginfo info{};
+    while (read(h.fd, &info, sizeof(info)) == static_cast<ssize_t>(sizeof(info)))
+        if (h.arrived == 0) h.arrived = static_cast<int>(info.ssi_signo);
 }
 
-void SetHandlers(void (*handler)(int)) {
-    struct sigaction action {};
-    action.sa_handler = handler;
-    action.sa_flags = SA_RESTART;
-    sigemptyset(&action.sa_mask);
-    for (const int signal : kSignals) sigaction(signal, &action, nullptr);
+// From here an end signal does what the system does with it: the GUI thread takes it again.
+void LetSignalsThrough() {
+    const sigset_t set = EndSignals();
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
 void CloseModalDialogs() {
@@ -66,38 +75,90 @@ void CloseModalDialogs() {
     g_list_free_full(windows, g_object_unref);
 }
 
-gboolean OnWake(gint, GIOCondition, gpointer) {
+void EndOnArrival() {
+    Held& h = TheHeld();
+    if (h.arrived == 0) return;
+    if (!h.watching) {
+        // Nobody watches (the start has not come that far): the system's own end, as if the
+        // signal had never been held.
+        LetSignalsThrough();
+        raise(h.arrived);
+        std::_Exit(128 + h.arrived);  // raise ended the process; this is never reached
+    }
     // Stop watching first, so a second signal while the program closes ends it the default way.
-    std::function<void()> onEnd = std::move(TheWatch().onEnd);
+    std::function<void()> onEnd = std::move(h.onEnd);
     StopWatchingSessionEnd();
     CloseModalDialogs();
     if (onEnd) onEnd();
+}
+
+gboolean OnSignalReadable(gint, GIOCondition, gpointer) {
+    ReadArrived();
+    EndOnArrival();
+    return G_SOURCE_CONTINUE;
+}
+
+gboolean OnEndQueued(gpointer) {
+    TheHeld().endQueued = false;
+    EndOnArrival();
     return G_SOURCE_REMOVE;
 }
 
 }  // namespace
 
+int EndSignalDescriptor() { return TheHeld().fd; }
+
+void HoldEndSignals() {
+    Held& h = TheHeld();
+    if (h.fd >= 0) return;
+    const sigset_t set = EndSignals();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    h.fd = signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
+    if (h.fd < 0) {
+        LetSignalsThrough();  // nothing could read them: the system's way, as without holding
+        return;
+    }
+    // For tests: with the variable set, the loop reads the signals after all other work that is
+    // ready (requests of other starts too), the order a busy GUI thread can take.
+    const char* last = std::getenv(kEndSignalsLastVariable);
+    const int priority = last != nullptr && *last != '\0' ? G_PRIORITY_LOW + 1 : G_PRIORITY_DEFAULT;
+    h.source = g_unix_fd_add_full(priority, h.fd, G_IO_IN, &OnSignalReadable, nullptr, nullptr);
+}
+
+void EndIfSignalledWhileStarting() {
+    ReadArrived();
+    if (!TheHeld().watching) EndOnArrival();
+}
+
 void WatchSessionEnd(std::function<void()> onEnd) {
     StopWatchingSessionEnd();
-    Watch& w = TheWatch();
-    if (pipe2(w.wake, O_CLOEXEC | O_NONBLOCK) != 0) return;
-    w.onEnd = std::move(onEnd);
-    w.source = g_unix_fd_add(w.wake[0], G_IO_IN, &OnWake, nullptr);
-    g_wakeWrite.store(w.wake[1]);
-    SetHandlers(&OnSignalArrived);
+    HoldEndSignals();
+    Held& h = TheHeld();
+    if (h.fd < 0) return;
+    const sigset_t set = EndSignals();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    h.onEnd = std::move(onEnd);
+    h.watching = true;
 }
 
 void StopWatchingSessionEnd() {
-    Watch& w = TheWatch();
-    if (w.wake[0] < 0) return;
-    SetHandlers(SIG_DFL);
-    g_wakeWrite.store(-1);
-    if (w.source != 0) g_source_remove(w.source);
-    close(w.wake[0]);
-    close(w.wake[1]);
-    w = Watch{};
+    Held& h = TheHeld();
+    if (!h.watching) return;
+    h.watching = false;
+    h.onEnd = nullptr;
+    LetSignalsThrough();
 }
 
-bool SessionEndSignalled() { return g_signalled.load(); }
+bool SessionEndSignalled() {
+    Held& h = TheHeld();
+    const bool before = h.arrived != 0;
+    ReadArrived();
+    // Read here, the signal no longer wakes the loop: the end is queued for it instead.
+    if (!before && h.arrived != 0 && h.watching && !h.endQueued) {
+        h.endQueued = true;
+        g_idle_add_full(G_PRIORITY_HIGH, &OnEndQueued, nullptr, nullptr);
+    }
+    return h.arrived != 0;
+}
 
 }  // namespace platform

@@ -30,6 +30,7 @@
 
 #include <glib-unix.h>
 
+#include "platform/linux/end_signal.h"
 #include "platform/linux/instance_socket.h"
 
 namespace platform {
@@ -46,8 +47,6 @@ std::string AbstractInstanceSocketName(const std::string& dataDirectory, uid_t u
 namespace {
 
 constexpr char kSocketName[] = "instance.sock";
-// How long a second start waits for the answer; a running instance answers at its next event.
-constexpr int kAnswerWaitMs = 10000;
 // The request bytes.
 constexpr char kShowByte = 's';
 constexpr char kStayByte = 'r';
@@ -172,11 +171,13 @@ std::string RunningLockName() { return "running.lock"; }
 
 namespace {
 
-// -1 when nobody of this user listens there.
+// -1 when nobody of this user listens there, or its queue of connections is full: a listener that
+// takes none (stopped, hung) keeps every earlier start's connection queued, and a blocking connect
+// would wait for room there for ever.
 int Connect(const std::string& dataDirectory, SocketAddress::Kind kind) {
     const SocketAddress address(dataDirectory, kind);
     if (!address.Ok()) return -1;
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd >= 0 && (connect(fd, address.Get(), address.Size()) != 0 || !PeerIsThisUser(fd))) {
         close(fd);
         return -1;
@@ -194,18 +195,20 @@ int Listen(const SocketAddress& address) {
     return fd;
 }
 
-// Whether the answer "1" came within the wait; false when the connection closed without it.
-bool AnswerTaken(int fd) {
-    pollfd answer{fd, POLLIN, 0};
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAnswerWaitMs);
+// Taken when the answer "1" came within the wait, not taken when the connection closed without it.
+// An end signal of this process stops the wait.
+RequestAnswer AwaitAnswer(int fd) {
+    pollfd waits[2] = {{fd, POLLIN, 0}, {EndSignalDescriptor(), POLLIN, 0}};
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kInstanceAnswerWaitMs);
     for (;;) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-        const int ready = poll(&answer, 1, static_cast<int>(std::max<int64_t>(0, left.count())));
+        const int ready = poll(waits, waits[1].fd >= 0 ? 2 : 1, static_cast<int>(std::max<int64_t>(0, left.count())));
         if (ready >= 0 || errno != EINTR) break;
     }
+    if ((waits[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) return RequestAnswer::kNoAnswer;
     char byte = 0;
-    return (answer.revents & POLLIN) != 0 && recv(fd, &byte, 1, MSG_DONTWAIT) == 1 && byte == '1';
+    return recv(fd, &byte, 1, MSG_DONTWAIT) == 1 && byte == '1' ? RequestAnswer::kTaken : RequestAnswer::kNotTaken;
 }
 
 }  // namespace
@@ -213,11 +216,11 @@ bool AnswerTaken(int fd) {
 RequestAnswer AskRunningInstance(const std::string& dataDirectory, const std::string&, InstanceRequest request) {
     int fd = Connect(dataDirectory, SocketAddress::Kind::kFile);
     if (fd < 0) fd = Connect(dataDirectory, SocketAddress::Kind::kAbstract);
-    if (fd < 0) return RequestAnswer::kNotTaken;
+    if (fd < 0) return RequestAnswer::kNoAnswer;
     const char byte = request == InstanceRequest::kShowWindow ? kShowByte : kStayByte;
-    const bool taken = send(fd, &byte, 1, MSG_NOSIGNAL) == 1 && AnswerTaken(fd);
+    const RequestAnswer answer = send(fd, &byte, 1, MSG_NOSIGNAL) == 1 ? AwaitAnswer(fd) : RequestAnswer::kNotTaken;
     close(fd);
-    return taken ? RequestAnswer::kTaken : RequestAnswer::kNotTaken;
+    return answer;
 }
 
 bool ListenForShowRequests(const std::string& dataDirectory, uint64_t, std::function<bool(InstanceRequest)> onRequest) {
@@ -263,15 +266,19 @@ void StopListeningForShowRequests() {
 
 namespace {
 
-// A file this user may not open (another user's): the system's table of locks tells whether some
-// process holds one on it. Each line reads "N: KIND MODE TYPE PID MAJOR:MINOR:INODE START END";
-// a line "N: -> ..." is a process waiting for the lock, not holding it.
-InstanceHold HoldFromLockTable(const std::string& path) {
+// The process that holds a lock on the file, as the system's table of locks tells (it lists the
+// locks of every file, also of one this user may not open): 0 when none does, -1 when the file or
+// the table can't be looked into, kHeldUnnumbered for a lock that names no process (one of an
+// open file, not of a process). Each line reads "N: KIND MODE TYPE PID MAJOR:MINOR:INODE START
+// END"; a line "N: -> ..." is a process waiting for the lock, not holding it.
+constexpr int64_t kHeldUnnumbered = -2;
+
+int64_t LockHolderFromTable(const std::string& path) {
     struct stat st {};
-    if (lstat(path.c_str(), &st) != 0) return errno == ENOENT ? InstanceHold::kNone : InstanceHold::kUnknown;
-    if (!S_ISREG(st.st_mode)) return InstanceHold::kNone;
+    if (lstat(path.c_str(), &st) != 0) return errno == ENOENT ? 0 : -1;
+    if (!S_ISREG(st.st_mode)) return 0;
     std::ifstream table("/proc/locks");  // its size reads as 0: read it line by line
-    if (!table) return InstanceHold::kUnknown;
+    if (!table) return -1;
     std::ostringstream id;
     id << std::hex;
     id.width(2);
@@ -282,14 +289,27 @@ InstanceHold HoldFromLockTable(const std::string& path) {
     const std::string file = id.str();
     for (std::string line; std::getline(table, line);) {
         std::istringstream fields(line);
-        std::string number, kind, mode, type, pid, where;
+        std::string number, kind, mode, type, where;
+        int64_t pid = 0;
         if (fields >> number >> kind && kind != "->" && fields >> mode >> type >> pid >> where && where == file)
-            return InstanceHold::kLive;
+            return pid > 0 ? pid : kHeldUnnumbered;
     }
-    return InstanceHold::kNone;
+    return 0;
+}
+
+// A file this user may not open (another user's): whether some process holds a lock on it.
+InstanceHold HoldFromLockTable(const std::string& path) {
+    const int64_t holder = LockHolderFromTable(path);
+    return holder == 0 ? InstanceHold::kNone : holder == -1 ? InstanceHold::kUnknown : InstanceHold::kLive;
 }
 
 }  // namespace
+
+int64_t InstanceHolderProcess(const std::string& dataDirectory, const std::string& checkerName, const std::string&) {
+    for (const std::string& name : {checkerName, RunningLockName()})
+        if (const int64_t holder = LockHolderFromTable(dataDirectory + "/" + name); holder > 0) return holder;
+    return 0;
+}
 
 InstanceHold FindInstanceHold(const std::string& dataDirectory, const std::string& checkerName) {
     const std::string path = dataDirectory + "/" + checkerName;

@@ -4,6 +4,10 @@
 
 namespace platform {
 
+void HoldEndSignals() {}
+
+void EndIfSignalledWhileStarting() {}
+
 void WatchSessionEnd(std::function<void()>) {}
 
 void StopWatchingSessionEnd() {}

@@ -15,10 +15,10 @@ namespace platform {
 namespace {
 
 constexpr UINT_PTR kSubclassId = 0x5A44;
-// The answer of a request taken; any other (0 from a window that doesn't know the message) is no.
+// The answers of a request taken and of one refused (the program is ending); any other (0 from a
+// window that doesn't know the message) is none.
 constexpr LRESULT kTaken = 0x5A44'0001;
-// How long a second start waits for the answer; a running instance answers at its next message.
-constexpr UINT kAnswerWaitMs = 10000;
+constexpr LRESULT kRefused = 0x5A44'0000;
 
 UINT RequestMessage() {
     static const UINT message = RegisterWindowMessageW(L"Zendrik.InstanceRequest");
@@ -44,9 +44,9 @@ HWND EnabledWindowOfThread(HWND window) {
 }
 
 LRESULT AnswerRequest(HWND window, WPARAM which) {
-    if (!g_onRequest || which > static_cast<WPARAM>(InstanceRequest::kStayRunning)) return 0;
+    if (which > static_cast<WPARAM>(InstanceRequest::kStayRunning)) return 0;
     const auto request = static_cast<InstanceRequest>(which);
-    if (!g_onRequest(request)) return 0;
+    if (!g_onRequest || !g_onRequest(request)) return kRefused;
     // A system message box is no dialog of the toolkit's: it disables the window and comes
     // forward here in its place.
     if (request == InstanceRequest::kShowWindow && !IsWindowEnabled(window)) {
@@ -70,6 +70,7 @@ std::string RunningLockName() { return {}; }
 RequestAnswer AskRunningInstance(const std::string&, const std::string& windowTitle, InstanceRequest request) {
     const std::wstring title = wxString::FromUTF8(windowTitle).ToStdWstring();
     bool outOfReach = false;
+    bool answered = false;
     // Every top-level window of that title: another program's may come first.
     for (HWND window = nullptr; (window = FindWindowExW(nullptr, window, nullptr, title.c_str())) != nullptr;) {
         DWORD process = 0;
@@ -79,13 +80,17 @@ RequestAnswer AskRunningInstance(const std::string&, const std::string& windowTi
         DWORD_PTR answer = 0;
         SetLastError(ERROR_SUCCESS);
         if (SendMessageTimeoutW(window, RequestMessage(), static_cast<WPARAM>(request), 0, SMTO_ABORTIFHUNG,
-                                kAnswerWaitMs, &answer) != 0) {
+                                kInstanceAnswerWaitMs, &answer) != 0) {
             if (static_cast<LRESULT>(answer) == kTaken) return RequestAnswer::kTaken;
+            if (static_cast<LRESULT>(answer) == kRefused) answered = true;  // going, or ending
         } else if (GetLastError() == ERROR_ACCESS_DENIED) {
             outOfReach = true;  // an elevated instance of an older version, which lets no message in
         }
     }
-    return outOfReach ? RequestAnswer::kOutOfReach : RequestAnswer::kNotTaken;
+    // No window of the title, or none answered within the wait (SMTO_ABORTIFHUNG gives up at once
+    // on a thread that has taken no message for a while): no answer.
+    if (outOfReach) return RequestAnswer::kOutOfReach;
+    return answered ? RequestAnswer::kNotTaken : RequestAnswer::kNoAnswer;
 }
 
 bool ListenForShowRequests(const std::string&, uint64_t window, std::function<bool(InstanceRequest)> onRequest) {
@@ -113,6 +118,14 @@ InstanceHold FindInstanceHold(const std::string&, const std::string& checkerName
         case ERROR_ACCESS_DENIED: return InstanceHold::kLiveNoAccess;
         default: return InstanceHold::kUnknown;
     }
+}
+
+int64_t InstanceHolderProcess(const std::string&, const std::string&, const std::string& windowTitle) {
+    const std::wstring title = wxString::FromUTF8(windowTitle).ToStdWstring();
+    DWORD process = 0;
+    if (HWND window = FindWindowExW(nullptr, nullptr, nullptr, title.c_str()))
+        GetWindowThreadProcessId(window, &process);
+    return process;
 }
 
 void RemoveStaleInstanceCheck(const std::string&, const std::string&) {}  // a mutex goes with its holders

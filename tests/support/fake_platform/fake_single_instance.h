@@ -26,6 +26,7 @@ struct SingleInstanceState {
     bool failLocks = false;                                               // ExclusiveFileLock::Acquire fails while set
     bool locksUnsupported = false;                                        // the data folder keeps no locks
     platform::InstanceHold instanceHold = platform::InstanceHold::kNone;  // what FindInstanceHold says
+    int64_t holderProcess = 0;                                            // what InstanceHolderProcess says
     std::optional<platform::FolderWrite> folderWrite;  // CheckFolderWritable's answer; unset: a real try
 };
 

@@ -33,6 +33,10 @@ bool EndSession() {
 
 namespace platform {
 
+void HoldEndSignals() {}
+
+void EndIfSignalledWhileStarting() {}
+
 void WatchSessionEnd(std::function<void()> onEnd) {
     Watcher() = std::move(onEnd);
     signalled = false;

@@ -61,6 +61,10 @@ InstanceHold FindInstanceHold(const std::string&, const std::string&) {
     return fake_platform::SingleInstance().instanceHold;
 }
 
+int64_t InstanceHolderProcess(const std::string&, const std::string&, const std::string&) {
+    return fake_platform::SingleInstance().holderProcess;
+}
+
 void RemoveStaleInstanceCheck(const std::string& dataDirectory, const std::string& checkerName) {
     wxLogNull quiet;
     const wxString path = wxString::FromUTF8(dataDirectory + "/" + checkerName);
