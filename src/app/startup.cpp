@@ -266,22 +266,29 @@ void Tell(std::vector<Box>& boxes, const wxString& text, const wxString& caption
     boxes.push_back({text, caption, style});
 }
 
+// How opening the database after a staged restore went. kHeld: a restore marker that can't be
+// read keeps the database closed (its box is already made), as the file in place may not be the
+// one that holds the data, or be missing and come back empty.
+struct DatabaseOpening {
+    enum class State { kOpened, kNotOpened, kHeld };
+    State state = State::kNotOpened;
+    std::string error;  // why it did not open
+};
+
 // Applies a staged restore and opens the database; a restored file that does not open is taken
-// back. The boxes are left to the caller, to be shown once the start-up lock is let go. held: a
-// restore marker that can't be read keeps the database closed (its box is made here), as the file
-// in place may not be the one that holds the data, or be missing and come back empty.
-bool OpenWithStagedRestore(AppServices& services, std::vector<Box>& boxes, std::string& openError, bool& held) {
+// back. The boxes are left to the caller, to be shown once the start-up lock is let go.
+DatabaseOpening OpenWithStagedRestore(AppServices& services, std::vector<Box>& boxes) {
     wxString restoreError;
     bool restoreApplied = false;
     bool mustNotOpen = false;
     if (!ApplyPendingRestore(restoreError, &restoreApplied, &mustNotOpen)) {
         Tell(boxes, restoreError, U("恢复备份失败"), wxOK | (mustNotOpen ? wxICON_ERROR : wxICON_WARNING));
-        held = mustNotOpen;
-        if (held) return false;
+        if (mustNotOpen) return {DatabaseOpening::State::kHeld, {}};
     }
 
     services.database = std::make_unique<Database>();
     OpenFailure why = OpenFailure::kNone;
+    std::string openError;
     bool opened = services.database->Open(DatabasePath().utf8_string(), openError, &why);
     if (opened && restoreApplied) AcceptAppliedRestore();
     // The restored file does not open: the former database comes back and the start goes on.
@@ -295,17 +302,17 @@ bool OpenWithStagedRestore(AppServices& services, std::vector<Box>& boxes, std::
         Tell(boxes, reason, U("恢复备份失败"), wxOK | wxICON_WARNING);
         if (revertError.empty()) opened = services.database->Open(DatabasePath().utf8_string(), openError);
     }
-    return opened;
+    if (opened) return {DatabaseOpening::State::kOpened, {}};
+    return {DatabaseOpening::State::kNotOpened, openError};
 }
 
 // The database, with the boxes of what went wrong on the way. In a folder that keeps no locks the
 // start can't tell a second instance: it says so once, and runs only if the database opens there.
 bool OpenTheDatabase(const wxString& folder, bool locksUnsupported, AppServices& services, std::vector<Box>& boxes) {
-    std::string openError;
-    bool held = false;
-    const bool opened = OpenWithStagedRestore(services, boxes, openError, held);
-    if (held) return false;
-    const wxString detail = U(openError);
+    const DatabaseOpening opening = OpenWithStagedRestore(services, boxes);
+    if (opening.state == DatabaseOpening::State::kHeld) return false;
+    const bool opened = opening.state == DatabaseOpening::State::kOpened;
+    const wxString detail = U(opening.error);
     if (opened && locksUnsupported) {
         const wxString text =
             U("数据目录所在的文件系统不支持文件锁，无法确认程序是否已在运行，程序照常启动：\n") + folder;
