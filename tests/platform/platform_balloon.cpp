@@ -23,11 +23,7 @@
 #include "ui/kit/icons.h"
 
 #ifndef __WINDOWS__
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
-#include <cstring>
+#include "silent_bus.h"
 #endif
 
 namespace {
@@ -100,29 +96,6 @@ private:
     bool hadAddress;
 };
 
-// A socket where a bus would be, which lets programs connect and never says a word: the kernel
-// completes each connection, and nothing is ever read or written.
-class SilentBus {
-public:
-    explicit SilentBus(const wxString& path) {
-        fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const std::string name = path.utf8_string();
-        std::strncpy(address.sun_path, name.c_str(), sizeof(address.sun_path) - 1);
-        listening =
-            fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 && listen(fd, 16) == 0;
-    }
-    ~SilentBus() {
-        if (fd >= 0) close(fd);
-    }
-    bool Listening() const { return listening; }
-
-private:
-    int fd = -1;
-    bool listening = false;
-};
-
 // A bus that takes the connection and never speaks: the notification fails as unanswered within
 // the wait, and the window's loop runs all the while (its timer ticks and its queued calls run
 // before the notification is over).
@@ -130,7 +103,7 @@ TEST(TrayBalloon, ABusThatNeverSpeaksHoldsUpNeitherTheWindowNorTheAnswer) {
     TempDir dir;
     SilentBus silent(dir.File("bus"));
     ASSERT_TRUE(silent.Listening());
-    SessionBusAddress address("unix:path=" + dir.File("bus"));
+    SessionBusAddress address(silent.Address());
     bool over = false;
     int ticksWhileWaiting = 0;
     bool queuedRanWhileWaiting = false;
