@@ -287,7 +287,9 @@ TEST(AppSignal, SigTermEndsTheProgramWhileANotificationWaitsOnASilentBus) {
 
     SilentBus bus(program.Folder().File("bus"));
     ASSERT_TRUE(bus.Listening());
-    auto second = program.StartWith({"env", "DBUS_SESSION_BUS_ADDRESS=" + bus.Address()}, false);
+    // Without the toolkit's accessibility bridge, which asks the session bus while the toolkit
+    // starts, before any of the program's own code.
+    auto second = program.StartWith({"env", "NO_AT_BRIDGE=1", "DBUS_SESSION_BUS_ADDRESS=" + bus.Address()}, false);
     ASSERT_TRUE(program.WaitUntilRunning(*second));
     ASSERT_TRUE(guitest::PumpUntil([&] { return bus.Connected() || !second->Running(); }, 30000));
     ASSERT_TRUE(second->Running());

@@ -17,8 +17,8 @@
 #include <wx/app.h>
 #include <wx/taskbar.h>
 
+#include "loop_wait.h"
 #include "platform/error_text.h"
-#include "platform/session_end.h"
 
 namespace platform {
 namespace {
@@ -169,37 +169,8 @@ gpointer SendOnItsThread(gpointer data) {
         sending.done = true;
         sending.code = code;
     }
-    g_main_context_wakeup(g_main_context_default());  // the window's loop, waiting in WaitForAnswer
+    linux_loop::WakeTheWait();
     return nullptr;
-}
-
-gboolean WakeTheWait(gpointer) { return G_SOURCE_REMOVE; }
-
-// Runs the window's loop until the sending thread has the answer, the time is up or the program
-// is told to end; the code of the answer, or of no answer.
-uint32_t WaitForAnswer(const std::shared_ptr<Sending>& sending) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kNotificationAnswerWaitMs);
-    // Only wakes the loop when the time is up.
-    GSource* timer = g_timeout_source_new(kNotificationAnswerWaitMs);
-    g_source_set_callback(timer, &WakeTheWait, nullptr, nullptr);
-    g_source_attach(timer, nullptr);
-    std::optional<uint32_t> answer;
-    while (!answer) {
-        {
-            std::lock_guard<std::mutex> hold(sending->lock);
-            if (sending->done) answer = sending->code;
-        }
-        if (answer) break;
-        if (std::chrono::steady_clock::now() >= deadline || SessionEndSignalled()) {
-            answer = kErrorNotificationNoAnswer;
-            break;
-        }
-        g_main_context_iteration(nullptr, TRUE);
-    }
-    g_source_destroy(timer);
-    g_source_unref(timer);
-    g_cancellable_cancel(sending->cancel);
-    return *answer;
 }
 
 }  // namespace
@@ -219,7 +190,14 @@ uint32_t ShowTrayBalloon(uint64_t, const std::string& title, const std::string& 
         return kErrorNoNotificationService;
     }
     g_thread_unref(thread);
-    const uint32_t code = WaitForAnswer(sending);
+    const auto answered = [&] {
+        std::lock_guard<std::mutex> hold(sending->lock);
+        return sending->done;
+    };
+    // The end signal or the time up: no answer, and the sending thread gives up too.
+    const uint32_t code =
+        linux_loop::RunLoopUntil(answered, kNotificationAnswerWaitMs) ? sending->code : kErrorNotificationNoAnswer;
+    g_cancellable_cancel(sending->cancel);
     if (code == kErrorNotificationNoAnswer)
         g_silent = SilentService{AddressInForce(), std::chrono::steady_clock::now()};
     return code;

@@ -1,0 +1,17 @@
+// Waiting on the GUI thread for work that another thread does, with the thread's main loop running
+// meanwhile: the windows go on answering, and the end signal is still taken.
+#pragma once
+
+#include <functional>
+
+namespace platform::linux_loop {
+
+// Runs the main loop of the calling thread (the GUI thread's) until done() holds, timeoutMs have
+// passed or the end signal came; whether done() holds. The other thread wakes the loop with
+// WakeTheWait once done() may have come true.
+bool RunLoopUntil(const std::function<bool()>& done, int timeoutMs);
+
+// From any thread.
+void WakeTheWait();
+
+}  // namespace platform::linux_loop
