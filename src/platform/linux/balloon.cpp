@@ -187,7 +187,7 @@ uint32_t ShowTrayBalloon(uint64_t, const std::string& title, const std::string& 
     GThread* thread = g_thread_try_new("notification", &SendOnItsThread, held, nullptr);
     if (!thread) {
         delete held;
-        return kErrorNoNotificationService;
+        return kErrorNoThread;
     }
     g_thread_unref(thread);
     const auto answered = [&] {

@@ -15,17 +15,23 @@ gboolean TimeIsUp(gpointer) { return G_SOURCE_REMOVE; }
 
 bool RunLoopUntil(const std::function<bool()>& done, int timeoutMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto timeIsUp = [&] { return timeoutMs >= 0 && std::chrono::steady_clock::now() >= deadline; };
     // Only wakes the loop when the time is up.
-    GSource* timer = g_timeout_source_new(static_cast<guint>(timeoutMs));
-    g_source_set_callback(timer, &TimeIsUp, nullptr, nullptr);
-    g_source_attach(timer, nullptr);
+    GSource* timer = nullptr;
+    if (timeoutMs >= 0) {
+        timer = g_timeout_source_new(static_cast<guint>(timeoutMs));
+        g_source_set_callback(timer, &TimeIsUp, nullptr, nullptr);
+        g_source_attach(timer, nullptr);
+    }
     bool result = done();
-    while (!result && std::chrono::steady_clock::now() < deadline && !SessionEndSignalled()) {
+    while (!result && !timeIsUp() && !SessionEndSignalled()) {
         g_main_context_iteration(nullptr, TRUE);
         result = done();
     }
-    g_source_destroy(timer);
-    g_source_unref(timer);
+    if (timer) {
+        g_source_destroy(timer);
+        g_source_unref(timer);
+    }
     return result;
 }
 

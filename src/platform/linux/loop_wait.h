@@ -7,8 +7,8 @@
 namespace platform::linux_loop {
 
 // Runs the main loop of the calling thread (the GUI thread's) until done() holds, timeoutMs have
-// passed or the end signal came; whether done() holds. The other thread wakes the loop with
-// WakeTheWait once done() may have come true.
+// passed (a negative timeoutMs: no limit) or the end signal came; whether done() holds. The other thread wakes the loop
+// with WakeTheWait once done() may have come true.
 bool RunLoopUntil(const std::function<bool()>& done, int timeoutMs);
 
 // From any thread.
