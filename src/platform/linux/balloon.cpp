@@ -46,16 +46,21 @@ uint32_t FailureCode(const GError* error) {
     return kErrorNotificationRefused;
 }
 
+// A connection to the bus (a new reference), or why there is none.
+struct BusConnection {
+    GDBusConnection* bus = nullptr;
+    uint32_t failure = 0;
+};
+
 // The session bus of an address, kept while that address stays in force (a test, or a session
 // restarted under the program, may change it). Shared by the sending threads.
 class BusCache {
 public:
-    // A new reference, or null with the code of the failure.
-    GDBusConnection* Connect(const gchar* address, GCancellable* cancel, uint32_t* failure) {
+    BusConnection Connect(const gchar* address, GCancellable* cancel) {
         {
             std::lock_guard<std::mutex> hold(lock);
             if (bus && (g_dbus_connection_is_closed(bus) || g_strcmp0(address, busAddress) != 0)) Forget();
-            if (bus) return G_DBUS_CONNECTION(g_object_ref(bus));
+            if (bus) return {G_DBUS_CONNECTION(g_object_ref(bus))};
         }
         // Made without the lock: a connection that hangs until it is cancelled holds up no other.
         const auto flags = static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
@@ -64,17 +69,16 @@ public:
         GDBusConnection* made = g_dbus_connection_new_for_address_sync(address, flags, nullptr, cancel, &error);
         if (!made) {
             // A bus that took the connection and did not answer in time; else nobody listens there.
-            *failure = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED) ? kErrorNotificationNoAnswer
-                                                                                : kErrorNoNotificationService;
+            const bool unanswered = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
             g_error_free(error);
-            return nullptr;
+            return {nullptr, unanswered ? kErrorNotificationNoAnswer : kErrorNoNotificationService};
         }
         std::lock_guard<std::mutex> hold(lock);
         if (!bus) {
             bus = G_DBUS_CONNECTION(g_object_ref(made));
             busAddress = g_strdup(address);
         }
-        return made;
+        return {made};
     }
 
 private:
@@ -113,10 +117,10 @@ struct Sending {
 uint32_t Send(Sending& sending) {
     gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, sending.cancel, nullptr);
     if (!address) return kErrorNoNotificationService;  // the session has no bus
-    uint32_t failure = 0;
-    GDBusConnection* bus = Buses().Connect(address, sending.cancel, &failure);
+    const BusConnection connection = Buses().Connect(address, sending.cancel);
     g_free(address);
-    if (!bus) return failure;
+    GDBusConnection* bus = connection.bus;
+    if (!bus) return connection.failure;
     GVariantBuilder actions;
     GVariantBuilder hints;
     g_variant_builder_init(&actions, G_VARIANT_TYPE("as"));
