@@ -80,22 +80,6 @@ TEST(TrayBalloon, FailsWhereNoNotificationServiceAnswers) {
 // How long a notification that gets no answer may take: the wait, and a margin for a busy machine.
 constexpr auto kNoAnswerBound = std::chrono::milliseconds(platform::kNotificationAnswerWaitMs + 2000);
 
-// DBUS_SESSION_BUS_ADDRESS for the life of the object.
-class SessionBusAddress {
-public:
-    explicit SessionBusAddress(const wxString& address) : hadAddress(wxGetEnv("DBUS_SESSION_BUS_ADDRESS", &saved)) {
-        wxSetEnv("DBUS_SESSION_BUS_ADDRESS", address);
-    }
-    ~SessionBusAddress() {
-        if (hadAddress) wxSetEnv("DBUS_SESSION_BUS_ADDRESS", saved);
-        else wxUnsetEnv("DBUS_SESSION_BUS_ADDRESS");
-    }
-
-private:
-    wxString saved;
-    bool hadAddress;
-};
-
 // A bus that takes the connection and never speaks: the notification fails as unanswered within
 // the wait, and the window's loop runs all the while (its timer ticks and its queued calls run
 // before the notification is over).

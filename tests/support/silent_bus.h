@@ -1,5 +1,6 @@
 // A socket where a message bus would be, which lets programs connect and never says a word: the
-// kernel completes each connection, and nothing is ever written to it. Linux only.
+// kernel completes each connection, and nothing is ever written to it; and the session bus's
+// address set for a while. Linux only.
 #pragma once
 
 #include <sys/socket.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include <wx/string.h>
+#include <wx/utils.h>
 
 class SilentBus {
 public:
@@ -44,4 +46,22 @@ private:
     int fd = -1;
     bool listening = false;
     std::vector<int> taken;
+};
+
+// DBUS_SESSION_BUS_ADDRESS for the life of the object.
+class SessionBusAddress {
+public:
+    explicit SessionBusAddress(const wxString& address) : hadAddress(wxGetEnv("DBUS_SESSION_BUS_ADDRESS", &saved)) {
+        wxSetEnv("DBUS_SESSION_BUS_ADDRESS", address);
+    }
+    ~SessionBusAddress() {
+        if (hadAddress) wxSetEnv("DBUS_SESSION_BUS_ADDRESS", saved);
+        else wxUnsetEnv("DBUS_SESSION_BUS_ADDRESS");
+    }
+    SessionBusAddress(const SessionBusAddress&) = delete;
+    SessionBusAddress& operator=(const SessionBusAddress&) = delete;
+
+private:
+    wxString saved;
+    bool hadAddress;
 };
