@@ -103,7 +103,7 @@ private:
     // Runs in the main context the subscription was made in: the toolkit's, on the GUI thread.
     static void OnSignal(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* signal,
                          GVariant* parameters, gpointer data) {
-        auto* self = static_cast<LogindWatch*>(data);
+        auto* watch = static_cast<LogindWatch*>(data);
         const std::string name = signal ? signal : "";
         const char* event = nullptr;
         if (name == "PrepareForSleep" && g_variant_is_of_type(parameters, G_VARIANT_TYPE("(b)"))) {
@@ -115,7 +115,7 @@ private:
         } else if (name == "Unlock") {
             event = "unlock";
         }
-        if (event && self->on_event) self->on_event(event);
+        if (event && watch->on_event) watch->on_event(event);
     }
 
     std::function<void(const std::string&)> on_event;
