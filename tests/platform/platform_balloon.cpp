@@ -101,6 +101,7 @@ TEST(TrayBalloon, ABusThatNeverSpeaksHoldsUpNeitherTheWindowNorTheAnswer) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, kNoAnswerBound);
     over = true;
     timer.Stop();
+    guitest::PumpQueued(*wxTheApp);  // a queued call that waited for the end of the notification runs now
     EXPECT_GT(ticksWhileWaiting, 0);
     EXPECT_TRUE(queuedRanWhileWaiting);
 }

@@ -180,6 +180,7 @@ TEST(CoreShell, OnASilentSessionBusWhatTheDesktopOpensFailsWithTheWindowRunning)
         EXPECT_FALSE(c.opened());
         firstOver = true;
     }
+    guitest::PumpQueued(*wxTheApp);  // a queued call that waited for the end of the first runs now
     EXPECT_TRUE(queuedRanWhileWaiting);
     EXPECT_TRUE(bus.Connected());
     LaunchItem item;
