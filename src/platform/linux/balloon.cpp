@@ -188,7 +188,7 @@ uint32_t ShowTrayBalloon(uint64_t, const std::string& title, const std::string& 
     sending->timeoutMs = timeoutMs;
     // The thread holds its own reference: it may finish after this call has given up on it.
     auto* held = new std::shared_ptr<Sending>(sending);
-    GThread* thread = g_thread_try_new("notification", &SendOnItsThread, held, nullptr);
+    GThread* thread = linux_loop::StartThread("notification", &SendOnItsThread, held);
     if (!thread) {
         delete held;
         return kErrorNoThread;

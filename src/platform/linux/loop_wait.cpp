@@ -1,6 +1,9 @@
 #include "loop_wait.h"
 
+#include <pthread.h>
+
 #include <chrono>
+#include <csignal>
 
 #include <glib.h>
 
@@ -36,5 +39,16 @@ bool RunLoopUntil(const std::function<bool()>& done, int timeoutMs) {
 }
 
 void WakeTheWait() { g_main_context_wakeup(g_main_context_default()); }
+
+GThread* StartThread(const char* name, gpointer (*run)(gpointer), gpointer data) {
+    // Blocked before the thread is made, so it is born with the mask and never takes one.
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &before);
+    GThread* thread = g_thread_try_new(name, run, data, nullptr);
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return thread;
+}
 
 }  // namespace platform::linux_loop

@@ -4,6 +4,9 @@
 
 #include <functional>
 
+typedef struct _GThread GThread;
+typedef void* gpointer;
+
 namespace platform::linux_loop {
 
 // Runs the main loop of the calling thread (the GUI thread's) until done() holds, timeoutMs have
@@ -13,5 +16,10 @@ bool RunLoopUntil(const std::function<bool()>& done, int timeoutMs);
 
 // From any thread.
 void WakeTheWait();
+
+// A thread (g_thread_try_new, null when none could be made) that takes none of the process's
+// signals: the end signal and the child-exit signal that the toolkit watches stay for the GUI
+// thread, and so do they in the threads GLib starts from it.
+GThread* StartThread(const char* name, gpointer (*run)(gpointer), gpointer data);
 
 }  // namespace platform::linux_loop

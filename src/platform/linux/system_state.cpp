@@ -38,7 +38,7 @@ GNetworkMonitor* NetworkMonitor() {
     static bool asked = false;  // GUI thread only
     if (!asked) {
         asked = true;
-        if (GThread* thread = g_thread_try_new("network-monitor", &MakeMonitor, nullptr, nullptr)) {
+        if (GThread* thread = linux_loop::StartThread("network-monitor", &MakeMonitor, nullptr)) {
             g_thread_unref(thread);
             linux_loop::RunLoopUntil([] { return g_monitor.load() != nullptr; }, kNetworkMonitorWaitMs);
         }

@@ -116,7 +116,7 @@ ToolRun Run(const std::vector<std::string>& argv) {
         return run;
     }
     auto* held = new std::shared_ptr<ToolWait>(tool);
-    GThread* thread = g_thread_try_new("tool", &ReadAndReap, held, nullptr);
+    GThread* thread = linux_loop::StartThread("tool", &ReadAndReap, held);
     if (!thread) {
         delete held;
         close(tool->out);
