@@ -2,7 +2,8 @@
 // (wxTaskBarIcon::ShowBalloon, warning icon), whether the system shows it or not; on Linux, which
 // has no tray balloons, a desktop notification with the warning icon, sent to the notification
 // service on the session bus, which fails when there is none, when it refuses the notification,
-// and when it does not answer within kNotificationAnswerWaitMs.
+// and when the bus or the service does not answer within kNotificationAnswerWaitMs (for a while
+// after such a failure, at once: the service is not asked again so soon).
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,8 @@
 
 namespace platform {
 
-// How long a notification waits for the service's answer, on the thread that shows it.
+// How long a notification waits for the bus and the service's answer, on the thread that shows
+// it; on Linux that thread's main loop runs meanwhile, so a waiting notification holds up no window.
 inline constexpr int kNotificationAnswerWaitMs = 3000;
 
 // trayIcon: the address of the toolkit's wxTaskBarIcon that the balloon belongs to

@@ -11,7 +11,8 @@ namespace platform {
 // True on mains power. Windows: GetSystemPowerStatus, AC line status 1; Linux: a "Mains" supply
 // under /sys/class/power_supply that is online.
 std::optional<bool> IsOnAcPower();
-// Connected to any network. Windows: the network list manager; Linux: GNetworkMonitor.
+// Connected to any network. Windows: the network list manager; Linux: GNetworkMonitor, not known
+// while a system bus that does not answer holds up its making.
 std::optional<bool> IsNetworkConnected();
 // Milliseconds since the last keyboard or mouse input. Windows: GetLastInputInfo against the tick
 // count; Linux: the XScreenSaver extension (nothing without an X display).

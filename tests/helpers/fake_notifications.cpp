@@ -1,8 +1,8 @@
 // Started by tests as the desktop's notification service on the session bus of
-// DBUS_SESSION_BUS_ADDRESS: "fake_notifications MODE READY_FILE" takes the service's name, creates
-// READY_FILE once it holds it, and answers every Notify call as MODE says: "answer" with an id,
-// "refuse" with an error, "hang" never; its other calls are answered as a real service does. It
-// runs until it is killed.
+// DBUS_SESSION_BUS_ADDRESS: "fake_notifications MODE READY_FILE [CALLS_FILE]" takes the service's
+// name, creates READY_FILE once it holds it, and answers every Notify call as MODE says: "answer"
+// with an id, "refuse" with an error, "hang" never; its other calls are answered as a real service
+// does. Each Notify call adds a line with its text to CALLS_FILE. It runs until it is killed.
 #ifdef _WIN32
 int main() { return 2; }
 #else
@@ -27,18 +27,36 @@ constexpr const char* kInterface =
 
 std::string mode;
 std::string readyFile;
+std::string callsFile;
 
-void OnCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method, GVariant*,
+void NoteCall(GVariant* parameters) {
+    if (callsFile.empty()) return;
+    const gchar* text = nullptr;
+    g_variant_get_child(parameters, 4, "&s", &text);
+    if (FILE* calls = std::fopen(callsFile.c_str(), "a")) {
+        std::fprintf(calls, "%s\n", text);
+        std::fclose(calls);
+    }
+}
+
+void OnCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method, GVariant* parameters,
             GDBusMethodInvocation* invocation, gpointer) {
     // The service describes itself as any does; only showing a notification goes as the mode says.
     if (g_strcmp0(method, "GetCapabilities") == 0) {
         const gchar* const capabilities[] = {"body", nullptr};
         g_dbus_method_invocation_return_value(invocation, g_variant_new("(^as)", capabilities));
-    } else if (g_strcmp0(method, "GetServerInformation") == 0) {
+        return;
+    }
+    if (g_strcmp0(method, "GetServerInformation") == 0) {
         g_dbus_method_invocation_return_value(invocation, g_variant_new("(ssss)", "fake", "tests", "1", "1.2"));
-    } else if (g_strcmp0(method, "Notify") != 0) {
+        return;
+    }
+    if (g_strcmp0(method, "Notify") != 0) {
         g_dbus_method_invocation_return_value(invocation, nullptr);
-    } else if (mode == "refuse") {
+        return;
+    }
+    NoteCall(parameters);
+    if (mode == "refuse") {
         g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.AccessDenied",
                                                    "notifications are turned off");
     } else if (mode == "answer") {
@@ -55,9 +73,10 @@ void OnNameAcquired(GDBusConnection*, const gchar*, gpointer) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) return 2;
+    if (argc != 3 && argc != 4) return 2;
     mode = argv[1];
     readyFile = argv[2];
+    if (argc == 4) callsFile = argv[3];
     GError* error = nullptr;
     GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
     if (!bus) return 1;

@@ -42,6 +42,7 @@
 #include <cstring>
 
 #include "platform/linux/instance_socket.h"
+#include "silent_bus.h"
 #endif
 
 namespace {
@@ -317,6 +318,41 @@ TEST(AppSignal, SigTermEndsTheProgramWhileItsStartupWarningIsOpen) {
     ASSERT_TRUE(guitest::PumpUntil(boxVisible, 30000)) << "no start-up warning";
     wxProcess::Kill(static_cast<int>(second->Pid()), wxSIGTERM);
     ASSERT_TRUE(second->WaitForExit(30000)) << "the box kept the program running";
+    EXPECT_EQ(second->ExitCode(), 0);
+    EXPECT_FALSE(wxFileExists(program.DataFile("instance.lock")));
+}
+
+// A rule's notification waits on a session bus that takes the connection and never speaks:
+// SIGTERM still ends the program, and cleanly.
+TEST(AppSignal, SigTermEndsTheProgramWhileANotificationWaitsOnASilentBus) {
+    ProgramCopy program;
+    ASSERT_TRUE(program.Copied());
+    auto first = program.Start(false);
+    ASSERT_TRUE(program.WaitUntilRunning(*first));
+    wxProcess::Kill(static_cast<int>(first->Pid()), wxSIGTERM);
+    ASSERT_TRUE(first->WaitForExit(60000));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(program.DataFile("launcher.db").utf8_string().c_str(), &db), SQLITE_OK);
+    // Run a second after the start, once the program watches for the end signal.
+    EXPECT_EQ(sqlite3_exec(db,
+                           "INSERT INTO automation_rules(name, trigger_type, action_type, startup_delay_seconds) "
+                           "VALUES ('通知', 'startup', 'show_notification', 1);"
+                           "INSERT INTO automation_rule_params(rule_id, scope, key, value) "
+                           "VALUES (last_insert_rowid(), 'action', 'message', 'silent bus');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    SilentBus bus(program.Folder().File("bus"));
+    ASSERT_TRUE(bus.Listening());
+    // Without the toolkit's accessibility bridge, which asks the session bus while the toolkit
+    // starts, before any of the program's own code.
+    auto second = program.StartWith({"env", "NO_AT_BRIDGE=1", "DBUS_SESSION_BUS_ADDRESS=" + bus.Address()}, false);
+    ASSERT_TRUE(program.WaitUntilRunning(*second));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return bus.Connected() || !second->Running(); }, 30000));
+    ASSERT_TRUE(second->Running());
+    wxProcess::Kill(static_cast<int>(second->Pid()), wxSIGTERM);
+    ASSERT_TRUE(second->WaitForExit(30000)) << "the waiting notification kept the program running";
     EXPECT_EQ(second->ExitCode(), 0);
     EXPECT_FALSE(wxFileExists(program.DataFile("instance.lock")));
 }

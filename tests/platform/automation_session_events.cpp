@@ -13,6 +13,7 @@
 #include "child_process.h"
 #include "core/hotkey_manager.h"
 #include "gui_test.h"
+#include "silent_bus.h"
 #include "store/automation_repository.h"
 #include "store_fixture.h"
 #include "temp_dir.h"
@@ -70,18 +71,45 @@ TEST(AutomationSessionEvents, LogindSignalsOnTheSystemBusRunTheirRules) {
     ASSERT_TRUE(engine->Reload().empty());
     const auto runs = [&](int64_t id) { return rules.ListHistory(id, 0).Value().size(); };
 
-    SendSignal(address, "/org/freedesktop/login1", "org.freedesktop.login1.Manager.PrepareForSleep", "boolean:true");
-    EXPECT_TRUE(guitest::PumpUntil([&] { return runs(suspend) == 1; }));
-    SendSignal(address, "/org/freedesktop/login1/session/c7", "org.freedesktop.login1.Session.Lock");
-    EXPECT_TRUE(guitest::PumpUntil([&] { return runs(lock) == 1; }));
+    // The watch subscribes once the bus has answered, the session's signals once logind has (here
+    // it is missing): each is given again until it runs its rule.
+    EXPECT_TRUE(guitest::RepeatInputUntil(
+        [&] {
+            SendSignal(address, "/org/freedesktop/login1", "org.freedesktop.login1.Manager.PrepareForSleep",
+                       "boolean:true");
+        },
+        [&] { return runs(suspend) >= 1; }));
+    EXPECT_TRUE(guitest::RepeatInputUntil(
+        [&] { SendSignal(address, "/org/freedesktop/login1/session/c7", "org.freedesktop.login1.Session.Lock"); },
+        [&] { return runs(lock) >= 1; }));
+    const size_t suspendRuns = runs(suspend);
+    const size_t lockRuns = runs(lock);
     // Another session's lock is not ours.
     SendSignal(address, "/org/freedesktop/login1/session/c8", "org.freedesktop.login1.Session.Lock");
     SendSignal(address, "/org/freedesktop/login1", "org.freedesktop.login1.Manager.PrepareForSleep", "boolean:false");
     EXPECT_TRUE(guitest::PumpUntil([&] { return runs(resume) == 1; }));
-    EXPECT_EQ(runs(lock), 1u);
-    EXPECT_EQ(runs(suspend), 1u);
+    EXPECT_EQ(runs(lock), lockRuns);
+    EXPECT_EQ(runs(suspend), suspendRuns);
     engine.reset();
     bus.Kill();
+}
+
+// A system bus that takes the connection and never speaks holds up neither the engine's start nor
+// its end: the engine is made and goes while the connection still waits.
+TEST(AutomationSessionEvents, ASilentSystemBusHoldsUpNothing) {
+    TempDir dir;
+    SilentBus bus(dir.File("bus"));
+    ASSERT_TRUE(bus.Listening());
+    setenv("DBUS_SYSTEM_BUS_ADDRESS", bus.Address().utf8_str(), 1);
+    TestDatabase db;
+    AutomationRepository rules(db.Db());
+    rules.Add(EventRule("锁定", "lock"));
+    HotkeyManager hotkeys{HotkeyRegistrar{}};
+    auto engine = std::make_unique<AutomationEngine>(rules, hotkeys, nullptr, ActionContext{});
+    EXPECT_TRUE(engine->Reload().empty());
+    EXPECT_TRUE(guitest::PumpUntil([&] { return bus.Connected(); }));
+    engine.reset();  // the connection's late answer finds the watch gone
+    unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
 }
 
 #endif

@@ -2,14 +2,17 @@
 // the desktop shows it or not (a bare X server has no notification service at all); on Linux a
 // notification that nothing shows is a failure.
 #include <chrono>
+#include <string>
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/bmpbndl.h>
+#include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/icon.h>
 #include <wx/log.h>
 #include <wx/taskbar.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include "child_process.h"
@@ -18,6 +21,10 @@
 #include "platform/error_text.h"
 #include "temp_dir.h"
 #include "ui/kit/icons.h"
+
+#ifndef __WINDOWS__
+#include "silent_bus.h"
+#endif
 
 namespace {
 
@@ -70,9 +77,68 @@ TEST(TrayBalloon, FailsWhereNoNotificationServiceAnswers) {
     else wxUnsetEnv("DBUS_SESSION_BUS_ADDRESS");
 }
 
+// How long a notification that gets no answer may take: the wait, and a margin for a busy machine.
+constexpr auto kNoAnswerBound = std::chrono::milliseconds(platform::kNotificationAnswerWaitMs + 2000);
+
+// A bus that takes the connection and never speaks: the notification fails as unanswered within
+// the wait, and the window's loop runs all the while (its timer ticks and its queued calls run
+// before the notification is over).
+TEST(TrayBalloon, ABusThatNeverSpeaksHoldsUpNeitherTheWindowNorTheAnswer) {
+    TempDir dir;
+    SilentBus silent(dir.File("bus"));
+    ASSERT_TRUE(silent.Listening());
+    SessionBusAddress address(silent.Address());
+    bool over = false;
+    int ticksWhileWaiting = 0;
+    bool queuedRanWhileWaiting = false;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { ticksWhileWaiting += over ? 0 : 1; });
+    timer.Start(20);
+    wxTheApp->CallAfter([&] { queuedRanWhileWaiting = !over; });
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(platform::ShowTrayBalloon(0, "自动化通知", "silent bus", 5000), platform::kErrorNotificationNoAnswer);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kNoAnswerBound);
+    over = true;
+    timer.Stop();
+    guitest::PumpQueued(*wxTheApp);  // a queued call that waited for the end of the notification runs now
+    EXPECT_GT(ticksWhileWaiting, 0);
+    EXPECT_TRUE(queuedRanWhileWaiting);
+}
+
+// The failure notice that follows a notification left unanswered does not wait on that service
+// again: it fails at once, and the service sees only the first.
+TEST(TrayBalloon, AServiceThatLeftOneUnansweredIsNotAskedAgainAtOnce) {
+    TempDir dir;
+    const wxString socket = dir.File("bus");
+    ChildProcess bus({"dbus-daemon", "--session", "--nofork", "--address=unix:path=" + socket});
+    ASSERT_TRUE(bus.Started());
+    ASSERT_TRUE(guitest::PumpUntil([&] { return wxFileName::Exists(socket); }));
+    SessionBusAddress address("unix:path=" + socket);
+    const wxString ready = dir.File("ready");
+    const wxString calls = dir.File("calls");
+    ChildProcess service({TestProgramPath("fake_notifications"), "hang", ready, calls});
+    ASSERT_TRUE(service.Started());
+    ASSERT_TRUE(guitest::PumpUntil([&] { return wxFileName::Exists(ready); }));
+    // The texts of the Notify calls the service took, one a line.
+    const auto callsSeen = [&] {
+        wxString text;
+        if (wxFileName::Exists(calls)) wxFFile(calls).ReadAll(&text);
+        return text.utf8_string();
+    };
+
+    EXPECT_EQ(platform::ShowTrayBalloon(0, "自动化通知", "first", 5000), platform::kErrorNotificationNoAnswer);
+    EXPECT_TRUE(guitest::PumpUntil([&] { return callsSeen() == std::string("first\n"); }));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(platform::ShowTrayBalloon(0, "自动化执行失败", "second", 5000), platform::kErrorNotificationNoAnswer);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kNoAnswerBound);
+    EXPECT_EQ(callsSeen(), "first\n");
+    service.Kill();
+    EXPECT_TRUE(service.WaitForExit(30000));
+}
+
 // A service that shows it, one that refuses it and one that takes the call and never answers,
-// each in turn on a bus of the test's own: the last holds the showing thread a few seconds, far
-// less than the bus's own 25 s.
+// each in turn on a bus of the test's own: the last fails once the wait is over.
 TEST(TrayBalloon, TellsARefusalFromNoAnswer) {
     TempDir dir;
     const wxString socket = dir.File("bus");
@@ -98,7 +164,7 @@ TEST(TrayBalloon, TellsARefusalFromNoAnswer) {
         ASSERT_TRUE(guitest::PumpUntil([&] { return wxFileName::Exists(ready); }));
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(platform::ShowTrayBalloon(0, "自动化通知", c.mode, 5000), c.code);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, kNoAnswerBound);
         service.Kill();
         EXPECT_TRUE(service.WaitForExit(30000));
     }

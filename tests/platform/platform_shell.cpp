@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,7 +14,9 @@
 
 #include "core/launch.h"
 #include "core/wx_text.h"
+#include "gui_test.h"
 #include "platform/error_text.h"
+#include "platform/file_manager.h"
 #include "platform/shell.h"
 #include "record_file.h"
 #include "temp_dir.h"
@@ -23,6 +26,10 @@
 #else
 #include <cerrno>
 #include <cstring>
+
+#include <wx/app.h>
+
+#include "silent_bus.h"
 #endif
 
 namespace {
@@ -136,6 +143,50 @@ TEST(CoreShell, UnbalancedQuotesInArgumentsAreRefused) {
     const LaunchResult launched = LaunchApp(entry);
     EXPECT_EQ(launched.status, LaunchStatus::SystemError);
     EXPECT_EQ(launched.text, U("无法解析启动参数，请检查引号是否成对。"));
+}
+
+// What goes to its application through the desktop, on a session bus that takes the connection
+// and never speaks: each fails within the wait (the first one waits with the window's loop
+// running meanwhile), and none is started.
+TEST(CoreShell, OnASilentSessionBusWhatTheDesktopOpensFailsWithTheWindowRunning) {
+    TempDir dir;
+    SilentBus bus(dir.File("bus"));
+    ASSERT_TRUE(bus.Listening());
+    SessionBusAddress address(bus.Address());
+    const std::string entry = dir.FileUtf8("tool.desktop");
+    std::ofstream(Utf8Path(entry)) << "[Desktop Entry]\nType=Application\nName=tool\nExec=/bin/true\n";
+    const std::string document = dir.FileUtf8("notes.txt");
+    std::ofstream(Utf8Path(document)) << "x";
+    const struct {
+        const char* name;
+        std::function<bool()> opened;
+    } cases[] = {
+        {"desktop entry",
+         [&] {
+             return platform::ShellLaunch({"open", entry, {}, {}}) != platform::kErrorDesktopNoAnswer;
+         }},
+        {"document",
+         [&] {
+             return platform::ShellLaunch({"open", document, {}, {}}) != platform::kErrorDesktopNoAnswer;
+         }},
+        {"web address", [] { return platform::ShellOpen("https://example.invalid/"); }},
+        {"folder", [&] { return platform::OpenFolderInFileManager(dir.PathUtf8()); }},
+    };
+    bool firstOver = false;
+    bool queuedRanWhileWaiting = false;
+    wxTheApp->CallAfter([&] { queuedRanWhileWaiting = !firstOver; });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(c.opened());
+        firstOver = true;
+    }
+    guitest::PumpQueued(*wxTheApp);  // a queued call that waited for the end of the first runs now
+    EXPECT_TRUE(queuedRanWhileWaiting);
+    EXPECT_TRUE(bus.Connected());
+    LaunchItem item;
+    item.target = document;
+    const LaunchResult launched = LaunchApp(item);
+    EXPECT_EQ(launched.text, U("启动失败：桌面没有回应，请稍后再试。"));
 }
 #endif
 

@@ -4,10 +4,13 @@
 
 #include <gio/gio.h>
 
+#include "session_bus.h"
+
 namespace platform {
 
 bool OpenFolderInFileManager(const std::string& folder) {
     if (folder.empty() || !g_file_test(folder.c_str(), G_FILE_TEST_IS_DIR)) return false;
+    if (!linux_bus::SessionBusReady()) return false;
     gchar* uri = g_filename_to_uri(folder.c_str(), nullptr, nullptr);
     if (!uri) return false;
     GError* error = nullptr;

@@ -3,9 +3,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <utility>
 
 #include <gio/gio.h>
+
+#include "loop_wait.h"
 
 namespace {
 
@@ -30,45 +33,36 @@ std::string SessionPathFromId(const std::string& id) {
     return path;
 }
 
-// The object of this process's session: asked of logind, else built from XDG_SESSION_ID.
-std::string OwnSessionPath(GDBusConnection* bus) {
-    GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_sync(bus, kLogin1, kManagerPath, kManagerInterface, "GetSessionByPID",
-                                                  g_variant_new("(u)", static_cast<guint32>(getpid())),
-                                                  G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, &error);
+// The object of this process's session from logind's answer, else built from XDG_SESSION_ID.
+std::string OwnSessionPath(GVariant* reply) {
     if (reply) {
         const gchar* path = nullptr;
         g_variant_get(reply, "(&o)", &path);
-        std::string result = path ? path : "";
-        g_variant_unref(reply);
-        return result;
+        if (path && *path) return path;
     }
-    g_clear_error(&error);
     const char* id = std::getenv("XDG_SESSION_ID");
     return id && *id ? SessionPathFromId(id) : std::string();
 }
 
+// Nothing here waits on the bus: the connection and logind's answer come to the GUI thread's loop
+// when they come (a bus that never answers only leaves the events out), and an answer that comes
+// after the watch has gone finds it gone.
 class LogindWatch : public platform::SessionEventWatch {
 public:
-    explicit LogindWatch(std::function<void(const std::string&)> onEvent) : on_event(std::move(onEvent)) {
-        GError* error = nullptr;
-        bus = g_bus_get_sync(G_BUS_TYPE_SYSTEM, nullptr, &error);
-        if (!bus) {  // no system bus: no events, nothing to report
-            g_clear_error(&error);
-            return;
-        }
-        sleep_id = g_dbus_connection_signal_subscribe(bus, nullptr, kManagerInterface, "PrepareForSleep", kManagerPath,
-                                                      nullptr, G_DBUS_SIGNAL_FLAGS_NONE, &LogindWatch::OnSignal, this,
-                                                      nullptr);
-        const std::string session = OwnSessionPath(bus);
-        if (!session.empty()) {
-            lock_id =
-                g_dbus_connection_signal_subscribe(bus, nullptr, kSessionInterface, nullptr, session.c_str(), nullptr,
-                                                   G_DBUS_SIGNAL_FLAGS_NONE, &LogindWatch::OnSignal, this, nullptr);
+    explicit LogindWatch(std::function<void(const std::string&)> onEvent)
+        : on_event(std::move(onEvent)), self(std::make_shared<LogindWatch*>(this)) {
+        auto* connecting = new Connecting{self, G_CANCELLABLE(g_object_ref(cancel))};
+        if (GThread* thread = platform::linux_loop::StartThread("system-bus", &Connect, connecting)) {
+            g_thread_unref(thread);
+        } else {
+            delete connecting;  // no events, as without a system bus
         }
     }
 
     ~LogindWatch() override {
+        *self = nullptr;
+        g_cancellable_cancel(cancel);
+        g_object_unref(cancel);
         if (!bus) return;
         if (sleep_id) g_dbus_connection_signal_unsubscribe(bus, sleep_id);
         if (lock_id) g_dbus_connection_signal_unsubscribe(bus, lock_id);
@@ -76,10 +70,68 @@ public:
     }
 
 private:
+    using Alive = std::shared_ptr<LogindWatch*>;
+
+    // The system bus on its way: connected by a thread of its own, handed to the GUI thread.
+    struct Connecting {
+        Alive watch;
+        GCancellable* cancel;
+        GDBusConnection* bus = nullptr;
+        ~Connecting() {
+            g_object_unref(cancel);
+            if (bus) g_object_unref(bus);
+        }
+    };
+
+    static gpointer Connect(gpointer data) {
+        auto* connecting = static_cast<Connecting*>(data);
+        connecting->bus = g_bus_get_sync(G_BUS_TYPE_SYSTEM, connecting->cancel, nullptr);
+        // Run by the loop of the default context, the GUI thread's, never here.
+        GSource* arrival = g_idle_source_new();
+        g_source_set_callback(arrival, &LogindWatch::OnBus, connecting, nullptr);
+        g_source_attach(arrival, g_main_context_default());
+        g_source_unref(arrival);
+        return nullptr;
+    }
+
+    // What an answer carries back: the watch while it lives, else null.
+    gpointer Link() const { return new Alive(self); }
+    static LogindWatch* Follow(gpointer link) {
+        const std::unique_ptr<Alive> held(static_cast<Alive*>(link));
+        return **held;
+    }
+
+    static gboolean OnBus(gpointer data) {
+        const std::unique_ptr<Connecting> connecting(static_cast<Connecting*>(data));
+        LogindWatch* watch = *connecting->watch;
+        // No system bus: no events, nothing to report.
+        if (!watch || !connecting->bus) return G_SOURCE_REMOVE;
+        GDBusConnection* bus = std::exchange(connecting->bus, nullptr);
+        watch->bus = bus;
+        watch->sleep_id = g_dbus_connection_signal_subscribe(bus, nullptr, kManagerInterface, "PrepareForSleep",
+                                                             kManagerPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
+                                                             &LogindWatch::OnSignal, watch, nullptr);
+        g_dbus_connection_call(bus, kLogin1, kManagerPath, kManagerInterface, "GetSessionByPID",
+                               g_variant_new("(u)", static_cast<guint32>(getpid())), G_VARIANT_TYPE("(o)"),
+                               G_DBUS_CALL_FLAGS_NONE, 2000, watch->cancel, &LogindWatch::OnSession, watch->Link());
+        return G_SOURCE_REMOVE;
+    }
+
+    static void OnSession(GObject* bus, GAsyncResult* result, gpointer link) {
+        LogindWatch* watch = Follow(link);
+        GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, nullptr);
+        const std::string session = watch ? OwnSessionPath(reply) : std::string();
+        if (reply) g_variant_unref(reply);
+        if (session.empty()) return;
+        watch->lock_id = g_dbus_connection_signal_subscribe(watch->bus, nullptr, kSessionInterface, nullptr,
+                                                            session.c_str(), nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
+                                                            &LogindWatch::OnSignal, watch, nullptr);
+    }
+
     // Runs in the main context the subscription was made in: the toolkit's, on the GUI thread.
     static void OnSignal(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* signal,
                          GVariant* parameters, gpointer data) {
-        auto* self = static_cast<LogindWatch*>(data);
+        auto* watch = static_cast<LogindWatch*>(data);
         const std::string name = signal ? signal : "";
         const char* event = nullptr;
         if (name == "PrepareForSleep" && g_variant_is_of_type(parameters, G_VARIANT_TYPE("(b)"))) {
@@ -91,10 +143,12 @@ private:
         } else if (name == "Unlock") {
             event = "unlock";
         }
-        if (event && self->on_event) self->on_event(event);
+        if (event && watch->on_event) watch->on_event(event);
     }
 
     std::function<void(const std::string&)> on_event;
+    Alive self;
+    GCancellable* cancel = g_cancellable_new();
     GDBusConnection* bus = nullptr;
     guint sleep_id = 0;
     guint lock_id = 0;

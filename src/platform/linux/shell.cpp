@@ -1,6 +1,7 @@
 // Linux shell launch: programs are spawned directly with an argument vector (the arguments are
 // split the way a shell would split them, but no shell runs); everything else goes to its
-// default application through GIO. There is no elevation.
+// default application through GIO, once the session bus is known to answer (see session_bus.h).
+// There is no elevation.
 #include "platform/shell.h"
 
 #include <cerrno>
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include "platform/error_text.h"
+#include "session_bus.h"
 #include "tools.h"
 
 namespace platform {
@@ -70,6 +72,10 @@ uint32_t SpawnProgram(const ShellRequest& request) {
 }
 
 uint32_t LaunchDesktopEntry(GDesktopAppInfo* info) {
+    if (!linux_bus::SessionBusReady()) {
+        g_object_unref(info);
+        return kErrorDesktopNoAnswer;
+    }
     GError* error = nullptr;
     const gboolean ok = g_app_info_launch(G_APP_INFO(info), nullptr, nullptr, &error);
     g_object_unref(info);
@@ -80,6 +86,7 @@ uint32_t LaunchDesktopEntry(GDesktopAppInfo* info) {
 }
 
 uint32_t OpenWithDefaultApp(const std::string& path) {
+    if (!linux_bus::SessionBusReady()) return kErrorDesktopNoAnswer;
     GFile* file = g_file_new_for_path(path.c_str());
     gchar* uri = g_file_get_uri(file);
     GError* error = nullptr;
@@ -142,6 +149,7 @@ bool ShellOpen(const std::string& target) {
         g_free(text);
         g_object_unref(file);
     }
+    if (!linux_bus::SessionBusReady()) return false;
     GError* error = nullptr;
     const gboolean ok = g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error);
     if (error) g_error_free(error);

@@ -1,5 +1,6 @@
 #include "platform/system_state.h"
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 
@@ -8,6 +9,8 @@
 #include <gdk/gdk.h>
 #include <gdk/gdkx.h>
 #include <gio/gio.h>
+
+#include "loop_wait.h"
 
 namespace platform {
 
@@ -18,6 +21,29 @@ std::string FirstLine(const std::filesystem::path& path) {
     std::string line;
     std::getline(in, line);
     return line;
+}
+
+// Making the network monitor asks the network service on the system bus, which may never answer:
+// it is made on a thread of its own, waited for this long once, and asked only once it is there.
+constexpr int kNetworkMonitorWaitMs = 2000;
+std::atomic<GNetworkMonitor*> g_monitor{nullptr};
+
+gpointer MakeMonitor(gpointer) {
+    g_monitor.store(g_network_monitor_get_default());  // its updates come on the GUI thread's loop
+    linux_loop::WakeTheWait();
+    return nullptr;
+}
+
+GNetworkMonitor* NetworkMonitor() {
+    static bool asked = false;  // GUI thread only
+    if (!asked) {
+        asked = true;
+        if (GThread* thread = linux_loop::StartThread("network-monitor", &MakeMonitor, nullptr)) {
+            g_thread_unref(thread);
+            linux_loop::RunLoopUntil([] { return g_monitor.load() != nullptr; }, kNetworkMonitorWaitMs);
+        }
+    }
+    return g_monitor.load();
 }
 
 }  // namespace
@@ -37,8 +63,8 @@ std::optional<bool> IsOnAcPower() {
 }
 
 std::optional<bool> IsNetworkConnected() {
-    GNetworkMonitor* monitor = g_network_monitor_get_default();
-    if (monitor == nullptr) return std::nullopt;
+    GNetworkMonitor* monitor = NetworkMonitor();
+    if (monitor == nullptr) return std::nullopt;  // not made yet: not known
     return g_network_monitor_get_network_available(monitor) != FALSE;
 }
 

@@ -20,7 +20,9 @@ struct ToolRun {
     uint32_t code = 0;   // 0 when it started and exited with status 0, else why not
     std::string output;  // standard output
 };
-// Runs argv (argv[0] a full path) and waits for it; a non-zero exit is kErrorToolFailed.
+// Runs argv (argv[0] a full path) and waits for it with the GUI thread's loop running, for as long
+// as it takes (see loop_wait.h); a non-zero exit, or the end signal while it runs, is
+// kErrorToolFailed.
 ToolRun Run(const std::vector<std::string>& argv);
 
 // Runs a tool found on PATH and waits; a missing tool gives the code given.
