@@ -33,7 +33,7 @@ fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 tagged() {
   local p
   for p in /proc/[0-9]*; do
-    tr '\0' '\n' <"$p/environ" 2>/dev/null | grep -qx "ZENDRIK_RUN_CHECK_TAG=$tag" && echo "${p#/proc/}"
+    grep -qzx "ZENDRIK_RUN_CHECK_TAG=$tag" "$p/environ" 2>/dev/null && echo "${p#/proc/}"
   done
 }
 end_all() {
@@ -58,18 +58,25 @@ running() { kill -0 "$run_pid" 2>/dev/null; }
 ended() { ! running; }
 show_log() { echo "--- scripts/run said:"; sed 's/^/    /' "$1"; }
 
-# scripts/run left nothing running (wine's server takes a moment to go).
+# scripts/run left nothing running (wine's server takes a moment to go). The session helpers that
+# the toolkit starts on a display without a session bus (dbus, at-spi) end with the display.
+nothing_tagged() { [ -z "$(tagged)" ]; }
 check_nothing_left() {  # WHAT
-  if ! until_true 60 test -z "$(tagged)"; then
+  if ! until_true 60 nothing_tagged; then
     fail "$1: processes scripts/run started are still running:"
     for p in $(tagged); do echo "    $p $(tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null)"; done
     end_all
   fi
 }
 
-# The visible windows on DISPLAY whose title names the program.
+# The program's visible window on DISPLAY whose title names it (a search by name misses the
+# toolkit's UTF-8 titles: by class, then the title).
 program_window() {  # DISPLAY
-  DISPLAY=$1 xdotool search --onlyvisible --name "$TITLE" 2>/dev/null | head -n 1
+  local w
+  for w in $(DISPLAY=$1 xdotool search --onlyvisible --class zendrik 2>/dev/null); do
+    case "$(DISPLAY=$1 xdotool getwindowname "$w" 2>/dev/null)" in *"$TITLE"*) echo "$w"; return 0 ;; esac
+  done
+  return 1
 }
 # A display that a process scripts/run started has opened: an Xvfb of its own.
 own_display() {
@@ -108,6 +115,8 @@ fi
 if [ $row = windows ]; then WINEPREFIX=$prefix wineserver -k 2>/dev/null; else kill -TERM "$run_pid" 2>/dev/null; fi
 until_true 60 ended || { fail "scripts/run did not end with the program"; end_all; }
 wait "$run_pid" 2>/dev/null
+kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+xvfb=
 check_nothing_left "on $display"
 
 # --- without a display ---------------------------------------------------------------------------
