@@ -6,7 +6,7 @@ source "$(cd "$(dirname "${BASH_SOURCE[0]}")/../../scripts" && pwd)/build-jobs.s
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
-CI_BUILDS=(linux:3:1024 asan:3:2048 windows:3:1024 fuzz:1:1536)
+CI_BUILDS=(linux:7:1024 asan:6:2048 windows:7:1024 fuzz:1:1536)
 
 # JOBS CORES MEM-MB EXPECTED BUILDS...: EXPECTED is "name jobs, ..." in the order given.
 share() {
@@ -14,17 +14,17 @@ share() {
   got=$(JOBS=$jobs build_jobs "$cores" "$mem" "$@" | paste -sd, | sed 's/,/, /g')
   [ "$got" = "$expected" ] || { echo "FAILED: JOBS='$jobs' $cores cores, $mem MB: got '$got', expected '$expected'"; failures=$((failures + 1)); }
 }
-# The machine of the report (15 cores, 23 GB): cores bound it, 15 jobs and 20.5 GB together.
-share "" 15 23000 "linux 5, asan 4, windows 4, fuzz 2" "${CI_BUILDS[@]}"
-# 15 cores and 10 GB free beside other work: memory bounds it (9 GB of jobs after the 1 GB kept).
-share "" 15 10240 "linux 2, asan 2, windows 1, fuzz 1" "${CI_BUILDS[@]}"
+# The machine of the report (15 cores, 23 GB): cores bound it, 15 jobs and 19.5 GB together.
+share "" 15 23000 "linux 5, asan 4, windows 5, fuzz 1" "${CI_BUILDS[@]}"
+# 15 cores and 10 GB free beside other work: memory bounds it (8.5 of the 9 GB after the 1 GB kept).
+share "" 15 10240 "linux 3, asan 1, windows 2, fuzz 1" "${CI_BUILDS[@]}"
 # A 16 GB laptop with 8 cores, 12 GB available.
 share "" 8 12288 "linux 3, asan 2, windows 2, fuzz 1" "${CI_BUILDS[@]}"
 # Almost no memory: still one job each, so every build goes on.
 share "" 15 1500 "linux 1, asan 1, windows 1, fuzz 1" "${CI_BUILDS[@]}"
 # JOBS is the count of all the builds together, whatever the machine.
-share 6 15 1500 "linux 2, asan 2, windows 1, fuzz 1" "${CI_BUILDS[@]}"
-share 40 15 64000 "linux 12, asan 12, windows 12, fuzz 4" "${CI_BUILDS[@]}"
+share 6 15 1500 "linux 2, asan 1, windows 2, fuzz 1" "${CI_BUILDS[@]}"
+share 40 15 64000 "linux 13, asan 12, windows 13, fuzz 2" "${CI_BUILDS[@]}"
 # One build (scripts/run): the cores, or what memory holds.
 share "" 15 23000 "zendrik 15" zendrik:1:1024
 share "" 15 6144 "zendrik 5" zendrik:1:1024
