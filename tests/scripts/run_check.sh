@@ -20,7 +20,7 @@ if [ $row = windows ] && [ "${SKIP_WINDOWS:-0}" = 1 ]; then echo "SKIP: SKIP_WIN
 if [ ! -f "$build/CMakeCache.txt" ]; then echo "SKIP: no $row build in $build"; exit 77; fi
 
 TITLE="Zendrik"
-LIMIT=${ZENDRIK_RUN_CHECK_LIMIT:-300}  # seconds a start may take on a loaded machine
+LIMIT=300  # seconds a start may take on a loaded machine
 work=$(mktemp -d)
 tag=zendrik-run-check-$$-$RANDOM
 prefix=${XDG_CACHE_HOME:-$HOME/.cache}/zendrik/wine-prefix-run-check
