@@ -1,10 +1,10 @@
 # build-jobs.sh   Sourced by scripts/test and scripts/run: one budget of compile jobs for the builds
 # that run at once, and telling a compiler the system killed from a build that failed.
 #
-# A compiler of these builds takes up to about 1 GB (a mingw cc1plus 650 MB, a test binary's link
-# more), one of the sanitizer build about 2 GB. The budget is what the machine can hold now: no
-# more jobs than cores, and no more gigabytes than MemAvailable less 1 GB for the rest. JOBS, when
-# set, is the number of jobs of all the builds together instead.
+# A job of these builds (a compiler or a link) takes up to about 1 GB (a mingw cc1plus has been
+# seen at 650 MB); one of the sanitizer build is counted as 2 GB. The budget is what the machine
+# can hold now: no more jobs than cores, and no more gigabytes than MemAvailable less 1 GB for the
+# rest. JOBS, when set, is the number of jobs of all the builds together instead.
 
 # build_jobs CORES MEM_AVAILABLE_MB BUILD:WORK:MB...   Prints "BUILD JOBS" per build. Each build
 # gets one job, then the jobs left go one by one to the build with the fewest jobs for its WORK
