@@ -81,7 +81,17 @@ AutomationPanel::~AutomationPanel() {
     engine.SetPausedChangedCallback({});
 }
 
-void AutomationPanel::FocusRuleList() { listBox->SetFocus(); }
+// With no rule shown the list is hidden: the focus goes where the empty page points, to 新建规则
+// while there are no rules, else to the search that hides them all.
+void AutomationPanel::FocusRuleList() {
+    if (book->GetSelection() == 0) {
+        listBox->SetFocus();
+    } else if (allRules.empty()) {
+        newButton->SetFocus();
+    } else {
+        searchBox->GetSearchCtrl()->SetFocus();
+    }
+}
 
 void AutomationPanel::BuildUi() {
     auto* header =
@@ -100,7 +110,7 @@ void AutomationPanel::BuildUi() {
     headerSizer->Add(importButton, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(6));
     CardButton* exportButton = Button(header, "导出", ButtonVariant::Secondary);
     headerSizer->Add(exportButton, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(6));
-    CardButton* newButton = Button(header, "新建规则", ButtonVariant::Primary);
+    newButton = Button(header, "新建规则", ButtonVariant::Primary);
     headerSizer->Add(newButton, 0, wxALIGN_CENTER_VERTICAL);
     header->SetSizer(headerSizer);
 

@@ -1,5 +1,6 @@
 #include "ui/kit/focus_stops.h"
 
+#include <wx/app.h>
 #include <wx/event.h>
 
 bool KeyboardFocusWhile(bool focusable) {
@@ -13,10 +14,25 @@ bool KeyboardFocusWhile(bool focusable) {
 
 FocusBook::FocusBook(wxWindow* parent)
     : wxSimplebook(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE) {
+    // GTK made the book focusable while it was a plain book: without a page that takes the focus,
+    // Tab would stop on the book itself, which shows nothing.
+    SetCanFocus(false);
     Bind(wxEVT_NAVIGATION_KEY, &FocusBook::OnNavigationKey, this);
 }
 
 FocusBook::~FocusBook() = default;
+
+void FocusBook::DoShowPage(wxWindow* page, bool show) {
+    wxSimplebook::DoShowPage(page, show);
+#ifdef __WXGTK__
+    // GTK lays the book's Tab order out once, from what its pages answered then, and leaves a
+    // page hidden at that time out of it for good: laid out again with this page shown.
+    if (show) {
+        m_dirtyTabOrder = true;
+        wxTheApp->WakeUpIdle();
+    }
+#endif
+}
 
 bool FocusBook::AcceptsFocusRecursively() const {
     const wxWindow* page = GetCurrentPage();

@@ -27,6 +27,9 @@ public:
     bool AcceptsFocusRecursively() const override;
     bool AcceptsFocusFromKeyboard() const override;
 
+protected:
+    void DoShowPage(wxWindow* page, bool show) override;
+
 private:
     void OnNavigationKey(wxNavigationKeyEvent& event);
 };
