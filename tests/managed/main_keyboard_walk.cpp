@@ -49,6 +49,7 @@
 #include "ui/main/apps_panel.h"
 #include "ui/main/category_tab_bar.h"
 #include "ui/main/main_frame.h"
+#include "ui/main/main_window_settings.h"
 #include "ui/main/nav_button.h"
 #include "ui/main/start_menu_import_dialog.h"
 #include "ui/main/tile_canvas.h"
@@ -622,6 +623,7 @@ TEST_P(ManagedTabLoopAsItemsCome, AListIsAStopFromItsFirstItemToItsLast) {
         CheckOneTabLoop(f, "a tile added");
     } else if (name == "notes") {
         ASSERT_TRUE(notes.MoveToTrash(noteId).Ok());
+        ASSERT_TRUE(settings.Set(setting_key::kLastWorkspace, "notes").Ok());  // the page is made at the start
         MainFrame& f = Open();
         f.SwitchWorkspace(MainFrame::Notes, true);
         CheckOneTabLoop(f, "no notes yet");

@@ -36,7 +36,8 @@ private:
 
 // A report list that Tab passes by while it has no rows. With the focus it shows it on a row:
 // Windows draws the focus only around the focused row, and a list without one would look the
-// same focused or not, so the first row takes it when none has it.
+// same focused or not, so the first row takes it when none has it; on GTK the list draws the
+// mark itself.
 class ReportList : public wxListCtrl {
 public:
     ReportList(wxWindow* parent, long style, const wxSize& size = wxDefaultSize);
@@ -48,4 +49,7 @@ public:
 private:
     void OnRowsChanged(wxListEvent& event);
     void RowsChanged();
+#ifdef __WXGTK__
+    wxWindow* RowsWindow() const;
+#endif
 };
