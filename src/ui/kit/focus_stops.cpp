@@ -92,6 +92,7 @@ private:
         const long row = list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
         wxRect rect;
         if (!list.HasFocus() || row < 0 || !list.GetItemRect(row, rect)) return;
+        rect.Offset(-rows.GetPosition());  // from the list's corner, above its header
         rect.width = std::min(rect.width, rows.GetClientSize().x);
         wxPaintDC dc(&rows);
         const bool selected = list.GetItemState(row, wxLIST_STATE_SELECTED) != 0;
@@ -142,7 +143,7 @@ ReportList::~ReportList() {
 
 void ReportList::OnRowsChanged(wxListEvent& event) {
     RowsChanged();
-    CallAfter(&ReportList::RowsChanged);  // a row that goes is still counted during its event
+    CallAfter(&ReportList::RowsSettled);  // a row that goes is still counted during its event
     event.Skip();
 }
 
@@ -150,6 +151,13 @@ void ReportList::RowsChanged() {
 #ifdef __WXGTK__
     if (wxWindow* rows = RowsWindow()) rows->SetCanFocus(GetItemCount() > 0);
 #endif
+}
+
+void ReportList::RowsSettled() {
+    RowsChanged();
+    // The last row gone, the list is no stop: the focus goes on to the next one. Only once the
+    // change is done: a list filled again deletes all its rows first.
+    if (GetItemCount() == 0 && HasFocus()) Navigate(wxNavigationKeyEvent::IsForward);
 }
 
 #ifdef __WXGTK__

@@ -49,6 +49,7 @@ public:
 private:
     void OnRowsChanged(wxListEvent& event);
     void RowsChanged();
+    void RowsSettled();
 #ifdef __WXGTK__
     wxWindow* RowsWindow() const;
 #endif
