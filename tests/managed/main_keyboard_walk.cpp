@@ -643,6 +643,10 @@ TEST_P(ManagedTabLoopAsItemsCome, AListIsAStopFromItsFirstItemToItsLast) {
         ASSERT_NE(f.AutomationWorkspace(), nullptr);
         AutomationPanelProbe::LoadRules(*f.AutomationWorkspace());
         CheckOneTabLoop(f, "a rule added");
+        f.AutomationWorkspace()->FocusRuleList();
+        ASSERT_TRUE(automations.Remove(rule.id).Ok());
+        AutomationPanelProbe::LoadRules(*f.AutomationWorkspace());
+        CheckOneTabLoop(f, "the rule deleted");
     } else if (name == "backups") {
         MainFrame& f = Open();
         SettingsDialog dialog(&f, categories, apps, db.Db(), Hotkey{}, Hotkey{}, 64, true, false, 2);

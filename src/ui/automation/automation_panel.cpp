@@ -241,6 +241,7 @@ bool AutomationPanel::MatchesFilter(const AutomationRule& rule) const {
 }
 
 void AutomationPanel::RefreshList(int64_t keepId) {
+    const bool listHadFocus = listBox->HasFocus();
     visibleRules.clear();
     for (const AutomationRule& rule : allRules) {
         if (MatchesFilter(rule)) visibleRules.push_back(rule);
@@ -254,6 +255,7 @@ void AutomationPanel::RefreshList(int64_t keepId) {
         emptyLabel->SetLabelText(RuleListEmptyText(allRules.size()));
         book->ChangeSelection(1);
         book->GetPage(1)->Layout();
+        if (listHadFocus) FocusRuleList();  // not left on the hidden list
     } else {
         book->ChangeSelection(0);
         const int64_t wanted = keepId != 0 ? keepId : selectedRuleId;
