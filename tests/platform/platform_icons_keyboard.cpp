@@ -170,7 +170,11 @@ TEST(KitPlatformKeys, WindowsKeyHeldInTheHotkeyFieldGivesWin) {
 
     EXPECT_TRUE(guitest::PumpUntil([&] { return field->GetHotkey().key != 0; }));
     EXPECT_EQ(field->GetHotkey(), (Hotkey{8, 'A'}));
+#ifdef __WXGTK__
+    EXPECT_EQ(field->GetValue(), "Super+A");  // the desktops' name of the key
+#else
     EXPECT_EQ(field->GetValue(), "Win+A");
+#endif
     frame->Destroy();
 }
 
