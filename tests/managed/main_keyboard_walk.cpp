@@ -43,6 +43,7 @@
 #include "ui/automation/rule_history_dialog.h"
 #include "ui/automation/rule_import_dialog.h"
 #include "ui/kit/card_button.h"
+#include "ui/kit/focus_stops.h"
 #include "ui/kit/hotkey_ctrl.h"
 #include "ui/main/app_batch_dialog.h"
 #include "ui/main/app_dialog.h"
@@ -63,6 +64,7 @@
 
 #ifdef __WXGTK__
 #include <gtk/gtk.h>
+#include <wx/generic/hyperlink.h>
 #endif
 
 // Reads the rules again, as the page does after every change it stores (this binary's own probe,
@@ -253,12 +255,13 @@ wxImage PictureOfStop(wxWindow* stop) {
     return area.IsEmpty() ? all : all.GetSubImage(area);
 }
 
-// Whether the pictures show the focus of stop: wherever the program draws the stop, and on
-// Windows for the toolkit's controls too. GTK's own controls draw it the theme's way, an outline
-// faint enough to get lost in the comparison.
+// Whether the pictures show the focus of stop: wherever the program draws the stop or its focus
+// mark (the report lists, the generic link), and on Windows for the toolkit's controls too. GTK's
+// own controls draw it the theme's way, an outline faint enough to get lost in the comparison.
 bool FocusLookChecked(const wxWindow* stop) {
 #ifdef __WXGTK__
-    return DrawnByTheProgram(stop) || !dynamic_cast<const wxControl*>(stop);
+    return DrawnByTheProgram(stop) || !dynamic_cast<const wxControl*>(stop) || dynamic_cast<const ReportList*>(stop) ||
+           dynamic_cast<const wxGenericHyperlinkCtrl*>(stop);
 #else
     (void)stop;
     return true;
