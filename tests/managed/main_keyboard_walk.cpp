@@ -458,8 +458,10 @@ protected:
         if (name == "no notes") {
             ASSERT_TRUE(notes.MoveToTrash(noteId).Ok());
         }
-        if (name == "no apps") {  // the first start in an empty folder
+        if (name == "no apps") {  // the first start in an empty folder: the first category alone
             for (const AppEntry& app : apps.List().Value()) ASSERT_TRUE(apps.Remove(app.id).Ok());
+            const std::vector<Category> all = categories.List().Value();
+            for (size_t i = 1; i < all.size(); ++i) ASSERT_TRUE(categories.Remove(all[i].id, all[0].id).Ok());
         }
         MainFrame& f = Open();
         const auto categoryList = [&] { return categories.List().Value(); };

@@ -20,8 +20,8 @@ bool KeyboardFocusWhile(bool focusable) {
 
 FocusBook::FocusBook(wxWindow* parent)
     : wxSimplebook(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE) {
-    // GTK made the book focusable while it was a plain book: without a page that takes the focus,
-    // Tab would stop on the book itself, which shows nothing.
+    // Made focusable before it was this book: with no page that takes the focus, Tab would stop
+    // on the book itself, which shows nothing.
     SetCanFocus(false);
     Bind(wxEVT_NAVIGATION_KEY, &FocusBook::OnNavigationKey, this);
 }

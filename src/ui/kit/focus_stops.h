@@ -26,6 +26,8 @@ public:
     bool AcceptsFocus() const override { return false; }
     bool AcceptsFocusRecursively() const override;
     bool AcceptsFocusFromKeyboard() const override;
+    // Never focusable itself: the toolkit would make it so whenever none of its pages is.
+    void SetCanFocus(bool) override { wxSimplebook::SetCanFocus(false); }
 
 protected:
     void DoShowPage(wxWindow* page, bool show) override;
