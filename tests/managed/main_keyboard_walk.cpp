@@ -582,10 +582,9 @@ TEST_P(ManagedTabLoop, TabAndShiftTabGoRoundOneLoopThroughEveryControlThatTakesT
 
 INSTANTIATE_TEST_SUITE_P(Windows, ManagedTabLoop,
                          ::testing::Values("apps", "no apps", "empty category", "notes", "no notes", "automation",
-                                           "no rules",
-                                           "settings", "history", "trash", "empty trash", "about", "app", "app batch",
-                                           "start menu import", "rule editor", "rule options", "run history",
-                                           "rule batch", "rule import"),
+                                           "no rules", "settings", "history", "trash", "empty trash", "about", "app",
+                                           "app batch", "start menu import", "rule editor", "rule options",
+                                           "run history", "rule batch", "rule import"),
                          TestNameOf);
 
 // The lists and pages that can be empty, each shown empty first and then given its first items
@@ -598,7 +597,7 @@ protected:
         for (wxWindow* child : parent->GetChildren()) {
             const wxString text = dynamic_cast<wxButtonBase*>(child) ? static_cast<wxButtonBase*>(child)->GetLabelText()
                                   : dynamic_cast<CardButton*>(child) ? static_cast<CardButton*>(child)->Text()
-                                                                      : wxString();
+                                                                     : wxString();
             if (child->IsShownOnScreen() && text == wxString::FromUTF8(label)) return child;
             if (wxWindow* inner = FindButton(child, label)) return inner;
         }

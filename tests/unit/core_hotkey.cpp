@@ -51,7 +51,8 @@ TEST(Hotkey, TextNamesModifiersInFixedOrderThenTheKey) {
 TEST(Hotkey, TheLogoKeyHasTheSystemsName) {
     fake_platform::Names().logoKeyName = "Super";
     EXPECT_EQ(HotkeyToText({10, 9}).utf8_string(), "Ctrl+Super+Tab");
-    EXPECT_EQ(ValidateHotkey({0, 65}).utf8_string(), "请至少包含 Ctrl、Alt、Shift 或 Super 修饰键（F1-F24 可以单独使用）。");
+    EXPECT_EQ(ValidateHotkey({0, 65}).utf8_string(),
+              "请至少包含 Ctrl、Alt、Shift 或 Super 修饰键（F1-F24 可以单独使用）。");
     fake_platform::Names() = {};
 }
 

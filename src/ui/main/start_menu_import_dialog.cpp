@@ -196,8 +196,8 @@ void StartMenuImportDialog::RebuildList() {
         if (checkedPaths.count(s.lnkPath)) shortcutList->Check(row);
     }
     // An empty list is no Tab stop, nor are the buttons that would tick nothing.
-    for (wxWindow* control : {static_cast<wxWindow*>(shortcutList), static_cast<wxWindow*>(selectAll),
-                              static_cast<wxWindow*>(selectNone)})
+    for (wxWindow* control :
+         {static_cast<wxWindow*>(shortcutList), static_cast<wxWindow*>(selectAll), static_cast<wxWindow*>(selectNone)})
         control->Enable(!visibleRows.empty());
     UpdateCount();
 }
