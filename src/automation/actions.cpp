@@ -102,8 +102,15 @@ public:
     }
     std::vector<ConfigField> Fields() const override {
         return {
-            // The example and the interpreters' names are those of the system the build runs on.
-            MakeTextField("command", "命令", "", "例如 " + platform::CommandExample() + " 或 Get-Date", true),
+            // The example and the interpreters' names are those of the system the build runs on;
+            // the example is one for the chosen interpreter.
+            [] {
+                const std::string shellExample = "例如 " + platform::CommandExample();
+                ConfigField command = MakeTextField("command", "命令", "", shellExample, true);
+                command.hint_choice = "shell";
+                command.hint_options = {{"cmd", shellExample}, {"powershell", "例如 Get-Date"}};
+                return command;
+            }(),
             MakeChoiceField("shell", "执行方式",
                             {{"cmd", platform::CommandShellName()}, {"powershell", platform::PowerShellName()}}, "cmd"),
             MakeFolderField("working_directory", "工作目录"),

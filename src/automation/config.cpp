@@ -89,6 +89,15 @@ ConfigField MakeField(const std::string& key, const std::string& label, ConfigFi
 }
 }  // namespace
 
+std::string HintOf(const ConfigField& field, const ConfigMap& values) {
+    if (field.hint_choice.empty()) return field.hint;
+    const auto chosen = values.find(field.hint_choice);
+    for (const ConfigOption& option : field.hint_options) {
+        if (chosen != values.end() && option.value == chosen->second) return option.label;
+    }
+    return field.hint;
+}
+
 ConfigField MakeTextField(const std::string& key, const std::string& label, const std::string& defaultValue,
                           const std::string& hint, bool required) {
     return MakeField(key, label, ConfigFieldKind::Text, defaultValue, hint, required);

@@ -54,7 +54,14 @@ struct ConfigField {
     std::string hint;
     std::vector<ConfigOption> options;  // only for Choice
     bool required = false;
+    // A hint that depends on the value of the choice field hint_choice: the label of the option
+    // of hint_options with that value (hint when none has it).
+    std::string hint_choice;
+    std::vector<ConfigOption> hint_options;
 };
+
+// The hint field shows while the fields have values.
+std::string HintOf(const ConfigField& field, const ConfigMap& values);
 
 ConfigField MakeTextField(const std::string& key, const std::string& label, const std::string& defaultValue,
                           const std::string& hint, bool required);

@@ -1,6 +1,7 @@
 #include "core/hotkey.h"
 
 #include "core/wx_text.h"
+#include "platform/system_name.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ wxString HotkeyToText(const Hotkey& hotkey) {
     if (hotkey.modifiers & 2) text += "Ctrl+";
     if (hotkey.modifiers & 1) text += "Alt+";
     if (hotkey.modifiers & 4) text += "Shift+";
-    if (hotkey.modifiers & 8) text += "Win+";
+    if (hotkey.modifiers & 8) text += U(platform::LogoKeyName() + "+");
     return text + KeyName(hotkey.key);
 }
 
@@ -73,5 +74,6 @@ wxString ValidateHotkey(const Hotkey& hotkey) {
     if (IsModifierKey(hotkey.key)) return U("快捷键不能只包含修饰键。");
     if (hotkey.key == 27) return U("Esc 用于取消输入，不能设置为快捷键。");
     if (NormalizeModifiers(hotkey.modifiers) != 0 || IsFunctionKey(hotkey.key)) return wxString();
-    return U("请至少包含 Ctrl、Alt、Shift 或 Win 修饰键（F1-F24 可以单独使用）。");
+    return wxString::Format(U("请至少包含 Ctrl、Alt、Shift 或 %s 修饰键（F1-F24 可以单独使用）。"),
+                            U(platform::LogoKeyName()));
 }

@@ -20,6 +20,9 @@ std::string AppMenuName();
 // Windows; "sh" and "PowerShell (pwsh)" where /bin/sh runs the text and pwsh the PowerShell one.
 std::string CommandShellName();
 std::string PowerShellName();
+// The key with the system's logo, as key combinations name it: "Win" on Windows, "Super" where
+// the desktops call it so.
+std::string LogoKeyName();
 // A command line of the system's own shell that a rule might run (flushes the DNS cache).
 std::string CommandExample();
 

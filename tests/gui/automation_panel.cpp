@@ -40,6 +40,7 @@ struct AutomationPanelProbe {
     static int64_t Selected(const AutomationPanel& p) { return p.selectedRuleId; }
     static int SelectedRow(const AutomationPanel& p) { return p.listBox->GetSelection(); }
     static AutomationListBox* List(const AutomationPanel& p) { return p.listBox; }
+    static wxWindow* NewButton(const AutomationPanel& p) { return p.newButton; }
     static void SelectRow(AutomationPanel& p, int row) {
         p.listBox->SetSelection(row);
         wxCommandEvent selected(wxEVT_LISTBOX, p.listBox->GetId());
@@ -266,7 +267,7 @@ TEST_F(AutomationPanelTest, EmptyPageInTheMainWindow) {
     EXPECT_EQ(P::Enabled(p), "0000000");  // 批量 too: it would list nothing
     EXPECT_EQ(P::ToggleText(p), U("禁用"));
     EXPECT_EQ(P::PauseText(p), U("暂停自动化"));
-    EXPECT_EQ(wxWindow::FindFocus(), P::List(p));
+    EXPECT_EQ(wxWindow::FindFocus(), P::NewButton(p));  // the list is hidden
     // An export without rules says so and opens no file dialog.
     wxTEST_DIALOG(P::Export(p), Box(wxOK));
 

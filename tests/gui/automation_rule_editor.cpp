@@ -523,6 +523,23 @@ TEST(AutomationConfigPanel, ValuesAndTheWindowPicker) {
               (ConfigMap{{"text", "x"}, {"check", "0"}, {"choice", "a"}, {"window", "502"}, {"kept", "502"}}));
 }
 
+// The command's example is one for the interpreter chosen, also when the choice changes.
+TEST(AutomationConfigPanel, TheCommandExampleFollowsTheChosenShell) {
+    Host host;
+    const std::vector<ConfigField> fields = AutomationRegistry::Instance().FindAction("run_command")->Fields();
+    AutomationConfigPanel panel(host.frame, fields, {{"shell", "powershell"}});
+    wxTextCtrl* command = F::Text(panel, 0);
+    wxChoice* shell = F::Choice(panel, 1);
+    ASSERT_TRUE(command && shell);
+    EXPECT_EQ(command->GetHint(), U("例如 Get-Date"));
+    shell->SetSelection(0);
+    wxCommandEvent chosen(wxEVT_CHOICE, shell->GetId());
+    chosen.SetEventObject(shell);
+    shell->GetEventHandler()->ProcessEvent(chosen);
+    EXPECT_EQ(command->GetHint(), U("例如 ipconfig /flushdns"));
+    EXPECT_EQ(command->GetToolTipText(), command->GetHint());
+}
+
 TEST(AutomationConfigPanel, BrowseReplacesThePathOnlyWhenConfirmed) {
     using K = ConfigFieldKind;
     TempDir dir;

@@ -170,6 +170,7 @@ TEST_F(AppDlgStartMenuDialog, TicksSurviveTheSearchAndCountAll) {
     EXPECT_EQ(Rows(), (std::vector<wxString>{U("Editor Tool  (已添加)"), "zeta"}));
     search->SetValue("-n");  // arguments are not searched
     EXPECT_TRUE(Rows().empty());
+    EXPECT_FALSE(dlg->FindWindow("selectAllButton")->IsEnabled());
 
     search->SetValue("TOOL");
     Click(dlg->FindWindow("selectAllButton"));
@@ -209,12 +210,14 @@ TEST_F(AppDlgStartMenuDialog, TargetCategoryIsTheChosenOneElseTheFirstElseOne) {
     EXPECT_EQ(dlg->TargetCategoryId(), 1);
 }
 
-TEST_F(AppDlgStartMenuDialog, NothingFoundLeavesImportDisabled) {
+TEST_F(AppDlgStartMenuDialog, NothingFoundLeavesImportAndTheTicksDisabled) {
     fake_platform::StartMenu().Reset();
     auto dlg = Open();
     EXPECT_TRUE(Rows().empty());
     EXPECT_EQ(count->GetLabel(), U("共 0 个快捷方式，已勾选 0 个。"));
     EXPECT_FALSE(importButton->IsEnabled());
+    EXPECT_FALSE(dlg->FindWindow("selectAllButton")->IsEnabled());
+    EXPECT_FALSE(dlg->FindWindow("selectNoneButton")->IsEnabled());
     const int rc = appdlg::RunModal(*dlg, [&] { Click(dlg->FindWindow("cancelButton")); });
     EXPECT_EQ(rc, wxID_CANCEL);
 }

@@ -527,20 +527,26 @@ TEST_F(SettingsDialogTest, AutostartAndPlatformTextsNameTheSystem) {
         const char* autostart;
         const char* otherAutostart;
         const char* description;
+        const char* logoKey;
+        const char* hotkeyHint;
     };
     const Case cases[] = {
         {"Windows 10 / 11 x64", true, "Windows", "登录 Windows 后自动启动", "登录桌面后自动启动",
-         "Windows 桌面启动器与效率工具：快速启动应用、文件和文件夹，内置记事本、自动化规则和数据备份。"},
+         "Windows 桌面启动器与效率工具：快速启动应用、文件和文件夹，内置记事本、自动化规则和数据备份。", "Win",
+         "点击输入框后按下组合键；需要包含 Ctrl/Alt/Shift/Win。"},
         {"Linux x64", false, "Linux", "登录桌面后自动启动", "登录 Windows 后自动启动",
-         "Linux 桌面启动器与效率工具：快速启动应用、文件和文件夹，内置记事本、自动化规则和数据备份。"},
+         "Linux 桌面启动器与效率工具：快速启动应用、文件和文件夹，内置记事本、自动化规则和数据备份。", "Super",
+         "点击输入框后按下组合键；需要包含 Ctrl/Alt/Shift/Super。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.platformName);
         fake_platform::Names() = {c.platformName, c.windowsLogon, c.systemName};
+        fake_platform::Names().logoKeyName = c.logoKey;
         auto dlg = Make(0);
         const std::vector<wxString> checks = LabelsOf<wxCheckBox>(dlg.get());
         EXPECT_TRUE(Has(checks, c.autostart));
         EXPECT_FALSE(Has(checks, c.otherAutostart));
+        EXPECT_TRUE(Has(LabelsOf<wxStaticText>(dlg.get()), c.hotkeyHint));
         AboutDialog about(nullptr);
         const std::vector<wxString> aboutTexts = LabelsOf<wxStaticText>(&about);
         EXPECT_TRUE(Has(aboutTexts, c.platformName));

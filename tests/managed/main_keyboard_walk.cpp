@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/bookctrl.h>
+#include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/ffile.h>
 #include <wx/hyperlink.h>
@@ -22,9 +23,11 @@
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
 #include <wx/statbox.h>
+#include <wx/testing.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/vlbox.h>
@@ -34,20 +37,25 @@
 #include "main_window_stores.h"
 #include "platform/foreground.h"
 #include "ui/automation/advanced_dialog.h"
+#include "ui/automation/automation_panel.h"
 #include "ui/automation/rule_batch_dialog.h"
 #include "ui/automation/rule_editor_dialog.h"
 #include "ui/automation/rule_history_dialog.h"
 #include "ui/automation/rule_import_dialog.h"
+#include "ui/kit/card_button.h"
+#include "ui/kit/focus_stops.h"
 #include "ui/kit/hotkey_ctrl.h"
 #include "ui/main/app_batch_dialog.h"
 #include "ui/main/app_dialog.h"
 #include "ui/main/apps_panel.h"
 #include "ui/main/category_tab_bar.h"
 #include "ui/main/main_frame.h"
+#include "ui/main/main_window_settings.h"
 #include "ui/main/nav_button.h"
 #include "ui/main/start_menu_import_dialog.h"
 #include "ui/main/tile_canvas.h"
 #include "ui/notes/note_dialogs.h"
+#include "ui/notes/note_editor.h"
 #include "ui/notes/notes_panel.h"
 #include "ui/notes/version_list_box.h"
 #include "ui/settings/settings_dialog.h"
@@ -56,7 +64,14 @@
 
 #ifdef __WXGTK__
 #include <gtk/gtk.h>
+#include <wx/generic/hyperlink.h>
 #endif
+
+// Reads the rules again, as the page does after every change it stores (this binary's own probe,
+// a friend of the page).
+struct AutomationPanelProbe {
+    static void LoadRules(AutomationPanel& page) { page.LoadRules(0); }
+};
 
 namespace {
 
@@ -240,12 +255,13 @@ wxImage PictureOfStop(wxWindow* stop) {
     return area.IsEmpty() ? all : all.GetSubImage(area);
 }
 
-// Whether the pictures show the focus of stop: wherever the program draws the stop, and on
-// Windows for the toolkit's controls too. GTK's own controls draw it the theme's way, an outline
-// faint enough to get lost in the comparison.
+// Whether the pictures show the focus of stop: wherever the program draws the stop or its focus
+// mark (the report lists, the generic link), and on Windows for the toolkit's controls too. GTK's
+// own controls draw it the theme's way, an outline faint enough to get lost in the comparison.
 bool FocusLookChecked(const wxWindow* stop) {
 #ifdef __WXGTK__
-    return DrawnByTheProgram(stop) || !dynamic_cast<const wxControl*>(stop);
+    return DrawnByTheProgram(stop) || !dynamic_cast<const wxControl*>(stop) || dynamic_cast<const ReportList*>(stop) ||
+           dynamic_cast<const wxGenericHyperlinkCtrl*>(stop);
 #else
     (void)stop;
     return true;
@@ -325,7 +341,21 @@ bool EmptyList(const wxWindow* w) {
     return false;
 }
 
-// Tab and Shift+Tab each go round one loop through all the stops of window.
+// Where the window put the focus when it opened or showed its page: on one of its stops, which
+// looks other than once the focus has gone on from it.
+void CheckTheFocusLandsOnAStop(wxTopLevelWindow& window, const std::vector<wxWindow*>& stops) {
+    wxWindow* at = nullptr;
+    ASSERT_TRUE(guitest::PumpUntil([&] { return window.IsActive() && (at = StopWithTheFocus(stops)) != nullptr; }))
+        << "the focus is on no stop:" << DescribeStops({nullptr}) << "\nthe stops:" << DescribeStops(stops);
+    if (stops.size() < 2) return;
+    ASSERT_TRUE(PressTabUntilAnotherStop(stops, at, wxMOD_NONE));
+    const wxImage unfocused = PictureOfStop(at);
+    ASSERT_TRUE(guitest::RepeatInputUntil([&] { at->SetFocus(); }, [&] { return StopWithTheFocus(stops) == at; }));
+    EXPECT_TRUE(LooksOtherThan(at, unfocused)) << "the focus does not show where it lands: " << Describe(*at);
+}
+
+// Tab and Shift+Tab each go round one loop through all the stops of window, from where the window
+// put the focus.
 void CheckOneTabLoop(wxTopLevelWindow& window, const std::string& where) {
     SCOPED_TRACE(where);
     ASSERT_TRUE(guitest::BringToTop(window));
@@ -336,6 +366,7 @@ void CheckOneTabLoop(wxTopLevelWindow& window, const std::string& where) {
     CollectStops(&window, stops);
     ASSERT_FALSE(stops.empty());
     for (const wxWindow* stop : stops) EXPECT_FALSE(EmptyList(stop)) << "an empty list is a stop: " << Describe(*stop);
+    CheckTheFocusLandsOnAStop(window, stops);
     GoRoundTheLoop(window, stops, wxMOD_NONE);
     GoRoundTheLoop(window, stops, wxMOD_SHIFT);
 }
@@ -427,10 +458,15 @@ protected:
         if (name == "no notes") {
             ASSERT_TRUE(notes.MoveToTrash(noteId).Ok());
         }
+        if (name == "no apps") {  // the first start in an empty folder: the first category alone
+            for (const AppEntry& app : apps.List().Value()) ASSERT_TRUE(apps.Remove(app.id).Ok());
+            const std::vector<Category> all = categories.List().Value();
+            for (size_t i = 1; i < all.size(); ++i) ASSERT_TRUE(categories.Remove(all[i].id, all[0].id).Ok());
+        }
         MainFrame& f = Open();
         const auto categoryList = [&] { return categories.List().Value(); };
         const auto appList = [&] { return apps.List().Value(); };
-        if (name == "apps") {
+        if (name == "apps" || name == "no apps") {
             f.SwitchWorkspace(MainFrame::Apps, true);
             walk(f, name);
         } else if (name == "no notes") {
@@ -545,11 +581,113 @@ TEST_P(ManagedTabLoop, TabAndShiftTabGoRoundOneLoopThroughEveryControlThatTakesT
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ManagedTabLoop,
-                         ::testing::Values("apps", "empty category", "notes", "no notes", "automation", "no rules",
-                                           "settings", "history", "trash", "empty trash", "about", "app", "app batch",
-                                           "start menu import", "rule editor", "rule options", "run history",
-                                           "rule batch", "rule import"),
+                         ::testing::Values("apps", "no apps", "empty category", "notes", "no notes", "automation",
+                                           "no rules", "settings", "history", "trash", "empty trash", "about", "app",
+                                           "app batch", "start menu import", "rule editor", "rule options",
+                                           "run history", "rule batch", "rule import"),
                          TestNameOf);
+
+// The lists and pages that can be empty, each shown empty first and then given its first items
+// in the same window (the trash, which takes none, loses its last one instead): the loop holds
+// before and after, with the list a stop only while it shows items.
+class ManagedTabLoopAsItemsCome : public ManagedKeyboardWalk {
+protected:
+    // The first shown button of parent labelled label, the toolkit's or the program's.
+    static wxWindow* FindButton(wxWindow* parent, const char* label) {
+        for (wxWindow* child : parent->GetChildren()) {
+            const wxString text = dynamic_cast<wxButtonBase*>(child) ? static_cast<wxButtonBase*>(child)->GetLabelText()
+                                  : dynamic_cast<CardButton*>(child) ? static_cast<CardButton*>(child)->Text()
+                                                                     : wxString();
+            if (child->IsShownOnScreen() && text == wxString::FromUTF8(label)) return child;
+            if (wxWindow* inner = FindButton(child, label)) return inner;
+        }
+        return nullptr;
+    }
+    static void Click(wxWindow* button) {
+        ASSERT_NE(button, nullptr);
+        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+    }
+};
+
+TEST_P(ManagedTabLoopAsItemsCome, AListIsAStopFromItsFirstItemToItsLast) {
+    const std::string name = GetParam();
+    if (name == "tiles") {
+        for (const AppEntry& app : apps.List().Value()) ASSERT_TRUE(apps.Remove(app.id).Ok());
+        MainFrame& f = Open();
+        f.SwitchWorkspace(MainFrame::Apps, true);
+        CheckOneTabLoop(f, "no tiles yet");
+        AddTestApp(apps, "tool", programDir.Dir().File("tool.exe").utf8_string());
+        f.AppsWorkspace().LoadApps();
+        ASSERT_TRUE(guitest::PumpUntil([&] {
+            TileCanvas* page = FindShownIn<TileCanvas>(&f);
+            return page && page->TileCount() == 1;
+        }));
+        CheckOneTabLoop(f, "a tile added");
+    } else if (name == "notes") {
+        ASSERT_TRUE(notes.MoveToTrash(noteId).Ok());
+        ASSERT_TRUE(settings.Set(setting_key::kLastWorkspace, "notes").Ok());  // the page is made at the start
+        MainFrame& f = Open();
+        f.SwitchWorkspace(MainFrame::Notes, true);
+        CheckOneTabLoop(f, "no notes yet");
+        NotesPanel* page = f.NotesWorkspace();
+        ASSERT_TRUE(page && page->NewNote());
+        NoteEditor* editor = FindShownIn<NoteEditor>(&f);
+        ASSERT_NE(editor, nullptr);
+        editor->TitleField()->SetValue("new");
+        ASSERT_TRUE(page->SaveNote());
+        CheckOneTabLoop(f, "a note added");
+    } else if (name == "rules") {
+        ASSERT_TRUE(automations.Remove(rule.id).Ok());
+        MainFrame& f = Open();
+        f.SwitchWorkspace(MainFrame::Automation, true);
+        CheckOneTabLoop(f, "no rules yet");
+        rule.id = automations.Add(rule).Value();
+        ASSERT_NE(f.AutomationWorkspace(), nullptr);
+        AutomationPanelProbe::LoadRules(*f.AutomationWorkspace());
+        CheckOneTabLoop(f, "a rule added");
+        f.AutomationWorkspace()->FocusRuleList();
+        ASSERT_TRUE(automations.Remove(rule.id).Ok());
+        AutomationPanelProbe::LoadRules(*f.AutomationWorkspace());
+        CheckOneTabLoop(f, "the rule deleted");
+    } else if (name == "backups") {
+        MainFrame& f = Open();
+        SettingsDialog dialog(&f, categories, apps, db.Db(), Hotkey{}, Hotkey{}, 64, true, false, 2);
+        WalkModal(dialog, name, [&](wxTopLevelWindow& shown, const std::string&) {
+            wxListCtrl* list = FindShownIn<wxListCtrl>(&shown);
+            ASSERT_TRUE(list && list->GetItemCount() == 0);
+            CheckOneTabLoop(shown, "no backups yet");
+            wxTEST_DIALOG(Click(FindButton(&shown, "立即备份")), wxExpectModal<wxMessageDialog>(wxID_OK));
+            ASSERT_EQ(list->GetItemCount(), 1);
+            CheckOneTabLoop(shown, "a backup made");
+        });
+    } else if (name == "run history") {
+        ASSERT_TRUE(automations.ClearHistory(0).Ok());
+        MainFrame& f = Open();
+        AutomationHistoryDialog dialog(&f, automations, 0, wxString());
+        WalkModal(dialog, name, [&](wxTopLevelWindow& shown, const std::string&) {
+            CheckOneTabLoop(shown, "no runs yet");
+            automations.RecordRun(rule.id, "success", "");
+            dialog.Reload();
+            CheckOneTabLoop(shown, "a run recorded");
+        });
+    } else if (name == "trash") {
+        MainFrame& f = Open();
+        NoteTrashDialog dialog(&f, notes);
+        WalkModal(dialog, name, [&](wxTopLevelWindow& shown, const std::string&) {
+            CheckOneTabLoop(shown, "one note in the trash");
+            Click(FindButton(&shown, "恢复"));
+            ASSERT_EQ(notes.ListTrash().Value().size(), 0u);
+            CheckOneTabLoop(shown, "its last note restored");
+        });
+    } else {
+        FAIL() << "no such list: " << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, ManagedTabLoopAsItemsCome,
+                         ::testing::Values("tiles", "notes", "rules", "backups", "run history", "trash"), TestNameOf);
 
 namespace {
 

@@ -128,7 +128,7 @@ TEST(KitPlatformIcons, ProgramIconHasThePixelsOfItsPngFile) {
 
 // The toolkit reports no Win modifier for a key pressed with the Windows (Super) key held, on
 // either system; the field reads it itself.
-TEST(KitPlatformKeys, WindowsKeyHeldInTheHotkeyFieldGivesWin) {
+TEST(KitPlatformKeys, TheLogoKeyHeldInTheHotkeyFieldGivesItsModifier) {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "keys", wxPoint(0, 0), wxSize(300, 120));
     auto* field = new HotkeyCtrl(frame, wxID_ANY, wxSize(200, 30));
     ASSERT_TRUE(guitest::BringToTop(*frame));
@@ -170,7 +170,11 @@ TEST(KitPlatformKeys, WindowsKeyHeldInTheHotkeyFieldGivesWin) {
 
     EXPECT_TRUE(guitest::PumpUntil([&] { return field->GetHotkey().key != 0; }));
     EXPECT_EQ(field->GetHotkey(), (Hotkey{8, 'A'}));
+#ifdef __WXGTK__
+    EXPECT_EQ(field->GetValue(), "Super+A");  // the desktops' name of the key
+#else
     EXPECT_EQ(field->GetValue(), "Win+A");
+#endif
     frame->Destroy();
 }
 

@@ -113,18 +113,20 @@ TEST(AutomationRegistry, ActionsInOrderWithTheirSchemas) {
     EXPECT_EQ(actions[3]->Description(), "显示并激活 Zendrik 主窗口。");
 }
 
-// The command's example and the interpreters' names are the system's own; the stored values are
-// the same on both.
+// The command's example and the interpreters' names are the system's own, the example one for the
+// chosen interpreter; the stored values are the same on both.
 TEST(AutomationRegistry, TheCommandFieldsNameTheSystemsShells) {
     const struct {
         fake_platform::SystemName names;
-        const char* hint;
+        const char* hint;            // the shell's, the default
+        const char* powershellHint;  // with PowerShell chosen
         const char* cmd;
         const char* powershell;
     } cases[] = {
-        {{}, "例如 ipconfig /flushdns 或 Get-Date", "CMD", "PowerShell"},
+        {{}, "例如 ipconfig /flushdns", "例如 Get-Date", "CMD", "PowerShell"},
         {{"Linux x64", false, "Linux", "应用程序菜单", "sh", "PowerShell (pwsh)", "resolvectl flush-caches"},
-         "例如 resolvectl flush-caches 或 Get-Date",
+         "例如 resolvectl flush-caches",
+         "例如 Get-Date",
          "sh",
          "PowerShell (pwsh)"},
     };
@@ -133,7 +135,9 @@ TEST(AutomationRegistry, TheCommandFieldsNameTheSystemsShells) {
         fake_platform::Names() = c.names;
         const std::vector<ConfigField> fields = Registry().FindAction("run_command")->Fields();
         ASSERT_GE(fields.size(), 2u);
-        EXPECT_EQ(fields[0].hint, c.hint);
+        EXPECT_EQ(HintOf(fields[0], {}), c.hint);
+        EXPECT_EQ(HintOf(fields[0], {{"shell", "cmd"}}), c.hint);
+        EXPECT_EQ(HintOf(fields[0], {{"shell", "powershell"}}), c.powershellHint);
         ASSERT_EQ(fields[1].options.size(), 2u);
         EXPECT_EQ(fields[1].options[0].value, "cmd");
         EXPECT_EQ(fields[1].options[0].label, c.cmd);

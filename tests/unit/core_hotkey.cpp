@@ -1,5 +1,6 @@
 #include "core/hotkey.h"
 #include "core/wx_text.h"
+#include "fake_platform/fake_system_name.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,15 @@ TEST(Hotkey, TextNamesModifiersInFixedOrderThenTheKey) {
             << "{" << c.hotkey.modifiers << ", " << c.hotkey.key << "}";
     }
     EXPECT_EQ(HotkeyToText({15, 0}), U("未设置"));
+}
+
+// The logo key is named as the system names it: Super on the Linux desktops.
+TEST(Hotkey, TheLogoKeyHasTheSystemsName) {
+    fake_platform::Names().logoKeyName = "Super";
+    EXPECT_EQ(HotkeyToText({10, 9}).utf8_string(), "Ctrl+Super+Tab");
+    EXPECT_EQ(ValidateHotkey({0, 65}).utf8_string(),
+              "请至少包含 Ctrl、Alt、Shift 或 Super 修饰键（F1-F24 可以单独使用）。");
+    fake_platform::Names() = {};
 }
 
 TEST(Hotkey, ValidationRefusesWithTheFirstReasonThatApplies) {

@@ -22,6 +22,8 @@ std::string CommandShellName() { return "sh"; }
 
 std::string PowerShellName() { return "PowerShell (pwsh)"; }
 
+std::string LogoKeyName() { return "Super"; }
+
 std::string CommandExample() { return "resolvectl flush-caches"; }
 
 }  // namespace platform

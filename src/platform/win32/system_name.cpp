@@ -14,6 +14,8 @@ std::string CommandShellName() { return "CMD"; }
 
 std::string PowerShellName() { return "PowerShell"; }
 
+std::string LogoKeyName() { return "Win"; }
+
 std::string CommandExample() { return "ipconfig /flushdns"; }
 
 }  // namespace platform

@@ -81,7 +81,17 @@ AutomationPanel::~AutomationPanel() {
     engine.SetPausedChangedCallback({});
 }
 
-void AutomationPanel::FocusRuleList() { listBox->SetFocus(); }
+// With no rule shown the list is hidden: the focus goes where the empty page points, to 新建规则
+// while there are no rules, else to the search that hides them all.
+void AutomationPanel::FocusRuleList() {
+    if (book->GetSelection() == 0) {
+        listBox->SetFocus();
+    } else if (allRules.empty()) {
+        newButton->SetFocus();
+    } else {
+        searchBox->GetSearchCtrl()->SetFocus();
+    }
+}
 
 void AutomationPanel::BuildUi() {
     auto* header =
@@ -100,7 +110,7 @@ void AutomationPanel::BuildUi() {
     headerSizer->Add(importButton, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(6));
     CardButton* exportButton = Button(header, "导出", ButtonVariant::Secondary);
     headerSizer->Add(exportButton, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(6));
-    CardButton* newButton = Button(header, "新建规则", ButtonVariant::Primary);
+    newButton = Button(header, "新建规则", ButtonVariant::Primary);
     headerSizer->Add(newButton, 0, wxALIGN_CENTER_VERTICAL);
     header->SetSizer(headerSizer);
 
@@ -231,6 +241,7 @@ bool AutomationPanel::MatchesFilter(const AutomationRule& rule) const {
 }
 
 void AutomationPanel::RefreshList(int64_t keepId) {
+    const bool listHadFocus = listBox->HasFocus();
     visibleRules.clear();
     for (const AutomationRule& rule : allRules) {
         if (MatchesFilter(rule)) visibleRules.push_back(rule);
@@ -244,6 +255,7 @@ void AutomationPanel::RefreshList(int64_t keepId) {
         emptyLabel->SetLabelText(RuleListEmptyText(allRules.size()));
         book->ChangeSelection(1);
         book->GetPage(1)->Layout();
+        if (listHadFocus) FocusRuleList();  // not left on the hidden list
     } else {
         book->ChangeSelection(0);
         const int64_t wanted = keepId != 0 ? keepId : selectedRuleId;

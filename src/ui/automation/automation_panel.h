@@ -88,5 +88,6 @@ private:
     CardButton* historyButton = nullptr;
     CardButton* batchButton = nullptr;
     CardButton* pauseButton = nullptr;
+    CardButton* newButton = nullptr;
     wxStaticText* statusLabel = nullptr;
 };

@@ -121,12 +121,14 @@ AutomationConfigPanel::AutomationConfigPanel(wxWindow* parent, const std::vector
         rows_.push_back(std::move(row));
     }
     SetSizer(grid);
+    ShowHints();
     Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
         event.Skip();
         Changed();
     });
     Bind(wxEVT_CHOICE, [this](wxCommandEvent& event) {
         event.Skip();
+        ShowHints();
         Changed();
     });
     Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& event) {
@@ -136,6 +138,16 @@ AutomationConfigPanel::AutomationConfigPanel(wxWindow* parent, const std::vector
 }
 
 AutomationConfigPanel::~AutomationConfigPanel() = default;
+
+void AutomationConfigPanel::ShowHints() {
+    const ConfigMap values = GetValues();
+    for (const FieldControl& row : rows_) {
+        if (row.field.hint_choice.empty() || !row.text) continue;
+        const wxString hint = U(HintOf(row.field, values));
+        row.text->SetHint(hint);
+        row.text->SetToolTip(hint);
+    }
+}
 
 bool AutomationConfigPanel::RowValue(const FieldControl& row, std::string* value) const {
     if (row.choice) {

@@ -46,6 +46,8 @@ private:
     static wxWindow* ControlOf(const FieldControl& row);
     // The row's value as GetValues yields it; false when the row has no control.
     bool RowValue(const FieldControl& row, std::string* value) const;
+    // The hints that follow a choice, for the choices made now.
+    void ShowHints();
     void OnBrowse(size_t row);
     void OnRefreshWindows(size_t row);
     void Changed() const {

@@ -26,6 +26,11 @@ public:
     bool AcceptsFocus() const override { return false; }
     bool AcceptsFocusRecursively() const override;
     bool AcceptsFocusFromKeyboard() const override;
+    // Never focusable itself: the toolkit would make it so whenever none of its pages is.
+    void SetCanFocus(bool) override { wxSimplebook::SetCanFocus(false); }
+
+protected:
+    void DoShowPage(wxWindow* page, bool show) override;
 
 private:
     void OnNavigationKey(wxNavigationKeyEvent& event);
@@ -33,7 +38,8 @@ private:
 
 // A report list that Tab passes by while it has no rows. With the focus it shows it on a row:
 // Windows draws the focus only around the focused row, and a list without one would look the
-// same focused or not, so the first row takes it when none has it.
+// same focused or not, so the first row takes it when none has it; on GTK the list draws the
+// mark itself.
 class ReportList : public wxListCtrl {
 public:
     ReportList(wxWindow* parent, long style, const wxSize& size = wxDefaultSize);
@@ -45,4 +51,8 @@ public:
 private:
     void OnRowsChanged(wxListEvent& event);
     void RowsChanged();
+    void RowsSettled();
+#ifdef __WXGTK__
+    wxWindow* RowsWindow() const;
+#endif
 };

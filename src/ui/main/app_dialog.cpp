@@ -15,6 +15,7 @@
 #include "core/hotkey.h"
 #include "core/path_text.h"
 #include "core/wx_text.h"
+#include "platform/system_name.h"
 #include "ui/kit/dialog_chrome.h"
 #include "ui/kit/file_chooser.h"
 #include "ui/kit/hotkey_ctrl.h"
@@ -126,7 +127,9 @@ void AppDialog::BuildLayout() {
     flagsRow->Add(pinnedCheck, 0, wxALIGN_CENTER_VERTICAL);
     addRow("启动方式", nullptr, flagsRow);
 
-    auto* hint = new wxStaticText(this, wxID_ANY, U("快捷键需包含 Ctrl/Alt/Shift/Win；F1-F24 可单独使用。"));
+    auto* hint = new wxStaticText(
+        this, wxID_ANY,
+        wxString::Format(U("快捷键需包含 Ctrl/Alt/Shift/%s；F1-F24 可单独使用。"), U(platform::LogoKeyName())));
     hint->SetForegroundColour(ThemeTextMuted);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);

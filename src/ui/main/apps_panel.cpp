@@ -332,10 +332,6 @@ void AppsPanel::FillCategoryPage(size_t index) {
     if (pageFilledAt[index] == appsGeneration) return;
     categoryPages[index]->SetTiles(catalog.PageApps()[index], tileSize, doubleClickLaunch);
     pageFilledAt[index] = appsGeneration;
-    // The book takes the focus itself only while none of its pages would. It looks again when a
-    // page comes or goes, and on GTK a change repaints all of it: said now, with this page's own
-    // repaint, not later when the results page comes.
-    if (categoryPages[index]->AcceptsFocus()) categoryBook->SetCanFocus(false);
 }
 
 void AppsPanel::UpdateStatus() {

@@ -157,8 +157,8 @@ void StartMenuImportDialog::BuildLayout() {
         actionRow->Add(button, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, last ? 0 : FromDIP(6));
         return button;
     };
-    CardButton* selectAll = addButton("全选", ButtonVariant::Secondary, "selectAllButton", false);
-    CardButton* selectNone = addButton("全不选", ButtonVariant::Secondary, "selectNoneButton", false);
+    selectAll = addButton("全选", ButtonVariant::Secondary, "selectAllButton", false);
+    selectNone = addButton("全不选", ButtonVariant::Secondary, "selectNoneButton", false);
     importButton = addButton("导入", ButtonVariant::Primary, "importButton", false);
     CardButton* cancel = addButton("取消", ButtonVariant::Secondary, "cancelButton", true, wxID_CANCEL);
     cardSizer->Add(actionRow, 0, wxEXPAND | wxALL, pad);
@@ -195,7 +195,10 @@ void StartMenuImportDialog::RebuildList() {
         const int row = shortcutList->Append(s.alreadyAdded ? s.name + U("  (已添加)") : s.name);
         if (checkedPaths.count(s.lnkPath)) shortcutList->Check(row);
     }
-    shortcutList->Enable(!visibleRows.empty());  // an empty list is no Tab stop
+    // An empty list is no Tab stop, nor are the buttons that would tick nothing.
+    for (wxWindow* control :
+         {static_cast<wxWindow*>(shortcutList), static_cast<wxWindow*>(selectAll), static_cast<wxWindow*>(selectNone)})
+        control->Enable(!visibleRows.empty());
     UpdateCount();
 }
 

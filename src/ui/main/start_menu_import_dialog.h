@@ -78,4 +78,6 @@ private:
     wxChoice* categoryChoice = nullptr;
     wxStaticText* countLabel = nullptr;
     CardButton* importButton = nullptr;
+    CardButton* selectAll = nullptr;
+    CardButton* selectNone = nullptr;
 };

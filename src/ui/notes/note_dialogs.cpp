@@ -267,7 +267,12 @@ NoteTrashDialog::NoteTrashDialog(wxWindow* parent, NoteRepository& repo)
 
     SizeOnDisplay(this, wxSize(700, 420), wxSize(820, 520));
     Reload();
-    list_->SetFocus();
+    // An empty list takes no focus: 关闭, the one button that does something then.
+    if (notes_.empty()) {
+        close->SetFocus();
+    } else {
+        list_->SetFocus();
+    }
 }
 
 NoteTrashDialog::~NoteTrashDialog() = default;

@@ -1,6 +1,7 @@
 #include "ui/settings/about_dialog.h"
 
 #include <wx/button.h>
+#include <wx/dcclient.h>
 #include <wx/hyperlink.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
@@ -24,8 +25,24 @@
 namespace {
 
 // GTK's native link keeps the theme's colours whatever it is told; the generic one draws its own.
+// It leaves its focus mark to the theme, which draws it too faint to see: this one draws the
+// program's dotted outline around its text.
 #ifdef __WXGTK__
-using LinkCtrl = wxGenericHyperlinkCtrl;
+class LinkCtrl : public wxGenericHyperlinkCtrl {
+public:
+    LinkCtrl(wxWindow* parent, wxWindowID id, const wxString& label, const wxString& url, const wxPoint& pos,
+             const wxSize& size, long style)
+        : wxGenericHyperlinkCtrl(parent, id, label, url, pos, size, style) {
+        Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+            OnPaint(event);
+            if (!HasFocus()) return;
+            wxPaintDC dc(this);
+            dc.SetPen(wxPen(ThemeAccent, 1, wxPENSTYLE_DOT));
+            dc.SetBrush(*wxTRANSPARENT_BRUSH);
+            dc.DrawRectangle(GetLabelRect().Intersect(GetClientRect()));
+        });
+    }
+};
 #else
 using LinkCtrl = wxHyperlinkCtrl;
 #endif

@@ -31,8 +31,9 @@ SettingsGeneralPage::SettingsGeneralPage(wxWindow* book, const Hotkey& showWindo
     notesHotkeyCtrl->SetHotkey(notesHotkey);
     grid->Add(notesHotkeyCtrl, 1, wxEXPAND);
     hotkeys->Add(grid, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, page->FromDIP(8));
-    hotkeys->Add(MakeHint(page, U("点击输入框后按下组合键；需要包含 Ctrl/Alt/Shift/Win。")), 0,
-                 wxLEFT | wxRIGHT | wxBOTTOM, page->FromDIP(8));
+    hotkeys->Add(MakeHint(page, wxString::Format(U("点击输入框后按下组合键；需要包含 Ctrl/Alt/Shift/%s。"),
+                                                 U(platform::LogoKeyName()))),
+                 0, wxLEFT | wxRIGHT | wxBOTTOM, page->FromDIP(8));
     sizer->Add(hotkeys, 0, wxEXPAND | wxBOTTOM, page->FromDIP(12));
 
     auto* startup = new wxStaticBoxSizer(wxVERTICAL, page, U("启动"));

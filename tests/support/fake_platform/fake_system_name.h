@@ -13,6 +13,7 @@ struct SystemName {
     std::string commandShellName = "CMD";
     std::string powerShellName = "PowerShell";
     std::string commandExample = "ipconfig /flushdns";
+    std::string logoKeyName = "Win";
 };
 
 SystemName& Names();

@@ -19,4 +19,6 @@ std::string platform::CommandShellName() { return fake_platform::Names().command
 
 std::string platform::PowerShellName() { return fake_platform::Names().powerShellName; }
 
+std::string platform::LogoKeyName() { return fake_platform::Names().logoKeyName; }
+
 std::string platform::CommandExample() { return fake_platform::Names().commandExample; }
