@@ -144,6 +144,14 @@ public:
     bool Copied() const { return copied_; }
     const TempDir& Folder() const { return dir_; }
     wxString DataFile(const wxString& name) const { return wxFileName(dir_.File("data"), name).GetFullPath(); }
+    // Runs SQL on the copy's database while no instance runs; false when it did not all run.
+    bool RunSql(const char* sql) const {
+        sqlite3* db = nullptr;
+        const bool done = sqlite3_open(DataFile("launcher.db").utf8_string().c_str(), &db) == SQLITE_OK &&
+                          sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close(db);
+        return done;
+    }
 
     std::unique_ptr<ChildProcess> Start(bool hidden) const { return StartWith({}, hidden); }
     // With arguments before the program's own path (such as "env DISPLAY=...").
@@ -299,14 +307,8 @@ TEST(AppSignal, SigTermEndsTheProgramWhileItsStartupWarningIsOpen) {
     ASSERT_TRUE(program.WaitUntilRunning(*first));
     wxProcess::Kill(static_cast<int>(first->Pid()), wxSIGTERM);
     ASSERT_TRUE(first->WaitForExit(60000));
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(program.DataFile("launcher.db").utf8_string().c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db,
-                           "INSERT INTO apps(name, target, hotkey_modifiers, hotkey_key) "
-                           "VALUES ('no modifier', '/bin/true', 0, 65)",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+    ASSERT_TRUE(program.RunSql("INSERT INTO apps(name, target, hotkey_modifiers, hotkey_key) "
+                               "VALUES ('no modifier', '/bin/true', 0, 65)"));
 
     auto second = program.Start(false);
     ASSERT_TRUE(program.WaitUntilRunning(*second));
@@ -331,17 +333,11 @@ TEST(AppSignal, SigTermEndsTheProgramWhileANotificationWaitsOnASilentBus) {
     ASSERT_TRUE(program.WaitUntilRunning(*first));
     wxProcess::Kill(static_cast<int>(first->Pid()), wxSIGTERM);
     ASSERT_TRUE(first->WaitForExit(60000));
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(program.DataFile("launcher.db").utf8_string().c_str(), &db), SQLITE_OK);
     // Run a second after the start, once the program watches for the end signal.
-    EXPECT_EQ(sqlite3_exec(db,
-                           "INSERT INTO automation_rules(name, trigger_type, action_type, startup_delay_seconds) "
-                           "VALUES ('通知', 'startup', 'show_notification', 1);"
-                           "INSERT INTO automation_rule_params(rule_id, scope, key, value) "
-                           "VALUES (last_insert_rowid(), 'action', 'message', 'silent bus');",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+    ASSERT_TRUE(program.RunSql("INSERT INTO automation_rules(name, trigger_type, action_type, startup_delay_seconds) "
+                               "VALUES ('通知', 'startup', 'show_notification', 1);"
+                               "INSERT INTO automation_rule_params(rule_id, scope, key, value) "
+                               "VALUES (last_insert_rowid(), 'action', 'message', 'silent bus');"));
 
     SilentBus bus(program.Folder().File("bus"));
     ASSERT_TRUE(bus.Listening());
@@ -643,13 +639,8 @@ TEST(AppPlacement, UnderAWindowManagerTheFirstStartIsCentredAndALaterOneGoesToTh
     wxProcess::Kill(static_cast<int>(first->Pid()), wxSIGTERM);
     ASSERT_TRUE(first->WaitForExit(60000));
 
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(program.DataFile("launcher.db").utf8_string().c_str(), &db), SQLITE_OK);
-    sqlite3_exec(db,
-                 "INSERT OR REPLACE INTO settings(key, value) VALUES ('main_window_x', '300'), "
-                 "('main_window_y', '100'), ('main_window_width', '800'), ('main_window_height', '600')",
-                 nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    ASSERT_TRUE(program.RunSql("INSERT OR REPLACE INTO settings(key, value) VALUES ('main_window_x', '300'), "
+                               "('main_window_y', '100'), ('main_window_width', '800'), ('main_window_height', '600')"));
     auto second = program.StartWith({"env", "DISPLAY=" + display}, false);
     ASSERT_TRUE(program.WaitUntilRunning(*second));
     // The frame's outer rectangle is the stored one: the client area lies just inside it.
