@@ -59,7 +59,9 @@ ended() { ! running; }
 show_log() { echo "--- scripts/run said:"; sed 's/^/    /' "$1"; }
 
 # scripts/run left nothing running (wine's server takes a moment to go). The session helpers that
-# the toolkit starts on a display without a session bus (dbus, at-spi) end with the display.
+# the toolkit starts on a display without a session bus (dbus) end with the display; the
+# accessibility bus would outlive it, and is the desktop's, not the program's: the runs below go
+# without it (NO_AT_BRIDGE).
 nothing_tagged() { [ -z "$(tagged)" ]; }
 check_nothing_left() {  # WHAT
   if ! until_true 60 nothing_tagged; then
@@ -94,7 +96,7 @@ if ! until_true 60 test -s "$work/display"; then
   echo "could not start an Xvfb:"; cat "$work/xvfb.err"; exit 1
 fi
 display=:$(cat "$work/display")
-env DISPLAY="$display" ZENDRIK_RUN_DIR="$work/run-display" WINEPREFIX="$prefix" ZENDRIK_RUN_CHECK_TAG="$tag" \
+env DISPLAY="$display" NO_AT_BRIDGE=1 ZENDRIK_RUN_DIR="$work/run-display" WINEPREFIX="$prefix" ZENDRIK_RUN_CHECK_TAG="$tag" \
   "$ROOT/scripts/run" "${args[@]}" >"$work/display.log" 2>&1 </dev/null &
 run_pid=$!
 window=
@@ -120,7 +122,7 @@ xvfb=
 check_nothing_left "on $display"
 
 # --- without a display ---------------------------------------------------------------------------
-env -u DISPLAY ZENDRIK_RUN_DIR="$work/run-shot" WINEPREFIX="$prefix" ZENDRIK_RUN_CHECK_TAG="$tag" \
+env -u DISPLAY NO_AT_BRIDGE=1 ZENDRIK_RUN_DIR="$work/run-shot" WINEPREFIX="$prefix" ZENDRIK_RUN_CHECK_TAG="$tag" \
   "$ROOT/scripts/run" "${args[@]}" >"$work/shot.log" 2>&1 </dev/null &
 run_pid=$!
 if until_true "$LIMIT" ended; then
