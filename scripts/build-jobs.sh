@@ -13,9 +13,9 @@
 build_jobs() {
   local cores=$1 mem=$(( $2 - 1024 )); shift 2
   local -a name=() work=() cost=() jobs=()
-  local spec i n=$#
-  for spec in "$@"; do
-    IFS=: read -r name[${#name[@]}] work[${#work[@]}] cost[${#cost[@]}] <<<"$spec"
+  local entry i n=$#
+  for entry in "$@"; do
+    IFS=: read -r name[${#name[@]}] work[${#work[@]}] cost[${#cost[@]}] <<<"$entry"
   done
   local left=$cores
   [ -n "${JOBS:-}" ] && left=$JOBS

@@ -144,6 +144,13 @@ public:
     bool Copied() const { return copied_; }
     const TempDir& Folder() const { return dir_; }
     wxString DataFile(const wxString& name) const { return wxFileName(dir_.File("data"), name).GetFullPath(); }
+    // Started once and ended, so its data folder and database exist.
+    bool MakeData() const {
+        const auto first = Start(false);
+        if (!WaitUntilRunning(*first)) return false;
+        wxProcess::Kill(static_cast<int>(first->Pid()), wxSIGTERM);
+        return first->WaitForExit(60000);
+    }
     // Runs SQL on the copy's database while no instance runs; false when it did not all run.
     bool RunSql(const char* sql) const {
         sqlite3* db = nullptr;
@@ -303,10 +310,7 @@ int ShellValue(const wxString& text, const wxString& name) {
 TEST(AppSignal, SigTermEndsTheProgramWhileItsStartupWarningIsOpen) {
     ProgramCopy program;
     ASSERT_TRUE(program.Copied());
-    auto first = program.Start(false);
-    ASSERT_TRUE(program.WaitUntilRunning(*first));
-    wxProcess::Kill(static_cast<int>(first->Pid()), wxSIGTERM);
-    ASSERT_TRUE(first->WaitForExit(60000));
+    ASSERT_TRUE(program.MakeData());
     ASSERT_TRUE(program.RunSql("INSERT INTO apps(name, target, hotkey_modifiers, hotkey_key) "
                                "VALUES ('no modifier', '/bin/true', 0, 65)"));
 
@@ -329,10 +333,7 @@ TEST(AppSignal, SigTermEndsTheProgramWhileItsStartupWarningIsOpen) {
 TEST(AppSignal, SigTermEndsTheProgramWhileANotificationWaitsOnASilentBus) {
     ProgramCopy program;
     ASSERT_TRUE(program.Copied());
-    auto first = program.Start(false);
-    ASSERT_TRUE(program.WaitUntilRunning(*first));
-    wxProcess::Kill(static_cast<int>(first->Pid()), wxSIGTERM);
-    ASSERT_TRUE(first->WaitForExit(60000));
+    ASSERT_TRUE(program.MakeData());
     // Run a second after the start, once the program watches for the end signal.
     ASSERT_TRUE(program.RunSql("INSERT INTO automation_rules(name, trigger_type, action_type, startup_delay_seconds) "
                                "VALUES ('通知', 'startup', 'show_notification', 1);"
