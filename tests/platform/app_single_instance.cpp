@@ -2,6 +2,7 @@
 // its data folder is a fresh one) is started twice, hidden or not.
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -419,6 +420,17 @@ TEST(AppInstanceEnding, ARequestAfterTheEndSignalIsNotTakenAndTheStartRunsInstea
 
 // The end signals wait for the thread that answers other starts: no thread of the running program
 // takes them itself, whichever the kernel would pick.
+constexpr unsigned long long kEndSignals = (1ull << (SIGTERM - 1)) | (1ull << (SIGHUP - 1));
+
+// The signals a status file of /proc says are blocked.
+unsigned long long BlockedSignals(const wxString& status) {
+    std::ifstream file(status.utf8_string());
+    unsigned long long blocked = 0;
+    for (std::string line; std::getline(file, line);)
+        if (line.rfind("SigBlk:", 0) == 0) blocked = std::stoull(line.substr(7), nullptr, 16);
+    return blocked;
+}
+
 TEST(AppSignal, NoThreadOfTheRunningProgramTakesTheEndSignals) {
     ProgramCopy program;
     ASSERT_TRUE(program.Copied());
@@ -432,14 +444,37 @@ TEST(AppSignal, NoThreadOfTheRunningProgramTakesTheEndSignals) {
     for (bool more = dir.GetFirst(&thread, "", wxDIR_DIRS); more; more = dir.GetNext(&thread))
         threads.push_back(tasks + "/" + thread + "/status");
     ASSERT_GT(threads.size(), 1u) << "the program runs no thread beside its GUI thread";
-    const unsigned long long endSignals = (1ull << (SIGTERM - 1)) | (1ull << (SIGHUP - 1));
-    for (const wxString& status : threads) {
-        std::ifstream file(status.utf8_string());
-        unsigned long long blocked = 0;
-        for (std::string line; std::getline(file, line);)
-            if (line.rfind("SigBlk:", 0) == 0) blocked = std::stoull(line.substr(7), nullptr, 16);
-        EXPECT_EQ(blocked & endSignals, endSignals) << status;
-    }
+    for (const wxString& status : threads) EXPECT_EQ(BlockedSignals(status) & kEndSignals, kEndSignals) << status;
+    wxProcess::Kill(static_cast<int>(running->Pid()), wxSIGTERM);
+    EXPECT_TRUE(running->WaitForExit(60000));
+    EXPECT_EQ(running->ExitCode(), 0);
+}
+
+// What the program starts (here a rule's program, started straight, with no shell between that
+// would open them itself) begins with the end signals open, so that they can end it: a blocked
+// signal stays blocked across exec.
+TEST(AppSignal, AProgramItStartsCanBeEndedByTheEndSignals) {
+    ProgramCopy program;
+    ASSERT_TRUE(program.Copied());
+    ASSERT_TRUE(program.MakeData());
+    const std::string record = program.Folder().File("started-status").utf8_string();
+    const std::string sql = "INSERT INTO automation_rules(name, trigger_type, action_type) "
+                            "VALUES ('记录', 'startup', 'run_program');"
+                            "INSERT INTO automation_rule_params(rule_id, scope, key, value) "
+                            "VALUES (last_insert_rowid(), 'action', 'path', '/bin/cp'), "
+                            "(last_insert_rowid(), 'action', 'arguments', '/proc/self/status " +
+                            record + "');";
+    ASSERT_TRUE(program.RunSql(sql.c_str()));
+    auto running = program.Start(false);
+    ASSERT_TRUE(program.WaitUntilRunning(*running));
+    // Copied as far as the line after the blocked signals.
+    const auto copied = [&] {
+        std::ifstream file(record);
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        return text.find("\nSigCgt:") != std::string::npos;
+    };
+    ASSERT_TRUE(guitest::PumpUntil(copied, 30000)) << "the rule's program did not run";
+    EXPECT_EQ(BlockedSignals(record) & kEndSignals, 0u);
     wxProcess::Kill(static_cast<int>(running->Pid()), wxSIGTERM);
     EXPECT_TRUE(running->WaitForExit(60000));
     EXPECT_EQ(running->ExitCode(), 0);

@@ -12,6 +12,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <mutex>
 #include <utility>
 
 #include <pthread.h>
@@ -107,6 +108,54 @@ gboolean OnEndQueued(gpointer) {
 }  // namespace
 
 int EndSignalDescriptor() { return TheHeld().fd; }
+
+namespace {
+
+// The end signal caught while a start had them open; the handler is installed while any does.
+volatile sig_atomic_t g_caughtWhileOpen = 0;
+std::mutex g_openLock;
+int g_openCount = 0;
+struct sigaction g_savedActions[2];
+
+void OnEndSignalWhileOpen(int signal) { g_caughtWhileOpen = signal; }
+
+}  // namespace
+
+EndSignalsOpenForChild::EndSignalsOpenForChild() {
+    sigset_t current;
+    pthread_sigmask(SIG_BLOCK, nullptr, &current);
+    sigemptyset(&opened);
+    for (const int signal : {SIGTERM, SIGHUP})
+        if (sigismember(&current, signal)) sigaddset(&opened, signal);
+    if (!sigismember(&opened, SIGTERM) && !sigismember(&opened, SIGHUP)) return;
+    {
+        std::lock_guard<std::mutex> hold(g_openLock);
+        if (g_openCount++ == 0) {
+            struct sigaction catcher {};
+            catcher.sa_handler = &OnEndSignalWhileOpen;
+            catcher.sa_flags = SA_RESTART;
+            sigemptyset(&catcher.sa_mask);
+            sigaction(SIGTERM, &catcher, &g_savedActions[0]);
+            sigaction(SIGHUP, &catcher, &g_savedActions[1]);
+        }
+    }
+    pthread_sigmask(SIG_UNBLOCK, &opened, nullptr);
+    open = true;
+}
+
+EndSignalsOpenForChild::~EndSignalsOpenForChild() {
+    if (!open) return;
+    pthread_sigmask(SIG_BLOCK, &opened, nullptr);
+    std::lock_guard<std::mutex> hold(g_openLock);
+    if (--g_openCount > 0) return;
+    sigaction(SIGTERM, &g_savedActions[0], nullptr);
+    sigaction(SIGHUP, &g_savedActions[1], nullptr);
+    // Sent to the process again, now held everywhere: it waits on the descriptor as any other.
+    if (const int caught = g_caughtWhileOpen) {
+        g_caughtWhileOpen = 0;
+        kill(getpid(), caught);
+    }
+}
 
 void HoldEndSignals() {
     Held& h = TheHeld();
