@@ -169,7 +169,8 @@ TEST(CoreShell, OnASilentSessionBusWhatTheDesktopOpensFailsWithTheWindowRunning)
          [&] {
              return platform::ShellLaunch({"open", document, {}, {}}) != platform::kErrorDesktopNoAnswer;
          }},
-        {"web address", [] { return platform::ShellOpen("https://example.invalid/"); }},
+        {"web address",
+         [] { return platform::ShellOpen("https://example.invalid/") != platform::kErrorDesktopNoAnswer; }},
         {"folder", [&] { return platform::OpenFolderInFileManager(dir.PathUtf8()); }},
     };
     bool firstOver = false;

@@ -56,9 +56,9 @@ protected:
             if (onHide) onHide();
             return failures-- > 0 ? Status::Error("坏了") : Status();
         };
-        context.notify = [this](const std::string& title, const std::string& text) {
+        context.notify = [this](const std::string& title, const std::string& text, ActionDone done) {
             notices.push_back(title + "|" + text);
-            return Status();
+            done({});
         };
         engine = std::make_unique<AutomationEngine>(rules, hotkeys, nullptr, context);
     }
@@ -77,6 +77,19 @@ protected:
         return lines;
     }
     std::vector<std::string> Reload() { return engine->Reload(); }
+    // What a run that a hotkey, or 立即执行, started did: its error, "" for success, or "no answer"
+    // while its action has not answered.
+    std::string Triggered(int64_t id) {
+        return Answer([&](ActionDone done) { return engine->TriggerRule(id, done); });
+    }
+    std::string RanNow(int64_t id) {
+        return Answer([&](ActionDone done) { return engine->RunNow(id, done); });
+    }
+    static std::string Answer(const std::function<Status(ActionDone)>& start) {
+        std::string answer = "no answer";
+        const Status started = start([&answer](const Status& s) { answer = s.ErrorText(); });
+        return started ? answer : started.ErrorText();
+    }
     void Tick() { Probe::Tick(*engine); }
     void AdvanceAndTick(int seconds) {
         clock.Advance(seconds);
@@ -407,7 +420,7 @@ TEST_F(Engine, RetriesRecordEveryAttemptAndNotifyOnceAtTheLast) {
     const int64_t id = Add(rule);
     Reload();
     failures = 100;
-    EXPECT_EQ(engine->TriggerRule(id).ErrorText(), "坏了");
+    EXPECT_EQ(Triggered(id), "坏了");
     EXPECT_TRUE(notices.empty());
     clock.Set(2026, 1, 5, 10, 0, 59);  // a retry runs outside the window too: it comes at 10:01
     AdvanceAndPending(1);
@@ -760,7 +773,7 @@ TEST_F(Engine, AReloadKeepsTheWaitingRunsOfAnUnchangedRule) {
             const int64_t other = Add(MakeRule("别的", "hotkey", {{"hotkey", "2,90"}}));
             Reload();
             if (retries) {
-                EXPECT_FALSE(engine->TriggerRule(id).Ok());
+                EXPECT_EQ(Triggered(id), "发送媒体按键失败。");
             }
             const size_t before = system.keys.size();
             clock.Set(2026, 1, 5, 10, 0, 20);
@@ -960,15 +973,15 @@ TEST_F(Engine, RunNowIgnoresStateAndReportsWhatHappened) {
     const int64_t id = Add(rule);
     Reload();
     failures = 1;
-    EXPECT_EQ(engine->RunNow(id).ErrorText(), "坏了");
+    EXPECT_EQ(RanNow(id), "坏了");
     EXPECT_EQ(notices.size(), 1u);
     EXPECT_EQ(Probe::PendingCount(*engine), 0u);
-    EXPECT_TRUE(engine->RunNow(id).Ok());
+    EXPECT_EQ(RanNow(id), "");
     EXPECT_EQ(History(id), (std::vector<std::string>{"error/坏了", "success/"}));
-    EXPECT_EQ(engine->RunNow(id + 99).ErrorText(), "自动化规则不存在。");
+    EXPECT_EQ(RanNow(id + 99), "自动化规则不存在。");
 
     t.Exec("UPDATE automation_rules SET action_type = 'gone';");
-    EXPECT_EQ(engine->RunNow(id).ErrorText(), "动作插件不存在。");
+    EXPECT_EQ(RanNow(id), "动作插件不存在。");
     EXPECT_EQ(notices.back(), "自动化执行失败|规则「手动」：动作插件不存在。");
 }
 
@@ -976,9 +989,8 @@ TEST_F(Engine, ARunWhoseHistoryCannotBeWrittenSaysSo) {
     const int64_t id = Add(MakeRule("已删", "hotkey", {{"hotkey", "2,76"}}));
     Reload();
     ASSERT_TRUE(rules.Remove(id).Ok());
-    const Status result = engine->TriggerRule(id);
+    EXPECT_EQ(Triggered(id), "动作已执行，但保存运行状态失败：自动化规则不存在。");
     EXPECT_EQ(shown, 1);
-    EXPECT_EQ(result.ErrorText(), "动作已执行，但保存运行状态失败：自动化规则不存在。");
 }
 
 TEST_F(Engine, FindHotkeyConflictNamesTheFirstOtherEnabledRule) {

@@ -1,7 +1,7 @@
 #include "platform/shell.h"
 
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include "wide_text.h"
 
@@ -49,10 +49,13 @@ uint32_t ShellLaunch(const ShellRequest& request) {
     return code != 0 ? code : FromShellResult(reinterpret_cast<INT_PTR>(info.hInstApp));
 }
 
-bool ShellOpen(const std::string& target) {
+uint32_t ShellOpen(const std::string& target) {
     const std::wstring file = win32::Utf8ToWide(target);
     const HINSTANCE result = ShellExecuteW(nullptr, L"open", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-    return reinterpret_cast<INT_PTR>(result) > 32;
+    const INT_PTR code = reinterpret_cast<INT_PTR>(result);
+    // Above 32 is success; below, the shell's own error number (0: out of memory).
+    if (code > 32) return 0;
+    return code == 0 ? ERROR_NOT_ENOUGH_MEMORY : static_cast<uint32_t>(code);
 }
 
 }  // namespace platform
