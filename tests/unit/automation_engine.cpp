@@ -16,6 +16,7 @@
 #include "fake_platform/fake_session_events.h"
 #include "fake_platform/fake_system.h"
 #include "fake_platform/fake_system_state.h"
+#include "fake_platform/fake_waits.h"
 #include "store/automation_repository.h"
 #include "store_fixture.h"
 
@@ -49,6 +50,7 @@ protected:
     Engine() {
         fake_platform::ResetSystemState();
         fake_platform::System().Reset();
+        fake_platform::ResetWaits();
         clock.Set(2026, 1, 5, 10, 0, 0);  // a Monday
         context.show_main = [this] { ++shown; };
         context.hide_window_to_tray = [this](uint64_t) {
@@ -85,10 +87,11 @@ protected:
     std::string RanNow(int64_t id) {
         return Answer([&](ActionDone done) { return engine->RunNow(id, done); });
     }
+    // The answer outlives the call: one that comes later is written where nobody reads it.
     static std::string Answer(const std::function<Status(ActionDone)>& start) {
-        std::string answer = "no answer";
-        const Status started = start([&answer](const Status& s) { answer = s.ErrorText(); });
-        return started ? answer : started.ErrorText();
+        auto answer = std::make_shared<std::string>("no answer");
+        const Status started = start([answer](const Status& s) { *answer = s.ErrorText(); });
+        return started ? *answer : started.ErrorText();
     }
     void Tick() { Probe::Tick(*engine); }
     void AdvanceAndTick(int seconds) {
@@ -1019,6 +1022,98 @@ TEST_F(Engine, RulesChangedIsQueuedAndDroppedWithTheEngine) {
     engine.reset();
     wxAppConsole::GetInstance()->ProcessPendingEvents();
     EXPECT_EQ(calls, 2);
+}
+
+// A rule whose action waits on another program that never answers (the volume tool, held by the
+// fake): the other rules go on, each on time; the waiting rule counts as running, so neither its
+// hotkey nor 立即执行 starts it a second time; once its wait gives up, its run is recorded and
+// notified at that moment.
+TEST_F(Engine, AnActionThatNeverAnswersHoldsUpNoOtherRule) {
+    fake_platform::HoldWaits();
+    const int64_t waiting = Add(MakeRule("音量", "hotkey", {{"hotkey", "2,71"}}, "set_volume"));
+    const int64_t minute = Add(MakeRule("每分钟", "schedule", {{"mode", "interval"}, {"interval_minutes", "1"}}));
+    Reload();
+    EXPECT_EQ(Triggered(waiting), "no answer");
+    ASSERT_EQ(fake_platform::HeldWaitCount(), 1u);
+    for (int m = 1; m <= 5; ++m) {
+        AdvanceAndTick(60);
+        EXPECT_EQ(shown, m);
+        EXPECT_EQ(engine->NextRunText(minute), AutomationNow().Add(wxTimeSpan::Minutes(1)).Format("%Y-%m-%d %H:%M:%S"));
+    }
+    EXPECT_EQ(History(minute).size(), 5u);
+    EXPECT_TRUE(engine->IsRunning(waiting));
+    EXPECT_EQ(Triggered(waiting), "no answer");
+    EXPECT_EQ(RanNow(waiting), "规则正在执行，请等它完成。");
+    EXPECT_EQ(fake_platform::HeldWaitCount(), 1u);
+    EXPECT_TRUE(History(waiting).empty());
+
+    fake_platform::LetHeldWaitPass(0);
+    EXPECT_FALSE(engine->IsRunning(waiting));
+    EXPECT_EQ(History(waiting), (std::vector<std::string>{"error/系统音量控制没有回应。"}));
+    EXPECT_EQ(notices, (std::vector<std::string>{"自动化执行失败|规则「音量」：系统音量控制没有回应。"}));
+    // Its cooldown counts from the answer: a press in the same second is a repeat.
+    EXPECT_EQ(Triggered(waiting), "no answer");
+    EXPECT_EQ(fake_platform::HeldWaitCount(), 0u);
+    clock.Advance(1);
+    EXPECT_EQ(Triggered(waiting), "no answer");
+    EXPECT_EQ(fake_platform::HeldWaitCount(), 1u);
+}
+
+// A run that fails once its action answered is retried only by the rule as it then stands: one
+// disabled, removed or changed in trigger or action while its action waited gets no retry.
+TEST_F(Engine, ARunThatEndsAfterItsRuleChangedIsRetriedOnlyByAnUnchangedRule) {
+    const struct {
+        const char* what;
+        std::function<void(int64_t)> change;
+        bool retried;
+    } cases[] = {
+        {"unchanged", [](int64_t) {}, true},
+        {"renamed",
+         [this](int64_t id) {
+             AutomationRule r = rules.Get(id).Value();
+             r.name = "改名";
+             ASSERT_TRUE(rules.Update(r).Ok());
+         },
+         true},
+        {"disabled", [this](int64_t id) { ASSERT_TRUE(rules.SetEnabled(id, false).Ok()); }, false},
+        {"removed", [this](int64_t id) { ASSERT_TRUE(rules.Remove(id).Ok()); }, false},
+        {"action changed",
+         [this](int64_t id) {
+             AutomationRule r = rules.Get(id).Value();
+             r.action_config["action"] = "mute";
+             ASSERT_TRUE(rules.Update(r).Ok());
+         },
+         false},
+        {"trigger changed",
+         [this](int64_t id) {
+             AutomationRule r = rules.Get(id).Value();
+             r.trigger_config["hotkey"] = "2,73";
+             ASSERT_TRUE(rules.Update(r).Ok());
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        t.Exec("DELETE FROM automation_rules;");
+        fake_platform::System().Reset();
+        fake_platform::ResetWaits();
+        fake_platform::HoldWaits();
+        engine = std::make_unique<AutomationEngine>(rules, hotkeys, nullptr, context);
+        AutomationRule rule = MakeRule("重试", "hotkey", {{"hotkey", "2,72"}}, "set_volume");
+        rule.retry_count = 2;
+        rule.retry_interval_seconds = 10;
+        const int64_t id = Add(rule);
+        Reload();
+        EXPECT_EQ(Triggered(id), "no answer");
+        c.change(id);  // as the action itself might, through the page, while it waits
+        Reload();
+        fake_platform::System().muted.reset();  // the volume tool's answer is a failure
+        ASSERT_EQ(fake_platform::HeldWaitCount(), 1u);
+        fake_platform::AnswerHeldWait(0);
+        EXPECT_EQ(Probe::PendingCount(*engine), c.retried ? 1u : 0u);
+        AdvanceAndPending(10);
+        EXPECT_EQ(fake_platform::HeldWaitCount(), c.retried ? 1u : 0u);
+    }
 }
 
 }  // namespace
