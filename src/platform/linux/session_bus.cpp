@@ -91,6 +91,8 @@ gpointer ConnectOnItsThread(gpointer data) {
 // The GUI thread's connection on its way, while one is (GUI thread only).
 std::weak_ptr<Connecting> g_inflight;
 
+// When the bus at an address last gave no answer; the GUI thread and the workers note it.
+std::mutex g_silentLock;
 std::optional<std::chrono::steady_clock::time_point> g_silentSince;
 std::string g_silentAddress;
 
@@ -109,6 +111,7 @@ bool SessionBusReady() {
         wait->WhenGivenUp(&NoteSilentBus);
         const bool ready = Connect(wait->Cancellable(), address);
         wait->WhenGivenUp({});
+        if (!ready) NoteSilentBus();
         return ready;
     }
 
@@ -134,20 +137,20 @@ bool SessionBusReady() {
         std::chrono::duration_cast<std::chrono::milliseconds>(connecting->deadline - std::chrono::steady_clock::now());
     linux_loop::RunLoopUntil(done, std::max<int>(0, static_cast<int>(left.count())));
     std::lock_guard<std::mutex> hold(connecting->lock);
-    if (!connecting->done) {
-        g_cancellable_cancel(connecting->cancel);
-        NoteSilentBus();
-        return false;
-    }
-    return connecting->ready;
+    if (!connecting->done) g_cancellable_cancel(connecting->cancel);
+    const bool ready = connecting->done && connecting->ready;
+    if (!ready) NoteSilentBus();
+    return ready;
 }
 
 void NoteSilentBus() {
+    std::lock_guard<std::mutex> hold(g_silentLock);
     g_silentSince = std::chrono::steady_clock::now();
     g_silentAddress = AddressInForce();
 }
 
 bool BusJustFailedToAnswer() {
+    std::lock_guard<std::mutex> hold(g_silentLock);
     if (!g_silentSince) return false;
     if (g_silentAddress == AddressInForce() && std::chrono::steady_clock::now() - *g_silentSince < kSilentBusRest)
         return true;

@@ -21,7 +21,7 @@ bool SessionBusReady();
 std::string AddressInForce();
 
 // The bus at the address in force took a connection and gave no answer: for a while after, what
-// only informs (a notification) does not ask it again. GUI thread only.
+// only informs (a notification) does not ask it again. From any thread.
 void NoteSilentBus();
 bool BusJustFailedToAnswer();
 
