@@ -32,6 +32,7 @@
 
 namespace {
 
+#ifndef __WINDOWS__
 // One notification's answer, and when it came.
 struct Answer {
     std::optional<uint32_t> code;
@@ -58,6 +59,7 @@ uint32_t Await(const Answer& answer) {
 }
 
 uint32_t SendAndAwait(const std::string& text) { return Await(*Send(text)); }
+#endif
 
 class CountingLog : public wxLog {
 public:

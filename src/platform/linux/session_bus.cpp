@@ -10,6 +10,7 @@
 #include <gio/gio.h>
 
 #include "loop_wait.h"
+#include "platform/waits.h"
 
 namespace platform::linux_bus {
 namespace {
@@ -62,33 +63,14 @@ bool Connect(GCancellable* cancel, const std::string& address) {
     return ready;
 }
 
-// One connection on its way for the GUI thread, made by a thread of its own, which may still run
-// after the GUI thread stopped waiting for it.
+// The GUI thread's connection on its way, handed to a worker; GUI thread only. A call made while
+// one is on its way waits for that one, so no wait stretches another.
 struct Connecting {
-    GCancellable* cancel = g_cancellable_new();
     std::string address;
     std::chrono::steady_clock::time_point deadline;
-    std::mutex lock;
     bool done = false;
     bool ready = false;
-
-    ~Connecting() { g_object_unref(cancel); }
 };
-
-gpointer ConnectOnItsThread(gpointer data) {
-    const std::unique_ptr<std::shared_ptr<Connecting>> held(static_cast<std::shared_ptr<Connecting>*>(data));
-    Connecting& connecting = **held;
-    const bool ready = Connect(connecting.cancel, connecting.address);
-    {
-        std::lock_guard<std::mutex> hold(connecting.lock);
-        connecting.done = true;
-        connecting.ready = ready;
-    }
-    linux_loop::WakeTheWait();
-    return nullptr;
-}
-
-// The GUI thread's connection on its way, while one is (GUI thread only).
 std::weak_ptr<Connecting> g_inflight;
 
 // When the bus at an address last gave no answer; the GUI thread and the workers note it.
@@ -120,27 +102,20 @@ bool SessionBusReady() {
         connecting = std::make_shared<Connecting>();
         connecting->address = address;
         connecting->deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSessionBusWaitMs);
-        auto* held = new std::shared_ptr<Connecting>(connecting);
-        GThread* thread = linux_loop::StartThread("session-bus", &ConnectOnItsThread, held);
-        if (!thread) {
-            delete held;
-            return true;  // GIO is left to try itself
-        }
-        g_thread_unref(thread);
         g_inflight = connecting;
+        // On the worker, this function connects in that thread.
+        AwaitOffTheWindow<bool>(
+            "session-bus", [] { return SessionBusReady(); }, kSessionBusWaitMs,
+            [connecting](std::optional<bool> ready) {
+                connecting->done = true;
+                connecting->ready = ready.value_or(false);
+            });
     }
-    const auto done = [&] {
-        std::lock_guard<std::mutex> hold(connecting->lock);
-        return connecting->done;
-    };
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(connecting->deadline - std::chrono::steady_clock::now());
-    linux_loop::RunLoopUntil(done, std::max<int>(0, static_cast<int>(left.count())));
-    std::lock_guard<std::mutex> hold(connecting->lock);
-    if (!connecting->done) g_cancellable_cancel(connecting->cancel);
-    const bool ready = connecting->done && connecting->ready;
-    if (!ready) NoteSilentBus();
-    return ready;
+    // The answer or the limit ends it; the margin only guards against a loop that never turns.
+    linux_loop::RunLoopUntil([&] { return connecting->done; }, std::max<int>(0, static_cast<int>(left.count())) + 1000);
+    return connecting->done && connecting->ready;
 }
 
 void NoteSilentBus() {

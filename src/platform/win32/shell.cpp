@@ -1,7 +1,8 @@
 #include "platform/shell.h"
 
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include "wide_text.h"
 
@@ -53,9 +54,7 @@ uint32_t ShellOpen(const std::string& target) {
     const std::wstring file = win32::Utf8ToWide(target);
     const HINSTANCE result = ShellExecuteW(nullptr, L"open", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     const INT_PTR code = reinterpret_cast<INT_PTR>(result);
-    // Above 32 is success; below, the shell's own error number (0: out of memory).
-    if (code > 32) return 0;
-    return code == 0 ? ERROR_NOT_ENOUGH_MEMORY : static_cast<uint32_t>(code);
+    return code > 32 ? 0 : FromShellResult(code);
 }
 
 }  // namespace platform
