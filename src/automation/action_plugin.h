@@ -13,6 +13,10 @@
 
 class wxWindow;
 
+// How a run of an action ends: called once, on the window's thread, with the action's result; it
+// may run before the call that started the action returns.
+using ActionDone = std::function<void(Status)>;
+
 // Filled by the main window and copied by value; any callback may be empty (tests, the rule
 // editor before the main window exists).
 struct ActionContext {
@@ -21,8 +25,8 @@ struct ActionContext {
     std::function<void()> open_notes;
     std::function<void()> open_automation;
     std::function<Status(uint64_t window)> hide_window_to_tray;
-    // The failure when the system shows no notification at all.
-    std::function<Status(const std::string& title, const std::string& message)> notify;
+    // Shows a notification; done gets the failure when the system shows none at all.
+    std::function<void(const std::string& title, const std::string& message, ActionDone done)> notify;
 };
 
 // Stateless: every call builds a fresh value, so one instance serves every rule.
@@ -39,13 +43,20 @@ public:
     virtual Status ExecuteWithContext(const ConfigMap& config, const ActionContext& context) const {
         return Execute(config);
     }
+    // Runs the action for a rule. One that waits on another program or a desktop service hands
+    // that wait to a worker (platform/waits.h) and calls done once the answer came or its limit
+    // passed; the others answer at once, through ExecuteWithContext.
+    virtual void Start(const ConfigMap& config, const ActionContext& context, ActionDone done) const {
+        done(ExecuteWithContext(config, context));
+    }
 };
 
-// How every rule's action is run, by the engine and by the editor's test: ExecuteWithContext with
-// the toolkit's own error messages silenced. A failing toolkit call (a file it can't write, a
-// clipboard another program holds) would show the toolkit's error box; an action reports what
-// went wrong in its own text only, and runs unseen.
-Status RunActionQuietly(const IActionPlugin& action, const ConfigMap& config, const ActionContext& context);
+// How every rule's action is run, by the engine and by the editor's test: Start with the
+// toolkit's own error messages silenced, also while done runs. A failing toolkit call (a file it
+// can't write, a clipboard another program holds) would show the toolkit's error box; an action
+// reports what went wrong in its own text only, and runs unseen.
+void StartActionQuietly(const IActionPlugin& action, const ConfigMap& config, const ActionContext& context,
+                        ActionDone done);
 
 // Execute of the actions that need the main window: they run only with a context.
 Status RejectExecuteWithoutContext();

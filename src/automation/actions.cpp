@@ -6,12 +6,19 @@
 #include "automation/action_plugin.h"
 #include "automation/system_actions.h"
 #include "automation/window_actions.h"
+#include "core/launch.h"  // FormatWin32Error
 #include "core/wx_text.h"
+#include "platform/error_text.h"
 #include "platform/system_name.h"
+#include "platform/waits.h"
 
-Status RunActionQuietly(const IActionPlugin& action, const ConfigMap& config, const ActionContext& context) {
+void StartActionQuietly(const IActionPlugin& action, const ConfigMap& config, const ActionContext& context,
+                        ActionDone done) {
     const wxLogNull quiet;
-    return action.ExecuteWithContext(config, context);
+    action.Start(config, context, [done = std::move(done)](Status result) {
+        const wxLogNull quietToo;
+        done(std::move(result));
+    });
 }
 
 namespace {
@@ -32,6 +39,22 @@ bool OneOf(const std::string& value, std::initializer_list<const char*> allowed)
 Status ValidThen(const IActionPlugin& action, const ConfigMap& config, Status (*run)(const ConfigMap&)) {
     if (Status valid = action.Validate(config); !valid) return valid;
     return run(config);
+}
+
+// The same for an action that may wait on another program or a desktop service: the work runs off
+// the window's thread, and a limit that passes first is the failure given.
+void ValidThenAwait(const IActionPlugin& action, const ConfigMap& config, Status (*run)(const ConfigMap&), int limitMs,
+                    const std::string& noAnswer, ActionDone done) {
+    if (Status valid = action.Validate(config); !valid) return done(valid);
+    platform::AwaitOffTheWindow<Status>(
+        "action", [config, run] { return run(config); }, limitMs,
+        [noAnswer, done = std::move(done)](std::optional<Status> result) {
+            done(result ? std::move(*result) : Status::Error(noAnswer));
+        });
+}
+
+std::string DesktopNoAnswer(const char* prefix = "") {
+    return prefix + FormatWin32Error(platform::kErrorDesktopNoAnswer).utf8_string();
 }
 
 class RunProgramAction : public IActionPlugin {
@@ -57,6 +80,10 @@ public:
         return {};
     }
     Status Execute(const ConfigMap& config) const override { return ValidThen(*this, config, &actions::RunProgram); }
+    void Start(const ConfigMap& config, const ActionContext&, ActionDone done) const override {
+        ValidThenAwait(*this, config, &actions::RunProgram, platform::kDesktopAnswerWaitMs,
+                       DesktopNoAnswer("启动失败："), std::move(done));
+    }
 };
 
 class OpenUrlAction : public IActionPlugin {
@@ -72,6 +99,10 @@ public:
         return {};
     }
     Status Execute(const ConfigMap& config) const override { return ValidThen(*this, config, &actions::OpenUrl); }
+    void Start(const ConfigMap& config, const ActionContext&, ActionDone done) const override {
+        ValidThenAwait(*this, config, &actions::OpenUrl, platform::kDesktopAnswerWaitMs, DesktopNoAnswer(),
+                       std::move(done));
+    }
 };
 
 class OpenFolderAction : public IActionPlugin {
@@ -91,6 +122,10 @@ public:
         return {};
     }
     Status Execute(const ConfigMap& config) const override { return ValidThen(*this, config, &actions::OpenFolder); }
+    void Start(const ConfigMap& config, const ActionContext&, ActionDone done) const override {
+        ValidThenAwait(*this, config, &actions::OpenFolder, platform::kDesktopAnswerWaitMs, DesktopNoAnswer(),
+                       std::move(done));
+    }
 };
 
 class RunCommandAction : public IActionPlugin {
@@ -136,7 +171,9 @@ public:
     std::string Id() const override { return "copy_text"; }
     std::string DisplayName() const override { return "复制文本"; }
     std::string Description() const override { return "把指定文本写入系统剪贴板。"; }
-    std::vector<ConfigField> Fields() const override { return {MakeMultilineField("text", "文本", "支持多行文本", true)}; }
+    std::vector<ConfigField> Fields() const override {
+        return {MakeMultilineField("text", "文本", "支持多行文本", true)};
+    }
     Status Validate(const ConfigMap& config) const override {
         if (GetConfigString(config, "text", "").empty()) return Fail("请输入要复制的文本。");
         return {};
@@ -204,13 +241,18 @@ public:
         };
     }
     Status Validate(const ConfigMap& config) const override {
-        if (!OneOf(GetConfigString(config, "action", "toggle_mute"), {"mute", "unmute", "toggle_mute", "up", "down", "set"}))
+        if (!OneOf(GetConfigString(config, "action", "toggle_mute"),
+                   {"mute", "unmute", "toggle_mute", "up", "down", "set"}))
             return Fail("音量操作类型无效。");
         const int32_t level = GetConfigInt(config, "level", 50);
         if (level < 0 || level > 100) return Fail("音量级别必须在 0 到 100 之间。");
         return {};
     }
     Status Execute(const ConfigMap& config) const override { return ValidThen(*this, config, &actions::SetVolume); }
+    void Start(const ConfigMap& config, const ActionContext&, ActionDone done) const override {
+        ValidThenAwait(*this, config, &actions::SetVolume, platform::kToolAnswerWaitMs, "系统音量控制没有回应。",
+                       std::move(done));
+    }
 };
 
 class SpeakTextAction : public IActionPlugin {
@@ -252,6 +294,10 @@ public:
     std::string DisplayName() const override { return "锁定屏幕"; }
     std::string Description() const override { return "立即锁定当前 Windows 会话。"; }
     Status Execute(const ConfigMap& config) const override { return ValidThen(*this, config, &actions::LockScreen); }
+    // The system may ask for a password first: no limit.
+    void Start(const ConfigMap& config, const ActionContext&, ActionDone done) const override {
+        ValidThenAwait(*this, config, &actions::LockScreen, platform::kNoWaitLimit, "", std::move(done));
+    }
 };
 
 class MonitorOffAction : public IActionPlugin {
@@ -272,10 +318,14 @@ public:
     }
     bool IsDangerous() const override { return true; }
     Status Validate(const ConfigMap& config) const override {
-        if (!OneOf(GetConfigString(config, "mode", "sleep"), {"sleep", "hibernate"})) return Fail("睡眠/休眠类型无效。");
+        if (!OneOf(GetConfigString(config, "mode", "sleep"), {"sleep", "hibernate"}))
+            return Fail("睡眠/休眠类型无效。");
         return {};
     }
     Status Execute(const ConfigMap& config) const override { return ValidThen(*this, config, &actions::Suspend); }
+    void Start(const ConfigMap& config, const ActionContext&, ActionDone done) const override {
+        ValidThenAwait(*this, config, &actions::Suspend, platform::kNoWaitLimit, "", std::move(done));
+    }
 };
 
 class EmptyRecycleBinAction : public IActionPlugin {
@@ -301,10 +351,14 @@ public:
     bool IsDangerous() const override { return true; }
     // No default here: a rule must name the operation, although the form starts at "shutdown".
     Status Validate(const ConfigMap& config) const override {
-        if (!OneOf(GetConfigString(config, "mode", ""), {"shutdown", "restart", "logoff"})) return Fail("电源操作无效。");
+        if (!OneOf(GetConfigString(config, "mode", ""), {"shutdown", "restart", "logoff"}))
+            return Fail("电源操作无效。");
         return {};
     }
     Status Execute(const ConfigMap& config) const override { return ValidThen(*this, config, &actions::Power); }
+    void Start(const ConfigMap& config, const ActionContext&, ActionDone done) const override {
+        ValidThenAwait(*this, config, &actions::Power, platform::kNoWaitLimit, "", std::move(done));
+    }
 };
 
 }  // namespace

@@ -24,9 +24,11 @@ bool IsSystemEventName(const std::string& event) {
            event == "suspend" || event == "resume";
 }
 
+}  // namespace
+
 // Whether a reload finds the rule's trigger (its type, its settings, a startup rule's delay) or its
 // action as it was; a missing setting counts as its default.
-bool SameTrigger(const AutomationRule& before, const AutomationRule& now) {
+bool AutomationEngine::SameTrigger(const AutomationRule& before, const AutomationRule& now) {
     if (before.trigger_type != now.trigger_type) return false;
     if (now.trigger_type == "startup" && before.startup_delay_seconds != now.startup_delay_seconds) return false;
     const TriggerDescriptor* trigger = AutomationRegistry::Instance().FindTrigger(now.trigger_type);
@@ -34,14 +36,12 @@ bool SameTrigger(const AutomationRule& before, const AutomationRule& now) {
                    : before.trigger_config == now.trigger_config;
 }
 
-bool SameAction(const AutomationRule& before, const AutomationRule& now) {
+bool AutomationEngine::SameAction(const AutomationRule& before, const AutomationRule& now) {
     if (before.action_type != now.action_type) return false;
     const IActionPlugin* action = AutomationRegistry::Instance().FindAction(now.action_type);
     return action ? SameFieldValues(action->Fields(), before.action_config, now.action_config)
                   : before.action_config == now.action_config;
 }
-
-}  // namespace
 
 AutomationEngine::AutomationEngine(AutomationRepository& repository, HotkeyManager& hotkeys, wxWindow* owner,
                                    ActionContext context)
@@ -247,18 +247,22 @@ void AutomationEngine::NotifyRulesChanged() {
     });
 }
 
-Status AutomationEngine::TriggerRule(int64_t ruleId) {
+Status AutomationEngine::TriggerRule(int64_t ruleId, ActionDone finished) {
     if (paused) return {};
     const ActiveRule* active = FindActive(ruleId);
     if (!active) return Status::Error("自动化规则未启用或不存在。");
     const AutomationRule rule = active->rule;
-    return TryRun(rule);
+    return TryRun(rule, std::move(finished));
 }
 
-Status AutomationEngine::RunNow(int64_t ruleId) {
+Status AutomationEngine::RunNow(int64_t ruleId, ActionDone finished) {
     auto rule = repository.Get(ruleId);
     if (!rule) return Status::Error(rule.ErrorText());
-    return RunRule(rule.Value(), true);
+    if (running.contains(ruleId)) return Status::Error("规则正在执行，请等它完成。");
+    RunRule(rule.Value(), true, [finished = std::move(finished)](Status result) {
+        if (finished) finished(std::move(result));
+    });
+    return {};
 }
 
 std::string AutomationEngine::NextRunText(int64_t ruleId) const {

@@ -2,7 +2,9 @@
 // hotkeys, keeps the next due time of every schedule, polls network, idle time and clipboard on
 // its tick timer, holds delayed startup runs and retries on its pending timer, takes session and
 // power events from the platform, and runs every rule through one path: conditions, debounce and
-// cooldown, retries, run history and a failure notice. Everything runs on the GUI thread.
+// cooldown, retries, run history and a failure notice. Everything runs on the GUI thread; an
+// action that waits on another program answers later (see IActionPlugin::Start), and nothing
+// waits for it meanwhile.
 #pragma once
 
 #include <cstdint>
@@ -55,10 +57,14 @@ public:
     void SetPausedChangedCallback(std::function<void()> callback);
     // Queues one later call of the rules-changed callback, when it is set.
     void NotifyRulesChanged();
-    // A rule hotkey was pressed.
-    Status TriggerRule(int64_t ruleId);
-    // Runs the stored rule now, whatever its state, and records the run.
-    Status RunNow(int64_t ruleId);
+    // A rule hotkey was pressed: the rule runs as its trigger would run it; finished (which may be
+    // empty) is told what the run did once its action answered.
+    Status TriggerRule(int64_t ruleId, ActionDone finished = {});
+    // Runs the stored rule now, whatever its state, unless its action is still running; records
+    // the run once the action answered and tells finished (which may be empty) what it did.
+    Status RunNow(int64_t ruleId, ActionDone finished = {});
+    // Whether the rule's action was started and has not answered yet.
+    bool IsRunning(int64_t ruleId) const { return running.contains(ruleId); }
     // The next due time of an active schedule rule, "已暂停" while paused, else empty.
     std::string NextRunText(int64_t ruleId) const;
     // The conflict message when an enabled hotkey rule other than excludedRuleId holds the hotkey.
@@ -91,9 +97,15 @@ private:
 
     bool CanRun(const AutomationRule& rule) const;
     bool CheckConditions(const AutomationRule& rule) const;
-    Status RunRule(const AutomationRule& rule, bool notifyOnFailure);
-    Status TryRun(const AutomationRule& rule);
-    Status ExecuteWithRetry(const AutomationRule& rule, int32_t retriesLeft);
+    // Starts the rule's action; once it answered, the run is recorded, a failure notified (when
+    // asked) and finished told, on the GUI thread. The rule counts as running until then.
+    void RunRule(const AutomationRule& rule, bool notifyOnFailure, ActionDone finished);
+    Status TryRun(const AutomationRule& rule, ActionDone finished = {});
+    // RunRule, then the cooldown and a retry from the moment the action answered.
+    void ExecuteWithRetry(const AutomationRule& rule, int32_t retriesLeft, ActionDone finished = {});
+    // Whether a reload, or the end of a run, finds the rule's trigger or its action as it was.
+    static bool SameTrigger(const AutomationRule& before, const AutomationRule& now);
+    static bool SameAction(const AutomationRule& before, const AutomationRule& now);
     void EnqueuePending(const AutomationRule& rule, const wxDateTime& due, int32_t retriesLeft, bool isRetry);
     // Queues again, in their order, the runs a reload took whose rule it left active with the same
     // trigger and action; each takes the rule as it is stored now.
@@ -145,4 +157,6 @@ private:
     bool in_pending = false;
     // Position of each active rule by id, for the walks that look their rules up again.
     std::unordered_map<int64_t, size_t> active_by_id;
+    // Held by the answers of running actions: one that comes after the engine went is dropped.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

@@ -55,47 +55,62 @@ bool AutomationEngine::CheckConditions(const AutomationRule& rule) const {
     return true;
 }
 
-Status AutomationEngine::RunRule(const AutomationRule& rule, bool notifyOnFailure) {
+void AutomationEngine::RunRule(const AutomationRule& rule, bool notifyOnFailure, ActionDone finished) {
+    const auto notice = [this, notifyOnFailure, name = rule.name](const std::string& error) {
+        if (notifyOnFailure && context.notify)
+            context.notify(kFailureTitle, "规则「" + name + "」：" + error, [](Status) {});
+    };
     const IActionPlugin* plugin = AutomationRegistry::Instance().FindAction(rule.action_type);
     if (!plugin) {
         const std::string error = "动作插件不存在。";
         repository.RecordRun(rule.id, "error", error);
-        if (notifyOnFailure && context.notify) context.notify(kFailureTitle, "规则「" + rule.name + "」：" + error);
+        notice(error);
         NotifyRulesChanged();
-        return Status::Error(error);
+        return finished(Status::Error(error));
     }
-    const Status result = RunActionQuietly(*plugin, rule.action_config, context);
-    const Status record = repository.RecordRun(rule.id, result ? "success" : "error", result ? "" : result.ErrorText());
-    NotifyRulesChanged();
-    if (!result) {
-        if (notifyOnFailure && context.notify) {
-            context.notify(kFailureTitle, "规则「" + rule.name + "」：" + result.ErrorText());
-        }
-        return result;
-    }
-    if (!record) return Status::Error("动作已执行，但保存运行状态失败：" + record.ErrorText());
+    // Running until the action's answer came: the rule starts no second run meanwhile.
+    running.insert(rule.id);
+    const std::weak_ptr<bool> engine = alive;
+    StartActionQuietly(*plugin, rule.action_config, context,
+                       [this, engine, id = rule.id, notice, finished = std::move(finished)](Status result) {
+                           if (engine.expired()) return;
+                           running.erase(id);
+                           const Status record =
+                               repository.RecordRun(id, result ? "success" : "error", result ? "" : result.ErrorText());
+                           NotifyRulesChanged();
+                           if (!result) {
+                               notice(result.ErrorText());
+                               return finished(result);
+                           }
+                           if (!record)
+                               return finished(Status::Error("动作已执行，但保存运行状态失败：" + record.ErrorText()));
+                           finished({});
+                       });
+}
+
+Status AutomationEngine::TryRun(const AutomationRule& rule, ActionDone finished) {
+    if (!CanRun(rule)) return {};
+    ExecuteWithRetry(rule, std::max(rule.retry_count, 0), std::move(finished));
     return {};
 }
 
-Status AutomationEngine::TryRun(const AutomationRule& rule) {
-    if (!CanRun(rule)) return {};
-    return ExecuteWithRetry(rule, std::max(rule.retry_count, 0));
-}
-
-Status AutomationEngine::ExecuteWithRetry(const AutomationRule& rule, int32_t retriesLeft) {
+void AutomationEngine::ExecuteWithRetry(const AutomationRule& rule, int32_t retriesLeft, ActionDone finished) {
     // A negative count (a hand-edited database) counts as none left: the failure is notified and
     // not retried.
     retriesLeft = std::max(retriesLeft, 0);
-    running.insert(rule.id);
-    const Status result = RunRule(rule, retriesLeft == 0);
-    const wxDateTime now = AutomationNow();
-    last_run[rule.id] = now;
-    running.erase(rule.id);
-    if (!result && retriesLeft > 0) {
-        const int32_t wait = std::max(rule.retry_interval_seconds, 1);
-        EnqueuePending(rule, now + wxTimeSpan::Seconds(wait), retriesLeft - 1, true);
-    }
-    return result;
+    RunRule(rule, retriesLeft == 0, [this, rule, retriesLeft, finished = std::move(finished)](const Status& result) {
+        // The cooldown and a retry count from the moment the action answered.
+        const wxDateTime now = AutomationNow();
+        last_run[rule.id] = now;
+        if (finished) finished(result);
+        if (result || retriesLeft == 0 || paused) return;
+        // Looked up again: a rule disabled, deleted or changed while its action waited would
+        // retry what it no longer does.
+        const ActiveRule* active = FindActive(rule.id);
+        if (!active || !SameTrigger(rule, active->rule) || !SameAction(rule, active->rule)) return;
+        const int32_t wait = std::max(active->rule.retry_interval_seconds, 1);
+        EnqueuePending(active->rule, now + wxTimeSpan::Seconds(wait), retriesLeft - 1, true);
+    });
 }
 
 void AutomationEngine::EnqueuePending(const AutomationRule& rule, const wxDateTime& due, int32_t retriesLeft,

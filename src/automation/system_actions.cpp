@@ -82,14 +82,23 @@ Status RunProgram(const ConfigMap& config) {
     return FromCode("启动失败：", platform::ShellLaunch(request));
 }
 
+namespace {
+
+// The desktop's own text when it gave no answer, else the action's.
+Status FromOpen(uint32_t code, const char* failed) {
+    if (code == 0) return {};
+    if (code == platform::kErrorDesktopNoAnswer) return Fail(FormatWin32Error(code).utf8_string());
+    return Fail(failed);
+}
+
+}  // namespace
+
 Status OpenUrl(const ConfigMap& config) {
-    if (!platform::ShellOpen(GetConfigString(config, "url", ""))) return Fail("打开网址失败。");
-    return {};
+    return FromOpen(platform::ShellOpen(GetConfigString(config, "url", "")), "打开网址失败。");
 }
 
 Status OpenFolder(const ConfigMap& config) {
-    if (!platform::ShellOpen(GetConfigString(config, "folder", ""))) return Fail("打开文件夹失败。");
-    return {};
+    return FromOpen(platform::ShellOpen(GetConfigString(config, "folder", "")), "打开文件夹失败。");
 }
 
 Status RunCommand(const ConfigMap& config) {

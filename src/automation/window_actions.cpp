@@ -36,9 +36,7 @@ class HideWindowToTrayAction : public IActionPlugin {
 public:
     std::string Id() const override { return "hide_window_to_tray"; }
     std::string DisplayName() const override { return "隐藏窗口到托盘"; }
-    std::string Description() const override {
-        return "把所选窗口隐藏到系统托盘，点击托盘中的窗口图标可恢复显示。";
-    }
+    std::string Description() const override { return "把所选窗口隐藏到系统托盘，点击托盘中的窗口图标可恢复显示。"; }
     std::vector<ConfigField> Fields() const override {
         ConfigField window;
         window.key = "window";
@@ -80,12 +78,13 @@ public:
         return {};
     }
     Status Execute(const ConfigMap&) const override { return RejectExecuteWithoutContext(); }
-    Status ExecuteWithContext(const ConfigMap& config, const ActionContext& context) const override {
-        if (Status valid = Validate(config); !valid) return valid;
-        if (!context.notify) return Status::Error("当前环境不支持通知。");
+    // The desktop's answer may take its time: done gets it when it comes.
+    void Start(const ConfigMap& config, const ActionContext& context, ActionDone done) const override {
+        if (Status valid = Validate(config); !valid) return done(valid);
+        if (!context.notify) return done(Status::Error("当前环境不支持通知。"));
         std::string title = GetConfigString(config, "title", kDefaultNotificationTitle);
         if (title.empty()) title = kDefaultNotificationTitle;
-        return context.notify(title, GetConfigString(config, "message", ""));
+        context.notify(title, GetConfigString(config, "message", ""), std::move(done));
     }
 };
 

@@ -28,6 +28,7 @@ inline constexpr uint32_t kErrorNotificationNoAnswer = 0xE000000Fu;
 inline constexpr uint32_t kErrorNotificationRefused = 0xE0000010u;
 inline constexpr uint32_t kErrorNoAssociatedAppForFolder = 0xE0000011u;
 inline constexpr uint32_t kErrorDesktopNoAnswer = 0xE0000012u;
+inline constexpr uint32_t kErrorNotificationSkipped = 0xE0000013u;
 
 // One of the codes above: its text is a whole sentence of ours, not a system message.
 inline constexpr bool IsOwnErrorCode(uint32_t code) {

@@ -23,8 +23,8 @@ struct ShellRequest {
 // code for SystemMessage.
 uint32_t ShellLaunch(const ShellRequest& request);
 
-// Opens a web address, a folder or a document the way the shell's "open" does. Returns whether
-// the shell took it.
-bool ShellOpen(const std::string& target);
+// Opens a web address, a folder or a document the way the shell's "open" does: 0 when the shell
+// took it, else why not (kErrorDesktopNoAnswer: the desktop gave no answer in time).
+uint32_t ShellOpen(const std::string& target);
 
 }  // namespace platform

@@ -337,9 +337,9 @@ TEST(AutomationRuleEditor, SaveChecksInOrderAndStoresTheTrimmedInput) {
 TEST(AutomationRuleEditor, TestRunsTheActionWithTheFormsValues) {
     std::vector<std::string> notified;
     ActionContext context;
-    context.notify = [&](const std::string& title, const std::string& message) {
+    context.notify = [&](const std::string& title, const std::string& message, ActionDone done) {
         notified.push_back(title + "|" + message);
-        return Status();
+        done({});
     };
     AutomationRuleDialog dlg(nullptr, nullptr, {}, context);
     RunModal(dlg, [&] {

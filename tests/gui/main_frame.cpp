@@ -439,7 +439,11 @@ TEST_F(MainFrameTest, KeyHookServesTheSearchField) {
 
 TEST_F(MainFrameTest, TrayNotificationsBecomeBalloons) {
     MainFrame& f = Open(true);
-    EXPECT_TRUE(f.ShowTrayNotification("自动化执行失败", "Tom & Jerry"));
+    std::vector<Status> answers;
+    const auto answer = [&](Status s) { answers.push_back(std::move(s)); };
+    f.ShowTrayNotification("自动化执行失败", "Tom & Jerry", answer);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_TRUE(answers[0]);
     ASSERT_EQ(fake_platform::Balloons().size(), 1u);
     const fake_platform::Balloon& b = fake_platform::Balloons()[0];
     EXPECT_EQ(b.title, "自动化执行失败");
@@ -449,7 +453,8 @@ TEST_F(MainFrameTest, TrayNotificationsBecomeBalloons) {
 
     // One the system shows nowhere is a failure in the program's words, with the system's reason.
     fake_platform::BalloonResult() = platform::kErrorNoNotificationService;
-    const Status shown = f.ShowTrayNotification("自动化通知", "m");
+    f.ShowTrayNotification("自动化通知", "m", answer);
     fake_platform::BalloonResult() = 0;
-    EXPECT_EQ(shown.ErrorText().rfind("显示通知失败：", 0), 0u) << shown.ErrorText();
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[1].ErrorText().rfind("显示通知失败：", 0), 0u) << answers[1].ErrorText();
 }

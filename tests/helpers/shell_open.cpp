@@ -4,5 +4,5 @@
 
 int main(int argc, char** argv) {
     if (argc != 2) return 2;
-    return platform::ShellOpen(argv[1]) ? 0 : 1;
+    return platform::ShellOpen(argv[1]) == 0 ? 0 : 1;
 }

@@ -204,8 +204,8 @@ TEST(AutomationActions, OpenFolderHandsTheFolderToTheDefaultHandler) {
     EXPECT_EQ(lines[1], folder);
 
     // A value that could pass for an option never reaches a handler.
-    EXPECT_FALSE(platform::ShellOpen("--help"));
-    EXPECT_FALSE(platform::ShellOpen("-"));
+    EXPECT_NE(platform::ShellOpen("--help"), 0u);
+    EXPECT_NE(platform::ShellOpen("-"), 0u);
 }
 #endif
 
@@ -269,8 +269,10 @@ private:
 };
 
 std::string RunQuietly(const char* id, const ConfigMap& config) {
-    const Status s = RunActionQuietly(*AutomationRegistry::Instance().FindAction(id), config, ActionContext{});
-    return s ? "ok" : s.ErrorText();
+    std::string answer = "no answer";
+    StartActionQuietly(*AutomationRegistry::Instance().FindAction(id), config, ActionContext{},
+                       [&](const Status& s) { answer = s ? "ok" : s.ErrorText(); });
+    return answer;
 }
 
 TEST(AutomationActions, AFailingScreenshotSaysSoInItsOwnWordsOnly) {
@@ -372,8 +374,8 @@ TEST(AutomationActions, EmptyRecycleBinOfAnyoneButATestIsRefusedInTestMode) {
         return std::mismatch(temp.begin(), temp.end(), resolved.begin(), resolved.end()).first != temp.end();
     };
     fs::path base;
-    for (const fs::path& candidate : {fs::path(ZENDRIK_TEST_BIN_DIR), fs::path(wxGetHomeDir().utf8_string()) / ".cache",
-                                      fs::path("/var/tmp")})
+    for (const fs::path& candidate :
+         {fs::path(ZENDRIK_TEST_BIN_DIR), fs::path(wxGetHomeDir().utf8_string()) / ".cache", fs::path("/var/tmp")})
         if (base.empty() && outsideTemp(candidate)) base = candidate;
     if (base.empty()) GTEST_SKIP() << "no folder outside the temporary folder to put a Trash in";
     const fs::path data = base / "zendrik-refused-trash-data";

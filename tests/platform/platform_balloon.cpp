@@ -2,7 +2,11 @@
 // the desktop shows it or not (a bare X server has no notification service at all); on Linux a
 // notification that nothing shows is a failure.
 #include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -28,6 +32,35 @@
 
 namespace {
 
+#ifndef __WINDOWS__
+// One notification's answer, and when it came.
+struct Answer {
+    std::optional<uint32_t> code;
+    std::chrono::steady_clock::time_point sent = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point at;
+};
+
+std::shared_ptr<Answer> Send(const std::string& text, std::function<void(uint32_t)> also = {}) {
+    auto answer = std::make_shared<Answer>();
+    platform::ShowTrayBalloon(0, "自动化通知", text, 5000, [answer, also](uint32_t code) {
+        answer->code = code;
+        answer->at = std::chrono::steady_clock::now();
+        if (also) also(code);
+    });
+    return answer;
+}
+
+// Runs the loop until the answer came; a notification that gets none fails the test here, with a
+// message, instead of by the suite's timeout.
+uint32_t Await(const Answer& answer) {
+    EXPECT_TRUE(guitest::PumpUntil([&] { return answer.code.has_value(); }, 30000))
+        << "the notification got no answer within 30 s";
+    return answer.code.value_or(0xFFFFFFFFu);
+}
+
+uint32_t SendAndAwait(const std::string& text) { return Await(*Send(text)); }
+#endif
+
 class CountingLog : public wxLog {
 public:
     int messages = 0;
@@ -42,7 +75,8 @@ TEST(TrayBalloon, IsShownWithoutAnyLogMessage) {
     auto* log = new CountingLog;
     wxLog* previous = wxLog::SetActiveTarget(log);
 
-    platform::ShowTrayBalloon(reinterpret_cast<uintptr_t>(&icon), "自动化执行失败", "backup rule failed", 5000);
+    platform::ShowTrayBalloon(reinterpret_cast<uintptr_t>(&icon), "自动化执行失败", "backup rule failed", 5000,
+                              [](uint32_t) {});
     // A message would come at once or from the desktop's late answer: a pause for the late one,
     // which a slow machine can only make pass.
     guitest::PumpQueued(*wxTheApp);
@@ -62,14 +96,13 @@ TEST(TrayBalloon, FailsWhereNoNotificationServiceAnswers) {
     wxString saved;
     const bool hadAddress = wxGetEnv("DBUS_SESSION_BUS_ADDRESS", &saved);
     wxSetEnv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + dir.File("none"));
-    EXPECT_EQ(platform::ShowTrayBalloon(0, "自动化通知", "no bus", 5000), platform::kErrorNoNotificationService);
+    EXPECT_EQ(SendAndAwait("no bus"), platform::kErrorNoNotificationService);
 
     const wxString socket = dir.File("bus");
     ChildProcess bus({"dbus-daemon", "--session", "--nofork", "--address=unix:path=" + socket});
     if (bus.Started() && guitest::PumpUntil([&] { return wxFileName::Exists(socket); })) {
         wxSetEnv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + socket);
-        EXPECT_EQ(platform::ShowTrayBalloon(0, "自动化通知", "no service", 5000),
-                  platform::kErrorNoNotificationService);
+        EXPECT_EQ(SendAndAwait("no service"), platform::kErrorNoNotificationService);
     } else {
         std::printf("no dbus-daemon here: the case of a bus without a notification service is left out\n");
     }
@@ -80,34 +113,37 @@ TEST(TrayBalloon, FailsWhereNoNotificationServiceAnswers) {
 // How long a notification that gets no answer may take: the wait, and a margin for a busy machine.
 constexpr auto kNoAnswerBound = std::chrono::milliseconds(platform::kNotificationAnswerWaitMs + 2000);
 
-// A bus that takes the connection and never speaks: the notification fails as unanswered within
-// the wait, and the window's loop runs all the while (its timer ticks and its queued calls run
-// before the notification is over).
+// A bus that takes the connection and never speaks: two notifications, the second sent while the
+// first waits, each fail as unanswered once their own wait is over, in the order they were sent;
+// nothing waits for them meanwhile (the call returns at once, the window's timer ticks).
 TEST(TrayBalloon, ABusThatNeverSpeaksHoldsUpNeitherTheWindowNorTheAnswer) {
     TempDir dir;
     SilentBus silent(dir.File("bus"));
     ASSERT_TRUE(silent.Listening());
     SessionBusAddress address(silent.Address());
-    bool over = false;
+    std::vector<std::string> order;
+    const auto first = Send("first", [&](uint32_t) { order.push_back("first"); });
+    EXPECT_FALSE(first->code.has_value());  // nothing waited in the call
     int ticksWhileWaiting = 0;
-    bool queuedRanWhileWaiting = false;
     wxTimer timer;
-    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { ticksWhileWaiting += over ? 0 : 1; });
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { ticksWhileWaiting += first->code ? 0 : 1; });
     timer.Start(20);
-    wxTheApp->CallAfter([&] { queuedRanWhileWaiting = !over; });
+    guitest::RunLoopFor(750);
+    const auto second = Send("second", [&](uint32_t) { order.push_back("second"); });
 
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(platform::ShowTrayBalloon(0, "自动化通知", "silent bus", 5000), platform::kErrorNotificationNoAnswer);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, kNoAnswerBound);
-    over = true;
+    EXPECT_EQ(Await(*first), platform::kErrorNotificationNoAnswer);
+    EXPECT_EQ(Await(*second), platform::kErrorNotificationNoAnswer);
     timer.Stop();
-    guitest::PumpQueued(*wxTheApp);  // a queued call that waited for the end of the notification runs now
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
+    for (const Answer* answer : {first.get(), second.get()}) {
+        EXPECT_GE(answer->at - answer->sent, std::chrono::milliseconds(platform::kNotificationAnswerWaitMs));
+        EXPECT_LT(answer->at - answer->sent, kNoAnswerBound);
+    }
     EXPECT_GT(ticksWhileWaiting, 0);
-    EXPECT_TRUE(queuedRanWhileWaiting);
 }
 
 // The failure notice that follows a notification left unanswered does not wait on that service
-// again: it fails at once, and the service sees only the first.
+// again: it is not sent at all, which it says, and the service sees only the first.
 TEST(TrayBalloon, AServiceThatLeftOneUnansweredIsNotAskedAgainAtOnce) {
     TempDir dir;
     const wxString socket = dir.File("bus");
@@ -127,11 +163,12 @@ TEST(TrayBalloon, AServiceThatLeftOneUnansweredIsNotAskedAgainAtOnce) {
         return text.utf8_string();
     };
 
-    EXPECT_EQ(platform::ShowTrayBalloon(0, "自动化通知", "first", 5000), platform::kErrorNotificationNoAnswer);
+    EXPECT_EQ(SendAndAwait("first"), platform::kErrorNotificationNoAnswer);
     EXPECT_TRUE(guitest::PumpUntil([&] { return callsSeen() == std::string("first\n"); }));
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(platform::ShowTrayBalloon(0, "自动化执行失败", "second", 5000), platform::kErrorNotificationNoAnswer);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, kNoAnswerBound);
+    const auto second = Send("second");
+    EXPECT_EQ(second->code, std::optional<uint32_t>(platform::kErrorNotificationSkipped));  // at once
+    EXPECT_NE(platform::SystemMessage(platform::kErrorNotificationSkipped),
+              platform::SystemMessage(platform::kErrorNotificationNoAnswer));
     EXPECT_EQ(callsSeen(), "first\n");
     service.Kill();
     EXPECT_TRUE(service.WaitForExit(30000));
@@ -162,9 +199,9 @@ TEST(TrayBalloon, TellsARefusalFromNoAnswer) {
         ChildProcess service({TestProgramPath("fake_notifications"), c.mode, ready});
         ASSERT_TRUE(service.Started());
         ASSERT_TRUE(guitest::PumpUntil([&] { return wxFileName::Exists(ready); }));
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(platform::ShowTrayBalloon(0, "自动化通知", c.mode, 5000), c.code);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, kNoAnswerBound);
+        const auto answer = Send(c.mode);
+        EXPECT_EQ(Await(*answer), c.code);
+        EXPECT_LT(answer->at - answer->sent, kNoAnswerBound);
         service.Kill();
         EXPECT_TRUE(service.WaitForExit(30000));
     }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,9 +13,12 @@
 #include <gtest/gtest.h>
 #include <wx/utils.h>
 
+#include "automation/action_plugin.h"
+#include "automation/registry.h"
 #include "core/launch.h"
 #include "core/wx_text.h"
 #include "gui_test.h"
+#include "platform/balloon.h"
 #include "platform/error_text.h"
 #include "platform/file_manager.h"
 #include "platform/shell.h"
@@ -169,7 +173,8 @@ TEST(CoreShell, OnASilentSessionBusWhatTheDesktopOpensFailsWithTheWindowRunning)
          [&] {
              return platform::ShellLaunch({"open", document, {}, {}}) != platform::kErrorDesktopNoAnswer;
          }},
-        {"web address", [] { return platform::ShellOpen("https://example.invalid/"); }},
+        {"web address",
+         [] { return platform::ShellOpen("https://example.invalid/") != platform::kErrorDesktopNoAnswer; }},
         {"folder", [&] { return platform::OpenFolderInFileManager(dir.PathUtf8()); }},
     };
     bool firstOver = false;
@@ -187,6 +192,17 @@ TEST(CoreShell, OnASilentSessionBusWhatTheDesktopOpensFailsWithTheWindowRunning)
     item.target = document;
     const LaunchResult launched = LaunchApp(item);
     EXPECT_EQ(launched.text, U("启动失败：桌面没有回应，请稍后再试。"));
+
+    // A rule's open_url records what the desktop said, and the failure notice that follows is not
+    // sent to the bus that just gave no answer: it says so at once.
+    std::optional<Status> opened;
+    StartActionQuietly(*AutomationRegistry::Instance().FindAction("open_url"), {{"url", "https://example.invalid/"}},
+                       ActionContext{}, [&](Status s) { opened = std::move(s); });
+    ASSERT_TRUE(guitest::PumpUntil([&] { return opened.has_value(); }, 30000)) << "the action never answered";
+    EXPECT_EQ(opened->ErrorText(), "桌面没有回应，请稍后再试。");
+    std::optional<uint32_t> notice;
+    platform::ShowTrayBalloon(0, "自动化执行失败", "open_url", 5000, [&](uint32_t code) { notice = code; });
+    EXPECT_EQ(notice, std::optional<uint32_t>(platform::kErrorNotificationSkipped));
 }
 #endif
 

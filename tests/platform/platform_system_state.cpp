@@ -14,27 +14,24 @@
 namespace {
 
 // The connectivity query on a system bus that takes the connection and never speaks (the network
-// service's monitor asks it when first made): it comes back with the window's loop running.
+// service's monitor asks it when first made): it answers "not known" at once, without running the
+// window's loop (a queued call waits for the loop), and so it goes on while the bus is silent.
 TEST(SystemState, TheNetworkQueryComesBackOnASilentSystemBus) {
     TempDir dir;
     SilentBus bus(dir.File("bus"));
     ASSERT_TRUE(bus.Listening());
     setenv("DBUS_SYSTEM_BUS_ADDRESS", bus.Address().utf8_str(), 1);
+    bool ranInTheQuery = false;
     bool asked = false;
-    bool queuedRanWhileAsking = false;
-    wxTheApp->CallAfter([&] { queuedRanWhileAsking = !asked; });
-    platform::IsNetworkConnected();
+    wxTheApp->CallAfter([&] { ranInTheQuery = !asked; });
+    EXPECT_EQ(platform::IsNetworkConnected(), std::nullopt);
     asked = true;
-    guitest::PumpQueued(*wxTheApp);  // a queued call that waited for the end of the query runs now
-    unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
-    if (!bus.Connected()) GTEST_SKIP() << "this system's network monitor does not ask the system bus";
-    EXPECT_TRUE(queuedRanWhileAsking);
-    // Asked again, it does not wait again.
-    wxTheApp->CallAfter([&] { queuedRanWhileAsking = true; });
-    queuedRanWhileAsking = false;
-    platform::IsNetworkConnected();
-    EXPECT_FALSE(queuedRanWhileAsking);
+    EXPECT_FALSE(ranInTheQuery);
     guitest::PumpQueued(*wxTheApp);
+    const bool connected = guitest::PumpUntil([&] { return bus.Connected(); }, 5000);
+    unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+    if (!connected) GTEST_SKIP() << "this system's network monitor does not ask the system bus";
+    EXPECT_EQ(platform::IsNetworkConnected(), std::nullopt);
 }
 
 }  // namespace

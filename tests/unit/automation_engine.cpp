@@ -16,6 +16,7 @@
 #include "fake_platform/fake_session_events.h"
 #include "fake_platform/fake_system.h"
 #include "fake_platform/fake_system_state.h"
+#include "fake_platform/fake_waits.h"
 #include "store/automation_repository.h"
 #include "store_fixture.h"
 
@@ -49,6 +50,7 @@ protected:
     Engine() {
         fake_platform::ResetSystemState();
         fake_platform::System().Reset();
+        fake_platform::ResetWaits();
         clock.Set(2026, 1, 5, 10, 0, 0);  // a Monday
         context.show_main = [this] { ++shown; };
         context.hide_window_to_tray = [this](uint64_t) {
@@ -56,9 +58,9 @@ protected:
             if (onHide) onHide();
             return failures-- > 0 ? Status::Error("坏了") : Status();
         };
-        context.notify = [this](const std::string& title, const std::string& text) {
+        context.notify = [this](const std::string& title, const std::string& text, ActionDone done) {
             notices.push_back(title + "|" + text);
-            return Status();
+            done({});
         };
         engine = std::make_unique<AutomationEngine>(rules, hotkeys, nullptr, context);
     }
@@ -77,6 +79,20 @@ protected:
         return lines;
     }
     std::vector<std::string> Reload() { return engine->Reload(); }
+    // What a run that a hotkey, or 立即执行, started did: its error, "" for success, or "no answer"
+    // while its action has not answered.
+    std::string Triggered(int64_t id) {
+        return Answer([&](ActionDone done) { return engine->TriggerRule(id, done); });
+    }
+    std::string RanNow(int64_t id) {
+        return Answer([&](ActionDone done) { return engine->RunNow(id, done); });
+    }
+    // The answer outlives the call: one that comes later is written where nobody reads it.
+    static std::string Answer(const std::function<Status(ActionDone)>& start) {
+        auto answer = std::make_shared<std::string>("no answer");
+        const Status started = start([answer](const Status& s) { *answer = s.ErrorText(); });
+        return started ? *answer : started.ErrorText();
+    }
     void Tick() { Probe::Tick(*engine); }
     void AdvanceAndTick(int seconds) {
         clock.Advance(seconds);
@@ -407,7 +423,7 @@ TEST_F(Engine, RetriesRecordEveryAttemptAndNotifyOnceAtTheLast) {
     const int64_t id = Add(rule);
     Reload();
     failures = 100;
-    EXPECT_EQ(engine->TriggerRule(id).ErrorText(), "坏了");
+    EXPECT_EQ(Triggered(id), "坏了");
     EXPECT_TRUE(notices.empty());
     clock.Set(2026, 1, 5, 10, 0, 59);  // a retry runs outside the window too: it comes at 10:01
     AdvanceAndPending(1);
@@ -760,7 +776,7 @@ TEST_F(Engine, AReloadKeepsTheWaitingRunsOfAnUnchangedRule) {
             const int64_t other = Add(MakeRule("别的", "hotkey", {{"hotkey", "2,90"}}));
             Reload();
             if (retries) {
-                EXPECT_FALSE(engine->TriggerRule(id).Ok());
+                EXPECT_EQ(Triggered(id), "发送媒体按键失败。");
             }
             const size_t before = system.keys.size();
             clock.Set(2026, 1, 5, 10, 0, 20);
@@ -960,15 +976,15 @@ TEST_F(Engine, RunNowIgnoresStateAndReportsWhatHappened) {
     const int64_t id = Add(rule);
     Reload();
     failures = 1;
-    EXPECT_EQ(engine->RunNow(id).ErrorText(), "坏了");
+    EXPECT_EQ(RanNow(id), "坏了");
     EXPECT_EQ(notices.size(), 1u);
     EXPECT_EQ(Probe::PendingCount(*engine), 0u);
-    EXPECT_TRUE(engine->RunNow(id).Ok());
+    EXPECT_EQ(RanNow(id), "");
     EXPECT_EQ(History(id), (std::vector<std::string>{"error/坏了", "success/"}));
-    EXPECT_EQ(engine->RunNow(id + 99).ErrorText(), "自动化规则不存在。");
+    EXPECT_EQ(RanNow(id + 99), "自动化规则不存在。");
 
     t.Exec("UPDATE automation_rules SET action_type = 'gone';");
-    EXPECT_EQ(engine->RunNow(id).ErrorText(), "动作插件不存在。");
+    EXPECT_EQ(RanNow(id), "动作插件不存在。");
     EXPECT_EQ(notices.back(), "自动化执行失败|规则「手动」：动作插件不存在。");
 }
 
@@ -976,9 +992,8 @@ TEST_F(Engine, ARunWhoseHistoryCannotBeWrittenSaysSo) {
     const int64_t id = Add(MakeRule("已删", "hotkey", {{"hotkey", "2,76"}}));
     Reload();
     ASSERT_TRUE(rules.Remove(id).Ok());
-    const Status result = engine->TriggerRule(id);
+    EXPECT_EQ(Triggered(id), "动作已执行，但保存运行状态失败：自动化规则不存在。");
     EXPECT_EQ(shown, 1);
-    EXPECT_EQ(result.ErrorText(), "动作已执行，但保存运行状态失败：自动化规则不存在。");
 }
 
 TEST_F(Engine, FindHotkeyConflictNamesTheFirstOtherEnabledRule) {
@@ -1007,6 +1022,98 @@ TEST_F(Engine, RulesChangedIsQueuedAndDroppedWithTheEngine) {
     engine.reset();
     wxAppConsole::GetInstance()->ProcessPendingEvents();
     EXPECT_EQ(calls, 2);
+}
+
+// A rule whose action waits on another program that never answers (the volume tool, held by the
+// fake): the other rules go on, each on time; the waiting rule counts as running, so neither its
+// hotkey nor 立即执行 starts it a second time; once its wait gives up, its run is recorded and
+// notified at that moment.
+TEST_F(Engine, AnActionThatNeverAnswersHoldsUpNoOtherRule) {
+    fake_platform::HoldWaits();
+    const int64_t waiting = Add(MakeRule("音量", "hotkey", {{"hotkey", "2,71"}}, "set_volume"));
+    const int64_t minute = Add(MakeRule("每分钟", "schedule", {{"mode", "interval"}, {"interval_minutes", "1"}}));
+    Reload();
+    EXPECT_EQ(Triggered(waiting), "no answer");
+    ASSERT_EQ(fake_platform::HeldWaitCount(), 1u);
+    for (int m = 1; m <= 5; ++m) {
+        AdvanceAndTick(60);
+        EXPECT_EQ(shown, m);
+        EXPECT_EQ(engine->NextRunText(minute), AutomationNow().Add(wxTimeSpan::Minutes(1)).Format("%Y-%m-%d %H:%M:%S"));
+    }
+    EXPECT_EQ(History(minute).size(), 5u);
+    EXPECT_TRUE(engine->IsRunning(waiting));
+    EXPECT_EQ(Triggered(waiting), "no answer");
+    EXPECT_EQ(RanNow(waiting), "规则正在执行，请等它完成。");
+    EXPECT_EQ(fake_platform::HeldWaitCount(), 1u);
+    EXPECT_TRUE(History(waiting).empty());
+
+    fake_platform::LetHeldWaitPass(0);
+    EXPECT_FALSE(engine->IsRunning(waiting));
+    EXPECT_EQ(History(waiting), (std::vector<std::string>{"error/系统音量控制没有回应。"}));
+    EXPECT_EQ(notices, (std::vector<std::string>{"自动化执行失败|规则「音量」：系统音量控制没有回应。"}));
+    // Its cooldown counts from the answer: a press in the same second is a repeat.
+    EXPECT_EQ(Triggered(waiting), "no answer");
+    EXPECT_EQ(fake_platform::HeldWaitCount(), 0u);
+    clock.Advance(1);
+    EXPECT_EQ(Triggered(waiting), "no answer");
+    EXPECT_EQ(fake_platform::HeldWaitCount(), 1u);
+}
+
+// A run that fails once its action answered is retried only by the rule as it then stands: one
+// disabled, removed or changed in trigger or action while its action waited gets no retry.
+TEST_F(Engine, ARunThatEndsAfterItsRuleChangedIsRetriedOnlyByAnUnchangedRule) {
+    const struct {
+        const char* what;
+        std::function<void(int64_t)> change;
+        bool retried;
+    } cases[] = {
+        {"unchanged", [](int64_t) {}, true},
+        {"renamed",
+         [this](int64_t id) {
+             AutomationRule r = rules.Get(id).Value();
+             r.name = "改名";
+             ASSERT_TRUE(rules.Update(r).Ok());
+         },
+         true},
+        {"disabled", [this](int64_t id) { ASSERT_TRUE(rules.SetEnabled(id, false).Ok()); }, false},
+        {"removed", [this](int64_t id) { ASSERT_TRUE(rules.Remove(id).Ok()); }, false},
+        {"action changed",
+         [this](int64_t id) {
+             AutomationRule r = rules.Get(id).Value();
+             r.action_config["action"] = "mute";
+             ASSERT_TRUE(rules.Update(r).Ok());
+         },
+         false},
+        {"trigger changed",
+         [this](int64_t id) {
+             AutomationRule r = rules.Get(id).Value();
+             r.trigger_config["hotkey"] = "2,73";
+             ASSERT_TRUE(rules.Update(r).Ok());
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        t.Exec("DELETE FROM automation_rules;");
+        fake_platform::System().Reset();
+        fake_platform::ResetWaits();
+        fake_platform::HoldWaits();
+        engine = std::make_unique<AutomationEngine>(rules, hotkeys, nullptr, context);
+        AutomationRule rule = MakeRule("重试", "hotkey", {{"hotkey", "2,72"}}, "set_volume");
+        rule.retry_count = 2;
+        rule.retry_interval_seconds = 10;
+        const int64_t id = Add(rule);
+        Reload();
+        EXPECT_EQ(Triggered(id), "no answer");
+        c.change(id);  // as the action itself might, through the page, while it waits
+        Reload();
+        fake_platform::System().muted.reset();  // the volume tool's answer is a failure
+        ASSERT_EQ(fake_platform::HeldWaitCount(), 1u);
+        fake_platform::AnswerHeldWait(0);
+        EXPECT_EQ(Probe::PendingCount(*engine), c.retried ? 1u : 0u);
+        AdvanceAndPending(10);
+        EXPECT_EQ(fake_platform::HeldWaitCount(), c.retried ? 1u : 0u);
+    }
 }
 
 }  // namespace

@@ -14,8 +14,10 @@
 #include "automation/registry.h"
 #include "core/launch.h"
 #include "fake_clock.h"
+#include "fake_platform/fake_error_text.h"
 #include "fake_platform/fake_shell.h"
 #include "fake_platform/fake_system.h"
+#include "platform/error_text.h"
 #include "temp_dir.h"
 
 namespace {
@@ -102,12 +104,18 @@ TEST_F(SystemActions, OpenUrlAndOpenFolderHandTheTextOverAsStored) {
     EXPECT_EQ(RunAction("open_folder", {{"folder", dir.PathUtf8()}}), "ok");
     EXPECT_EQ(fake_platform::ShellOpens(), (std::vector<std::string>{"https://", dir.PathUtf8()}));
 
-    fake_platform::SetShellOpenResult(false);
+    fake_platform::SetShellOpenResult(1);
     EXPECT_EQ(RunAction("open_url", {{"url", "example.com"}}), "打开网址失败。");
     EXPECT_EQ(RunAction("open_folder", {{"folder", dir.PathUtf8()}}), "打开文件夹失败。");
+    // A desktop that gave no answer says so in its own words.
+    fake_platform::SetSystemMessage(platform::kErrorDesktopNoAnswer, "桌面没有回应，请稍后再试。");
+    fake_platform::SetShellOpenResult(platform::kErrorDesktopNoAnswer);
+    EXPECT_EQ(RunAction("open_url", {{"url", "example.com"}}), "桌面没有回应，请稍后再试。");
+    EXPECT_EQ(RunAction("open_folder", {{"folder", dir.PathUtf8()}}), "桌面没有回应，请稍后再试。");
+    fake_platform::ResetSystemMessages();
     EXPECT_EQ(RunAction("open_url", {{"url", ""}}), "请输入网址。");
     EXPECT_EQ(RunAction("open_folder", {{"folder", dir.FileUtf8("gone")}}), "文件夹不存在。");
-    EXPECT_EQ(fake_platform::ShellOpens().size(), 4u);
+    EXPECT_EQ(fake_platform::ShellOpens().size(), 6u);
 }
 
 std::string DecodeUtf16Le(const std::string& base64) {

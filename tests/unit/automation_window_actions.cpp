@@ -24,17 +24,20 @@ struct RecordingContext {
             calls.push_back("hide " + std::to_string(w));
             return hideResult;
         };
-        c.notify = [this](const std::string& t, const std::string& m) {
+        c.notify = [this](const std::string& t, const std::string& m, ActionDone done) {
             calls.push_back("notify " + t + "|" + m);
-            return notifyResult;
+            done(notifyResult);
         };
         return c;
     }
 };
 
+// How the engine runs them; every one of these answers at once.
 std::string RunAction(const char* id, const ConfigMap& config, const ActionContext& context) {
-    const Status s = AutomationRegistry::Instance().FindAction(id)->ExecuteWithContext(config, context);
-    return s ? "ok" : s.ErrorText();
+    std::string answer = "no answer";
+    AutomationRegistry::Instance().FindAction(id)->Start(config, context,
+                                                         [&](const Status& s) { answer = s ? "ok" : s.ErrorText(); });
+    return answer;
 }
 
 TEST(WindowActions, WithoutCallbacks) {

@@ -1,9 +1,8 @@
 // Linux has no tray balloons: the text goes out as a desktop notification instead, through the
 // notification service on the session bus.
-// Reaching the bus and the service is left to a thread of its own: a bus that takes the
-// connection and never speaks would hold the window without end. The window's thread waits for
-// the answer with its own loop running, so the window goes on answering while a notification is
-// on its way, and no longer than kNotificationAnswerWaitMs.
+// Reaching the bus and the service is left to a worker (platform/waits.h): a bus that takes the
+// connection and never speaks would hold the window without end. The answer comes back through
+// the window's loop, within kNotificationAnswerWaitMs, and nothing waits for it meanwhile.
 #include "platform/balloon.h"
 
 #include <chrono>
@@ -19,6 +18,8 @@
 
 #include "loop_wait.h"
 #include "platform/error_text.h"
+#include "platform/waits.h"
+#include "session_bus.h"
 
 namespace platform {
 namespace {
@@ -99,26 +100,24 @@ BusCache& Buses() {
     return *buses;
 }
 
-// One notification on its way: filled on the window's thread, sent by a thread of its own, which
-// may still run after the window's thread stopped waiting for it.
+// One notification on its way: filled on the window's thread, sent by a worker.
 struct Sending {
     std::string appName;
     std::string title;
     std::string text;
     int timeoutMs = 0;
-    GCancellable* cancel = g_cancellable_new();
-    std::mutex lock;
-    bool done = false;
-    uint32_t code = 0;
-
-    ~Sending() { g_object_unref(cancel); }
 };
 
-uint32_t Send(Sending& sending) {
-    gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, sending.cancel, nullptr);
+uint32_t Send(const Sending& sending) {
+    linux_loop::Waiting* wait = linux_loop::CurrentWait();
+    GCancellable* cancel = wait ? wait->Cancellable() : nullptr;
+    // Given up on before the bus answered, the bus is what gave no answer.
+    if (wait) wait->WhenGivenUp(&linux_bus::NoteSilentBus);
+    gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, cancel, nullptr);
     if (!address) return kErrorNoNotificationService;  // the session has no bus
-    const BusConnection connection = Buses().Connect(address, sending.cancel);
+    const BusConnection connection = Buses().Connect(address, cancel);
     g_free(address);
+    if (wait) wait->WhenGivenUp({});
     GDBusConnection* bus = connection.bus;
     if (!bus) return connection.failure;
     GVariantBuilder actions;
@@ -131,7 +130,7 @@ uint32_t Send(Sending& sending) {
     GError* error = nullptr;
     GVariant* reply =
         g_dbus_connection_call_sync(bus, kService, kPath, kService, "Notify", parameters, G_VARIANT_TYPE("(u)"),
-                                    G_DBUS_CALL_FLAGS_NONE, kNotificationAnswerWaitMs, sending.cancel, &error);
+                                    G_DBUS_CALL_FLAGS_NONE, kNotificationAnswerWaitMs, cancel, &error);
     g_object_unref(bus);
     if (reply) {
         g_variant_unref(reply);
@@ -142,69 +141,43 @@ uint32_t Send(Sending& sending) {
     return code;
 }
 
-// The session bus's address as this process sees it, and when its notification service last
-// left a notification unanswered. Window's thread only.
+// When the notification service at the bus address in force last left a notification unanswered.
+// Window's thread only.
 struct SilentService {
     std::string address;
     std::chrono::steady_clock::time_point since;
 };
 std::optional<SilentService> g_silent;
 
-std::string AddressInForce() {
-    const gchar* address = g_getenv("DBUS_SESSION_BUS_ADDRESS");
-    return address ? address : "";
-}
-
 bool ServiceJustFailedToAnswer() {
     if (!g_silent) return false;
-    if (g_silent->address == AddressInForce() &&
+    if (g_silent->address == linux_bus::AddressInForce() &&
         std::chrono::steady_clock::now() - g_silent->since < kSilentServiceRest)
         return true;
     g_silent.reset();
     return false;
 }
 
-gpointer SendOnItsThread(gpointer data) {
-    const std::unique_ptr<std::shared_ptr<Sending>> held(static_cast<std::shared_ptr<Sending>*>(data));
-    Sending& sending = **held;
-    const uint32_t code = Send(sending);
-    {
-        std::lock_guard<std::mutex> hold(sending.lock);
-        sending.done = true;
-        sending.code = code;
-    }
-    linux_loop::WakeTheWait();
-    return nullptr;
-}
-
 }  // namespace
 
-uint32_t ShowTrayBalloon(uint64_t, const std::string& title, const std::string& text, int timeoutMs) {
-    if (ServiceJustFailedToAnswer()) return kErrorNotificationNoAnswer;
-    auto sending = std::make_shared<Sending>();
-    sending->appName = wxTheApp ? wxTheApp->GetAppDisplayName().utf8_string() : std::string("Zendrik");
-    sending->title = title;
-    sending->text = text;
-    sending->timeoutMs = timeoutMs;
-    // The thread holds its own reference: it may finish after this call has given up on it.
-    auto* held = new std::shared_ptr<Sending>(sending);
-    GThread* thread = linux_loop::StartThread("notification", &SendOnItsThread, held);
-    if (!thread) {
-        delete held;
-        return kErrorNoThread;
-    }
-    g_thread_unref(thread);
-    const auto answered = [&] {
-        std::lock_guard<std::mutex> hold(sending->lock);
-        return sending->done;
-    };
-    // The end signal or the time up: no answer, and the sending thread gives up too.
-    const uint32_t code =
-        linux_loop::RunLoopUntil(answered, kNotificationAnswerWaitMs) ? sending->code : kErrorNotificationNoAnswer;
-    g_cancellable_cancel(sending->cancel);
-    if (code == kErrorNotificationNoAnswer)
-        g_silent = SilentService{AddressInForce(), std::chrono::steady_clock::now()};
-    return code;
+void ShowTrayBalloon(uint64_t, const std::string& title, const std::string& text, int timeoutMs,
+                     std::function<void(uint32_t code)> answered) {
+    // The bus or the service has just left one unanswered: this one is not sent at all.
+    if (linux_bus::BusJustFailedToAnswer() || ServiceJustFailedToAnswer()) return answered(kErrorNotificationSkipped);
+    Sending sending;
+    sending.appName = wxTheApp ? wxTheApp->GetAppDisplayName().utf8_string() : std::string("Zendrik");
+    sending.title = title;
+    sending.text = text;
+    sending.timeoutMs = timeoutMs;
+    AwaitOffTheWindow<uint32_t>(
+        "notification", [sending] { return Send(sending); }, kNotificationAnswerWaitMs,
+        [answered = std::move(answered)](std::optional<uint32_t> code) {
+            // No answer in time: the worker gives up too.
+            const uint32_t result = code.value_or(kErrorNotificationNoAnswer);
+            if (result == kErrorNotificationNoAnswer && !linux_bus::BusJustFailedToAnswer())
+                g_silent = SilentService{linux_bus::AddressInForce(), std::chrono::steady_clock::now()};
+            answered(result);
+        });
 }
 
 bool NotificationAreaAvailable() { return wxTaskBarIcon::IsAvailable(); }

@@ -30,6 +30,7 @@ std::string SystemMessage(uint32_t code) {
         case kErrorNotificationNoAnswer: return "桌面的通知服务没有回应。";
         case kErrorNotificationRefused: return "桌面的通知服务拒绝显示这条通知。";
         case kErrorDesktopNoAnswer: return "桌面没有回应，请稍后再试。";
+        case kErrorNotificationSkipped: return "桌面刚才没有回应，这条通知没有发送。";
         default: break;
     }
     // Only codes the C library knows have a text; the rest would read "Unknown error N".

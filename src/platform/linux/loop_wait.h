@@ -1,11 +1,16 @@
-// Waiting on the GUI thread for work that another thread does, with the thread's main loop running
-// meanwhile: the windows go on answering, and the end signal is still taken.
+// Waiting for work that another thread does. Work that may wait on another program or a desktop
+// service is handed to a worker (AwaitOffTheWindow in platform/waits.h) and its result comes back
+// through the GUI thread's loop; RunLoopUntil is what is left for a caller on the GUI thread that
+// needs its answer before it returns, with a limit of its own.
 #pragma once
 
 #include <functional>
+#include <mutex>
 
 typedef struct _GThread GThread;
+typedef struct _GCancellable GCancellable;
 typedef void* gpointer;
+typedef int GPid;
 
 namespace platform::linux_loop {
 
@@ -21,5 +26,37 @@ void WakeTheWait();
 // signals: the end signal and the child-exit signal that the toolkit watches stay for the GUI
 // thread, and so do they in the threads GLib starts from it.
 GThread* StartThread(const char* name, gpointer (*run)(gpointer), gpointer data);
+
+// The wait that a worker's work belongs to: what tells the work to give up once its limit has
+// passed. Shared by the worker and the GUI thread.
+class Waiting {
+public:
+    Waiting();
+    ~Waiting();
+    Waiting(const Waiting&) = delete;
+    Waiting& operator=(const Waiting&) = delete;
+
+    // Cancelled when the wait is given up: for GIO calls that take one.
+    GCancellable* Cancellable() const { return cancel; }
+    // The child process the work now waits for: killed when the wait is given up, at once when it
+    // already was. Released once the work has reaped it.
+    void HoldChild(GPid pid);
+    void ReleaseChild();
+    // What the GUI thread also does if the wait is given up while this holds (what the work was
+    // waiting on at that moment); an empty one clears it.
+    void WhenGivenUp(std::function<void()> hook);
+    // Called on the GUI thread when the limit passed.
+    void GiveUp();
+
+private:
+    std::mutex lock;
+    GCancellable* cancel;
+    GPid child = 0;
+    std::function<void()> onGiveUp;
+    bool givenUp = false;
+};
+
+// The wait of the worker the calling thread is, or null on any other thread (the GUI thread).
+Waiting* CurrentWait();
 
 }  // namespace platform::linux_loop

@@ -4,11 +4,12 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include <gio/gio.h>
 
-#include "loop_wait.h"
+#include "platform/waits.h"
 
 namespace {
 
@@ -51,12 +52,20 @@ class LogindWatch : public platform::SessionEventWatch {
 public:
     explicit LogindWatch(std::function<void(const std::string&)> onEvent)
         : on_event(std::move(onEvent)), self(std::make_shared<LogindWatch*>(this)) {
-        auto* connecting = new Connecting{self, G_CANCELLABLE(g_object_ref(cancel))};
-        if (GThread* thread = platform::linux_loop::StartThread("system-bus", &Connect, connecting)) {
-            g_thread_unref(thread);
-        } else {
-            delete connecting;  // no events, as without a system bus
-        }
+        // The connection waits on a worker; the watch, once gone, cancels it and drops what comes.
+        GCancellable* connecting = G_CANCELLABLE(g_object_ref(cancel));
+        const Alive watch = self;
+        platform::AwaitOffTheWindow<GDBusConnection*>(
+            "system-bus",
+            [connecting] {
+                GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SYSTEM, connecting, nullptr);
+                g_object_unref(connecting);
+                return bus;
+            },
+            platform::kNoWaitLimit,
+            [watch](std::optional<GDBusConnection*> bus) {
+                if (bus && *bus) OnBus(*watch, *bus);
+            });
     }
 
     ~LogindWatch() override {
@@ -72,28 +81,6 @@ public:
 private:
     using Alive = std::shared_ptr<LogindWatch*>;
 
-    // The system bus on its way: connected by a thread of its own, handed to the GUI thread.
-    struct Connecting {
-        Alive watch;
-        GCancellable* cancel;
-        GDBusConnection* bus = nullptr;
-        ~Connecting() {
-            g_object_unref(cancel);
-            if (bus) g_object_unref(bus);
-        }
-    };
-
-    static gpointer Connect(gpointer data) {
-        auto* connecting = static_cast<Connecting*>(data);
-        connecting->bus = g_bus_get_sync(G_BUS_TYPE_SYSTEM, connecting->cancel, nullptr);
-        // Run by the loop of the default context, the GUI thread's, never here.
-        GSource* arrival = g_idle_source_new();
-        g_source_set_callback(arrival, &LogindWatch::OnBus, connecting, nullptr);
-        g_source_attach(arrival, g_main_context_default());
-        g_source_unref(arrival);
-        return nullptr;
-    }
-
     // What an answer carries back: the watch while it lives, else null.
     gpointer Link() const { return new Alive(self); }
     static LogindWatch* Follow(gpointer link) {
@@ -101,12 +88,12 @@ private:
         return **held;
     }
 
-    static gboolean OnBus(gpointer data) {
-        const std::unique_ptr<Connecting> connecting(static_cast<Connecting*>(data));
-        LogindWatch* watch = *connecting->watch;
-        // No system bus: no events, nothing to report.
-        if (!watch || !connecting->bus) return G_SOURCE_REMOVE;
-        GDBusConnection* bus = std::exchange(connecting->bus, nullptr);
+    // The system bus arrived (on the GUI thread): taken by the watch while it lives.
+    static void OnBus(LogindWatch* watch, GDBusConnection* bus) {
+        if (!watch) {
+            g_object_unref(bus);
+            return;
+        }
         watch->bus = bus;
         watch->sleep_id = g_dbus_connection_signal_subscribe(bus, nullptr, kManagerInterface, "PrepareForSleep",
                                                              kManagerPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
@@ -114,7 +101,6 @@ private:
         g_dbus_connection_call(bus, kLogin1, kManagerPath, kManagerInterface, "GetSessionByPID",
                                g_variant_new("(u)", static_cast<guint32>(getpid())), G_VARIANT_TYPE("(o)"),
                                G_DBUS_CALL_FLAGS_NONE, 2000, watch->cancel, &LogindWatch::OnSession, watch->Link());
-        return G_SOURCE_REMOVE;
     }
 
     static void OnSession(GObject* bus, GAsyncResult* result, gpointer link) {

@@ -139,25 +139,27 @@ namespace platform {
 
 // The target reaches its handler only as a URI (a path becomes a file URI), never as an option
 // or a shell word: a text that begins with "-" is refused outright.
-bool ShellOpen(const std::string& target) {
-    if (target.empty() || target[0] == '-') return false;
+uint32_t ShellOpen(const std::string& target) {
+    if (target.empty() || target[0] == '-') return EINVAL;
     std::string uri;
     if (HasUriScheme(target)) {
         uri = target;
     } else {
-        if (!g_file_test(target.c_str(), G_FILE_TEST_EXISTS)) return false;
+        if (!g_file_test(target.c_str(), G_FILE_TEST_EXISTS)) return ENOENT;
         GFile* file = g_file_new_for_path(target.c_str());
         gchar* text = g_file_get_uri(file);
         uri = text;
         g_free(text);
         g_object_unref(file);
     }
-    if (!linux_bus::SessionBusReady()) return false;
+    if (!linux_bus::SessionBusReady()) return kErrorDesktopNoAnswer;
     GError* error = nullptr;
     const gboolean ok =
         WithEndSignalsOpen([&] { return g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error); });
-    if (error) g_error_free(error);
-    return ok;
+    if (ok) return 0;
+    const uint32_t code = GioErrorCode(error);
+    g_error_free(error);
+    return code;
 }
 
 }  // namespace platform

@@ -24,13 +24,12 @@ std::string FirstLine(const std::filesystem::path& path) {
 }
 
 // Making the network monitor asks the network service on the system bus, which may never answer:
-// it is made on a thread of its own, waited for this long once, and asked only once it is there.
-constexpr int kNetworkMonitorWaitMs = 2000;
+// it is made on a thread of its own, and the state is unknown until it is there. Nothing waits
+// for it.
 std::atomic<GNetworkMonitor*> g_monitor{nullptr};
 
 gpointer MakeMonitor(gpointer) {
     g_monitor.store(g_network_monitor_get_default());  // its updates come on the GUI thread's loop
-    linux_loop::WakeTheWait();
     return nullptr;
 }
 
@@ -38,10 +37,7 @@ GNetworkMonitor* NetworkMonitor() {
     static bool asked = false;  // GUI thread only
     if (!asked) {
         asked = true;
-        if (GThread* thread = linux_loop::StartThread("network-monitor", &MakeMonitor, nullptr)) {
-            g_thread_unref(thread);
-            linux_loop::RunLoopUntil([] { return g_monitor.load() != nullptr; }, kNetworkMonitorWaitMs);
-        }
+        if (GThread* thread = linux_loop::StartThread("network-monitor", &MakeMonitor, nullptr)) g_thread_unref(thread);
     }
     return g_monitor.load();
 }

@@ -5,8 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <memory>
-#include <mutex>
 
 #include <glib.h>
 
@@ -64,84 +62,38 @@ std::optional<std::string> Find(const char* name) {
     return found;
 }
 
-namespace {
-
-// A tool on its way: started on the GUI thread, read to its end and reaped by a thread of its
-// own, which may still run after the GUI thread stopped waiting for it.
-struct ToolWait {
-    GPid pid = 0;
-    int out = -1;
-    std::mutex lock;
-    bool done = false;
-    int status = 0;
-    std::string output;
-};
-
-gpointer ReadAndReap(gpointer data) {
-    const std::unique_ptr<std::shared_ptr<ToolWait>> held(static_cast<std::shared_ptr<ToolWait>*>(data));
-    ToolWait& tool = **held;
-    std::string output;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = read(tool.out, buffer, sizeof buffer);
-        if (got > 0) output.append(buffer, static_cast<size_t>(got));
-        else if (got == 0 || errno != EINTR) break;
-    }
-    close(tool.out);
-    int status = 0;
-    while (waitpid(tool.pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    {
-        std::lock_guard<std::mutex> hold(tool.lock);
-        tool.done = true;
-        tool.status = status;
-        tool.output = std::move(output);
-    }
-    linux_loop::WakeTheWait();
-    return nullptr;
-}
-
-}  // namespace
-
 ToolRun Run(const std::vector<std::string>& argv) {
     ToolRun run;
     std::vector<gchar*> args = Argv(argv);
-    auto tool = std::make_shared<ToolWait>();
+    GPid pid = 0;
+    int out = -1;
     GError* error = nullptr;
     const GSpawnFlags flags =
         static_cast<GSpawnFlags>(G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_STDIN_FROM_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL);
     const gboolean started = WithEndSignalsOpen([&] {
-        return g_spawn_async_with_pipes(nullptr, args.data(), nullptr, flags, nullptr, nullptr, &tool->pid, nullptr,
-                                        &tool->out, nullptr, &error);
+        return g_spawn_async_with_pipes(nullptr, args.data(), nullptr, flags, nullptr, nullptr, &pid, nullptr, &out,
+                                        nullptr, &error);
     });
     if (!started) {
         run.code = SpawnErrorCode(error);
         g_error_free(error);
         return run;
     }
-    auto* held = new std::shared_ptr<ToolWait>(tool);
-    GThread* thread = linux_loop::StartThread("tool", &ReadAndReap, held);
-    if (!thread) {
-        delete held;
-        close(tool->out);
-        waitpid(tool->pid, nullptr, 0);
-        run.code = kErrorNoThread;
-        return run;
+    // A wait that gives up kills the tool, which ends the read and the reaping below.
+    linux_loop::Waiting* wait = linux_loop::CurrentWait();
+    if (wait) wait->HoldChild(pid);
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = read(out, buffer, sizeof buffer);
+        if (got > 0) run.output.append(buffer, static_cast<size_t>(got));
+        else if (got == 0 || errno != EINTR) break;
     }
-    g_thread_unref(thread);
-    // A tool waits on a desktop service (the sound server, logind, polkit's password box): the
-    // windows go on meanwhile, for as long as it takes, and the end signal is still taken.
-    const auto ended = [&] {
-        std::lock_guard<std::mutex> hold(tool->lock);
-        return tool->done;
-    };
-    if (!linux_loop::RunLoopUntil(ended, -1)) {
-        run.code = kErrorToolFailed;
-        return run;
+    close(out);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    std::lock_guard<std::mutex> hold(tool->lock);
-    run.output = tool->output;
-    if (!g_spawn_check_wait_status(tool->status, nullptr)) run.code = kErrorToolFailed;
+    if (wait) wait->ReleaseChild();
+    if (!g_spawn_check_wait_status(status, nullptr)) run.code = kErrorToolFailed;
     return run;
 }
 

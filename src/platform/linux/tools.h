@@ -20,12 +20,13 @@ struct ToolRun {
     uint32_t code = 0;   // 0 when it started and exited with status 0, else why not
     std::string output;  // standard output
 };
-// Runs argv (argv[0] a full path) and waits for it with the GUI thread's loop running, for as long
-// as it takes (see loop_wait.h); a non-zero exit, or the end signal while it runs, is
-// kErrorToolFailed.
+// Runs argv (argv[0] a full path) and waits for it in the calling thread, for as long as it takes:
+// a tool may wait on a desktop service (the sound server, logind, polkit's password box), so it
+// is called from work handed to AwaitOffTheWindow, whose limit kills it. A non-zero exit, or
+// being killed, is kErrorToolFailed.
 ToolRun Run(const std::vector<std::string>& argv);
 
-// Runs a tool found on PATH and waits; a missing tool gives the code given.
+// Runs a tool found on PATH and waits as Run does; a missing tool gives the code given.
 uint32_t RunNamed(const char* name, std::vector<std::string> arguments, uint32_t missing);
 
 // Starts argv without waiting; false when it could not start.

@@ -1,6 +1,7 @@
 #include "platform/shell.h"
 
 #include <windows.h>
+// After windows.h, which it needs.
 #include <shellapi.h>
 
 #include "wide_text.h"
@@ -49,10 +50,11 @@ uint32_t ShellLaunch(const ShellRequest& request) {
     return code != 0 ? code : FromShellResult(reinterpret_cast<INT_PTR>(info.hInstApp));
 }
 
-bool ShellOpen(const std::string& target) {
+uint32_t ShellOpen(const std::string& target) {
     const std::wstring file = win32::Utf8ToWide(target);
     const HINSTANCE result = ShellExecuteW(nullptr, L"open", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-    return reinterpret_cast<INT_PTR>(result) > 32;
+    const INT_PTR code = reinterpret_cast<INT_PTR>(result);
+    return code > 32 ? 0 : FromShellResult(code);
 }
 
 }  // namespace platform

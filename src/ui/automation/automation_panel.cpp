@@ -11,6 +11,7 @@
 #include <wx/sizer.h>
 #include <wx/srchctrl.h>
 #include <wx/stattext.h>
+#include <wx/weakref.h>
 
 #include "automation/engine.h"
 #include "automation/registry.h"
@@ -424,16 +425,25 @@ void AutomationPanel::OnRunNow() {
             U("立即执行"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, this) != wxYES) {
         return;
     }
-    // The list is reloaded either way, so that the card shows the recorded run.
-    if (const Status ran = engine.RunNow(id); !ran) {
-        ShowError(this, "执行失败：\n", ran.ErrorText());
+    // The list is reloaded either way, so that the card shows the recorded run. The action may
+    // answer later (it waits on another program): the page goes on meanwhile.
+    const wxWeakRef<AutomationPanel> page(this);
+    const Status started = engine.RunNow(id, [page, id](const Status& ran) {
+        if (!page) return;
+        if (!ran) {
+            ShowError(page.get(), "执行失败：\n", ran.ErrorText());
+            page->LoadRules(id);
+            return;
+        }
+        const wxString done = U("规则已执行。");
+        page->pendingStatus = done;
+        page->LoadRules(id);
+        page->SetStatus(done);
+    });
+    if (!started) {
+        ShowError(this, "执行失败：\n", started.ErrorText());
         LoadRules(id);
-        return;
     }
-    const wxString done = U("规则已执行。");
-    pendingStatus = done;
-    LoadRules(id);
-    SetStatus(done);
 }
 
 void AutomationPanel::OnHistory() {

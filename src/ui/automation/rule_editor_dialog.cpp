@@ -12,6 +12,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/weakref.h>
 
 #include "automation/registry.h"
 #include "core/wx_text.h"
@@ -274,9 +275,14 @@ void AutomationRuleDialog::OnTestAction() {
         wxMessageBox(U("此动作可能产生不可逆影响（例如关机、休眠、清空回收站或执行命令）。\n\n确定要立即测试吗？"),
                      U("测试危险动作"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, this) != wxYES)
         return;
-    const Status ran = RunActionQuietly(*action, values, context_);
-    if (ran) wxMessageBox(U("动作执行成功。"), U("测试动作"), wxOK | wxICON_INFORMATION, this);
-    else wxMessageBox(U("动作执行失败：\n") + U(ran.ErrorText()), U("错误"), wxOK | wxICON_ERROR, this);
+    // The answer may come later (the action waits on another program); a dialog closed by then
+    // shows nothing.
+    const wxWeakRef<AutomationRuleDialog> dialog(this);
+    StartActionQuietly(*action, values, context_, [dialog](const Status& ran) {
+        if (!dialog) return;
+        if (ran) wxMessageBox(U("动作执行成功。"), U("测试动作"), wxOK | wxICON_INFORMATION, dialog.get());
+        else wxMessageBox(U("动作执行失败：\n") + U(ran.ErrorText()), U("错误"), wxOK | wxICON_ERROR, dialog.get());
+    });
 }
 
 void AutomationRuleDialog::OnSave() {

@@ -51,9 +51,10 @@ void FrameHotkeys::DispatchHotkey(int id) {
     if (id == kMainWindowHotkeyId) return host.showMainWindow();
     if (id == kNotesHotkeyId) return host.openNotes();
     if (const std::optional<int64_t> ruleId = manager->RuleForHotkeyId(id)) {
-        if (Status run = host.triggerRule(*ruleId); !run) {
-            host.setStatusLine(U("自动化执行失败：") + U(run.ErrorText()));
-        }
+        const auto failed = [setStatusLine = host.setStatusLine](const Status& run) {
+            if (!run && setStatusLine) setStatusLine(U("自动化执行失败：") + U(run.ErrorText()));
+        };
+        failed(host.triggerRule(*ruleId, failed));
         return;
     }
     const std::optional<int64_t> appId = manager->AppForHotkeyId(id);

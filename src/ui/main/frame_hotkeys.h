@@ -27,7 +27,8 @@ public:
         // The apps workspace's catalog: the apps whose hotkeys are registered and checked.
         std::function<const AppCatalog&()> catalog;
         std::function<void(const AppEntry& entry)> launch;
-        std::function<Status(int64_t ruleId)> triggerRule;
+        // Runs the rule; finished gets what the run did, now or once its action answered.
+        std::function<Status(int64_t ruleId, std::function<void(const Status&)> finished)> triggerRule;
         // The stored hotkey rule (other than excludedRuleId) that holds the hotkey; empty when none.
         std::function<std::string(const Hotkey& hotkey, int64_t excludedRuleId)> ruleConflict;
         // Some hotkeys could not be registered: the list of what they were for.

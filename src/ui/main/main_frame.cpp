@@ -78,7 +78,9 @@ MainFrame::MainFrame(AppRepository& appRepository, CategoryRepository& categoryR
     hotkeyHost.openNotes = [this] { SwitchWorkspace(Notes, true); };
     hotkeyHost.catalog = [this]() -> const AppCatalog& { return appsPanel->Catalog(); };
     hotkeyHost.launch = [this](const AppEntry& entry) { appsPanel->LaunchEntry(entry); };
-    hotkeyHost.triggerRule = [this](int64_t ruleId) { return engine->TriggerRule(ruleId); };
+    hotkeyHost.triggerRule = [this](int64_t ruleId, std::function<void(const Status&)> finished) {
+        return engine->TriggerRule(ruleId, std::move(finished));
+    };
     hotkeyHost.ruleConflict = [this](const Hotkey& hotkey, int64_t excludedRuleId) {
         return engine ? engine->FindHotkeyConflict(hotkey, excludedRuleId) : std::string();
     };
@@ -130,8 +132,8 @@ MainFrame::MainFrame(AppRepository& appRepository, CategoryRepository& categoryR
     context.open_notes = commands.openNotes;
     context.open_automation = commands.openAutomation;
     context.hide_window_to_tray = [this](uint64_t window) { return hiddenWindows->HideWindow(window); };
-    context.notify = [this](const std::string& title, const std::string& text) {
-        return ShowTrayNotification(title, text);
+    context.notify = [this](const std::string& title, const std::string& text, ActionDone done) {
+        ShowTrayNotification(title, text, std::move(done));
     };
     engine = std::make_unique<AutomationEngine>(automationRepository, hotkeys->Manager(), this, std::move(context));
     hotkeys->SetWindowHotkeys(settings.LoadShowWindowHotkey(), settings.LoadNotesHotkey());

@@ -89,7 +89,8 @@ public:
     // Steps of ShowSettings after the dialog closed: stores and applies what it returned.
     void ApplySettingsResult(const SettingsDialogResult& result);
     void ShowAbout();
-    Status ShowTrayNotification(const std::string& title, const std::string& text);
+    // done gets the failure when the system shows the notification nowhere; it may come later.
+    void ShowTrayNotification(const std::string& title, const std::string& text, std::function<void(Status)> done);
 
     // The global hotkeys: the window's, the apps' and the automation rules'.
     FrameHotkeys& Hotkeys() const { return *hotkeys; }

@@ -251,8 +251,11 @@ void MainFrame::ApplySettingsResult(const SettingsDialogResult& result) {
     SetStatusLine(U("设置已保存"));
 }
 
-Status MainFrame::ShowTrayNotification(const std::string& title, const std::string& text) {
-    const uint32_t code = trayIcon ? trayIcon->ShowNotification(U(title), U(text)) : 0;
-    if (code == 0) return {};
-    return Status::Error("显示通知失败：" + FormatWin32Error(code).utf8_string());
+void MainFrame::ShowTrayNotification(const std::string& title, const std::string& text,
+                                     std::function<void(Status)> done) {
+    if (!trayIcon) return done({});
+    trayIcon->ShowNotification(U(title), U(text), [done = std::move(done)](uint32_t code) {
+        if (code == 0) return done({});
+        done(Status::Error("显示通知失败：" + FormatWin32Error(code).utf8_string()));
+    });
 }

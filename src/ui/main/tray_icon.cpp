@@ -74,7 +74,7 @@ void TrayIcon::OnLeftDown(wxTaskBarIconEvent&) {
     if (commands.showMainWindow) commands.showMainWindow();
 }
 
-uint32_t TrayIcon::ShowNotification(const wxString& title, const wxString& text) {
+void TrayIcon::ShowNotification(const wxString& title, const wxString& text, std::function<void(uint32_t)> answered) {
     const auto self = reinterpret_cast<uintptr_t>(static_cast<wxTaskBarIcon*>(this));
-    return platform::ShowTrayBalloon(self, title.utf8_string(), text.utf8_string(), 5000);
+    platform::ShowTrayBalloon(self, title.utf8_string(), text.utf8_string(), 5000, std::move(answered));
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include <wx/taskbar.h>
 
@@ -31,8 +32,9 @@ public:
 
     // Built anew each time the toolkit opens the menu, which then owns it.
     wxMenu* CreatePopupMenu() override;
-    // 0 once the system took the balloon, else an error code for SystemMessage.
-    uint32_t ShowNotification(const wxString& title, const wxString& text);
+    // answered gets 0 once the system took the balloon, else an error code for SystemMessage
+    // (see platform/balloon.h).
+    void ShowNotification(const wxString& title, const wxString& text, std::function<void(uint32_t)> answered);
 
 private:
     void OnLeftDown(wxTaskBarIconEvent& event);

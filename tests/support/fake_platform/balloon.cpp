@@ -23,9 +23,10 @@ uint32_t& BalloonResult() {
 
 namespace platform {
 
-uint32_t ShowTrayBalloon(uint64_t trayIcon, const std::string& title, const std::string& text, int timeoutMs) {
+void ShowTrayBalloon(uint64_t trayIcon, const std::string& title, const std::string& text, int timeoutMs,
+                     std::function<void(uint32_t code)> answered) {
     fake_platform::Balloons().push_back({trayIcon, title, text, timeoutMs});
-    return fake_platform::BalloonResult();
+    answered(fake_platform::BalloonResult());
 }
 
 }  // namespace platform

@@ -5,7 +5,7 @@
 namespace fake_platform {
 namespace {
 uint32_t g_result = 0;
-bool g_open_result = true;
+uint32_t g_open_result = 0;
 std::function<uint32_t(const platform::ShellRequest&)> g_handler;
 }  // namespace
 
@@ -21,7 +21,7 @@ std::vector<std::string>& ShellOpens() {
     return targets;
 }
 
-void SetShellOpenResult(bool accepted) { g_open_result = accepted; }
+void SetShellOpenResult(uint32_t code) { g_open_result = code; }
 
 void SetShellHandler(std::function<uint32_t(const platform::ShellRequest&)> handler) { g_handler = std::move(handler); }
 
@@ -29,7 +29,7 @@ void ResetShell() {
     ShellRequests().clear();
     ShellOpens().clear();
     g_result = 0;
-    g_open_result = true;
+    g_open_result = 0;
     g_handler = nullptr;
 }
 
@@ -40,7 +40,7 @@ uint32_t platform::ShellLaunch(const ShellRequest& request) {
     return fake_platform::g_handler ? fake_platform::g_handler(request) : fake_platform::g_result;
 }
 
-bool platform::ShellOpen(const std::string& target) {
+uint32_t platform::ShellOpen(const std::string& target) {
     fake_platform::ShellOpens().push_back(target);
     return fake_platform::g_open_result;
 }
