@@ -34,10 +34,11 @@ failures=0
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 
 # The processes scripts/run started: each carries the tag in its environment.
+# One grep for all, so that a process that outlives scripts/run by a moment is still seen.
 tagged() {
-  local p
-  for p in /proc/[0-9]*; do
-    grep -qzx "ZENDRIK_RUN_CHECK_TAG=$tag" "$p/environ" 2>/dev/null && echo "${p#/proc/}"
+  local f
+  for f in $(grep -lzx "ZENDRIK_RUN_CHECK_TAG=$tag" /proc/[0-9]*/environ 2>/dev/null); do
+    f=${f#/proc/}; echo "${f%/environ}"
   done
 }
 end_all() {
@@ -162,8 +163,15 @@ check_nothing_left "on $display"
 env -u DISPLAY NO_AT_BRIDGE=1 ZENDRIK_RUN_DIR="$work/run-shot" WINEPREFIX="$prefix" ZENDRIK_RUN_CHECK_TAG="$tag" \
   "$ROOT/scripts/run" "${args[@]}" >"$work/shot.log" 2>&1 </dev/null &
 run_pid=$!
-if until_true "$LIMIT" ended; then
-  wait "$run_pid"; rc=$?
+# Waited for as a child, so that what it leaves is seen the moment it returns; a watchdog ends it
+# after the limit.
+( for ((i = 0; i < LIMIT * 5; i++)); do sleep 0.2; kill -0 "$run_pid" 2>/dev/null || exit 0; done
+  kill "$run_pid" 2>/dev/null && touch "$work/too-long" ) >/dev/null 2>&1 &
+watchdog=$!
+wait "$run_pid"; rc=$?
+left=$(for p in $(tagged); do echo "$p $(tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null)"; done)
+wait "$watchdog"
+if [ ! -e "$work/too-long" ]; then
   shot=$(sed -n 's/^scripts\/run: screenshot saved to //p' "$work/shot.log")
   if [ $rc != 0 ]; then fail "without a display scripts/run ended with $rc"; show_log "$work/shot.log"
   elif [ -z "$shot" ] || [ ! -s "$shot" ]; then fail "without a display no screenshot was saved"; show_log "$work/shot.log"
@@ -174,10 +182,9 @@ if until_true "$LIMIT" ended; then
   fi
   [ -n "$shot" ] && rm -f "$shot"
   # Its display and bus were its own: they are gone when it returns, not a moment later.
-  left=$(tagged)
   if [ -n "$left" ]; then
     fail "without a display scripts/run returned with processes it started still running:"
-    for p in $left; do echo "    $p $(tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null)"; done
+    sed 's/^/    /' <<<"$left"
     end_all
   fi
 else
