@@ -12,6 +12,11 @@
 # ZENDRIK_PROC_ROOT and ZENDRIK_CGROUP_ROOT (default /proc and /sys/fs/cgroup) let the tests read
 # fake files instead.
 
+if [ -n "${JOBS:-}" ] && ! [[ $JOBS =~ ^[1-9][0-9]*$ ]]; then
+  echo "JOBS is \"$JOBS\": it takes the number of compile jobs at once, such as JOBS=4" >&2
+  exit 2
+fi
+
 # build_jobs CORES MEM_AVAILABLE_MB BUILD:WORK:MB...   The plan: prints "BUILD JOBS WAVE" per
 # build. The builds of a wave run at once, the waves one after another (0 first), and the jobs of
 # a wave are never more than the budget. When every build can have a job of its own, they are one
@@ -80,6 +85,7 @@ run_build_plan() {
       ((wave == 0)) || continue
       jobs[$name]=$n; started+=("$name"); total=$((total + n)); shares+="${shares:+, }$name $n"
     done < <(build_jobs "$cores" "$mem" "${left[@]}")
+    ((${#started[@]} > 0)) || { echo "run_build_plan: no plan for ${left[*]}" >&2; return 1; }
     "$hook" wave "$total" "$shares" "$cores" "$mem"
     for name in "${started[@]}"; do
       "$hook" build "$name" "${jobs[$name]}" &

@@ -42,6 +42,12 @@ share 4 15 23000 "linux 1, asan 1, windows 1, fuzz 1" "${CI_BUILDS[@]}"
 share 6 15 1500 "linux 2, asan 1, windows 2, fuzz 1" "${CI_BUILDS[@]}"
 share 40 15 64000 "linux 13, asan 12, windows 13, fuzz 2" "${CI_BUILDS[@]}"
 share 2 15 23000 "linux 1, windows 1" linux:7:1024 windows:7:1024
+# A JOBS that is no count stops the script that reads it, and says why.
+for bad in abc 0 -2 "4 jobs"; do
+  out=$(JOBS=$bad bash -c 'source "$1"; echo went on' _ "$(dirname "${BASH_SOURCE[0]}")/../../scripts/build-jobs.sh" 2>&1)
+  case $out in *"JOBS is \"$bad\""*JOBS=4*) [[ $out == *"went on"* ]] && fail "JOBS='$bad' did not stop: $out" ;;
+    *) fail "JOBS='$bad' said: $out" ;; esac
+done
 # One build (scripts/run, bench, fuzz, the Windows dependencies): the cores, or what memory holds.
 share "" 15 23000 "zendrik 15" zendrik:1:1024
 share "" 15 6144 "zendrik 5" zendrik:1:1024
