@@ -43,8 +43,6 @@ bool RunLoopUntil(const std::function<bool()>& done, int timeoutMs) {
     return result;
 }
 
-void WakeTheWait() { g_main_context_wakeup(g_main_context_default()); }
-
 GThread* StartThread(const char* name, gpointer (*run)(gpointer), gpointer data) {
     // Blocked before the thread is made, so it is born with the mask and never takes one.
     sigset_t all;
@@ -110,7 +108,7 @@ gboolean Returned(gpointer data) {
     const JobRef job = *static_cast<JobRef*>(data);
     if (job->limit) g_source_remove(job->limit);
     job->limit = 0;
-    job->finished(true);
+    std::exchange(job->finished, nullptr)(true);  // let go of what it holds at once
     return G_SOURCE_REMOVE;
 }
 
@@ -140,7 +138,8 @@ gboolean LimitPassed(gpointer data) {
         job->settled = true;
     }
     job->waiting.GiveUp();
-    job->finished(false);
+    // The worker may go on for long (a tool that ignores its end): what finished holds goes now.
+    std::exchange(job->finished, nullptr)(false);
     return G_SOURCE_REMOVE;
 }
 

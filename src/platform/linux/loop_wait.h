@@ -15,12 +15,9 @@ typedef int GPid;
 namespace platform::linux_loop {
 
 // Runs the main loop of the calling thread (the GUI thread's) until done() holds, timeoutMs have
-// passed (a negative timeoutMs: no limit) or the end signal came; whether done() holds. The other thread wakes the loop
-// with WakeTheWait once done() may have come true.
+// passed (a negative timeoutMs: no limit) or the end signal came; whether done() holds. What makes
+// done() come true arrives as an event of that loop (an answer of AwaitOffTheWindow).
 bool RunLoopUntil(const std::function<bool()>& done, int timeoutMs);
-
-// From any thread.
-void WakeTheWait();
 
 // A thread (g_thread_try_new, null when none could be made) that takes none of the process's
 // signals: the end signal and the child-exit signal that the toolkit watches stay for the GUI
