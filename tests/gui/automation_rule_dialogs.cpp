@@ -272,7 +272,11 @@ TEST_F(RuleDialogsTest, BatchEnableDisableAndDeleteReloadTheEngineAtOnce) {
     EXPECT_EQ(Probe::Status(dialog), U("共 4 条规则，已勾选 2 条。"));
     for (size_t i : {2, 3, 4, 5}) EXPECT_TRUE(Button(&dialog, i)->IsEnabled()) << i;
 
-    Press(&dialog, 3);  // 禁用
+    {
+        CommitCounter commits(rules.Storage());
+        Press(&dialog, 3);  // 禁用
+        EXPECT_EQ(commits.Commits(), 1);
+    }
     EXPECT_EQ(Probe::Status(dialog), U("已禁用 2 条规则。"));
     EXPECT_TRUE(dialog.HasChanges());
     EXPECT_EQ(engineReloads, 1);
@@ -300,7 +304,11 @@ TEST_F(RuleDialogsTest, BatchEnableDisableAndDeleteReloadTheEngineAtOnce) {
     EXPECT_EQ(engineReloads, 2);
     Probe::List(dialog)->Check(3, false);
     Tick(dialog, {});
-    { wxTEST_DIALOG(Press(&dialog, 4), Box(wxYES)); }
+    {
+        CommitCounter commits(rules.Storage());
+        wxTEST_DIALOG(Press(&dialog, 4), Box(wxYES));
+        EXPECT_EQ(commits.Commits(), 1);
+    }
     EXPECT_EQ(Probe::Status(dialog), U("已删除 2 条规则。"));
     EXPECT_EQ(engineReloads, 3);
     EXPECT_FALSE(Registered(c));
