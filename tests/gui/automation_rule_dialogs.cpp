@@ -349,6 +349,25 @@ TEST_F(RuleDialogsTest, BatchCountsOnlyTheCallsThatSucceeded) {
     EXPECT_EQ(engineReloads, 1);
 }
 
+// A command whose one commit fails changes no rule: a box says why, nothing is counted and the
+// engine keeps its rules.
+TEST_F(RuleDialogsTest, BatchCommitThatFailsChangesNoRule) {
+    const int64_t a = Add(HotkeyRule("早安", 65));
+    const int64_t b = Add(HotkeyRule("晚安", 66));
+    StartEngine();
+    AutomationBatchDialog dialog(frame, rules, EngineReload());
+    Tick(dialog, {0, 1});
+    {
+        CommitCounter refusing(rules.Storage(), true);
+        wxTEST_DIALOG(Press(&dialog, 3), BoxStarting(U("批量操作失败，规则没有改动：\n")));  // 禁用
+    }
+    EXPECT_EQ(Probe::Status(dialog), U("已禁用 0 条规则。"));
+    EXPECT_TRUE(rules.Get(a).Value().enabled && rules.Get(b).Value().enabled);
+    EXPECT_FALSE(dialog.HasChanges());
+    EXPECT_EQ(engineReloads, 0);
+    EXPECT_TRUE(Registered(a) && Registered(b));
+}
+
 TEST_F(RuleDialogsTest, BatchExportWritesTheTickedRulesOrReportsTheFailure) {
     Add(HotkeyRule("早安", 65, "日常"));
     Add(HotkeyRule("晚安", 66));
