@@ -14,6 +14,9 @@ class AppRepository {
 public:
     explicit AppRepository(Database& database) : database_(database) {}
 
+    // The database it writes to, for a WriteBatch of many writes.
+    Database& Storage() const { return database_; }
+
     // Every entry: by category order (entries of a missing category last, named "未分类"),
     // then by sort order and name.
     Result<std::vector<AppEntry>> List() const;

@@ -16,6 +16,9 @@ class AutomationRepository {
 public:
     explicit AutomationRepository(Database& database) : database_(database) {}
 
+    // The database it writes to, for a WriteBatch of many writes.
+    Database& Storage() const { return database_; }
+
     // Every rule by sort order, then id, with both parameter maps.
     Result<std::vector<AutomationRule>> List() const;
     Result<AutomationRule> Get(int64_t id) const;

@@ -444,14 +444,20 @@ bool MakeCheckedCopy(const wxString& path, const FileWords& words, bool complete
     return checked;
 }
 
+std::optional<StagedChange>& LastStaged() {
+    static std::optional<StagedChange> staged;
+    return staged;
+}
+
 // The checked copy becomes the staged restore (replacing one staged before).
-bool StageCheckedCopy(wxString& error) {
+bool StageCheckedCopy(const StagedChange& change, wxString& error) {
     const wxString staged = PendingRestorePath();
     if (!platform::FlushFileToDisk(ScratchPath().utf8_string()) || !RenameDurably(ScratchPath(), staged)) {
         RemoveWithCompanions(ScratchPath());
         error = U("无法准备恢复文件：") + staged;
         return false;
     }
+    LastStaged() = change;
     return true;
 }
 
@@ -465,7 +471,13 @@ bool ScheduleImport(const wxString& path, wxString& error) {
 }
 
 bool ScheduleRestore(const wxString& path, wxString& error) {
-    return MakeCheckedCopy(path, kBackupWords, false, error) && StageCheckedCopy(error);
+    return MakeCheckedCopy(path, kBackupWords, false, error) && StageCheckedCopy({StagedKind::Restore, path}, error);
+}
+
+std::optional<StagedChange> StagedThisRun() {
+    // Forgotten once the staged file is gone (removed by hand, say).
+    if (LastStaged() && !Exists(PendingRestorePath())) LastStaged().reset();
+    return LastStaged();
 }
 
 CheckedImport::~CheckedImport() {
@@ -475,6 +487,7 @@ CheckedImport::~CheckedImport() {
 bool CheckedImport::Check(const wxString& path, wxString& error) {
     if (holding_) RemoveWithCompanions(ScratchPath());
     holding_ = MakeCheckedCopy(path, kConfigWords, true, error);
+    path_ = path;
     return holding_;
 }
 
@@ -493,5 +506,5 @@ bool CheckedImport::Stage(wxString& error) {
         return false;
     }
     holding_ = false;
-    return StageCheckedCopy(error);
+    return StageCheckedCopy({StagedKind::Import, path_}, error);
 }

@@ -3,6 +3,7 @@
 // replace the database at the next start. The chosen file itself is only read.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <wx/string.h>
@@ -17,6 +18,15 @@ bool ValidateConfigFile(const wxString& path, wxString& error);
 // an older backup may lack tables its migration adds), so the next start opens what was checked.
 bool ScheduleImport(const wxString& path, wxString& error);
 bool ScheduleRestore(const wxString& path, wxString& error);
+
+// What this run staged for the next start, as long as it is still staged: nothing else tells the
+// user that the program runs on the data that the next start replaces.
+enum class StagedKind { Restore, Import };
+struct StagedChange {
+    StagedKind kind = StagedKind::Restore;
+    wxString source;  // the file chosen
+};
+std::optional<StagedChange> StagedThisRun();
 
 // A configuration file checked for import and held as its checked copy, so that what the user is
 // asked about is what gets staged. A copy that was not staged goes with the object. One at a time:
@@ -38,4 +48,5 @@ public:
 
 private:
     bool holding_ = false;
+    wxString path_;  // the file the held copy was made from
 };

@@ -145,10 +145,21 @@ Result<T> QueryOne(Database& database, const char* sql, const char* missingRow, 
 }
 
 // Runs body() between "BEGIN IMMEDIATE;" and "COMMIT;". A failing BEGIN returns its text as it is;
-// a failure of the body or of the commit rolls back and returns that failure's text.
+// a failure of the body or of the commit rolls back and returns that failure's text. Inside a
+// transaction already (a WriteBatch's) body() runs in a savepoint instead, which a failure undoes
+// alone: the outer transaction goes on and commits the rest.
 template <typename T, typename Body>
 Result<T> InTransaction(Database& database, Body body) {
     std::string error;
+    if (database.Handle() && sqlite3_get_autocommit(database.Handle()) == 0) {
+        if (!database.Exec("SAVEPOINT nested;", error)) return Result<T>::Error(error);
+        Result<T> result = body();
+        if (result.Ok() && database.Exec("RELEASE nested;", error)) return result;
+        const std::string failure = result.Ok() ? error : result.ErrorText();
+        std::string ignored;
+        database.Exec("ROLLBACK TO nested; RELEASE nested;", ignored);
+        return Result<T>::Error(failure);
+    }
     if (!database.Exec("BEGIN IMMEDIATE;", error)) return Result<T>::Error(error);
     Result<T> result = body();
     if (!result.Ok()) return RollbackWithError<T>(database, result.ErrorText());

@@ -724,7 +724,9 @@ TEST_F(AutomationPanelTest, ImportRefusesBadFilesAndStoresUnderEachPolicy) {
 
     {
         ChooserAnswers chosen({path});
+        CommitCounter commits(automations.Storage());
         wxTEST_DIALOG(P::Import(p), AnswerPreview(1, wxID_OK));
+        EXPECT_EQ(commits.Commits(), 1) << "one import, one commit";
     }
     PumpEngine();
     EXPECT_EQ(Names(Stored()), (std::vector<std::string>{"Mail", "新规则", "MAIL (导入)", "新规则 (导入)"}));

@@ -272,7 +272,11 @@ TEST_F(RuleDialogsTest, BatchEnableDisableAndDeleteReloadTheEngineAtOnce) {
     EXPECT_EQ(Probe::Status(dialog), U("共 4 条规则，已勾选 2 条。"));
     for (size_t i : {2, 3, 4, 5}) EXPECT_TRUE(Button(&dialog, i)->IsEnabled()) << i;
 
-    Press(&dialog, 3);  // 禁用
+    {
+        CommitCounter commits(rules.Storage());
+        Press(&dialog, 3);  // 禁用
+        EXPECT_EQ(commits.Commits(), 1);
+    }
     EXPECT_EQ(Probe::Status(dialog), U("已禁用 2 条规则。"));
     EXPECT_TRUE(dialog.HasChanges());
     EXPECT_EQ(engineReloads, 1);
@@ -300,7 +304,11 @@ TEST_F(RuleDialogsTest, BatchEnableDisableAndDeleteReloadTheEngineAtOnce) {
     EXPECT_EQ(engineReloads, 2);
     Probe::List(dialog)->Check(3, false);
     Tick(dialog, {});
-    { wxTEST_DIALOG(Press(&dialog, 4), Box(wxYES)); }
+    {
+        CommitCounter commits(rules.Storage());
+        wxTEST_DIALOG(Press(&dialog, 4), Box(wxYES));
+        EXPECT_EQ(commits.Commits(), 1);
+    }
     EXPECT_EQ(Probe::Status(dialog), U("已删除 2 条规则。"));
     EXPECT_EQ(engineReloads, 3);
     EXPECT_FALSE(Registered(c));
@@ -339,6 +347,25 @@ TEST_F(RuleDialogsTest, BatchCountsOnlyTheCallsThatSucceeded) {
     EXPECT_EQ(Probe::Status(unchanged), U("已启用 0 条规则。"));
     EXPECT_FALSE(unchanged.HasChanges());
     EXPECT_EQ(engineReloads, 1);
+}
+
+// A command whose one commit fails changes no rule: a box says why, nothing is counted and the
+// engine keeps its rules.
+TEST_F(RuleDialogsTest, BatchCommitThatFailsChangesNoRule) {
+    const int64_t a = Add(HotkeyRule("早安", 65));
+    const int64_t b = Add(HotkeyRule("晚安", 66));
+    StartEngine();
+    AutomationBatchDialog dialog(frame, rules, EngineReload());
+    Tick(dialog, {0, 1});
+    {
+        CommitCounter refusing(rules.Storage(), true);
+        wxTEST_DIALOG(Press(&dialog, 3), BoxStarting(U("批量操作失败，规则没有改动：\n")));  // 禁用
+    }
+    EXPECT_EQ(Probe::Status(dialog), U("已禁用 0 条规则。"));
+    EXPECT_TRUE(rules.Get(a).Value().enabled && rules.Get(b).Value().enabled);
+    EXPECT_FALSE(dialog.HasChanges());
+    EXPECT_EQ(engineReloads, 0);
+    EXPECT_TRUE(Registered(a) && Registered(b));
 }
 
 TEST_F(RuleDialogsTest, BatchExportWritesTheTickedRulesOrReportsTheFailure) {

@@ -103,7 +103,23 @@ TEST_F(AppDlgBatchDialog, DeleteAsksFirstAndKeepsTheTicksOnNo) {
     EXPECT_TRUE(list->IsChecked(0) && list->IsChecked(1) && list->IsChecked(3));
     EXPECT_FALSE(dlg->HasChanges());
 
+    {
+        // Nothing goes when the command's one commit fails, and a box says so.
+        CommitCounter refusing(db.Db(), true);
+        wxTEST_DIALOG(Click(remove), ExpectBox(wxID_YES), ExpectBox(wxID_OK, wxString(), U("错误"), &seen));
+        EXPECT_EQ(refusing.Commits(), 1);
+    }
+    EXPECT_TRUE(seen.message.StartsWith(U("批量操作失败，应用没有改动：\n"))) << seen.message;
+    EXPECT_EQ(StoredApps(), 4u);
+    EXPECT_EQ(count->GetLabel(), U("已删除 0 个应用。"));
+    EXPECT_FALSE(dlg->HasChanges());
+
+    for (unsigned row : {0u, 1u, 3u}) {
+        if (!list->IsChecked(row)) Tick(row);
+    }
+    CommitCounter commits(db.Db());
     wxTEST_DIALOG(Click(remove), ExpectBox(wxID_YES));
+    EXPECT_EQ(commits.Commits(), 1);
     EXPECT_EQ(StoredApps(), 1u);
     ASSERT_EQ(list->GetCount(), 1u);
     EXPECT_EQ(list->GetString(0), U("Gamma  [未分类]  ·  /apps/Gamma"));
@@ -116,7 +132,11 @@ TEST_F(AppDlgBatchDialog, MoveCountsOnlyWhatTheStoreMovedAndKeepsTheTicks) {
     Click(dlg->FindWindow("selectAllButton"));
     ASSERT_TRUE(apps.Remove(ids[1]).Ok());  // gone meanwhile
     choice->SetSelection(1);
-    Click(move);
+    {
+        CommitCounter commits(db.Db());
+        Click(move);
+        EXPECT_EQ(commits.Commits(), 1);
+    }
     EXPECT_EQ(count->GetLabel(), U("已移动 3 个应用。"));
     ASSERT_EQ(list->GetCount(), 3u);
     for (unsigned row = 0; row < 3; ++row) {

@@ -316,6 +316,46 @@ TEST_F(SettingsDialogTest, ARealPointerDragMovesACategory) {
     EXPECT_EQ(CategoryNames(), (std::vector<std::string>{"办公", "未分类", "工具"}));
 }
 
+// While a restore or an import waits for the next start, the data page says so at its top, also
+// when the dialog is opened again: the file, what the next start does, and how to get there.
+TEST_F(SettingsDialogTest, TheDataPageTellsAStagedRestoreOrImportWhileItWaits) {
+    const auto notice = [](wxWindow* dlg) {
+        return dynamic_cast<wxStaticText*>(wxWindow::FindWindowByName("stagedNotice", dlg));
+    };
+    wxString backup;
+    {
+        auto dlg = Make(2);
+        ASSERT_NE(notice(dlg.get()), nullptr);
+        EXPECT_FALSE(notice(dlg.get())->IsShown());
+        wxTEST_DIALOG(Click(dlg.get(), "立即备份"), ExpectBox(wxID_OK));
+        backup = dlg->GetBackupList()->GetItemText(0, 2);
+        wxTEST_DIALOG(Click(dlg.get(), "恢复所选"), ExpectBox(wxID_NO));
+        EXPECT_FALSE(notice(dlg.get())->IsShown());  // declined: nothing staged
+        wxTEST_DIALOG(Click(dlg.get(), "恢复所选"), ExpectBox(wxID_YES), ExpectBox(wxID_OK));
+        EXPECT_TRUE(notice(dlg.get())->IsShown());
+    }
+    const wxString restoreText = U("已安排恢复备份：") + backup +
+                                 U("\n退出并重新启动程序时会应用该备份，在此之前所做的修改都会被覆盖。"
+                                   "\n关闭窗口只会把程序隐藏到托盘，请从托盘图标的菜单中选择「退出」。");
+    auto dlg = Make(2);
+    EXPECT_TRUE(notice(dlg.get())->IsShown());
+    EXPECT_EQ(notice(dlg.get())->GetLabelText(), restoreText);
+    EXPECT_GT(notice(dlg.get())->GetSize().y, 0);
+
+    // An import staged after it takes its place.
+    TempDir files;
+    const wxString exported = files.File("all.zdkconfig");
+    wxString error;
+    ASSERT_TRUE(ExportFullConfig(*services.database, exported, error)) << error;
+    {
+        ChooseConfig chosen("导入全部配置", kImportWildcard, exported);
+        wxTEST_DIALOG(Click(dlg.get(), "导入全部配置..."), ExpectBox(wxID_YES), ExpectBox(wxID_OK));
+    }
+    EXPECT_EQ(notice(dlg.get())->GetLabelText(),
+              U("已安排导入全部配置：all.zdkconfig\n退出并重新启动程序时会应用该配置，在此之前所做的修改都会被覆盖。"
+                "\n关闭窗口只会把程序隐藏到托盘，请从托盘图标的菜单中选择「退出」。"));
+}
+
 TEST_F(SettingsDialogTest, DataPageBacksUpRestoresExportsImportsAndMaintains) {
     auto dlg = Make(2);
     wxListCtrl* list = dlg->GetBackupList();

@@ -1,7 +1,9 @@
 // Shows the settings dialog on one of its pages, or the about box, with sample data, for looking
 // at them (and taking screenshots) on each build. Not shipped.
 //
-//   settings_showcase general|apps|data|about [--quit-after=MS]
+//   settings_showcase general|apps|data|data-staged|about [--quit-after=MS]
+//
+// data-staged: the data page with a restore of the manual backup staged.
 #include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/timer.h>
@@ -11,6 +13,7 @@
 #include "store/app_repository.h"
 #include "store/backup_service.h"
 #include "store/category_repository.h"
+#include "store/chosen_file_check.h"
 #include "store/database.h"
 #include "ui/settings/about_dialog.h"
 #include "ui/settings/settings_dialog.h"
@@ -40,7 +43,9 @@ public:
         }
         wxString backupError;
         CreateAutoBackup(db, backupError);
-        CreateBackup(db, "manual", backupError);
+        wxString manual;
+        CreateBackup(db, "manual", backupError, &manual);
+        if (args.kind == "data-staged") ScheduleRestore(manual, backupError);
 
         if (args.quitAfter > 0) {
             quit.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
@@ -68,7 +73,7 @@ private:
         } else {
             CategoryRepository categories(db);
             AppRepository apps(db);
-            const int tab = kind == "apps" ? 1 : kind == "data" ? 2 : 0;
+            const int tab = kind == "apps" ? 1 : kind.StartsWith("data") ? 2 : 0;
             SettingsDialog dlg(nullptr, categories, apps, db, Hotkey{3, ' '}, Hotkey{3, 'N'}, 64, true, false, tab);
             dlg.ShowModal();
         }

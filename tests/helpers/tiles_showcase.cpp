@@ -1,11 +1,12 @@
 // Opens the main window on a page of many tiles in one of its states and saves a picture of the
 // window, for looking at the tiles on each build. Not shipped.
 //
-//   tiles_showcase page|scrolled|drag|dropped --size=DIP --shot=FILE.png
+//   tiles_showcase page|scrolled|drag|dropped|staged|staged-notes --size=DIP --shot=FILE.png
 //
 // page: the first tile focused, another under the pointer, pinned, hotkey and missing tiles;
 // scrolled: the page scrolled half way; drag: a tile dragged onto the right half of another;
-// dropped: the page scrolled to its end, where a tile was dragged onto the left half of another.
+// dropped: the page scrolled to its end, where a tile was dragged onto the left half of another;
+// staged, staged-notes: a restore staged, the window shown again on the apps or the notes page.
 // The pointer is moved with the system's input, as a user would.
 #include <memory>
 #include <string>
@@ -21,8 +22,11 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include "core/paths.h"
 #include "helper_main.h"
 #include "showcase_store.h"
+#include "store/backup_service.h"
+#include "store/chosen_file_check.h"
 #include "ui/main/apps_panel.h"
 #include "ui/main/main_frame.h"
 #include "ui/main/tile_canvas.h"
@@ -69,6 +73,11 @@ public:
         store.settings->Set("app_tile_size", std::to_string(tileSize));
         store.settings->Set("last_category_id", std::to_string(common));
         store.settings->Set("last_workspace", "apps");
+        if (kind.StartsWith("staged")) {
+            wxString error, backup;
+            wxFileName::Mkdir(DataDirectory(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+            if (!CreateBackup(store.db, "manual", error, &backup) || !ScheduleRestore(backup, error)) return false;
+        }
         frame = store.NewFrame();
         frame->SetSize(frame->FromDIP(wxSize(1000, 640)));
         frame->Move(0, 0);
@@ -131,6 +140,9 @@ private:
                 PressAndDrag(input, from, to);
                 input.MouseUp();
             }
+        } else if (kind.StartsWith("staged")) {
+            frame->ShowMainWindow();
+            if (kind == "staged-notes") frame->SwitchWorkspace(MainFrame::Notes, true);
         } else {
             frame->AppsWorkspace().FocusSearch();
             wxKeyEvent down(wxEVT_KEY_DOWN);

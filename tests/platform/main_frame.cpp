@@ -24,12 +24,15 @@
 #include "main_window_stores.h"
 #include "store/app_repository.h"
 #include "store/automation_repository.h"
+#include "store/backup_service.h"
 #include "store/category_repository.h"
+#include "store/chosen_file_check.h"
 #include "store/note_repository.h"
 #include "store/settings_repository.h"
 #include "store_fixture.h"
 #include "temp_dir.h"
 #include "ui/kit/hotkey_ctrl.h"
+#include "ui/kit/status_line.h"
 #include "ui/main/main_frame.h"
 
 #ifdef __WINDOWS__
@@ -169,6 +172,64 @@ TEST(MainWindowPlatform, ASecondStartBringsAnOpenDialogForwardAndLeavesTheWindow
             EXPECT_TRUE(dialog.IsShown());
         });
     }
+    platform::StopListeningForShowRequests();
+    frame.reset();
+    wxTheApp->ProcessIdle();
+}
+
+// A restore staged in the running program waits for the next start, and closing the window only
+// hides it: whenever the window comes back (the hotkey or tray, and a second start, which asks
+// this instance to show it) it says that the restore still waits and what it will replace.
+TEST(MainWindowPlatform, AStagedRestoreIsToldWhenTheWindowComesBackAndByASecondStart) {
+    PlatformWindowStores stores;
+    auto frame = stores.Open(false);
+    ASSERT_TRUE(guitest::PumpQueued(*frame));
+    const auto line = [&] {
+        return dynamic_cast<StatusLine*>(wxWindow::FindWindowByName("stagedChange", frame.get()));
+    };
+    ASSERT_NE(line(), nullptr);
+    EXPECT_FALSE(line()->IsShown());  // nothing staged
+
+    wxString error, backup;
+    ASSERT_TRUE(CreateBackup(stores.db.Db(), "manual", error, &backup)) << error;
+    ASSERT_TRUE(ScheduleRestore(backup, error)) << error;
+    const wxString told = U("已安排恢复备份：退出并重新启动程序后生效，在此之前所做的修改都会被覆盖。");
+
+    // Closed as the user closes it, to the tray (without a notification area closing minimises,
+    // which takes a window manager: hidden then), then shown as the tray and the hotkey show it.
+    const auto close = [&] {
+        frame->Close();
+        if (!platform::NotificationAreaAvailable()) frame->Hide();
+    };
+    const auto closed = [&] { return !frame->IsShown(); };
+    close();
+    ASSERT_TRUE(guitest::PumpUntil(closed));
+    frame->Commands().showMainWindow();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return !closed(); }));
+    EXPECT_TRUE(line()->IsShownOnScreen());
+    EXPECT_EQ(line()->Text(), told);
+    EXPECT_GT(line()->GetSize().y, 0);
+
+    // Closed again, then a second start.
+    close();
+    ASSERT_TRUE(guitest::PumpUntil(closed));
+    wxFileName::Mkdir(DataDirectory(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    const std::string dataDirectory = DataDirectory().utf8_string();
+    ASSERT_TRUE(platform::ListenForShowRequests(dataDirectory, reinterpret_cast<uint64_t>(frame->GetHandle()),
+                                                [&](platform::InstanceRequest) {
+                                                    frame->Commands().showMainWindow();
+                                                    return true;
+                                                }));
+    auto sent = std::async(std::launch::async, [&] {
+        return platform::AskRunningInstance(dataDirectory, U("泽德 - Zendrik").utf8_string(),
+                                            platform::InstanceRequest::kShowWindow);
+    });
+    EXPECT_TRUE(
+        guitest::PumpUntil([&] { return sent.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    EXPECT_EQ(sent.get(), platform::RequestAnswer::kTaken);
+    ASSERT_TRUE(guitest::PumpUntil([&] { return !closed(); }));
+    EXPECT_TRUE(line()->IsShownOnScreen());
+    EXPECT_EQ(line()->Text(), told);
     platform::StopListeningForShowRequests();
     frame.reset();
     wxTheApp->ProcessIdle();

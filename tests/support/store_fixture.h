@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "core/hotkey.h"
 #include "store/database.h"
 #include "temp_dir.h"
@@ -76,4 +78,27 @@ public:
 private:
     std::string previous_;
     bool had_previous_ = false;
+};
+
+// Counts the commits of a connection while it lives; with refuse set it turns each into a
+// rollback, as SQLite does with a commit that fails.
+class CommitCounter {
+public:
+    explicit CommitCounter(Database& db, bool refuse = false) : db_(db), refuse_(refuse) {
+        sqlite3_commit_hook(db_.Handle(), &CommitCounter::OnCommit, this);
+    }
+    ~CommitCounter() { sqlite3_commit_hook(db_.Handle(), nullptr, nullptr); }
+    CommitCounter(const CommitCounter&) = delete;
+    CommitCounter& operator=(const CommitCounter&) = delete;
+    int Commits() const { return commits_; }
+
+private:
+    static int OnCommit(void* self) {
+        auto* counter = static_cast<CommitCounter*>(self);
+        ++counter->commits_;
+        return counter->refuse_ ? 1 : 0;
+    }
+    Database& db_;
+    bool refuse_;
+    int commits_ = 0;
 };

@@ -210,6 +210,38 @@ TEST(AutomationRuleImportPlan, FailuresDoNotStopTheImportAndFreeTheirName) {
         U("已导入 0 条规则，覆盖 1 条，跳过 0 条（全部为停用状态）。\n\n1 条规则导入失败：\n- 「bad」：磁盘已满"));
 }
 
+// The import's writes are committed once at the end: when that fails nothing is stored, and every
+// rule counted as stored is a failure with the commit's text, in file order among the others.
+TEST(AutomationRuleImportPlan, AFailedCommitStoresNothingAndTellsEveryRuleInItsPlace) {
+    RecordingStore recorder;
+    recorder.failing = {"bad"};
+    RuleImportStore store = recorder.Store();
+    int commits = 0;
+    store.commit = [&] {
+        ++commits;
+        return Status::Error("database or disk is full");
+    };
+    const RuleImportOutcome outcome =
+        ImportRules(AllNamed({"new", "bad", "same", "skip"}), AllNamed({"same", "skip"}, 1),
+                    ImportConflictPolicy::OverwriteSameName, store);
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(outcome.imported, 0);
+    EXPECT_EQ(outcome.overwritten, 0);
+    EXPECT_EQ(outcome.lastId, 0);
+    EXPECT_EQ(outcome.failures, (std::vector<wxString>{U("「new」：database or disk is full"), U("「bad」：磁盘已满"),
+                                                       U("「same」：database or disk is full"),
+                                                       U("「skip」：database or disk is full")}));
+
+    store.commit = [&] {
+        ++commits;
+        return Status();
+    };
+    const RuleImportOutcome stored = ImportRules(AllNamed({"new"}), {}, ImportConflictPolicy::SkipSameName, store);
+    EXPECT_EQ(commits, 2);
+    EXPECT_EQ(stored.imported, 1);
+    EXPECT_TRUE(stored.failures.empty());
+}
+
 TEST(AutomationRuleImportPlan, ExportNameCarriesTheLocalDate) {
     const wxDateTime day(9, wxDateTime::Jan, 2027, 23, 59, 59);
     EXPECT_EQ(DefaultRuleExportName(day), "automation-rules-20270109.json");

@@ -124,6 +124,68 @@ TEST_F(AppDlgImports, ShortcutsAlreadyListedAreSkippedAndRefusalsListed) {
     EXPECT_EQ(stored[1].working_dir, "/work/One");
 }
 
+// One import or one drop is one commit however many entries it holds; an entry the store refuses
+// midway is undone alone and told, and the others before and after it are stored.
+TEST_F(AppDlgImports, AnImportOrADropIsOneCommitAndARefusedEntryIsSkipped) {
+    db.Exec(
+        "CREATE TRIGGER refuse BEFORE INSERT ON apps WHEN NEW.name = 'Bad' "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    std::vector<StartMenuShortcut> ticked;
+    std::vector<std::string> names;
+    for (int i = 0; i < 500; ++i) names.push_back(i == 250 ? "Bad" : "App " + std::to_string(i));
+    for (const std::string& name : names) ticked.push_back(Shortcut(name.c_str(), "/apps/" + U(name) + ".exe"));
+    {
+        CommitCounter counter(db.Db());
+        const ShortcutImportResult r = ImportShortcuts(apps, ticked, 1);
+        EXPECT_EQ(counter.Commits(), 1);
+        EXPECT_EQ(r.added, 499);
+        EXPECT_EQ(r.failures, std::vector<wxString>{U("Bad：refused")});
+    }
+    const std::vector<AppEntry> stored = Stored();
+    ASSERT_EQ(stored.size(), 499u);
+    EXPECT_EQ(stored[249].name, "App 249");
+    EXPECT_EQ(stored[250].name, "App 251");
+    EXPECT_EQ(stored[250].sort_order, 251) << "the refused entry left no gap";
+
+    wxArrayString dropped;
+    for (int i = 0; i < 20; ++i) {
+        const wxString file = db.Dir().File(wxString::Format("file%d.txt", i));
+        wxFile(file, wxFile::write).Write("x");
+        dropped.Add(file);
+    }
+    CommitCounter counter(db.Db());
+    EXPECT_EQ(AddDroppedPaths(apps, dropped, 1).added, 20);
+    EXPECT_EQ(counter.Commits(), 1);
+}
+
+// When the one commit fails nothing of the batch is stored, and every entry it would have added is
+// told with the reason, in its place; the skipped ones are still counted as skipped.
+TEST_F(AppDlgImports, AFailedCommitStoresNoEntryAndTellsEachOne) {
+    AppEntry listed;
+    listed.name = "listed";
+    listed.target = "/apps/listed.exe";
+    ASSERT_TRUE(apps.Add(listed).Ok());
+    const std::vector<StartMenuShortcut> ticked = {
+        Shortcut("One", "/apps/one.exe"), Shortcut("Listed", "/apps/listed.exe"), Shortcut("Two", "/apps/two.exe")};
+    CommitCounter refusing(db.Db(), true);
+    const ShortcutImportResult r = ImportShortcuts(apps, ticked, 1);
+    EXPECT_EQ(r.added, 0);
+    EXPECT_EQ(r.skipped, 1);
+    ASSERT_EQ(r.failures.size(), 2u);
+    EXPECT_TRUE(r.failures[0].StartsWith(U("One：")) && r.failures[0].length() > 4) << r.failures[0];
+    EXPECT_TRUE(r.failures[1].StartsWith(U("Two："))) << r.failures[1];
+
+    wxArrayString dropped;
+    dropped.Add(Tool());
+    dropped.Add(db.Dir().File("gone.txt"));
+    const DroppedPathsResult d = AddDroppedPaths(apps, dropped, 1);
+    EXPECT_EQ(d.added, 0);
+    ASSERT_EQ(d.failures.size(), 2u);
+    EXPECT_TRUE(d.failures[0].StartsWith(Tool() + U("："))) << d.failures[0];
+    EXPECT_EQ(d.failures[1], db.Dir().File("gone.txt") + U("：文件或文件夹不存在"));
+    EXPECT_EQ(Stored().size(), 1u);
+}
+
 TEST(AppDlgTileDrop, TargetFollowsTabsThenTilesThenThePage) {
     const std::vector<Category> categories = {{1, "a", 1}, {7, "b", 2}};
     const TileDropHit none;

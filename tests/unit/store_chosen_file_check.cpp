@@ -213,6 +213,32 @@ TEST_F(ChosenFileCheck, ValuesTheProgramCannotWorkWithAreRefused) {
     }
 }
 
+// What the running program tells about a staged change: the last staging that succeeded (a
+// refused one leaves the one before), and nothing once the staged file is gone.
+TEST_F(ChosenFileCheck, WhatIsStagedIsTheLastStagingThatSucceeded) {
+    EXPECT_FALSE(StagedThisRun().has_value());
+    const wxString backup = Exported("backup.db");
+    wxString error;
+    ASSERT_TRUE(ScheduleRestore(backup, error)) << error;
+    ASSERT_TRUE(StagedThisRun().has_value());
+    EXPECT_EQ(StagedThisRun()->kind, StagedKind::Restore);
+    EXPECT_EQ(StagedThisRun()->source, backup);
+
+    const wxString config = Exported("all.zdkconfig");
+    ASSERT_TRUE(ScheduleImport(config, error)) << error;
+    EXPECT_EQ(StagedThisRun()->kind, StagedKind::Import);
+    EXPECT_EQ(StagedThisRun()->source, config);
+
+    const wxString junk = app.Dir().File("junk.db");
+    WriteText(junk, "no database");
+    EXPECT_FALSE(ScheduleRestore(junk, error));
+    EXPECT_EQ(StagedThisRun()->kind, StagedKind::Import);
+    EXPECT_EQ(StagedThisRun()->source, config);
+
+    ASSERT_TRUE(wxRemoveFile(PendingRestorePath()));
+    EXPECT_FALSE(StagedThisRun().has_value());
+}
+
 TEST(ShownCheckLines, TheBoxShowsTenLinesHoweverTheCheckGroupsThem) {
     const auto numbered = [](int from, int to, const char* separator) {
         std::string text;

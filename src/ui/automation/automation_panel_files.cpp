@@ -7,6 +7,7 @@
 #include "core/whole_file.h"
 #include "core/wx_text.h"
 #include "store/automation_repository.h"
+#include "store/write_batch.h"
 #include "ui/automation/automation_panel.h"
 #include "ui/automation/rule_import_dialog.h"
 #include "ui/automation/rule_import_plan.h"
@@ -73,10 +74,20 @@ void AutomationPanel::OnImport() {
         policy = preview.GetConflictPolicy();
     }
 
-    RuleImportStore store;
-    store.add = [this](const AutomationRule& rule) { return repository.Add(rule); };
-    store.update = [this](const AutomationRule& rule) { return repository.Update(rule); };
-    const RuleImportOutcome outcome = ImportRules(std::move(parsed).Value(), stored.Value(), policy, store);
+    // One import is one commit, however many rules the file holds.
+    RuleImportOutcome outcome;
+    {
+        WriteBatch batch(repository.Storage());
+        RuleImportStore store;
+        store.add = [&](const AutomationRule& rule) {
+            return batch.Item<int64_t>([&] { return repository.Add(rule); });
+        };
+        store.update = [&](const AutomationRule& rule) {
+            return batch.Item<void>([&] { return repository.Update(rule); });
+        };
+        store.commit = [&] { return batch.Commit(); };
+        outcome = ImportRules(std::move(parsed).Value(), stored.Value(), policy, store);
+    }
     const bool failed = !outcome.failures.empty();
     const wxString status = failed ? RuleImportFailureStatus(outcome) : RuleImportSummary(outcome);
 

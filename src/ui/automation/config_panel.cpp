@@ -3,7 +3,6 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/sizer.h>
@@ -217,9 +216,9 @@ void AutomationConfigPanel::OnBrowse(size_t index) {
         if (!file) return;
         chosen = *file;
     } else {
-        wxDirDialog dialog(this, U("选择目录"), current, wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
-        if (dialog.ShowModal() != wxID_OK) return;
-        chosen = dialog.GetPath();
+        const std::optional<wxString> folder = ChooseFolder(this, U("选择目录"), current);
+        if (!folder) return;
+        chosen = *folder;
     }
     row.text->ChangeValue(chosen);
     Changed();

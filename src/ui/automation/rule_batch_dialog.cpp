@@ -14,6 +14,7 @@
 #include "core/whole_file.h"
 #include "core/wx_text.h"
 #include "store/automation_repository.h"
+#include "store/write_batch.h"
 #include "ui/automation/rule_dialog_frame.h"
 #include "ui/automation/rule_dialog_text.h"
 #include "ui/automation/rule_editor_logic.h"
@@ -111,6 +112,7 @@ void AutomationBatchDialog::SetEnabledChecked(bool enabled) {
     int count = 0;
     wxString conflicts;
     const std::vector<int64_t> ids = CheckedRuleIds();
+    WriteBatch batch(repository.Storage());  // one command, one commit
     for (const int64_t id : ids) {
         const auto rule =
             std::find_if(rules.begin(), rules.end(), [id](const AutomationRule& r) { return r.id == id; });
@@ -122,8 +124,9 @@ void AutomationBatchDialog::SetEnabledChecked(bool enabled) {
                 continue;
             }
         }
-        if (repository.SetEnabled(id, enabled)) ++count;
+        if (batch.Item<void>([&] { return repository.SetEnabled(id, enabled); })) ++count;
     }
+    if (!CommitBatch(batch)) count = 0;
     AfterStoredChange(count);
     status->SetLabelText(wxString::Format(enabled ? U("已启用 %d 条规则。") : U("已禁用 %d 条规则。"), count));
     if (!conflicts.empty()) wxMessageBox(U("修改规则状态失败：") + conflicts, U("错误"), wxOK | wxICON_ERROR, this);
@@ -138,11 +141,24 @@ void AutomationBatchDialog::OnDelete() {
                      U("批量删除"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, this);
     if (answer != wxYES) return;
     int count = 0;
-    for (const int64_t id : ids) {
-        if (repository.Remove(id)) ++count;
+    {
+        WriteBatch batch(repository.Storage());  // one command, one commit
+        for (const int64_t id : ids) {
+            if (batch.Item<void>([&] { return repository.Remove(id); })) ++count;
+        }
+        if (!CommitBatch(batch)) count = 0;
     }
     AfterStoredChange(count);
     status->SetLabelText(wxString::Format(U("已删除 %d 条规则。"), count));
+}
+
+bool AutomationBatchDialog::CommitBatch(WriteBatch& batch) {
+    const Status committed = batch.Commit();
+    if (!committed) {
+        wxMessageBox(U("批量操作失败，规则没有改动：\n") + U(committed.ErrorText()), U("错误"), wxOK | wxICON_ERROR,
+                     this);
+    }
+    return committed.Ok();
 }
 
 void AutomationBatchDialog::AfterStoredChange(int count) {

@@ -14,6 +14,7 @@
 #include "store/automation_rule.h"
 
 class AutomationRepository;
+class WriteBatch;
 class CardButton;
 class wxCheckListBox;
 class wxStaticText;
@@ -52,6 +53,8 @@ private:
     void SetEnabledChecked(bool enabled);
     void OnDelete();
     void OnExport();
+    // Commits a command's batch; false, after a box that says why, when nothing of it was stored.
+    bool CommitBatch(WriteBatch& batch);
     void AfterStoredChange(int count);
 
     AutomationRepository& repository;

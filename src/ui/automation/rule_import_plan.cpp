@@ -33,15 +33,22 @@ RuleImportOutcome ImportRules(std::vector<AutomationRule> imported, const std::v
     }
 
     RuleImportOutcome outcome;
+    // The rules stored or refused, in file order: a failed commit turns the stored ones into failures.
+    struct Row {
+        std::string name;
+        wxString failure;  // empty: stored
+    };
+    std::vector<Row> rows;
+    const auto failed = [&](const std::string& name, const std::string& error) {
+        rows.push_back({name, Failure(name, error)});
+    };
     const auto addNew = [&](AutomationRule& rule) {
         Result<int64_t> added = store.add(rule);
-        if (!added) {
-            outcome.failures.push_back(Failure(rule.name, added.ErrorText()));
-            return;
-        }
+        if (!added) return failed(rule.name, added.ErrorText());
         used.insert(RuleNameKey(rule.name));
         ++outcome.imported;
         outcome.lastId = added.Value();
+        rows.push_back({rule.name, wxString()});
     };
 
     for (AutomationRule& rule : imported) {
@@ -57,10 +64,11 @@ RuleImportOutcome ImportRules(std::vector<AutomationRule> imported, const std::v
             case ImportConflictPolicy::OverwriteSameName: {
                 rule.id = conflict->second;
                 if (const Status updated = store.update(rule); !updated) {
-                    outcome.failures.push_back(Failure(rule.name, updated.ErrorText()));
+                    failed(rule.name, updated.ErrorText());
                 } else {
                     ++outcome.overwritten;
                     outcome.lastId = rule.id;
+                    rows.push_back({rule.name, wxString()});
                 }
                 break;
             }
@@ -69,6 +77,16 @@ RuleImportOutcome ImportRules(std::vector<AutomationRule> imported, const std::v
                 addNew(rule);
                 break;
         }
+    }
+    const Status committed = store.commit ? store.commit() : Status();
+    for (Row& row : rows) {
+        if (!committed && row.failure.empty()) row.failure = Failure(row.name, committed.ErrorText());
+        if (!row.failure.empty()) outcome.failures.push_back(row.failure);
+    }
+    if (!committed) {
+        outcome.imported = 0;
+        outcome.overwritten = 0;
+        outcome.lastId = 0;
     }
     return outcome;
 }

@@ -15,10 +15,12 @@
 #include "store/automation_rule.h"
 #include "ui/automation/rule_dialog_text.h"
 
-// How the import reaches the repository.
+// How the import reaches the repository. With commit set, add and update write into one batch that
+// commit stores at the end: when it fails, nothing of the import is stored.
 struct RuleImportStore {
     std::function<Result<int64_t>(const AutomationRule& rule)> add;
     std::function<Status(const AutomationRule& rule)> update;
+    std::function<Status()> commit;
 };
 
 struct RuleImportOutcome {
@@ -31,7 +33,8 @@ struct RuleImportOutcome {
 
 // Conflicts are decided against the rules stored before the import (the last of several that
 // share a name is the one overwritten); a new name avoids those and the names stored earlier in
-// this import. A rule that fails to store doesn't stop the others.
+// this import. A rule that fails to store doesn't stop the others. When the commit fails, every rule
+// counted as stored becomes a failure with its text, in its place.
 RuleImportOutcome ImportRules(std::vector<AutomationRule> imported, const std::vector<AutomationRule>& stored,
                               ImportConflictPolicy policy, const RuleImportStore& store);
 

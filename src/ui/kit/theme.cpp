@@ -14,3 +14,5 @@ const wxColour ThemeAccentSoft(232, 240, 255);
 const wxColour ThemeAccentText(29, 78, 216);
 const wxColour ThemeHover(239, 244, 252);
 const wxColour ThemeShadow(230, 235, 244);
+const wxColour ThemeWarningText(180, 83, 9);
+const wxColour ThemeWarningSoft(255, 247, 237);

@@ -1,4 +1,4 @@
-// The one light theme of the whole interface: fourteen fixed, opaque colours.
+// The one light theme of the whole interface: sixteen fixed, opaque colours.
 #pragma once
 
 #include <wx/colour.h>
@@ -17,3 +17,5 @@ extern const wxColour ThemeAccentSoft;     // selected or active fill
 extern const wxColour ThemeAccentText;     // accent-coloured text and strokes
 extern const wxColour ThemeHover;          // hover fill
 extern const wxColour ThemeShadow;         // the soft shadow under cards and tiles
+extern const wxColour ThemeWarningText;    // a notice of something still to come (a staged restore)
+extern const wxColour ThemeWarningSoft;    // the background of such a notice

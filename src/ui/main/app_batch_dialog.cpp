@@ -10,6 +10,7 @@
 
 #include "core/wx_text.h"
 #include "store/app_repository.h"
+#include "store/write_batch.h"
 #include "ui/kit/card_button.h"
 #include "ui/kit/card_panel.h"
 #include "ui/kit/check_list.h"
@@ -163,11 +164,24 @@ void AppBatchDialog::OnMove(wxCommandEvent&) {
     if (index == wxNOT_FOUND || static_cast<size_t>(index) >= categories.size()) return;
     const int64_t categoryId = categories[static_cast<size_t>(index)].id;
     int moved = 0;
-    for (int64_t id : GetCheckedEntries())
-        if (appRepository.Move(id, categoryId, 0, true).Ok()) ++moved;
+    {
+        WriteBatch batch(appRepository.Storage());  // one command, one commit
+        for (int64_t id : GetCheckedEntries())
+            if (batch.Item<void>([&] { return appRepository.Move(id, categoryId, 0, true); }).Ok()) ++moved;
+        if (!CommitBatch(batch)) moved = 0;
+    }
     if (moved > 0) changed = true;
     ReloadList();
     countLabel->SetLabelText(wxString::Format(U("已移动 %d 个应用。"), moved));
+}
+
+bool AppBatchDialog::CommitBatch(WriteBatch& batch) {
+    const Status committed = batch.Commit();
+    if (!committed) {
+        wxMessageBox(U("批量操作失败，应用没有改动：\n") + U(committed.ErrorText()), U("错误"), wxOK | wxICON_ERROR,
+                     this);
+    }
+    return committed.Ok();
 }
 
 void AppBatchDialog::OnDelete(wxCommandEvent&) {
@@ -177,8 +191,12 @@ void AppBatchDialog::OnDelete(wxCommandEvent&) {
                                     U("批量删除"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, this);
     if (answer != wxYES) return;
     int deleted = 0;
-    for (int64_t id : ids)
-        if (appRepository.Remove(id).Ok()) ++deleted;
+    {
+        WriteBatch batch(appRepository.Storage());  // one command, one commit
+        for (int64_t id : ids)
+            if (batch.Item<void>([&] { return appRepository.Remove(id); }).Ok()) ++deleted;
+        if (!CommitBatch(batch)) deleted = 0;
+    }
     if (deleted > 0) changed = true;
     ReloadList();
     countLabel->SetLabelText(wxString::Format(U("已删除 %d 个应用。"), deleted));

@@ -12,6 +12,7 @@
 #include "store/category.h"
 
 class AppRepository;
+class WriteBatch;
 class CardButton;
 class wxCheckListBox;
 class wxChoice;
@@ -35,6 +36,8 @@ private:
     void OnSelectNone(wxCommandEvent& event);
     void OnMove(wxCommandEvent& event);
     void OnDelete(wxCommandEvent& event);
+    // Commits a command's batch; false, after a box that says why, when nothing of it was stored.
+    bool CommitBatch(WriteBatch& batch);
 
     AppRepository& appRepository;
     std::vector<Category> categories;

@@ -3,7 +3,6 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -183,19 +182,19 @@ void AppDialog::OnChooseFile(wxCommandEvent&) {
 
 void AppDialog::OnChooseFolder(wxCommandEvent&) {
     const wxString typed = TrimAndUnquote(targetText->GetValue());
-    wxDirDialog dialog(this, U("选择要添加的文件夹"), StartFolderFor(typed, wxGetCwd()),
-                       wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
-    if (dialog.ShowModal() != wxID_OK) return;
-    targetText->ChangeValue(dialog.GetPath());
+    const std::optional<wxString> chosen =
+        ChooseFolder(this, U("选择要添加的文件夹"), StartFolderFor(typed, wxString()));
+    if (!chosen) return;
+    targetText->ChangeValue(*chosen);
     SyncFromTarget();
 }
 
 void AppDialog::OnChooseWorkingDir(wxCommandEvent&) {
-    wxDirDialog dialog(this, U("选择工作目录"), TrimAndUnquote(workingDirText->GetValue()),
-                       wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
-    if (dialog.ShowModal() != wxID_OK) return;
+    const std::optional<wxString> chosen =
+        ChooseFolder(this, U("选择工作目录"), TrimAndUnquote(workingDirText->GetValue()));
+    if (!chosen) return;
     // A picked folder is the user's own: later target changes leave it alone.
-    workingDirText->ChangeValue(dialog.GetPath());
+    workingDirText->ChangeValue(*chosen);
 }
 
 void AppDialog::OnClearHotkey(wxCommandEvent&) {

@@ -1,5 +1,7 @@
 #include "ui/main/app_imports.h"
 
+#include <algorithm>
+
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
@@ -7,9 +9,44 @@
 #include "core/wx_text.h"
 #include "platform/system_name.h"
 #include "store/app_repository.h"
+#include "store/write_batch.h"
 #include "ui/main/main_frame_logic.h"
 
 namespace {
+
+// The entries of one batch in their order, each stored or with the line that says why not. A
+// commit that fails stores none of them: each entry counted as stored becomes a line with its text.
+class BatchOutcome {
+public:
+    void Stored(const wxString& label) { rows_.push_back({label, true}); }
+    void Failed(const wxString& line) { rows_.push_back({line, false}); }
+    void Commit(WriteBatch& batch) {
+        const Status committed = batch.Commit();
+        if (committed.Ok()) return;
+        for (Row& row : rows_) {
+            if (!row.stored) continue;
+            row.stored = false;
+            row.text += U("：") + U(committed.ErrorText());
+        }
+    }
+    int StoredCount() const {
+        return static_cast<int>(std::count_if(rows_.begin(), rows_.end(), [](const Row& row) { return row.stored; }));
+    }
+    std::vector<wxString> Failures() const {
+        std::vector<wxString> lines;
+        for (const Row& row : rows_)
+            if (!row.stored) lines.push_back(row.text);
+        return lines;
+    }
+
+private:
+    struct Row {
+        wxString text;  // stored: what names the entry; else the whole line
+        bool stored;
+    };
+    std::vector<Row> rows_;
+};
+
 }  // namespace
 
 wxString DroppedFullPath(const wxString& path) {
@@ -31,28 +68,31 @@ AppEntry EntryFromDroppedPath(const wxString& fullPath, int64_t categoryId) {
 }
 
 DroppedPathsResult AddDroppedPaths(AppRepository& apps, const wxArrayString& paths, int64_t categoryId) {
-    DroppedPathsResult result;
+    // One drop is one commit, however many paths it brings.
+    WriteBatch batch(apps.Storage());
+    BatchOutcome outcome;
     for (const wxString& dropped : paths) {
         const wxString fullPath = DroppedFullPath(dropped);
         if (!wxFileExists(fullPath) && !wxDirExists(fullPath)) {
-            result.failures.push_back(dropped + U("：文件或文件夹不存在"));
+            outcome.Failed(dropped + U("：文件或文件夹不存在"));
             continue;
         }
         const AppEntry entry = EntryFromDroppedPath(fullPath, categoryId);
         const Result<bool> exists = apps.TargetExists(entry.target, 0);
         if (!exists.Ok()) {
-            result.failures.push_back(dropped + U("：") + U(exists.ErrorText()));
+            outcome.Failed(dropped + U("：") + U(exists.ErrorText()));
             continue;
         }
         if (exists.Value()) {
-            result.failures.push_back(dropped + U("：已经在列表中了"));
+            outcome.Failed(dropped + U("：已经在列表中了"));
             continue;
         }
-        const Result<int64_t> added = apps.Add(entry);
-        if (added.Ok()) ++result.added;
-        else result.failures.push_back(dropped + U("：") + U(added.ErrorText()));
+        const Result<int64_t> added = batch.Item<int64_t>([&] { return apps.Add(entry); });
+        if (added.Ok()) outcome.Stored(dropped);
+        else outcome.Failed(dropped + U("：") + U(added.ErrorText()));
     }
-    return result;
+    outcome.Commit(batch);
+    return {outcome.StoredCount(), outcome.Failures()};
 }
 
 wxString DroppedPathsReport(const DroppedPathsResult& result) {
@@ -75,22 +115,28 @@ AppEntry EntryFromShortcut(const StartMenuShortcut& shortcut, int64_t categoryId
 
 ShortcutImportResult ImportShortcuts(AppRepository& apps, const std::vector<StartMenuShortcut>& shortcuts,
                                      int64_t categoryId) {
+    // One import is one commit, however many shortcuts were ticked.
+    WriteBatch batch(apps.Storage());
+    BatchOutcome outcome;
     ShortcutImportResult result;
     for (const StartMenuShortcut& shortcut : shortcuts) {
         const AppEntry entry = EntryFromShortcut(shortcut, categoryId);
         const Result<bool> exists = apps.TargetExists(entry.target, 0);
         if (!exists.Ok()) {
-            result.failures.push_back(shortcut.name + U("：") + U(exists.ErrorText()));
+            outcome.Failed(shortcut.name + U("：") + U(exists.ErrorText()));
             continue;
         }
         if (exists.Value()) {
             ++result.skipped;
             continue;
         }
-        const Result<int64_t> added = apps.Add(entry);
-        if (added.Ok()) ++result.added;
-        else result.failures.push_back(shortcut.name + U("：") + U(added.ErrorText()));
+        const Result<int64_t> added = batch.Item<int64_t>([&] { return apps.Add(entry); });
+        if (added.Ok()) outcome.Stored(shortcut.name);
+        else outcome.Failed(shortcut.name + U("：") + U(added.ErrorText()));
     }
+    outcome.Commit(batch);
+    result.added = outcome.StoredCount();
+    result.failures = outcome.Failures();
     return result;
 }
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -59,9 +58,9 @@ void AppsPanel::RelocateApp(const AppEntry& entry) {
     const bool folderMode = wxDirExists(base) || (!old.empty() && IsPathSeparator(old.Last()));
     wxString newPath;
     if (folderMode) {
-        wxDirDialog dialog(Owner(), U("重新定位文件夹"), base, wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
-        if (dialog.ShowModal() != wxID_OK) return;
-        newPath = AddTrailingSeparatorIfDir(dialog.GetPath());
+        const std::optional<wxString> folder = ChooseFolder(Owner(), U("重新定位文件夹"), base);
+        if (!folder) return;
+        newPath = AddTrailingSeparatorIfDir(*folder);
     } else {
         const wxFileName oldFile(base);
         const std::optional<wxString> chosen =

@@ -34,6 +34,7 @@
 #include "ui/main/hidden_window_manager.h"
 #include "ui/main/main_frame_logic.h"
 #include "ui/main/nav_button.h"
+#include "ui/main/staged_change_line.h"
 #include "ui/main/tray_icon.h"
 #include "ui/main/window_placement.h"
 
@@ -263,6 +264,8 @@ void MainFrame::BuildContent(wxPanel* content) {
     workspaceBook->SetBackgroundColour(ThemeBackground);
     KeepPaintAttributes(workspaceBook);
     contentSizer->Add(workspaceBook, 1, wxEXPAND);
+    stagedChange = new StagedChangeLine(content);
+    contentSizer->Add(stagedChange, 0, wxEXPAND | wxTOP, FromDIP(4));
     content->SetSizer(contentSizer);
 
     // The apps workspace is the first page, shown from the start.
@@ -285,6 +288,7 @@ void MainFrame::RaiseMainWindow() {
     if (!IsShown()) placement->ShowPlaced();
     placement->ApplyInitialGeometry();
     if (IsIconized()) Iconize(false);
+    stagedChange->ShowWhatIsStaged();
     platform::BringOwnWindowToForeground(reinterpret_cast<uint64_t>(GetHandle()));
     Layout();
 }

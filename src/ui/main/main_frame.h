@@ -41,6 +41,7 @@ class AutomationPanel;
 class AppsPanel;
 class DialogFocusReturn;
 class NavButton;
+class StagedChangeLine;
 class wxPanel;
 class wxScrolledWindow;
 class wxSimplebook;
@@ -157,6 +158,7 @@ private:
     NavButton* navSettings = nullptr;
     wxSimplebook* workspaceBook = nullptr;
     AppsPanel* appsPanel = nullptr;  // the page of the Apps row
+    StagedChangeLine* stagedChange = nullptr;  // under the workspaces, while a restore or import waits
     WorkspacePage currentPage = Apps;
     bool alwaysOnTop = false;
     wxString startupMessage;

@@ -19,6 +19,7 @@
 #include "ui/main/frame_hotkeys.h"
 #include "ui/main/main_frame_logic.h"
 #include "ui/main/nav_button.h"
+#include "ui/main/staged_change_line.h"
 #include "ui/main/tray_icon.h"
 #include "ui/main/window_placement.h"
 #include "ui/notes/notes_panel.h"
@@ -159,6 +160,7 @@ void MainFrame::ShowSettings() {
     result.returnCode = dialog.ShowModal();
     result.currentTab = dialog.GetCurrentTab();
     result.categoriesChanged = dialog.CategoriesChanged;
+    stagedChange->ShowWhatIsStaged();  // its data page may have staged a restore or an import
     if (result.returnCode == wxID_OK) {
         result.showWindowHotkey = dialog.GetShowWindowHotkey();
         result.notesHotkey = dialog.GetNotesHotkey();

@@ -18,12 +18,14 @@
 #include "core/error_log.h"
 #include "core/paths.h"
 #include "core/wx_text.h"
+#include "platform/balloon.h"
 #include "platform/file_manager.h"
 #include "platform/shell.h"
 #include "store/chosen_file_check.h"
 #include "store/database.h"
 #include "ui/kit/file_chooser.h"
 #include "ui/kit/focus_stops.h"
+#include "ui/kit/staged_change_text.h"
 #include "ui/kit/theme.h"
 #include "ui/settings/settings_logic.h"
 #include "ui/settings/settings_page_parts.h"
@@ -54,6 +56,11 @@ SettingsDataPage::SettingsDataPage(wxWindow* book, Database& database) : databas
         b->Bind(wxEVT_BUTTON, handler, this);
         return b;
     };
+
+    stagedNotice = new wxStaticText(page, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, "stagedNotice");
+    stagedNotice->SetForegroundColour(ThemeWarningText);
+    stagedNotice->Hide();
+    sizer->Add(stagedNotice, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, page->FromDIP(8));
 
     auto* folder = new wxStaticBoxSizer(wxVERTICAL, page, U("数据目录"));
     auto* path = new wxStaticText(page, wxID_ANY, U("数据目录：") + DataDirectory());
@@ -107,6 +114,7 @@ SettingsDataPage::SettingsDataPage(wxWindow* book, Database& database) : databas
     sizer->AddSpacer(page->FromDIP(4));
 
     page->SetSizer(sizer);
+    ShowWhatIsStaged();
     page->FitInside();
     ReloadBackups();
 }
@@ -129,6 +137,15 @@ void SettingsDataPage::ReloadBackups() {
     if (!backups.empty()) backupList->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     backupSummaryLabel->SetLabel(
         wxString::Format(U("共 %d 份备份；选中后可恢复或删除。"), static_cast<int>(backups.size())));
+}
+
+void SettingsDataPage::ShowWhatIsStaged() {
+    const std::optional<StagedChange> staged = StagedThisRun();
+    stagedNotice->SetLabelText(staged ? StagedChangeDetails(*staged, platform::NotificationAreaAvailable())
+                                      : wxString());
+    stagedNotice->Show(staged.has_value());
+    page->Layout();
+    page->FitInside();
 }
 
 const BackupInfo* SettingsDataPage::SelectedBackup(const wxString& caption) {
@@ -188,6 +205,7 @@ void SettingsDataPage::OnRestoreBackup(wxCommandEvent&) {
         ShowLoggedError(Owner(), error, U("恢复备份失败"));
         return;
     }
+    ShowWhatIsStaged();
     wxMessageBox(U("已准备恢复备份。\n\n请退出程序并重新启动，下次启动时会自动应用该备份。"), U("恢复已安排"),
                  wxOK | wxICON_INFORMATION, Owner());
 }
@@ -254,6 +272,7 @@ void SettingsDataPage::OnImportConfig(wxCommandEvent&) {
         ShowLoggedError(Owner(), error, U("导入失败"));
         return;
     }
+    ShowWhatIsStaged();
     wxMessageBox(U("已准备导入全部配置。\n\n请退出程序并重新启动，下次启动时会应用该配置。"), U("导入已安排"),
                  wxOK | wxICON_INFORMATION, Owner());
 }

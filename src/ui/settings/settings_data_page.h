@@ -24,10 +24,14 @@ public:
     wxWindow* Window() const;
     wxListCtrl* GetBackupList() const { return backupList; }
     wxStaticText* GetBackupSummaryLabel() const { return backupSummaryLabel; }
+    // The notice at the top of the page while a restore or an import waits for the next start.
+    wxStaticText* GetStagedNotice() const { return stagedNotice; }
 
 private:
     wxWindow* Owner() const;
     void ReloadBackups();
+    // Shows what is staged now at the top of the page, or hides the notice.
+    void ShowWhatIsStaged();
     const BackupInfo* SelectedBackup(const wxString& caption);
     void OnOpenDataDirectory(wxCommandEvent& event);
     void OnBackupNow(wxCommandEvent& event);
@@ -42,6 +46,7 @@ private:
 
     Database& database;
     wxScrolledWindow* page = nullptr;
+    wxStaticText* stagedNotice = nullptr;
     wxStaticText* backupSummaryLabel = nullptr;
     wxListCtrl* backupList = nullptr;
     std::vector<BackupInfo> backups;
