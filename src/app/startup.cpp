@@ -161,8 +161,9 @@ InstanceDecision StartAsTheInstance(const wxString& folder, const StartupHooks& 
 // from the first ask that went unanswered, the wait for its answer included.
 class Silence {
 public:
-    // True once it has lasted the limit.
-    bool Note(bool signOfLife, std::chrono::steady_clock::time_point asked, std::chrono::milliseconds limit) {
+    // Counts an ask (a sign of life starts the silence again); true once the silence has lasted
+    // the limit.
+    bool LastedLimit(bool signOfLife, std::chrono::steady_clock::time_point asked, std::chrono::milliseconds limit) {
         if (signOfLife) {
             since_ = {};
             return false;
@@ -221,7 +222,7 @@ InstanceOutcome MeetAnotherInstance(const wxString& folder, bool startHidden, co
     }
     const bool signOfLife =
         answer == platform::RequestAnswer::kNotTaken || decision.outcome == InstanceOutcome::kAnotherStarts;
-    if (silence.Note(signOfLife, asked, hooks.noAnswerLimit)) {
+    if (silence.LastedLimit(signOfLife, asked, hooks.noAnswerLimit)) {
         TellNoAnswer(folder, startHidden, hooks);
         return InstanceOutcome::kFailed;
     }

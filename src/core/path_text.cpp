@@ -46,6 +46,18 @@ wxString StripTrailingSeparators(wxString text, PathStyle style) {
     }
 }
 
+bool StartsWithUriScheme(const wxString& text) {
+    const auto letter = [](wxUniChar c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    const auto digit = [](wxUniChar c) { return c >= '0' && c <= '9'; };
+    if (text.empty() || !letter(text[0])) return false;
+    for (size_t i = 1; i < text.length(); ++i) {
+        const wxUniChar c = text[i];
+        if (c == ':') return i >= 2;
+        if (!letter(c) && !digit(c) && c != '+' && c != '-' && c != '.') return false;
+    }
+    return false;
+}
+
 wxString NormalizePath(const wxString& path, PathStyle style, const wxString& currentDir) {
     const wxPathFormat format = FormatOf(style);
     wxFileName name(path, format);

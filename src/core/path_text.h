@@ -24,6 +24,11 @@ wxString TrimAndUnquote(wxString text);
 // Removes trailing separators one by one, but never from a root ("/", "C:\", "C:/").
 wxString StripTrailingSeparators(wxString text, PathStyle style = kNativePathStyle);
 
+// True when the text begins with a link's scheme of two or more characters ("https:", "mailto:",
+// "shell:"): a web address or another link rather than a file path. One letter before the colon
+// is a drive.
+bool StartsWithUriScheme(const wxString& text);
+
 // Absolute path without "." and ".." components; an existing folder gets a trailing separator.
 // Relative paths are taken against currentDir, or the process's current folder when it is empty.
 // Environment variables are not expanded. A text that names nothing comes back unchanged.

@@ -1,5 +1,6 @@
 // The rule editor, its parameter forms and the advanced options, driven through their controls
 // inside their modal loops. Other programs' windows are the fake platform's.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "ui/automation/config_panel.h"
 #include "ui/automation/rule_editor_dialog.h"
 #include "ui/kit/hotkey_ctrl.h"
+#include "window_capture.h"
 
 using appdlg::Click;
 using appdlg::ExpectBox;
@@ -538,6 +540,55 @@ TEST(AutomationConfigPanel, TheCommandExampleFollowsTheChosenShell) {
     shell->GetEventHandler()->ProcessEvent(chosen);
     EXPECT_EQ(command->GetHint(), U("例如 ipconfig /flushdns"));
     EXPECT_EQ(command->GetToolTipText(), command->GetHint());
+}
+
+// The example is on screen at once, not at the field's next repaint of its own: a native edit
+// shows a new cue banner only when it draws itself again (on Windows when it takes the focus).
+TEST(AutomationConfigPanel, TheNewCommandExampleShowsAtOnce) {
+    Host host;
+    const std::vector<ConfigField> fields = AutomationRegistry::Instance().FindAction("run_command")->Fields();
+    auto* panel = new AutomationConfigPanel(host.frame, fields, {{"shell", "powershell"}});
+    host.frame->SetClientSize(host.frame->FromDIP(wxSize(480, 200)));
+    panel->SetSize(host.frame->GetClientSize());
+    panel->Layout();
+    host.frame->Show();
+    ASSERT_TRUE(guitest::BringToTop(*host.frame));
+    wxTextCtrl* command = F::Text(*panel, 0);
+    wxChoice* shell = F::Choice(*panel, 1);
+    ASSERT_TRUE(command && shell);
+    shell->SetFocus();  // where the user changes it
+
+    // A native field sends no paint event: what it shows is read until it stays the same.
+    const auto same = [](const wxImage& a, const wxImage& b) {
+        return a.GetSize() == b.GetSize() &&
+               std::equal(a.GetData(), a.GetData() + 3 * a.GetWidth() * a.GetHeight(), b.GetData());
+    };
+    const auto settled = [&](wxImage& shown) {
+        int unchanged = 0;
+        wxImage last;
+        return guitest::PumpUntil([&] {
+            shown = guitest::CaptureClientAsDrawn(command);
+            unchanged = last.IsOk() && same(shown, last) ? unchanged + 1 : 0;
+            last = shown;
+            return unchanged >= 3;
+        });
+    };
+    wxImage before;
+    ASSERT_TRUE(settled(before));
+
+    shell->SetSelection(0);
+    wxCommandEvent chosen(wxEVT_CHOICE, shell->GetId());
+    chosen.SetEventObject(shell);
+    shell->GetEventHandler()->ProcessEvent(chosen);
+    ASSERT_EQ(command->GetHint(), U("例如 ipconfig /flushdns"));
+    wxImage after;
+    ASSERT_TRUE(settled(after));
+    EXPECT_FALSE(same(after, before)) << "the field still shows the PowerShell example";
+    command->Refresh();
+    command->Update();
+    wxImage redrawn;
+    ASSERT_TRUE(settled(redrawn));
+    EXPECT_TRUE(same(after, redrawn)) << "what shows is what the field draws now";
 }
 
 TEST(AutomationConfigPanel, BrowseReplacesThePathOnlyWhenConfirmed) {

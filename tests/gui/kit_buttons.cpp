@@ -3,6 +3,7 @@
 #include <wx/dcclient.h>
 #include <wx/textctrl.h>
 
+#include "core/wx_text.h"
 #include "kit_fixture.h"
 #include "ui/kit/card_button.h"
 #include "ui/kit/card_panel.h"
@@ -242,6 +243,30 @@ TEST_F(KitCardButton, SetTextLaysOutTheParentOnlyWhenTheLabelChanges) {
     button->SetText("A much longer label");
     EXPECT_EQ(parent->layouts, 1);
     EXPECT_GT(button->GetMinSize().x, widthBefore);
+}
+
+// A disabled button is one look whatever its variant: a bold label in the muted colour still
+// read as a button to press.
+TEST_F(KitCardButton, DisabledLooksTheSameForEitherVariant) {
+    for (const wxString& label : {U("导入"), wxString("Import")}) {
+        SCOPED_TRACE(label.utf8_string());
+        CardButton* primary = Make(ButtonVariant::Primary, label);
+        CardButton* secondary = Make(ButtonVariant::Secondary, label);
+        secondary->Move(wxPoint(20, 80));
+        primary->Enable(false);
+        secondary->Enable(false);
+        const wxImage a = guitest::CaptureClient(primary), b = guitest::CaptureClient(secondary);
+        ASSERT_EQ(a.GetSize(), b.GetSize());
+        int differing = 0;
+        for (int y = 0; y < a.GetHeight(); ++y)
+            for (int x = 0; x < a.GetWidth(); ++x)
+                differing += !guitest::ColourNear(guitest::PixelAt(a, x, y), guitest::PixelAt(b, x, y));
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(guitest::CountPixelsNear(a, wxRect(wxPoint(0, 0), a.GetSize()), ThemeTextMuted, 40), 0)
+            << "the label is drawn";
+        primary->Destroy();
+        secondary->Destroy();
+    }
 }
 
 TEST_F(KitCardButton, GlyphsAreDrawnInTheTextColour) {

@@ -107,6 +107,24 @@ TEST(AppDlgAppDialog, NameAndWorkingDirectoryFollowTheTargetUntilTheUserChangesT
     EXPECT_EQ(f.name->GetValue(), "tool");
 }
 
+TEST(AppDlgAppDialog, AWebAddressGivesNoNameOrWorkingDirectory) {
+    Fixture fx;
+    AppDialog dlg(nullptr, nullptr, TwoCategories(), 1, nullptr);
+    const Fields f(&dlg);
+    const wxString address = "https://example.com/tool.exe";
+    for (size_t typed = 1; typed <= address.length(); ++typed) f.target->SetValue(address.Left(typed));
+    EXPECT_EQ(f.name->GetValue(), "") << "what the first letters filled in goes again";
+    EXPECT_EQ(f.workingDir->GetValue(), "");
+
+    f.target->SetValue(fx.Tool());  // a path again: both follow it
+    EXPECT_EQ(f.name->GetValue(), "tool");
+    EXPECT_EQ(f.workingDir->GetValue(), fx.dir.Path());
+    f.name->SetValue(U("我的网站"));
+    f.target->SetValue("mailto:someone@example.com");
+    EXPECT_EQ(f.name->GetValue(), U("我的网站")) << "the user's own name stays";
+    EXPECT_EQ(f.workingDir->GetValue(), "");
+}
+
 TEST(AppDlgAppDialog, OkRefusesIncompleteInputAndKeepsTheDialogOpen) {
     Fixture fx;
     struct Case {
@@ -117,9 +135,11 @@ TEST(AppDlgAppDialog, OkRefusesIncompleteInputAndKeepsTheDialogOpen) {
         wxString message, caption;
     };
     const wxString add = U("添加应用");
+    const wxString linkRefused = U("应用的目标须是文件、程序或文件夹，不能是网址。");
     const Case cases[] = {
         {"no target", "", "n", "", {}, "", U("请选择目标文件或文件夹。"), add},
         {"missing target", fx.dir.File("gone.exe"), "n", "", {}, "", U("目标文件或文件夹不存在，请重新选择。"), add},
+        {"web address", " \"https://example.com\" ", "n", "", {}, "", linkRefused, add},
         {"blank name", fx.Tool(), " \t ", "", {}, "", U("请输入显示名称。"), add},
         {"missing folder", fx.Tool(), "n", fx.dir.File("nowhere"), {}, "", U("工作目录不存在。"), add},
         {"bad hotkey", fx.Tool(), "n", "", {0, 'A'}, "", ValidateHotkey({0, 'A'}), U("快捷键无效")},

@@ -35,7 +35,9 @@
 #include "ui/main/apps_panel.h"
 #include "ui/main/category_tab_bar.h"
 #include "ui/main/frame_hotkeys.h"
+#include "ui/main/frame_settings.h"
 #include "ui/main/main_frame.h"
+#include "ui/main/main_sidebar.h"
 #include "ui/main/nav_button.h"
 #include "ui/main/tile_canvas.h"
 #include "ui/main/tray_icon.h"
@@ -100,10 +102,11 @@ struct MainFrameProbe {
     static AutomationEngine* Engine(const MainFrame& f) { return f.engine.get(); }
     static Hotkey ShowHotkey(const MainFrame& f) { return f.hotkeys->ShowWindowHotkey(); }
     static Hotkey NotesHotkey(const MainFrame& f) { return f.hotkeys->NotesHotkey(); }
-    static NavButton* PinButton(const MainFrame& f) { return f.navPin; }
-    static NavButton* MenuButton(const MainFrame& f) { return f.navMenu; }
-    static NavButton* SettingsButton(const MainFrame& f) { return f.navSettings; }
-    static void ClickPin(MainFrame& f) { f.TogglePin(); }
+    static NavButton* PinButton(const MainFrame& f) { return f.sidebarButtons->PinButton(); }
+    static NavButton* MenuButton(const MainFrame& f) { return f.sidebarButtons->MenuButton(); }
+    static NavButton* SettingsButton(const MainFrame& f) { return f.sidebarButtons->SettingsButton(); }
+    static void ClickPin(MainFrame& f) { f.sidebarButtons->TogglePin(); }
+    static void ApplySettings(MainFrame& f, const SettingsDialogResult& result) { f.settingsDialog->Apply(result); }
     // A row of the workspace table, to give it the behaviour a real page would bring.
     static Workspace& Row(MainFrame& f, MainFrame::WorkspacePage page) { return f.workspaces[page]; }
 

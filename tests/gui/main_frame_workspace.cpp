@@ -52,7 +52,7 @@ TEST_F(MainFrameTest, AcceptedSettingsAreStoredAndApplied) {
     r.startWithWindows = true;
     {
         wxTestingModalHook noBoxes;
-        f.ApplySettingsResult(r);
+        MainFrameProbe::ApplySettings(f, r);
         noBoxes.CheckUnmetExpectations();
     }
     EXPECT_EQ(Setting("settings_tab"), "1");
@@ -93,7 +93,7 @@ TEST_F(MainFrameTest, ConflictsAndRefusalsApplyNothingOfTheDialog) {
     for (const Case& c : cases) {
         SettingsDialogResult r = Accepted(c.show, c.notes);
         r.tileSize = 120;
-        wxTEST_DIALOG(f.ApplySettingsResult(r),
+        wxTEST_DIALOG(MainFrameProbe::ApplySettings(f, r),
                       appdlg::ExpectBox(wxID_OK, c.message, U("快捷键冲突")).Describe(c.what));
         EXPECT_EQ(Registered(1), std::make_pair(3, 32)) << c.what;
         EXPECT_EQ(Registered(2), std::make_pair(3, 78)) << c.what;
@@ -110,7 +110,7 @@ TEST_F(MainFrameTest, FailedHotkeyWriteStoresNoneOfTheFour) {
         "BEGIN SELECT RAISE(ABORT, 'disk is full'); END;");
     MainFrame& f = Open();
     appdlg::SeenBox seen;
-    wxTEST_DIALOG(f.ApplySettingsResult(Accepted({2, 'K'}, {2, 'L'})),
+    wxTEST_DIALOG(MainFrameProbe::ApplySettings(f, Accepted({2, 'K'}, {2, 'L'})),
                   appdlg::ExpectBox(wxID_OK, U("保存设置失败：\ndisk is full"), U("错误"), &seen));
     EXPECT_TRUE(seen.style & wxICON_ERROR);
     for (const char* key :
@@ -132,7 +132,7 @@ TEST_F(MainFrameTest, CancelledDialogStillStoresItsTabAndCategoryChanges) {
     r.currentTab = 2;
     r.categoriesChanged = true;
     r.tileSize = 120;
-    f.ApplySettingsResult(r);
+    MainFrameProbe::ApplySettings(f, r);
     EXPECT_EQ(Setting("settings_tab"), "2");
     EXPECT_EQ(AppsPanelProbe::CategoryPages(f.AppsWorkspace()).size(), 2u);
     EXPECT_EQ(MainFrameProbe::TileSize(f), 64);
@@ -146,7 +146,7 @@ TEST_F(MainFrameTest, StartWithWindowsFailureLeavesTheOtherSettingsApplied) {
     r.tileSize = 100;
     r.startWithWindows = true;
     appdlg::SeenBox seen;
-    wxTEST_DIALOG(f.ApplySettingsResult(r), appdlg::ExpectBox(wxID_OK, wxString(), U("错误"), &seen));
+    wxTEST_DIALOG(MainFrameProbe::ApplySettings(f, r), appdlg::ExpectBox(wxID_OK, wxString(), U("错误"), &seen));
     EXPECT_TRUE(seen.message.StartsWith(U("设置开机启动失败：\n"))) << seen.message;
     EXPECT_EQ(MainFrameProbe::TileSize(f), 100);
     EXPECT_EQ(MainFrameProbe::Status(f), U("设置已保存"));

@@ -135,7 +135,7 @@ TEST_F(ManagedMainWindow, AfterEveryKindOfDialogTheKeysReachTheWindowAgain) {
     } dialogs[] = {
         {"app dialog", WXK_ESCAPE, [&] { AppsPanelProbe::EditApp(editor, entry); }},
         {"question box", WXK_RETURN, [&] { AppsPanelProbe::DeleteApp(editor, entry); }},
-        {"settings dialog", WXK_ESCAPE, [&] { f.ShowSettings(); }},
+        {"settings dialog", WXK_ESCAPE, [&] { f.Commands().showSettings(); }},
         {"category-name prompt", WXK_ESCAPE, [&] { editor.AddCategory(); }},
     };
     char letter = 'a';

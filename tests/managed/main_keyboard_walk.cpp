@@ -503,7 +503,7 @@ protected:
                     EXPECT_TRUE(guitest::PumpQueued(shown));
                 }
             });
-            f.ShowSettings();
+            f.Commands().showSettings();
             EXPECT_TRUE(pages.walked);
         } else if (name == "history") {
             NoteHistoryDialog dialog(&f, notes, noteId, "note");
@@ -530,7 +530,7 @@ protected:
             NoteTrashDialog dialog(&f, notes);
             WalkModal(dialog, name, walk);
         } else if (name == "about") {
-            WalkOpened([&] { f.ShowAbout(); }, name, walk);
+            WalkOpened([&] { f.Commands().showAbout(); }, name, walk);
         } else if (name == "app") {
             const AppEntry entry = appList().at(0);
             AppDialog dialog(&f, &entry, categoryList(), 1, {});
@@ -807,7 +807,7 @@ TEST_F(ManagedKeyboard, TabReachesEveryHotkeyField) {
     {
         SCOPED_TRACE("settings");
         WalkNextDialog walk([&](wxDialog& shown) { reachByTab(shown); });
-        f.ShowSettings();
+        f.Commands().showSettings();
         EXPECT_TRUE(walk.walked);
     }
     {

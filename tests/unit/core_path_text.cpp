@@ -109,4 +109,30 @@ TEST(PathText, ParentFolder) {
     for (const auto& c : cases) EXPECT_EQ(ParentFolder(U(c.in), c.style), U(c.out)) << c.in;
 }
 
+TEST(PathText, StartsWithUriSchemeTellsLinksFromPaths) {
+    const struct {
+        const char* in;
+        bool link;
+    } cases[] = {
+        {"https://example.com", true},
+        {"http://example.com/a.exe", true},
+        {"mailto:someone@example.com", true},
+        {"shell:startup", true},
+        {"ms-settings:display", true},
+        {"git+ssh://host/repo", true},
+        {"C:\\Tools\\a.exe", false},  // a drive, not a scheme
+        {"C:", false},
+        {"c:/tools", false},
+        {"/opt/app:1/run", false},
+        {"\\\\server\\share", false},
+        {"tool.exe", false},
+        {"1ab:cd", false},  // a scheme starts with a letter
+        {"a b:c", false},
+        {"https", false},
+        {":x", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StartsWithUriScheme(U(c.in)), c.link) << c.in;
+}
+
 }  // namespace

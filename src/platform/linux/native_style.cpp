@@ -19,6 +19,24 @@ void ClearNativeEntryFrame(uint64_t toolkitHandle) {
                                    GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
 
+// A list box is a tree view inside a scrolled window; the style goes on the tree view itself.
+void ShowCheckBoxesOnSelection(uint64_t toolkitHandle) {
+    auto* widget = reinterpret_cast<GtkWidget*>(static_cast<uintptr_t>(toolkitHandle));
+    if (widget && GTK_IS_SCROLLED_WINDOW(widget)) widget = gtk_bin_get_child(GTK_BIN(widget));
+    if (!widget || !GTK_IS_TREE_VIEW(widget)) return;
+    static GtkCssProvider* provider = [] {
+        GtkCssProvider* css = gtk_css_provider_new();
+        gtk_css_provider_load_from_data(css,
+                                        "treeview.view check:selected {"
+                                        " background-color: @theme_base_color; background-image: none;"
+                                        " border-color: @theme_selected_bg_color; color: @theme_selected_bg_color; }",
+                                        -1, nullptr);
+        return css;
+    }();
+    gtk_style_context_add_provider(gtk_widget_get_style_context(widget), GTK_STYLE_PROVIDER(provider),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+}
+
 void ClipSiblingsAbove(uint64_t) {}
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 namespace platform {
 
 void ClearNativeEntryFrame(uint64_t) {}
+void ShowCheckBoxesOnSelection(uint64_t) {}
 
 void ClipSiblingsAbove(uint64_t toolkitHandle) {
     HWND window = reinterpret_cast<HWND>(static_cast<uintptr_t>(toolkitHandle));

@@ -143,8 +143,11 @@ void AutomationConfigPanel::ShowHints() {
     for (const FieldControl& row : rows_) {
         if (row.field.hint_choice.empty() || !row.text) continue;
         const wxString hint = U(HintOf(row.field, values));
+        if (hint == row.text->GetHint()) continue;
         row.text->SetHint(hint);
         row.text->SetToolTip(hint);
+        // A Windows edit draws a new cue banner only when it next paints itself, at the focus.
+        row.text->Refresh();
     }
 }
 

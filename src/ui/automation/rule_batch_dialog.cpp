@@ -35,6 +35,7 @@ AutomationBatchDialog::AutomationBatchDialog(wxWindow* parent, AutomationReposit
                               static_cast<const wxString*>(nullptr), wxLB_SINGLE | wxBORDER_NONE);
     frame.AddMain(list);
     TickFocusedRowOnSpace(*list);
+    ShowBoxesOnSelection(*list);
     wxBoxSizer* row = frame.AddRow(true);
     status = frame.AddStatus(row, true);
     CardButton* selectAll = frame.AddButton(row, "全选", ButtonVariant::Secondary, 6);

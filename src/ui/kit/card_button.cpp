@@ -141,7 +141,11 @@ void CardButton::OnPaint(wxPaintEvent&) {
     ClearWithParentBackground(paintDc, this, ThemeBackground);
     wxGCDC dc(paintDc);
     PaintText text(paintDc, dc);
-    text.SetFont(GetFont());
+    wxFont font = GetFont();
+    // A disabled primary loses its bold too: in the muted colour a bold label still reads as a
+    // button to press.
+    if (!IsEnabled()) font.SetWeight(wxFONTWEIGHT_NORMAL);
+    text.SetFont(font);
 
     wxRect rect = GetClientRect().Deflate(FromDIP(1));
     const ButtonColours colours = ChooseColours(variant_, IsEnabled(), input_.Hovered(), input_.Pressed());

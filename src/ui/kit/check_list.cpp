@@ -2,6 +2,8 @@
 
 #include <wx/checklst.h>
 
+#include "platform/native_style.h"
+
 void TickFocusedRowOnSpace(wxCheckListBox& list) {
     list.Bind(wxEVT_KEY_DOWN, [&list](wxKeyEvent& event) {
         if (event.GetKeyCode() != WXK_SPACE || event.HasAnyModifiers() || list.IsEmpty()) {
@@ -19,4 +21,8 @@ void TickFocusedRowOnSpace(wxCheckListBox& list) {
         toggled.SetEventObject(&list);
         list.ProcessWindowEvent(toggled);
     });
+}
+
+void ShowBoxesOnSelection(wxCheckListBox& list) {
+    platform::ShowCheckBoxesOnSelection(reinterpret_cast<uint64_t>(list.GetHandle()));
 }

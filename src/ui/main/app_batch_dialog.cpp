@@ -62,6 +62,7 @@ AppBatchDialog::AppBatchDialog(wxWindow* parent, AppRepository& appRepository, s
     appList->SetBackgroundColour(ThemeSurface);
     appList->SetForegroundColour(ThemeText);
     TickFocusedRowOnSpace(*appList);
+    ShowBoxesOnSelection(*appList);
     cardSizer->Add(appList, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, pad);
 
     auto* moveRow = new wxBoxSizer(wxHORIZONTAL);

@@ -31,6 +31,12 @@ wxString StartFolderFor(const wxString& typed, const wxString& whenEmpty) {
     return wxFileName(typed).GetPath(wxPATH_GET_VOLUME);
 }
 
+// A link such as a web address, unless a file or folder of that name exists (a Linux file name
+// may hold a colon).
+bool IsLinkNotPath(const wxString& typed) {
+    return StartsWithUriScheme(typed) && !wxFileExists(typed) && !wxDirExists(typed);
+}
+
 }  // namespace
 
 AppDialog::AppDialog(wxWindow* parent, const AppEntry* entry, std::vector<Category> categories,
@@ -229,9 +235,14 @@ AppEntry AppDialog::CollectEntry() const {
 void AppDialog::SyncFromTarget() {
     const wxString typed = TrimAndUnquote(targetText->GetValue());
     if (typed.empty()) return;
-    const wxFileName parsed(StripTrailingSeparators(typed));
-    const wxString suggestedName = parsed.GetName();
-    const wxString suggestedDir = parsed.GetPath(wxPATH_GET_VOLUME);
+    // A web address gives no name or folder ("https:" and "example" are no parts of a path): what
+    // the dialog filled in from the text before it became one goes again.
+    wxString suggestedName, suggestedDir;
+    if (!IsLinkNotPath(typed)) {
+        const wxFileName parsed(StripTrailingSeparators(typed));
+        suggestedName = parsed.GetName();
+        suggestedDir = parsed.GetPath(wxPATH_GET_VOLUME);
+    }
 
     // A field follows the target while it is empty or still holds what the dialog put there.
     auto follow = [](wxTextCtrl* field, wxString& lastAuto, const wxString& suggestion) {
@@ -255,6 +266,8 @@ void AppDialog::OnOk(wxCommandEvent&) {
     const wxString target = U(e.target);
     const wxString addCaption = U("添加应用");
     if (target.empty()) return Refuse(U("请选择目标文件或文件夹。"), addCaption, targetText);
+    if (IsLinkNotPath(TrimAndUnquote(targetText->GetValue())))
+        return Refuse(U("应用的目标须是文件、程序或文件夹，不能是网址。"), addCaption, targetText);
     if (!wxFileExists(target) && !wxDirExists(target))
         return Refuse(U("目标文件或文件夹不存在，请重新选择。"), addCaption, targetText);
     if (e.name.empty()) return Refuse(U("请输入显示名称。"), addCaption, nameText);

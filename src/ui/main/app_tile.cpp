@@ -151,7 +151,7 @@ void DrawAppTileCard(wxGCDC& dc, const wxSize& cell, AppTileCardLook look, const
     dc.DrawRoundedRectangle(card, radius);
 }
 
-void AppTileCardImages::ForScale(const WindowScale& scale) {
+void AppTileCardImages::DropImagesOfOtherScale(const WindowScale& scale) {
     if (scale == imagesScale) return;
     Clear();
     imagesScale = scale;
@@ -159,7 +159,7 @@ void AppTileCardImages::ForScale(const WindowScale& scale) {
 
 const HeldBitmap& AppTileCardImages::Image(const wxSize& cell, AppTileCardLook look, const DipFn& dip,
                                            const WindowScale& scale) {
-    ForScale(scale);
+    DropImagesOfOtherScale(scale);
     HeldBitmap& image = images[{cell.x, cell.y, static_cast<int>(look)}];
     if (!image.IsOk()) {
         wxBitmap card = MakeWindowBitmap(cell, scale);
@@ -185,7 +185,7 @@ wxPoint MissingMarkOrigin(const TileMissingMark& mark) {
 }
 
 const HeldBitmap& AppTileCardImages::MissingMark(int tileSize, const DipFn& dip, const WindowScale& scale) {
-    ForScale(scale);
+    DropImagesOfOtherScale(scale);
     HeldBitmap& image = missingMarks[tileSize];
     if (image.IsOk()) return image;
     // The mark of a card at the origin, drawn shifted by whole pixels onto the square.
@@ -218,7 +218,7 @@ const HeldBitmap& AppTileCardImages::MissingMark(int tileSize, const DipFn& dip,
 namespace {
 
 // The name images and the pictures go when the window's scale changed.
-void KeepScale(AppTileText& texts, const WindowScale& scale) {
+void DropTextImagesOfOtherScale(AppTileText& texts, const WindowScale& scale) {
     if (texts.nameScale == scale) return;
     texts.nameImages[0] = texts.nameImages[1] = HeldBitmap();
     texts.pictures[0].Clear();
@@ -229,7 +229,7 @@ void KeepScale(AppTileText& texts, const WindowScale& scale) {
 // The tile's name as an image on the card's fill of that look, made at its first use.
 const HeldBitmap& NameImage(AppTileText& texts, const AppTileFonts& fonts, AppTileCardLook look,
                             const WindowScale& scale) {
-    KeepScale(texts, scale);
+    DropTextImagesOfOtherScale(texts, scale);
     HeldBitmap& image = texts.nameImages[look == AppTileCardLook::Normal ? 0 : 1];
     if (image.IsOk()) return image;
     const wxBitmap name =
@@ -242,7 +242,7 @@ const HeldBitmap& NameImage(AppTileText& texts, const AppTileFonts& fonts, AppTi
 }  // namespace
 
 ComposedPicture& AppTileNormalPicture(AppTileText& texts, bool missing, const WindowScale& scale) {
-    KeepScale(texts, scale);
+    DropTextImagesOfOtherScale(texts, scale);
     return texts.pictures[missing ? 1 : 0];
 }
 

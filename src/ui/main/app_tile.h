@@ -162,7 +162,7 @@ public:
 
 private:
     // Drops the images made at another scale.
-    void ForScale(const WindowScale& scale);
+    void DropImagesOfOtherScale(const WindowScale& scale);
 
     std::map<std::tuple<int, int, int>, HeldBitmap> images;
     std::map<int, HeldBitmap> missingMarks;  // by tile size

@@ -1,24 +1,13 @@
 #include "ui/main/category_tab_bar.h"
 
 #include <wx/dcbuffer.h>
-#include <wx/dcclient.h>
-#include <wx/dcgraph.h>
-#include <wx/graphics.h>
 
 #include <algorithm>
-#include <memory>
 #include <utility>
 
 #include "core/wx_text.h"
 #include "ui/kit/owner_drawn.h"
 #include "ui/kit/theme.h"
-
-namespace {
-// Category names are the user's: an "&" is drawn, not taken for a mnemonic.
-constexpr int kEllipsizeFlags = wxELLIPSIZE_FLAGS_EXPAND_TABS;
-// The kinds of CategoryTabBar::chrome, each followed by its looks.
-constexpr int kPill = 0, kLeftButton = 4, kRightButton = 8, kAddButton = 12;
-}  // namespace
 
 CategoryTabBar::CategoryTabBar(wxWindow* parent)
     : wxControl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS | wxNO_BORDER,
@@ -48,8 +37,8 @@ CategoryTabBar::CategoryTabBar(wxWindow* parent)
     Bind(wxEVT_RIGHT_UP, &CategoryTabBar::OnRightUp, this);
     // The menu key opens the selected tab's menu below that tab.
     BindKeyboardContextMenu(this, [this] {
-        if (!onContextMenu || selection < 0 || selection >= static_cast<int>(tabRects.size())) return;
-        const wxRect& tab = tabRects[static_cast<size_t>(selection)];
+        if (!onContextMenu || selection < 0 || selection >= static_cast<int>(strip.tabRects.size())) return;
+        const wxRect& tab = strip.tabRects[static_cast<size_t>(selection)];
         onContextMenu(selection, ClientToScreen(wxPoint(tab.x, tab.GetBottom() + 1)));
     });
     Bind(wxEVT_MOUSEWHEEL, &CategoryTabBar::OnMouseWheel, this);
@@ -61,7 +50,7 @@ CategoryTabBar::CategoryTabBar(wxWindow* parent)
     Bind(wxEVT_SET_FOCUS, repaint);
     Bind(wxEVT_KILL_FOCUS, repaint);
     Bind(wxEVT_DPI_CHANGED, [this](wxDPIChangedEvent& event) {
-        measured.clear();  // the font was scaled
+        painter.ForgetLabels();  // the font was scaled
         labelWidths.clear();
         event.Skip();
     });
@@ -71,31 +60,7 @@ CategoryTabBar::~CategoryTabBar() {
     if (HasCapture()) ReleaseMouse();
 }
 
-CategoryTabBar::MeasuredLabel& CategoryTabBar::Measured(const wxString& label, wxDC* dc) {
-    MeasuredLabel& m = measured[label];
-    if (m.width >= 0) return m;
-    if (dc) {
-        m.width = dc->GetTextExtent(label).x;
-    } else {
-        wxClientDC own(this);
-        own.SetFont(GetFont());
-        m.width = own.GetTextExtent(label).x;
-    }
-    return m;
-}
-
-void CategoryTabBar::MeasureLabels() {
-    if (measured.size() > 4 * tabs.size() + 16) measured.clear();  // renamed and deleted categories'
-    labelWidths.clear();
-    std::unique_ptr<wxClientDC> dc;
-    for (const wxString& label : tabs) {
-        if (!measured.count(label) && !dc) {
-            dc = std::make_unique<wxClientDC>(this);
-            dc->SetFont(GetFont());
-        }
-        labelWidths.push_back(Measured(label, dc.get()).width);
-    }
-}
+void CategoryTabBar::MeasureLabels() { labelWidths = painter.LabelWidths(tabs); }
 
 void CategoryTabBar::ResetPress() {
     pressedIndex = -1;
@@ -142,9 +107,9 @@ int CategoryTabBar::HitTestScreen(const wxPoint& screenPoint) const {
 }
 
 int CategoryTabBar::HitTest(const wxPoint& clientPoint) const {
-    if (maxScroll > 0 && !viewportRect.Contains(clientPoint)) return -1;
-    for (size_t i = 0; i < tabRects.size(); ++i) {
-        if (tabRects[i].Contains(clientPoint)) return static_cast<int>(i);
+    if (strip.maxScroll > 0 && !strip.viewportRect.Contains(clientPoint)) return -1;
+    for (size_t i = 0; i < strip.tabRects.size(); ++i) {
+        if (strip.tabRects[i].Contains(clientPoint)) return static_cast<int>(i);
     }
     return -1;
 }
@@ -166,25 +131,13 @@ void CategoryTabBar::RefreshHeight() {
 
 void CategoryTabBar::LayoutTabs() {
     if (labelWidths.size() != tabs.size()) MeasureLabels();
-    const TabStripLayout layout = LayoutTabStrip(labelWidths, GetClientSize(), scrollOffset,
-                                                 [this](int d) { return FromDIP(d); });
-    tabRects = layout.tabRects;
-    addButtonRect = layout.addButtonRect;
-    scrollLeftRect = layout.scrollLeftRect;
-    scrollRightRect = layout.scrollRightRect;
-    viewportRect = layout.viewportRect;
-    maxScroll = layout.maxScroll;
-    if (!tabRects.empty()) scrollOffset = layout.scrollOffset;
+    strip = LayoutTabStrip(labelWidths, GetClientSize(), scrollOffset, [this](int d) { return FromDIP(d); });
+    if (!strip.tabRects.empty()) scrollOffset = strip.scrollOffset;
 }
 
 void CategoryTabBar::EnsureSelectionVisible() {
-    if (maxScroll <= 0 || selection < 0 || selection >= static_cast<int>(tabRects.size())) return;
-    TabStripLayout layout;
-    layout.tabRects = tabRects;
-    layout.viewportRect = viewportRect;
-    layout.maxScroll = maxScroll;
-    layout.scrollOffset = scrollOffset;
-    const int offset = ScrollOffsetToShow(layout, selection);
+    if (strip.maxScroll <= 0 || selection < 0 || selection >= static_cast<int>(strip.tabRects.size())) return;
+    const int offset = ScrollOffsetToShow(strip, selection);
     if (offset != scrollOffset) {
         scrollOffset = offset;
         LayoutTabs();
@@ -192,8 +145,8 @@ void CategoryTabBar::EnsureSelectionVisible() {
 }
 
 void CategoryTabBar::ScrollBy(int delta) {
-    if (maxScroll < 1) return;
-    const int offset = std::clamp(scrollOffset + delta, 0, maxScroll);
+    if (strip.maxScroll < 1) return;
+    const int offset = std::clamp(scrollOffset + delta, 0, strip.maxScroll);
     if (offset == scrollOffset) return;
     scrollOffset = offset;
     LayoutTabs();
@@ -204,13 +157,10 @@ void CategoryTabBar::UpdateDropTarget(const wxPoint& p) {
     dropIndex = -1;
     dropAfter = false;
     if (tabs.empty() || !GetClientRect().Contains(p)) return;
-    if (maxScroll > 0 && !viewportRect.Contains(p)) return;
-    TabStripLayout layout;
-    layout.viewportRect = viewportRect;
-    layout.maxScroll = maxScroll;
-    const int delta = TabAutoScrollDelta(layout, p, [this](int d) { return FromDIP(d); });
+    if (strip.maxScroll > 0 && !strip.viewportRect.Contains(p)) return;
+    const int delta = TabAutoScrollDelta(strip, p, [this](int d) { return FromDIP(d); });
     if (delta != 0) ScrollBy(delta);
-    const TabDropSlot slot = FindTabDropSlot(tabRects, p);
+    const TabDropSlot slot = FindTabDropSlot(strip.tabRects, p);
     dropIndex = slot.index;
     dropAfter = slot.after;
 }
@@ -238,7 +188,8 @@ void CategoryTabBar::OnKeyDown(wxKeyEvent& event) {
 
 void CategoryTabBar::OnLeftDown(wxMouseEvent& event) {
     const wxPoint p = event.GetPosition();
-    if (addButtonRect.Contains(p) || scrollLeftRect.Contains(p) || scrollRightRect.Contains(p)) return;
+    if (strip.addButtonRect.Contains(p) || strip.scrollLeftRect.Contains(p) || strip.scrollRightRect.Contains(p))
+        return;
     const int index = HitTest(p);
     if (index < 0) return;
     SetFocus();
@@ -264,9 +215,9 @@ void CategoryTabBar::OnMotion(wxMouseEvent& event) {
         }
     }
     const int index = HitTest(p);
-    const bool overAdd = addButtonRect.Contains(p);
-    const bool overLeft = maxScroll > 0 && scrollOffset > 0 && scrollLeftRect.Contains(p);
-    const bool overRight = maxScroll > 0 && scrollOffset < maxScroll && scrollRightRect.Contains(p);
+    const bool overAdd = strip.addButtonRect.Contains(p);
+    const bool overLeft = strip.maxScroll > 0 && scrollOffset > 0 && strip.scrollLeftRect.Contains(p);
+    const bool overRight = strip.maxScroll > 0 && scrollOffset < strip.maxScroll && strip.scrollRightRect.Contains(p);
     if (index != hoverIndex || overAdd != hoverAdd || overLeft != hoverLeft || overRight != hoverRight) {
         hoverIndex = index;
         hoverAdd = overAdd;
@@ -290,15 +241,15 @@ void CategoryTabBar::OnLeftUp(wxMouseEvent& event) {
         if (to >= 0 && to != from && GetClientRect().Contains(p) && onReorder) onReorder(from, to, after);
         return;
     }
-    if (addButtonRect.Contains(p)) {
+    if (strip.addButtonRect.Contains(p)) {
         if (onAdd) RunModalFrom(this, onAdd);  // the name prompt
         return;
     }
-    if (maxScroll > 0 && scrollLeftRect.Contains(p)) {
+    if (strip.maxScroll > 0 && strip.scrollLeftRect.Contains(p)) {
         ScrollBy(-FromDIP(90));
         return;
     }
-    if (maxScroll > 0 && scrollRightRect.Contains(p)) {
+    if (strip.maxScroll > 0 && strip.scrollRightRect.Contains(p)) {
         ScrollBy(FromDIP(90));
         return;
     }
@@ -337,7 +288,7 @@ void CategoryTabBar::OnRightUp(wxMouseEvent& event) {
 }
 
 void CategoryTabBar::OnMouseWheel(wxMouseEvent& event) {
-    if (maxScroll == 0) {
+    if (strip.maxScroll == 0) {
         event.Skip();
         return;
     }
@@ -347,155 +298,18 @@ void CategoryTabBar::OnMouseWheel(wxMouseEvent& event) {
     }
 }
 
-void CategoryTabBar::DrawNavButton(wxDC& dc, const wxRect& rect, bool pointsLeft, bool hovered,
-                                   bool enabled) {
-    const wxColour outline = !enabled ? ThemeBorder : hovered ? ThemeAccent : ThemeBorderStrong;
-    dc.SetPen(wxPen(outline, 1, wxPENSTYLE_SOLID));
-    dc.SetBrush(wxBrush(enabled && hovered ? ThemeAccentSoft : ThemeSurface));
-    dc.DrawRoundedRectangle(rect, FromDIP(8));
-    const int cx = rect.x + rect.width / 2, cy = rect.y + rect.height / 2;
-    const int a = FromDIP(4), h = a / 2;
-    dc.SetPen(wxPen(enabled ? ThemeAccentText : ThemeBorderStrong, FromDIP(2), wxPENSTYLE_SOLID));
-    if (pointsLeft) {
-        dc.DrawLine(cx + h, cy - a, cx - h, cy);
-        dc.DrawLine(cx - h, cy, cx + h, cy + a);
-    } else {
-        dc.DrawLine(cx - h, cy - a, cx + h, cy);
-        dc.DrawLine(cx + h, cy, cx - h, cy + a);
-    }
-}
-
-void CategoryTabBar::DrawChrome(wxDC& paintDc, wxGCDC& dc, int kind, const wxRect& rect,
-                                const std::function<void(wxDC&, const wxRect&)>& draw) {
-    const WindowScale scale = ScaleOf(*this);
-    if (scale != chromeScale) {
-        chrome.clear();
-        chromeScale = scale;
-    }
-    if (chrome.size() > 64) chrome.clear();  // sizes of tabs renamed or gone
-    DrawnPicture& picture = chrome[{kind, rect.width, rect.height}];
-    if (wxGraphicsContext* gc = dc.GetGraphicsContext()) gc->Flush();  // what was drawn before it
-    if (picture.Draw(paintDc, rect.GetPosition())) return;
-    const bool made = picture.Make(paintDc, rect.GetSize(), ThemeBackground,
-                                   [&](wxGCDC& on) { draw(on, wxRect(rect.GetSize())); });
-    if (!made || !picture.Draw(paintDc, rect.GetPosition())) draw(dc, rect);  // no picture: in place
-}
-
 void CategoryTabBar::OnPaint(wxPaintEvent&) {
     LayoutTabs();
     wxAutoBufferedPaintDC paintDc(this);
-    paintDc.SetBackground(wxBrush(ThemeBackground));
-    paintDc.Clear();
-    wxGCDC dc(paintDc);
-    PaintText text(paintDc, dc);
-    text.SetFont(GetFont());
-    const wxSize client = GetClientSize();
-
-    if (maxScroll > 0) {  // both: the labels go on the plain DC
-        dc.SetClippingRegion(viewportRect);
-        paintDc.SetClippingRegion(viewportRect);
-    }
-    const bool focused = HasFocus();
-    const WindowScale scale = ScaleOf(*this);
-    for (size_t i = 0; i < tabRects.size(); ++i) DrawTab(paintDc, dc, text, static_cast<int>(i), focused, scale);
-    DrawDropBar(dc);
-    if (maxScroll > 0) {
-        dc.DestroyClippingRegion();
-        paintDc.DestroyClippingRegion();
-    }
-    DrawButtons(paintDc, dc);
-
-    // A straight 1-pixel line gains nothing from anti-aliasing; the plain DC puts it on the last
-    // row exactly (wine's graphics context shifts it one row down, out of the window).
-    if (wxGraphicsContext* gc = dc.GetGraphicsContext()) gc->Flush();
-    paintDc.SetPen(wxPen(ThemeBorder, 1, wxPENSTYLE_SOLID));
-    paintDc.DrawLine(0, client.y - 1, client.x, client.y - 1);
-}
-
-void CategoryTabBar::DrawTab(wxDC& paintDc, wxGCDC& dc, PaintText& text, int index, bool focused,
-                             const WindowScale& scale) {
-    const wxRect& r = tabRects[static_cast<size_t>(index)];
-    TabLook look;
-    if (index == selection) {
-        look = {ThemeAccent, ThemeAccent, *wxWHITE, 1};
-    } else if (index == dropHighlight) {
-        look = {ThemeAccentSoft, ThemeAccent, ThemeAccentText, 2};
-    } else if (index == hoverIndex) {
-        look = {ThemeAccentSoft, ThemeAccentSoft, ThemeAccentText, 3};
-    }
-    if (look.fill != ThemeBackground || look.outline != ThemeBackground) {  // a plain tab is its label alone
-        DrawChrome(paintDc, dc, kPill + look.image, r, [&](wxDC& on, const wxRect& at) {
-            on.SetPen(wxPen(look.outline, 1, wxPENSTYLE_SOLID));
-            on.SetBrush(wxBrush(look.fill));
-            on.DrawRoundedRectangle(at, at.height / 2.0);
-        });
-    }
-    if (index == selection && focused) {
-        // Around the pill: inside it, on the accent fill, a ring would hardly show.
-        const wxRect ring = wxRect(r).Inflate(FromDIP(2));
-        dc.SetPen(wxPen(ThemeAccent, FromDIP(1), wxPENSTYLE_SOLID));
-        dc.SetBrush(*wxTRANSPARENT_BRUSH);
-        dc.DrawRoundedRectangle(ring, ring.height / 2.0);
-    }
-    DrawLabel(paintDc, dc, text, index, look, scale);
-}
-
-void CategoryTabBar::DrawLabel(wxDC& paintDc, wxGCDC& dc, PaintText& text, int index, const TabLook& look,
-                               const WindowScale& scale) {
-    const wxRect& r = tabRects[static_cast<size_t>(index)];
-    const wxString& label = tabs[static_cast<size_t>(index)];
-    MeasuredLabel& m = Measured(label, &paintDc);
-    const int maxWidth = std::max(FromDIP(10), r.width - FromDIP(20));
-    if (m.shownFor != maxWidth) {
-        m.shown = text.EllipsizeEnd(label, maxWidth, kEllipsizeFlags);
-        m.shownExtent = text.Extent(m.shown);
-        m.shownFor = maxWidth;
-        for (DrawnPicture& image : m.images) image.Clear();
-    }
-    // The label as a picture on the tab's fill: copied, not laid out and drawn as text again.
-    if (m.imagesScale != scale) {
-        for (DrawnPicture& image : m.images) image.Clear();
-        m.imagesScale = scale;
-    }
-    DrawnPicture& image = m.images[look.image];
-    const wxPoint at(r.x + (r.width - m.shownExtent.x) / 2, r.y + (r.height - m.shownExtent.y) / 2);
-    if (wxGraphicsContext* gc = dc.GetGraphicsContext()) gc->Flush();  // the pill first
-    if (image.Draw(paintDc, at)) return;
-    const bool made = image.Make(paintDc, m.shown.empty() ? wxSize(1, 1) : m.shownExtent, look.fill, [&](wxGCDC& on) {
-        PaintText onImage(on, on);
-        onImage.SetFont(GetFont());
-        onImage.Draw(m.shown, 0, 0, look.ink);
-    });
-    if (!made || !image.Draw(paintDc, at)) text.Draw(m.shown, at.x, at.y, look.ink);  // no picture: in place
-}
-
-void CategoryTabBar::DrawDropBar(wxGCDC& dc) {
-    if (!tabDragging || dropIndex < 0 || dropIndex >= static_cast<int>(tabRects.size()) || dropIndex == pressedIndex)
-        return;
-    const wxRect& r = tabRects[dropIndex];
-    const int x = dropAfter ? r.x + r.width + FromDIP(3) - 1 : r.x - FromDIP(3);
-    dc.SetPen(wxPen(ThemeAccent, FromDIP(3), wxPENSTYLE_SOLID));
-    dc.DrawLine(x, r.y - FromDIP(3), x, r.y + r.height + FromDIP(3) - 1);
-}
-
-void CategoryTabBar::DrawButtons(wxDC& paintDc, wxGCDC& dc) {
-    if (maxScroll > 0) {
-        const bool leftOn = scrollOffset > 0, rightOn = scrollOffset < maxScroll;
-        DrawChrome(paintDc, dc, kLeftButton + (hoverLeft ? 2 : 0) + (leftOn ? 1 : 0), scrollLeftRect,
-                   [&](wxDC& on, const wxRect& at) { DrawNavButton(on, at, true, hoverLeft, leftOn); });
-        DrawChrome(paintDc, dc, kRightButton + (hoverRight ? 2 : 0) + (rightOn ? 1 : 0), scrollRightRect,
-                   [&](wxDC& on, const wxRect& at) { DrawNavButton(on, at, false, hoverRight, rightOn); });
-    }
-    if (addButtonRect.width <= 0 || addButtonRect.height <= 0) return;
-    DrawChrome(paintDc, dc, kAddButton + (hoverAdd ? 1 : 0), addButtonRect, [&](wxDC& on, const wxRect& at) {
-        on.SetPen(wxPen(hoverAdd ? ThemeAccent : ThemeBorderStrong, 1, wxPENSTYLE_SOLID));
-        on.SetBrush(wxBrush(hoverAdd ? ThemeAccentSoft : ThemeSurface));
-        on.DrawRoundedRectangle(at, FromDIP(8));
-        const int cx = at.x + at.width / 2;
-        const int cy = at.y + at.height / 2;
-        const int a = FromDIP(5);
-        on.SetPen(wxPen(ThemeAccentText, FromDIP(2), wxPENSTYLE_SOLID));
-        on.DrawLine(cx - a, cy, cx + a + 1, cy);
-        on.DrawLine(cx, cy - a, cx, cy + a + 1);
-    });
+    painter.Paint(paintDc, {.tabs = tabs,
+                            .layout = strip,
+                            .selection = selection,
+                            .hoverIndex = hoverIndex,
+                            .dropHighlight = dropHighlight,
+                            .hoverAdd = hoverAdd,
+                            .hoverLeft = hoverLeft,
+                            .hoverRight = hoverRight,
+                            .focused = HasFocus(),
+                            .draggedIndex = tabDragging ? pressedIndex : -1,
+                            .drop = {dropIndex, dropAfter}});
 }

@@ -9,7 +9,6 @@
 #include <wx/dialog.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
-#include <wx/scrolwin.h>
 #include <wx/simplebook.h>
 #include <wx/sizer.h>
 
@@ -19,7 +18,6 @@
 #include "platform/balloon.h"
 #include "platform/foreground.h"
 #include "platform/global_hotkey.h"
-#include "platform/system_name.h"
 #include "ui/kit/card_panel.h"
 #include "ui/kit/dialog_chrome.h"
 #include "ui/kit/dialog_focus.h"
@@ -31,12 +29,15 @@
 #include "ui/main/app_drop_target.h"
 #include "ui/main/apps_panel.h"
 #include "ui/main/frame_hotkeys.h"
+#include "ui/main/frame_settings.h"
 #include "ui/main/hidden_window_manager.h"
 #include "ui/main/main_frame_logic.h"
+#include "ui/main/main_sidebar.h"
 #include "ui/main/nav_button.h"
 #include "ui/main/staged_change_line.h"
 #include "ui/main/tray_icon.h"
 #include "ui/main/window_placement.h"
+#include "ui/settings/about_dialog.h"
 
 namespace {
 
@@ -50,13 +51,6 @@ wxPanel* PlainPanel(wxWindow* parent, const wxColour& background) {
         new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "panel");
     panel->SetBackgroundColour(background);
     return panel;
-}
-
-NavButton* AddNavButton(wxWindow* parent, wxSizer* sizer, const char* label, NavButtonKind kind, const char* tooltip) {
-    auto* button = new NavButton(parent, U(label), kind);
-    if (tooltip) button->SetToolTip(U(tooltip));
-    sizer->Add(button, 0, wxALIGN_CENTER_HORIZONTAL | wxBOTTOM, parent->FromDIP(4));
-    return button;
 }
 
 }  // namespace
@@ -92,6 +86,12 @@ MainFrame::MainFrame(AppRepository& appRepository, CategoryRepository& categoryR
     hotkeyHost.setStatusLine = [this](const wxString& text) { SetStatusLine(text); };
     hotkeys = std::make_unique<FrameHotkeys>(GlobalHotkeyRegistrar(reinterpret_cast<uint64_t>(GetHandle())),
                                              std::move(hotkeyHost));
+    FrameSettings::Host settingsHost;
+    settingsHost.appsPanel = [this]() -> AppsPanel& { return *appsPanel; };
+    settingsHost.setStatusLine = [this](const wxString& text) { SetStatusLine(text); };
+    settingsHost.dialogClosed = [this] { stagedChange->ShowWhatIsStaged(); };
+    settingsDialog = std::make_unique<FrameSettings>(*this, categoryRepository, appRepository, database, settings,
+                                                     *hotkeys, std::move(settingsHost));
     // While a hotkey field has the focus it gets every combination, the program's own too.
     HotkeyCtrl::SetCaptureHandler([this](bool capturing) {
         if (capturing) hotkeys->Manager().Suspend();
@@ -115,7 +115,8 @@ MainFrame::MainFrame(AppRepository& appRepository, CategoryRepository& categoryR
     placementHost.setMinimumSize = [this](const wxSize& dip) { SetMinimumSize(dip); };
     placementHost.refreshHeights = [this] { appsPanel->RefreshHeights(); };
     placementHost.rebuildPages = [this] { appsPanel->RebuildPages(); };
-    placement = std::make_unique<WindowPlacement>(*this, navMenu, settings, std::move(placementHost));
+    placement =
+        std::make_unique<WindowPlacement>(*this, sidebarButtons->MenuButton(), settings, std::move(placementHost));
 
 #if wxUSE_HOTKEY
     Bind(wxEVT_HOTKEY, [this](wxKeyEvent& event) { hotkeys->DispatchHotkey(event.GetId()); });
@@ -213,48 +214,18 @@ void MainFrame::BuildUi() {
     wxPanel* content = PlainPanel(root, ThemeBackground);
     rootSizer->Add(content, 1, wxEXPAND | wxTOP | wxRIGHT | wxBOTTOM, FromDIP(10));
     root->SetSizer(rootSizer);
-    BuildSidebar();
-    BuildContent(content);
-}
-
-void MainFrame::BuildSidebar() {
-    // The workspace buttons scroll when the window is low; the others stay below.
-    auto* sidebarSizer = new wxBoxSizer(wxVERTICAL);
-    navArea =
-        new wxScrolledWindow(sidebar, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxBORDER_NONE, "panel");
-    navArea->SetBackgroundColour(ThemeSurface);
-    navArea->SetScrollRate(0, FromDIP(8));
-    navArea->ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_DEFAULT);
-    navArea->SetMinSize(wxSize(-1, FromDIP(60)));
-    sidebarSizer->Add(navArea, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, FromDIP(8));
-    auto* navSizer = new wxBoxSizer(wxVERTICAL);
     workspaces = MakeWorkspaces();
-    for (size_t i = 0; i < workspaces.size(); ++i) {
-        Workspace& w = workspaces[i];
-        w.button = AddNavButton(navArea, navSizer, w.label, w.navKind, w.tooltip);
-        w.button->SetOnClick([this, i] { SwitchWorkspace(static_cast<WorkspacePage>(i), true); });
-    }
-    navArea->SetSizer(navSizer);
-    navArea->FitInside();
-
-    // The lower group sits on the card itself: a panel of its own kept stale pixels under wine
-    // when the layout moved it.
-    auto* bottomSizer = new wxBoxSizer(wxVERTICAL);
-    sidebarSizer->Add(bottomSizer, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(8));
-    wxPanel* divider = new HolderPanel(sidebar);
-    divider->SetBackgroundColour(ThemeBorder);
-    divider->SetMinSize(wxSize(-1, FromDIP(1)));
-    bottomSizer->Add(divider, 0, wxEXPAND | wxALL, FromDIP(8));
-    const std::string menuTip = "添加应用、从" + platform::AppMenuName() + "导入、批量管理应用";
-    navMenu = AddNavButton(sidebar, bottomSizer, "菜单", NavButtonKind::Menu, menuTip.c_str());
-    navPin = AddNavButton(sidebar, bottomSizer, "置顶", NavButtonKind::Pin, "让主窗口始终显示在最上层");
-    navSettings = AddNavButton(sidebar, bottomSizer, "设置", NavButtonKind::Settings, "打开设置");
-    sidebar->SetSizer(sidebarSizer);
-
-    workspaces[Apps].button->SetActive(true);
-    navMenu->SetOnClick([this] { ShowAppMenu(); });
-    navPin->SetOnClick([this] { TogglePin(); });
-    navSettings->SetOnClick([this] { ShowSettings(); });
+    MainSidebar::Host sidebarHost;
+    sidebarHost.showWorkspace = [this](size_t i) { SwitchWorkspace(static_cast<WorkspacePage>(i), true); };
+    sidebarHost.showAppMenu = [this] { ShowAppMenu(); };
+    sidebarHost.showSettings = [this] { settingsDialog->Show(); };
+    sidebarHost.keepOnTop = [this](bool onTop) {
+        const long style = GetWindowStyleFlag();
+        SetWindowStyleFlag(onTop ? style | wxSTAY_ON_TOP : style & ~wxSTAY_ON_TOP);
+        if (onTop) platform::BringOwnWindowToForeground(reinterpret_cast<uint64_t>(GetHandle()));
+    };
+    sidebarButtons = std::make_unique<MainSidebar>(sidebar, workspaces, std::move(sidebarHost));
+    BuildContent(content);
 }
 
 void MainFrame::BuildContent(wxPanel* content) {
@@ -273,16 +244,7 @@ void MainFrame::BuildContent(wxPanel* content) {
     SetDropTarget(new AppDropTarget(appsPanel));
 }
 
-void MainFrame::TogglePin() {
-    alwaysOnTop = !alwaysOnTop;
-    const long style = GetWindowStyleFlag();
-    SetWindowStyleFlag(alwaysOnTop ? style | wxSTAY_ON_TOP : style & ~wxSTAY_ON_TOP);
-    navPin->SetActive(alwaysOnTop);
-    navPin->SetToolTip(U(alwaysOnTop ? "取消主窗口置顶" : "让主窗口始终显示在最上层"));
-    if (alwaysOnTop) platform::BringOwnWindowToForeground(reinterpret_cast<uint64_t>(GetHandle()));
-}
-
-void MainFrame::ShowAppMenu() { appsPanel->Editor().ShowAppMenu(navMenu); }
+void MainFrame::ShowAppMenu() { appsPanel->Editor().ShowAppMenu(sidebarButtons->MenuButton()); }
 
 void MainFrame::RaiseMainWindow() {
     if (!IsShown()) placement->ShowPlaced();
@@ -293,17 +255,11 @@ void MainFrame::RaiseMainWindow() {
     Layout();
 }
 
-int MainFrame::SidebarHeight() const {
-    if (!sidebar->GetSizer() || !navArea->GetSizer()) return 0;
-    const int navContent = navArea->GetSizer()->GetMinSize().y;
-    return sidebar->GetSizer()->GetMinSize().y + std::max(0, navContent - navArea->GetMinSize().y) + 2 * FromDIP(10);
-}
-
 void MainFrame::SetMinimumSize(const wxSize& dip) {
     // Raised to the height at which the sidebar shows all its buttons: below it the navigation
     // area would scroll a workspace button away, with no room beside it for a scroll bar.
     wxSize minimum = FromDIP(dip);
-    int sidebarFrame = ClientToWindowSize(wxSize(0, SidebarHeight())).y;
+    int sidebarFrame = ClientToWindowSize(wxSize(0, sidebarButtons->Height())).y;
     // Before an X11 window manager has framed the window its size counts no title bar: allow for
     // one (the minimum is not set again once the window is mapped, the manager would shrink it).
     if (GetSize() == GetClientSize()) sidebarFrame += FromDIP(32);
@@ -385,8 +341,11 @@ void MainFrame::FillCommands() {
     commands.showMainWindow = [this] { ShowMainWindow(); };
     commands.openNotes = [this] { SwitchWorkspace(Notes, true); };
     commands.openAutomation = [this] { SwitchWorkspace(Automation, true); };
-    commands.showSettings = [this] { ShowSettings(); };
-    commands.showAbout = [this] { ShowAbout(); };
+    commands.showSettings = [this] { settingsDialog->Show(); };
+    commands.showAbout = [this] {
+        AboutDialog dialog(IsShown() ? this : nullptr);
+        dialog.ShowModal();
+    };
     commands.togglePaused = [this] {
         if (!engine) return;
         const std::vector<std::string> warnings = engine->SetPaused(!engine->IsPaused());

@@ -3,9 +3,10 @@
 // the tray; only the tray menu's exit (or the end of the session) destroys it.
 //
 // The operations are split over several sources by concern: main_frame.cpp (construction, layout,
-// keys, closing and destruction) and main_frame_workspace.cpp (workspaces, window state, settings).
-// The global hotkeys are a FrameHotkeys, the window's rectangle a WindowPlacement and the apps
-// workspace an AppsPanel of their own.
+// keys, closing and destruction) and main_frame_workspace.cpp (workspaces, window state). The
+// global hotkeys are a FrameHotkeys, the sidebar a MainSidebar, the settings dialog's results a
+// FrameSettings, the window's rectangle a WindowPlacement and the apps workspace an AppsPanel of
+// their own.
 #pragma once
 
 #include <cstdint>
@@ -40,23 +41,11 @@ class AutomationEngine;
 class AutomationPanel;
 class AppsPanel;
 class DialogFocusReturn;
-class NavButton;
+class FrameSettings;
+class MainSidebar;
 class StagedChangeLine;
 class wxPanel;
-class wxScrolledWindow;
 class wxSimplebook;
-
-// What the settings dialog hands back when it closes, for MainFrame::ApplySettingsResult.
-struct SettingsDialogResult {
-    int returnCode = wxID_CANCEL;
-    int currentTab = 0;
-    bool categoriesChanged = false;
-    Hotkey showWindowHotkey;
-    Hotkey notesHotkey;
-    int tileSize = 64;
-    bool doubleClickLaunch = true;
-    bool startWithWindows = false;
-};
 
 class MainFrame : public wxFrame {
 public:
@@ -82,14 +71,10 @@ public:
     // memory to the system.
     void SetOnShutDown(std::function<void()> handler) { onShutDown = std::move(handler); }
 
-    // Workspaces, window state and settings (main_frame_workspace.cpp).
+    // Workspaces and window state (main_frame_workspace.cpp).
     void SwitchWorkspace(WorkspacePage page, bool show);
     void RestoreWorkspace();
     void SaveWindowState();
-    void ShowSettings();
-    // Steps of ShowSettings after the dialog closed: stores and applies what it returned.
-    void ApplySettingsResult(const SettingsDialogResult& result);
-    void ShowAbout();
     // done gets the failure when the system shows the notification nowhere; it may come later.
     void ShowTrayNotification(const std::string& title, const std::string& text, std::function<void(Status)> done);
 
@@ -98,8 +83,6 @@ public:
     // Sets the frame's minimum size from a workspace's minimum in DIP, raised where the sidebar
     // needs more height for its buttons.
     void SetMinimumSize(const wxSize& dip);
-    // The client height that shows every sidebar button.
-    int SidebarHeight() const;
     // While a modal dialog of the program is open, brings it to the front and returns true: every
     // way of showing the window (hotkeys, the tray icon, a second start, automation) then changes
     // nothing behind it.
@@ -118,9 +101,8 @@ public:
 private:
     friend struct MainFrameProbe;  // tests look at the state below
 
+    // The sidebar and the content beside it.
     void BuildUi();
-    // The sidebar's workspace buttons and lower group, on the sidebar card.
-    void BuildSidebar();
     // The workspace book in content, with the apps page.
     void BuildContent(wxPanel* content);
     // The table of workspaces, one row per WorkspacePage.
@@ -132,7 +114,6 @@ private:
     void FillCommands();
     void OnCharHook(wxKeyEvent& event);
     void OnClose(wxCloseEvent& event);
-    void TogglePin();
     void SetStatusLine(const wxString& text);
     void ReleaseTrayIcon();
 
@@ -151,16 +132,12 @@ private:
     // Rows in WorkspacePage order. Their pages are destroyed in the destructor's own steps,
     // before the owned objects above go.
     std::vector<Workspace> workspaces;
-    wxWindow* sidebar = nullptr;
-    wxScrolledWindow* navArea = nullptr;  // the workspace buttons
-    NavButton* navMenu = nullptr;
-    NavButton* navPin = nullptr;
-    NavButton* navSettings = nullptr;
+    wxWindow* sidebar = nullptr;  // the card
+    std::unique_ptr<MainSidebar> sidebarButtons;
     wxSimplebook* workspaceBook = nullptr;
     AppsPanel* appsPanel = nullptr;  // the page of the Apps row
     StagedChangeLine* stagedChange = nullptr;  // under the workspaces, while a restore or import waits
     WorkspacePage currentPage = Apps;
-    bool alwaysOnTop = false;
     wxString startupMessage;
     bool exiting = false;
     // No notification area to come back from: closing minimises, and the window keeps its
@@ -172,5 +149,7 @@ private:
     // Gives a window its activation and focus back after each dialog (the workspace's main control
     // when its focused one is gone).
     std::unique_ptr<DialogFocusReturn> dialogFocus;
+    // The settings dialog and what is done with its results.
+    std::unique_ptr<FrameSettings> settingsDialog;
     std::function<void()> onShutDown;
 };

@@ -1,5 +1,5 @@
 // MainFrame: the table of workspaces and switching between them, the window's rectangle,
-// workspace and category across runs, the results of the settings dialog and tray balloons.
+// workspace and category across runs, and tray balloons.
 #include "ui/main/main_frame.h"
 
 #include <algorithm>
@@ -7,10 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include <wx/msgdlg.h>
 #include <wx/simplebook.h>
 
-#include "core/autostart.h"
 #include "core/hotkey_manager.h"
 #include "core/launch.h"  // FormatWin32Error
 #include "core/wx_text.h"
@@ -19,12 +17,9 @@
 #include "ui/main/frame_hotkeys.h"
 #include "ui/main/main_frame_logic.h"
 #include "ui/main/nav_button.h"
-#include "ui/main/staged_change_line.h"
 #include "ui/main/tray_icon.h"
 #include "ui/main/window_placement.h"
 #include "ui/notes/notes_panel.h"
-#include "ui/settings/about_dialog.h"
-#include "ui/settings/settings_dialog.h"
 
 std::vector<Workspace> MainFrame::MakeWorkspaces() {
     std::vector<Workspace> table(3);
@@ -150,107 +145,6 @@ void MainFrame::SaveWindowState() {
     placement->SaveRect();
     settings.SaveLastWorkspace(workspaces[currentPage].key);
     if (appsPanel) settings.SaveLastCategoryId(appsPanel->Catalog().SelectedCategoryId());
-}
-
-void MainFrame::ShowSettings() {
-    SettingsDialog dialog(this, categoryRepository, appRepository, database, hotkeys->ShowWindowHotkey(),
-                          hotkeys->NotesHotkey(), appsPanel->TileSize(), appsPanel->DoubleClickLaunch(),
-                          IsAutostartEnabled(), settings.LoadSettingsTab());
-    SettingsDialogResult result;
-    result.returnCode = dialog.ShowModal();
-    result.currentTab = dialog.GetCurrentTab();
-    result.categoriesChanged = dialog.CategoriesChanged;
-    stagedChange->ShowWhatIsStaged();  // its data page may have staged a restore or an import
-    if (result.returnCode == wxID_OK) {
-        result.showWindowHotkey = dialog.GetShowWindowHotkey();
-        result.notesHotkey = dialog.GetNotesHotkey();
-        result.tileSize = dialog.GetTileSize();
-        result.doubleClickLaunch = dialog.IsDoubleClickLaunch();
-        result.startWithWindows = dialog.IsStartWithWindows();
-    }
-    ApplySettingsResult(result);
-}
-
-void MainFrame::ShowAbout() {
-    AboutDialog dialog(IsShown() ? this : nullptr);
-    dialog.ShowModal();
-}
-
-void MainFrame::ApplySettingsResult(const SettingsDialogResult& result) {
-    settings.SaveSettingsTab(result.currentTab);
-    if (result.categoriesChanged) {
-        appsPanel->LoadCategories();
-        appsPanel->LoadApps();
-    }
-    if (result.returnCode != wxID_OK) return;
-
-    const auto warn = [this](const wxString& text) {
-        wxMessageBox(text, U("快捷键冲突"), wxOK | wxICON_WARNING, this);
-    };
-    const auto fail = [this](const char* what, const std::string& error) {
-        wxMessageBox(U(what) + U(error), U("错误"), wxOK | wxICON_ERROR, this);
-    };
-    const Hotkey& newShow = result.showWindowHotkey;
-    const Hotkey& newNotes = result.notesHotkey;
-    if (const wxString conflict = hotkeys->CheckShowWindowHotkey(newShow); !conflict.empty()) {
-        return warn(conflict);
-    }
-    if (const wxString conflict = hotkeys->CheckNotesHotkey(newNotes); !conflict.empty()) {
-        return warn(conflict);
-    }
-    if (NormalizeModifiers(newShow.modifiers) == NormalizeModifiers(newNotes.modifiers) &&
-        newShow.key == newNotes.key) {
-        return warn(U("主窗口和记事本不能使用同一个快捷键。"));
-    }
-    // Copies: the previous hotkeys are registered again where a new one cannot be kept.
-    const Hotkey oldShow = hotkeys->ShowWindowHotkey();
-    const Hotkey oldNotes = hotkeys->NotesHotkey();
-    const bool showChanged = newShow != oldShow;
-    const bool notesChanged = newNotes != oldNotes;
-    if (showChanged && !hotkeys->Manager().RegisterMainWindowHotkey(newShow)) {
-        hotkeys->RestoreRegistration(false, oldShow);
-        return warn(U("主窗口快捷键已被其他程序占用，请换一个组合键。"));
-    }
-    if (notesChanged && !hotkeys->Manager().RegisterNotesHotkey(newNotes)) {
-        hotkeys->RestoreRegistration(true, oldNotes);
-        if (showChanged) hotkeys->RestoreRegistration(false, oldShow);
-        return warn(U("记事本快捷键已被其他程序占用，请换一个组合键。"));
-    }
-    if (const Status written = settings.SaveWindowHotkeys(newShow, newNotes); !written) {
-        if (showChanged) hotkeys->RestoreRegistration(false, oldShow);
-        if (notesChanged) hotkeys->RestoreRegistration(true, oldNotes);
-        return fail("保存设置失败：\n", written.ErrorText());
-    }
-    hotkeys->SetWindowHotkeys(newShow, newNotes);
-
-    bool reload = false;
-    int tileSize = appsPanel->TileSize();
-    bool doubleClickLaunch = appsPanel->DoubleClickLaunch();
-    if (result.tileSize != tileSize) {
-        if (const Status s = settings.SaveTileSize(result.tileSize)) {
-            tileSize = result.tileSize;
-            reload = true;
-        } else {
-            fail("保存应用图标大小失败：\n", s.ErrorText());
-        }
-    }
-    if (result.doubleClickLaunch != doubleClickLaunch) {
-        if (const Status s = settings.SaveLaunchMode(result.doubleClickLaunch)) {
-            doubleClickLaunch = result.doubleClickLaunch;
-            reload = true;
-        } else {
-            fail("保存打开方式失败：\n", s.ErrorText());
-        }
-    }
-    if (reload) {
-        appsPanel->SetTileOptions(tileSize, doubleClickLaunch);
-        appsPanel->LoadApps();
-    }
-    wxString autostartError;
-    if (!SetAutostartEnabled(result.startWithWindows, &autostartError)) {
-        fail("设置开机启动失败：\n", autostartError.utf8_string());
-    }
-    SetStatusLine(U("设置已保存"));
 }
 
 void MainFrame::ShowTrayNotification(const std::string& title, const std::string& text,

@@ -119,6 +119,7 @@ void StartMenuImportDialog::BuildLayout() {
     shortcutList->SetBackgroundColour(ThemeSurface);
     shortcutList->SetForegroundColour(ThemeText);
     TickFocusedRowOnSpace(*shortcutList);
+    ShowBoxesOnSelection(*shortcutList);
     cardSizer->Add(shortcutList, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, pad);
 
     auto* categoryRow = new wxBoxSizer(wxHORIZONTAL);

@@ -24,7 +24,7 @@ ComposedPicture& TilePictures::PictureOf(TileState& tile, AppTileText& measured,
         tile.lookPicture.Clear();  // the tile went back to normal
         return AppTileNormalPicture(measured, look.missing, scale);
     }
-    const int key = (width * 4 + static_cast<int>(card)) * 2 + (look.missing ? 1 : 0);
+    const LookKey key{width, card, look.missing};
     if (key != tile.lookKey || scale != tile.lookScale) {
         tile.lookPicture.Clear();
         tile.lookKey = key;

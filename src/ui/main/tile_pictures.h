@@ -20,12 +20,20 @@ class wxDC;
 
 class TilePictures {
 public:
+    // What a tile's own picture was made for: the card's look, the missing mark and the cell's
+    // width (-1 before the first).
+    struct LookKey {
+        int width = -1;
+        AppTileCardLook card = AppTileCardLook::Normal;
+        bool missing = false;
+        bool operator==(const LookKey&) const = default;
+    };
     // What one tile of the page keeps of its own.
     struct TileState {
         HeldBitmap icon;  // from the cache when first composed
         // The tile as one picture while it looks other than normal (hovered or focused).
         ComposedPicture lookPicture;
-        int lookKey = -1;  // the look, mark and cell width it was made for
+        LookKey lookKey;
         WindowScale lookScale;
     };
 
