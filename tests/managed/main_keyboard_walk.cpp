@@ -26,15 +26,21 @@
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
+#include <wx/srchctrl.h>
 #include <wx/statbox.h>
 #include <wx/testing.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/vlbox.h>
 
+#ifdef __GNUG__
+#include <cxxabi.h>
+#endif
+
 #include "automation/action_plugin.h"
 #include "gui_test.h"
 #include "main_window_stores.h"
+#include "managed_probes.h"
 #include "platform/foreground.h"
 #include "ui/automation/advanced_dialog.h"
 #include "ui/automation/automation_panel.h"
@@ -54,6 +60,8 @@
 #include "ui/main/nav_button.h"
 #include "ui/main/start_menu_import_dialog.h"
 #include "ui/main/tile_canvas.h"
+#include "ui/main/tray_icon.h"
+#include "ui/notes/note_controls.h"
 #include "ui/notes/note_dialogs.h"
 #include "ui/notes/note_editor.h"
 #include "ui/notes/notes_panel.h"
@@ -93,10 +101,25 @@ void CollectDrawn(wxWindow* parent, std::vector<wxWindow*>& found) {
     }
 }
 
+// A window by name: its class, what it says (its label, a field's hint, else its tooltip) and
+// where it is.
 std::string Describe(const wxWindow& w) {
+    std::string type = typeid(w).name();
+#ifdef __GNUG__
+    int status = 0;
+    if (char* plain = abi::__cxa_demangle(type.c_str(), nullptr, nullptr, &status)) {
+        if (status == 0) type = plain;
+        std::free(plain);
+    }
+#endif
+    wxString says = w.GetLabel();
+    if (auto* button = dynamic_cast<const CardButton*>(&w)) says = button->Text();
+    if (auto* field = dynamic_cast<const wxTextEntry*>(&w); field && says.empty()) says = field->GetHint();
+    if (auto* search = dynamic_cast<const wxSearchCtrl*>(&w)) says = search->GetDescriptiveText();
+    if (says.empty()) says = w.GetToolTipText();
     const wxRect r = w.GetScreenRect();
-    return std::string(typeid(w).name()) + " at " + std::to_string(r.x) + "," + std::to_string(r.y) + " " +
-           std::to_string(r.width) + "x" + std::to_string(r.height);
+    return type + (says.empty() ? std::string() : " \"" + says.utf8_string() + "\"") + " at " + std::to_string(r.x) +
+           "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" + std::to_string(r.height);
 }
 
 int DifferentPixels(const wxImage& a, const wxImage& b) {
@@ -305,7 +328,9 @@ void GoRoundTheLoop(wxTopLevelWindow& window, const std::vector<wxWindow*>& stop
     if (stops.size() == 1) {  // Tab keeps the focus where it is
         wxUIActionSimulator().Char(WXK_TAB, modifiers);
         EXPECT_TRUE(guitest::PumpQueued(window));
-        EXPECT_EQ(StopWithTheFocus(stops), stops.front()) << DescribeStops(stops);
+        wxWindow* at = StopWithTheFocus(stops);
+        EXPECT_TRUE(at == stops.front()) << "the focus went to" << DescribeStops({at})
+                                         << "\nthe stop:" << DescribeStops(stops);
         return;
     }
     for (size_t press = 0; press < stops.size(); ++press) {
@@ -324,12 +349,18 @@ void GoRoundTheLoop(wxTopLevelWindow& window, const std::vector<wxWindow*>& stop
     }
     EXPECT_EQ(visited.size(), stops.size() + 1)
         << "the loop is shorter than the stops:" << DescribeStops(visited) << "\nthe stops:" << DescribeStops(stops);
-    EXPECT_EQ(visited.back(), stops.front()) << "visited:" << DescribeStops(visited);
-    std::vector<wxWindow*> loop(visited.begin(), visited.end() - 1);
-    std::sort(loop.begin(), loop.end());
-    std::vector<wxWindow*> all(stops);
-    std::sort(all.begin(), all.end());
-    EXPECT_EQ(loop, all) << "visited:" << DescribeStops(visited) << "\nthe stops:" << DescribeStops(stops);
+    EXPECT_TRUE(visited.back() == stops.front()) << "the loop does not come back; visited:" << DescribeStops(visited);
+    // The stops the loop passed by and what it stopped at besides them, by name.
+    std::vector<wxWindow*> missed, extra;
+    for (wxWindow* stop : stops) {
+        if (std::find(visited.begin(), visited.end() - 1, stop) == visited.end() - 1) missed.push_back(stop);
+    }
+    for (auto at = visited.begin(); at != visited.end() - 1; ++at) {
+        if (std::find(stops.begin(), stops.end(), *at) == stops.end()) extra.push_back(*at);
+    }
+    EXPECT_TRUE(missed.empty() && extra.empty())
+        << "not visited:" << DescribeStops(missed) << "\nvisited, no stop:" << DescribeStops(extra)
+        << "\nvisited:" << DescribeStops(visited) << "\nthe stops:" << DescribeStops(stops);
 }
 
 // Whether w is a list that shows no rows, and so nothing that could show the focus.
@@ -394,6 +425,29 @@ private:
     std::function<void(wxDialog&)> walk;
 };
 
+// Opens a notification-area icon's menu and chooses item in it. On GTK as a click does: the menu
+// closes and the item is activated while the toolkit's call that showed the menu still runs. On
+// Windows the toolkit sends the command only once that call has returned: it is sent as then.
+void ChooseInTrayMenu(const WindowCommands& commands, int item) {
+    TrayIcon tray(commands);
+    const std::unique_ptr<wxMenu> menu(tray.CreatePopupMenu());
+#ifdef __WXGTK__
+    wxTimer choose;
+    choose.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (!gtk_widget_get_visible(menu->m_menu)) return;
+        choose.Stop();
+        gtk_menu_shell_activate_item(GTK_MENU_SHELL(menu->m_menu), menu->FindItem(item)->GetMenuItem(), TRUE);
+    });
+    choose.Start(100);
+    tray.PopupMenu(menu.get());
+#else
+    wxCommandEvent chosen(wxEVT_MENU, item);
+    chosen.SetEventObject(menu.get());
+    menu->ProcessEvent(chosen);
+#endif
+    tray.RemoveIcon();
+}
+
 class ManagedKeyboard : public ::testing::Test, protected MainWindowStores {
 protected:
     void SetUp() override {
@@ -433,11 +487,11 @@ protected:
         guitest::ModalGuard guard(dialog, 110000);
         dialog.ShowModal();
     }
-    // Runs open, which shows a dialog, and walks that dialog.
+    // Runs open, which shows a dialog or has it shown soon after, and walks that dialog.
     static void WalkOpened(const std::function<void()>& open, const std::string& where, const Walk& walkWith) {
         WalkNextDialog walk([&](wxDialog& shown) { walkWith(shown, where); });
         open();
-        EXPECT_TRUE(walk.walked) << where << " did not open";
+        EXPECT_TRUE(guitest::PumpUntil([&] { return walk.walked; })) << where << " did not open";
     }
 
     std::unique_ptr<MainFrame> frame;
@@ -530,7 +584,8 @@ protected:
             NoteTrashDialog dialog(&f, notes);
             WalkModal(dialog, name, walk);
         } else if (name == "about") {
-            WalkOpened([&] { f.ShowAbout(); }, name, walk);
+            // As the user opens it: from the notification area's menu.
+            WalkOpened([&] { ChooseInTrayMenu(f.Commands(), TrayIcon::kAboutItem); }, name, walk);
         } else if (name == "app") {
             const AppEntry entry = appList().at(0);
             AppDialog dialog(&f, &entry, categoryList(), 1, {});
@@ -630,9 +685,12 @@ TEST_P(ManagedTabLoopAsItemsCome, AListIsAStopFromItsFirstItemToItsLast) {
         ASSERT_TRUE(settings.Set(setting_key::kLastWorkspace, "notes").Ok());  // the page is made at the start
         MainFrame& f = Open();
         f.SwitchWorkspace(MainFrame::Notes, true);
-        CheckOneTabLoop(f, "no notes yet");
         NotesPanel* page = f.NotesWorkspace();
-        ASSERT_TRUE(page && page->NewNote());
+        ASSERT_NE(page, nullptr);
+        // The list shown while it is empty: GTK lays the list's Tab order out without its rows.
+        if (page->ListCollapsed()) page->ToggleList();
+        CheckOneTabLoop(f, "no notes yet");
+        ASSERT_TRUE(page->NewNote());
         NoteEditor* editor = FindShownIn<NoteEditor>(&f);
         ASSERT_NE(editor, nullptr);
         editor->TitleField()->SetValue("new");
@@ -688,6 +746,104 @@ TEST_P(ManagedTabLoopAsItemsCome, AListIsAStopFromItsFirstItemToItsLast) {
 
 INSTANTIATE_TEST_SUITE_P(Lists, ManagedTabLoopAsItemsCome,
                          ::testing::Values("tiles", "notes", "rules", "backups", "run history", "trash"), TestNameOf);
+
+// The lists whose last item the keyboard deletes, with the focus on the control that deletes it
+// (the question answered yes): the focus lands on the stop beside what went, where it shows, and
+// the loop holds.
+class ManagedTabLoopAsItemsGo : public ManagedTabLoopAsItemsCome {
+protected:
+    // The stop of window with the focus is the one that landsOn names.
+    static void ExpectTheFocusOn(wxTopLevelWindow& window, const std::function<bool(const wxWindow*)>& landsOn,
+                                 const char* what) {
+        std::vector<wxWindow*> stops;
+        CollectStops(&window, stops);
+        wxWindow* at = nullptr;
+        ASSERT_TRUE(guitest::PumpUntil([&] { return window.IsActive() && (at = StopWithTheFocus(stops)) != nullptr; }))
+            << "the focus is on no stop:" << DescribeStops({nullptr}) << "\nthe stops:" << DescribeStops(stops);
+        EXPECT_TRUE(landsOn(at)) << "the focus is on " << Describe(*at) << ", not on " << what;
+    }
+    static std::function<bool(const wxWindow*)> Button(const char* label) {
+        return [label](const wxWindow* w) {
+            auto* button = dynamic_cast<const CardButton*>(w);
+            return button && button->Text() == wxString::FromUTF8(label);
+        };
+    }
+    // Puts the focus on control of window and clicks it, as Enter on it does, answering its
+    // question yes when it asks one.
+    static void PressWithTheFocus(wxTopLevelWindow& window, wxWindow* control, bool asks) {
+        ASSERT_NE(control, nullptr);
+        ASSERT_TRUE(Activate(window, *control));
+        if (asks) {
+            wxTEST_DIALOG(Click(control), wxExpectModal<wxMessageDialog>(wxID_YES));
+        } else {
+            Click(control);
+        }
+    }
+};
+
+TEST_P(ManagedTabLoopAsItemsGo, TheLastItemDeletedByKeyboardLeavesTheFocusShownBesideIt) {
+    const std::string name = GetParam();
+    if (name == "tiles") {
+        const std::vector<AppEntry> all = apps.List().Value();
+        for (size_t i = 1; i < all.size(); ++i) ASSERT_TRUE(apps.Remove(all[i].id).Ok());
+        MainFrame& f = Open();
+        f.SwitchWorkspace(MainFrame::Apps, true);
+        TileCanvas* page = nullptr;
+        ASSERT_TRUE(guitest::PumpUntil([&] { return (page = FindShownIn<TileCanvas>(&f)) && page->TileCount() == 1; }));
+        page->FocusTile(0);
+        ASSERT_TRUE(Activate(f, *page));
+        // The tile menu's 删除, which the menu key opens on the focused tile.
+        wxTEST_DIALOG(AppsPanelProbe::DeleteApp(f.AppsWorkspace().Editor(), all[0]),
+                      wxExpectModal<wxMessageDialog>(wxID_YES));
+        ASSERT_EQ(page->TileCount(), 0);
+        ExpectTheFocusOn(
+            f, [](const wxWindow* w) { return dynamic_cast<const wxSearchCtrl*>(w) != nullptr; }, "the search field");
+        CheckOneTabLoop(f, "its last tile deleted");
+    } else if (name == "notes" || name == "notes with the list shown") {
+        ASSERT_TRUE(notes.MoveToTrash(noteId).Ok());
+        MainFrame& f = Open();
+        f.SwitchWorkspace(MainFrame::Notes, true);
+        NotesPanel* page = f.NotesWorkspace();
+        ASSERT_TRUE(page && page->NewNote());
+        if (name == "notes with the list shown") page->ToggleList();
+        NoteEditor* editor = FindShownIn<NoteEditor>(&f);
+        ASSERT_NE(editor, nullptr);
+        editor->TitleField()->SetValue("only");
+        ASSERT_TRUE(page->SaveNote());
+        PressWithTheFocus(f, FindButton(editor, "删除"), true);
+        ASSERT_EQ(notes.ListActive().Value().size(), 0u);
+        if (page->ListCollapsed()) {
+            ExpectTheFocusOn(
+                f, [](const wxWindow* w) { return dynamic_cast<const SidebarToggle*>(w) != nullptr; },
+                "the toggle that shows the list");
+        } else {
+            ExpectTheFocusOn(f, Button("新建"), "新建");
+        }
+        CheckOneTabLoop(f, "its last note deleted");
+    } else if (name == "rules") {
+        MainFrame& f = Open();
+        f.SwitchWorkspace(MainFrame::Automation, true);
+        PressWithTheFocus(f, FindButton(&f, "删除"), true);
+        ASSERT_EQ(automations.List().Value().size(), 0u);
+        ExpectTheFocusOn(f, Button("新建规则"), "新建规则");
+        CheckOneTabLoop(f, "its last rule deleted");
+    } else if (name == "trash") {
+        MainFrame& f = Open();
+        NoteTrashDialog dialog(&f, notes);
+        WalkModal(dialog, name, [&](wxTopLevelWindow& shown, const std::string&) {
+            PressWithTheFocus(shown, FindButton(&shown, "恢复"), false);
+            ASSERT_EQ(notes.ListTrash().Value().size(), 0u);
+            ExpectTheFocusOn(shown, Button("关闭"), "关闭");
+            CheckOneTabLoop(shown, "its last note restored");
+        });
+    } else {
+        FAIL() << "no such list: " << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, ManagedTabLoopAsItemsGo,
+                         ::testing::Values("tiles", "notes", "notes with the list shown", "rules", "trash"),
+                         TestNameOf);
 
 namespace {
 
