@@ -196,31 +196,19 @@ TEST_F(KitCardButton, AClickLeavesTheHoverLookWhileThePointerIsOverTheButton) {
     ASSERT_TRUE(mouse.MoveTo(frame->GetScreenRect().GetBottomRight() + wxPoint(80, 80)));
 }
 
-// The ring shows while the button has the focus and is enabled: one disabled with the focus (the
-// last rule deleted by its own 删除) draws none, wherever the toolkit leaves the focus.
-TEST_F(KitCardButton, FocusRingAppearsInsideTheButtonWhileItIsEnabled) {
+TEST_F(KitCardButton, FocusRingAppearsInsideTheButton) {
     CardButton* button = Make(ButtonVariant::Secondary, wxString());
     button->SetFocus();
     ASSERT_TRUE(guitest::PumpUntil([&] { return button->HasFocus(); }));
+    const wxImage shot = guitest::CaptureClient(button);
     // The dotted ring runs 4 pixels in from the edge (1 + 3 DIP): accent dots along its top.
-    const auto ringDots = [&] {
-        const wxImage shot = guitest::CaptureClient(button);
-        int dots = 0;
-        for (int y = 3; y <= 6; ++y) {
-            dots = std::max(dots, guitest::CountPixelsNear(shot, wxRect(12, y, 88, 1), ThemeAccent, 40));
-        }
-        EXPECT_EQ(guitest::CountPixelsNear(shot, wxRect(12, 10, 88, 20), ThemeAccent, 40), 0);
-        return dots;
-    };
-    const int dots = ringDots();
+    int dots = 0;
+    for (int y = 3; y <= 6; ++y) {
+        dots = std::max(dots, guitest::CountPixelsNear(shot, wxRect(12, y, 88, 1), ThemeAccent, 40));
+    }
     EXPECT_GT(dots, 10);
     EXPECT_LT(dots, 80);  // dotted, not solid
-    button->Enable(false);
-    EXPECT_EQ(ringDots(), 0) << "a disabled button keeps its ring";
-    button->Enable(true);
-    if (button->HasFocus()) {
-        EXPECT_GT(ringDots(), 10);
-    }
+    EXPECT_EQ(guitest::CountPixelsNear(shot, wxRect(12, 10, 88, 20), ThemeAccent, 40), 0);
 }
 
 TEST_F(KitCardButton, SizeFollowsTheLabelAndFont) {

@@ -494,6 +494,24 @@ protected:
         EXPECT_TRUE(guitest::PumpUntil([&] { return walk.walked; })) << where << " did not open";
     }
 
+    // The first shown button of parent labelled label, the toolkit's or the program's.
+    static wxWindow* FindButton(wxWindow* parent, const char* label) {
+        for (wxWindow* child : parent->GetChildren()) {
+            const wxString text = dynamic_cast<wxButtonBase*>(child) ? static_cast<wxButtonBase*>(child)->GetLabelText()
+                                  : dynamic_cast<CardButton*>(child) ? static_cast<CardButton*>(child)->Text()
+                                                                     : wxString();
+            if (child->IsShownOnScreen() && text == wxString::FromUTF8(label)) return child;
+            if (wxWindow* inner = FindButton(child, label)) return inner;
+        }
+        return nullptr;
+    }
+    static void Click(wxWindow* button) {
+        ASSERT_NE(button, nullptr);
+        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+    }
+
     std::unique_ptr<MainFrame> frame;
     int64_t noteId = 0;
     AutomationRule rule;
@@ -645,26 +663,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, ManagedTabLoop,
 // The lists and pages that can be empty, each shown empty first and then given its first items
 // in the same window (the trash, which takes none, loses its last one instead): the loop holds
 // before and after, with the list a stop only while it shows items.
-class ManagedTabLoopAsItemsCome : public ManagedKeyboardWalk {
-protected:
-    // The first shown button of parent labelled label, the toolkit's or the program's.
-    static wxWindow* FindButton(wxWindow* parent, const char* label) {
-        for (wxWindow* child : parent->GetChildren()) {
-            const wxString text = dynamic_cast<wxButtonBase*>(child) ? static_cast<wxButtonBase*>(child)->GetLabelText()
-                                  : dynamic_cast<CardButton*>(child) ? static_cast<CardButton*>(child)->Text()
-                                                                     : wxString();
-            if (child->IsShownOnScreen() && text == wxString::FromUTF8(label)) return child;
-            if (wxWindow* inner = FindButton(child, label)) return inner;
-        }
-        return nullptr;
-    }
-    static void Click(wxWindow* button) {
-        ASSERT_NE(button, nullptr);
-        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-        click.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(click);
-    }
-};
+class ManagedTabLoopAsItemsCome : public ManagedKeyboardWalk {};
 
 TEST_P(ManagedTabLoopAsItemsCome, AListIsAStopFromItsFirstItemToItsLast) {
     const std::string name = GetParam();
@@ -934,6 +933,40 @@ TEST_F(ManagedKeyboard, TheMenuKeyAndShiftF10OpenTheMenusOfARightClickOnce) {
             EXPECT_EQ(watch.first, wxString::FromUTF8(c.first));
         }
     }
+}
+
+// A drawn button disabled while it has the focus (删除 as the page's last rule goes) shows no ring,
+// then or once Tab has moved the focus on: the window never shows two rings.
+TEST_F(ManagedKeyboard, AButtonDisabledWithTheFocusShowsNoRing) {
+    MainFrame& f = Open();
+    f.SwitchWorkspace(MainFrame::Automation, true);
+    wxWindow* button = FindButton(&f, "删除");
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(guitest::BringToTop(f));
+    guitest::RealMouse mouse;
+    ASSERT_TRUE(mouse.MoveTo(PointOffTheWindows()));  // no hover look in the pictures
+    ASSERT_TRUE(Activate(f, *button));
+    {  // the question before the deletion: the focus comes back to the button as it closes
+        wxDialog question(&f, wxID_ANY, "?");
+        question.CallAfter([&] {
+            EXPECT_TRUE(guitest::PumpUntil([&] { return question.IsActive(); }));
+            question.EndModal(wxID_YES);
+        });
+        question.ShowModal();
+    }
+    button->Enable(false);
+    ASSERT_TRUE(guitest::PumpPainted(*button));
+    const wxImage disabled = guitest::CaptureClientAsDrawn(button);
+    ASSERT_TRUE(guitest::RepeatInputUntil([] { wxUIActionSimulator().Char(WXK_TAB); },
+                                          [&] {
+                                              wxWindow* focus = wxWindow::FindFocus();
+                                              return focus && focus != button;
+                                          }));
+    ASSERT_TRUE(guitest::PumpQueued(f));
+    const wxImage afterTab = guitest::CaptureClientAsDrawn(button);
+    const wxImage unfocused = guitest::CaptureClient(button);  // drawn anew, the focus elsewhere
+    EXPECT_LT(DifferentPixels(disabled, unfocused), 8) << "disabled with the focus, it shows a ring";
+    EXPECT_LT(DifferentPixels(afterTab, unfocused), 8) << "its ring stays after Tab";
 }
 
 // The hotkey fields are read-only text, and still Tab stops: Tab from the control before one
