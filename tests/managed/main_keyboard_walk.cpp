@@ -114,6 +114,7 @@ std::string Describe(const wxWindow& w) {
 #endif
     wxString says = w.GetLabel();
     if (auto* button = dynamic_cast<const CardButton*>(&w)) says = button->Text();
+    if (auto* button = dynamic_cast<const NavButton*>(&w)) says = button->Text();
     if (auto* field = dynamic_cast<const wxTextEntry*>(&w); field && says.empty()) says = field->GetHint();
     if (auto* search = dynamic_cast<const wxSearchCtrl*>(&w)) says = search->GetDescriptiveText();
     if (says.empty()) says = w.GetToolTipText();
