@@ -586,6 +586,7 @@ TEST_F(AutomationPanelTest, PauseFromThePageAndFromTheTray) {
     wxCommandEvent pause(wxEVT_MENU, TrayIcon::kPauseAutomationItem);
     pause.SetEventObject(menu.get());
     menu->ProcessEvent(pause);
+    wxTheApp->ProcessPendingEvents();  // the menu's command runs after the menu
     EXPECT_EQ(P::PauseText(p), U("恢复自动化"));
     EXPECT_TRUE(P::Status(p).EndsWith(U("　自动化已暂停。")));
     PumpEngine();

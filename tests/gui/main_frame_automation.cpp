@@ -29,6 +29,7 @@ protected:
         wxCommandEvent event(wxEVT_MENU, TrayIcon::kPauseAutomationItem);
         event.SetEventObject(menu.get());
         menu->ProcessEvent(event);
+        wxTheApp->ProcessPendingEvents();  // the menu's command runs after the menu
     }
     bool PauseChecked(MainFrame& f) {
         std::unique_ptr<wxMenu> menu(MainFrameProbe::Tray(f)->CreatePopupMenu());

@@ -1,6 +1,7 @@
 // The notification-area icon: its menu, built anew for each right click, and its left click.
 #include <memory>
 
+#include <wx/app.h>
 #include <wx/menu.h>
 #include <wx/weakref.h>
 
@@ -9,10 +10,12 @@
 
 namespace {
 
+// Chooses the item, and lets its command run: the menu runs it once its own call has returned.
 void Choose(wxMenu* menu, int id) {
     wxCommandEvent event(wxEVT_MENU, id);
     event.SetEventObject(menu);
     menu->ProcessEvent(event);
+    wxTheApp->ProcessPendingEvents();
 }
 
 }  // namespace

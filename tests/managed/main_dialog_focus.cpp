@@ -19,6 +19,7 @@
 #include "core/wx_text.h"
 #include "gui_test.h"
 #include "main_window_stores.h"
+#include "managed_probes.h"
 #include "platform/foreground.h"
 #include "ui/automation/advanced_dialog.h"
 #include "ui/automation/rule_editor_dialog.h"
@@ -36,13 +37,6 @@
 #ifdef __WXGTK__
 #include <gtk/gtk.h>
 #endif
-
-// The editing steps the tile menu runs (this binary's own probe, a friend of the editor).
-struct AppsPanelProbe {
-    static void AddApp(AppsEditor& editor) { editor.AddApp(); }
-    static void EditApp(AppsEditor& editor, const AppEntry& e) { editor.EditApp(e); }
-    static void DeleteApp(AppsEditor& editor, const AppEntry& e) { editor.DeleteApp(e); }
-};
 
 // The history dialog's list and restore button (this binary's own probe, a friend of the dialog).
 struct NoteDialogsProbe {

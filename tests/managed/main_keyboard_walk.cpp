@@ -26,15 +26,21 @@
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
+#include <wx/srchctrl.h>
 #include <wx/statbox.h>
 #include <wx/testing.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/vlbox.h>
 
+#ifdef __GNUG__
+#include <cxxabi.h>
+#endif
+
 #include "automation/action_plugin.h"
 #include "gui_test.h"
 #include "main_window_stores.h"
+#include "managed_probes.h"
 #include "platform/foreground.h"
 #include "ui/automation/advanced_dialog.h"
 #include "ui/automation/automation_panel.h"
@@ -54,6 +60,8 @@
 #include "ui/main/nav_button.h"
 #include "ui/main/start_menu_import_dialog.h"
 #include "ui/main/tile_canvas.h"
+#include "ui/main/tray_icon.h"
+#include "ui/notes/note_controls.h"
 #include "ui/notes/note_dialogs.h"
 #include "ui/notes/note_editor.h"
 #include "ui/notes/notes_panel.h"
@@ -93,10 +101,26 @@ void CollectDrawn(wxWindow* parent, std::vector<wxWindow*>& found) {
     }
 }
 
+// A window by name: its class, what it says (its label, a field's hint, else its tooltip) and
+// where it is.
 std::string Describe(const wxWindow& w) {
+    std::string type = typeid(w).name();
+#ifdef __GNUG__
+    int status = 0;
+    if (char* plain = abi::__cxa_demangle(type.c_str(), nullptr, nullptr, &status)) {
+        if (status == 0) type = plain;
+        std::free(plain);
+    }
+#endif
+    wxString says = w.GetLabel();
+    if (auto* button = dynamic_cast<const CardButton*>(&w)) says = button->Text();
+    if (auto* button = dynamic_cast<const NavButton*>(&w)) says = button->Text();
+    if (auto* field = dynamic_cast<const wxTextEntry*>(&w); field && says.empty()) says = field->GetHint();
+    if (auto* search = dynamic_cast<const wxSearchCtrl*>(&w)) says = search->GetDescriptiveText();
+    if (says.empty()) says = w.GetToolTipText();
     const wxRect r = w.GetScreenRect();
-    return std::string(typeid(w).name()) + " at " + std::to_string(r.x) + "," + std::to_string(r.y) + " " +
-           std::to_string(r.width) + "x" + std::to_string(r.height);
+    return type + (says.empty() ? std::string() : " \"" + says.utf8_string() + "\"") + " at " + std::to_string(r.x) +
+           "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" + std::to_string(r.height);
 }
 
 int DifferentPixels(const wxImage& a, const wxImage& b) {
@@ -305,7 +329,9 @@ void GoRoundTheLoop(wxTopLevelWindow& window, const std::vector<wxWindow*>& stop
     if (stops.size() == 1) {  // Tab keeps the focus where it is
         wxUIActionSimulator().Char(WXK_TAB, modifiers);
         EXPECT_TRUE(guitest::PumpQueued(window));
-        EXPECT_EQ(StopWithTheFocus(stops), stops.front()) << DescribeStops(stops);
+        wxWindow* at = StopWithTheFocus(stops);
+        EXPECT_TRUE(at == stops.front()) << "the focus went to" << DescribeStops({at})
+                                         << "\nthe stop:" << DescribeStops(stops);
         return;
     }
     for (size_t press = 0; press < stops.size(); ++press) {
@@ -324,12 +350,18 @@ void GoRoundTheLoop(wxTopLevelWindow& window, const std::vector<wxWindow*>& stop
     }
     EXPECT_EQ(visited.size(), stops.size() + 1)
         << "the loop is shorter than the stops:" << DescribeStops(visited) << "\nthe stops:" << DescribeStops(stops);
-    EXPECT_EQ(visited.back(), stops.front()) << "visited:" << DescribeStops(visited);
-    std::vector<wxWindow*> loop(visited.begin(), visited.end() - 1);
-    std::sort(loop.begin(), loop.end());
-    std::vector<wxWindow*> all(stops);
-    std::sort(all.begin(), all.end());
-    EXPECT_EQ(loop, all) << "visited:" << DescribeStops(visited) << "\nthe stops:" << DescribeStops(stops);
+    EXPECT_TRUE(visited.back() == stops.front()) << "the loop does not come back; visited:" << DescribeStops(visited);
+    // The stops the loop passed by and what it stopped at besides them, by name.
+    std::vector<wxWindow*> missed, extra;
+    for (wxWindow* stop : stops) {
+        if (std::find(visited.begin(), visited.end() - 1, stop) == visited.end() - 1) missed.push_back(stop);
+    }
+    for (auto at = visited.begin(); at != visited.end() - 1; ++at) {
+        if (std::find(stops.begin(), stops.end(), *at) == stops.end()) extra.push_back(*at);
+    }
+    EXPECT_TRUE(missed.empty() && extra.empty())
+        << "not visited:" << DescribeStops(missed) << "\nvisited, no stop:" << DescribeStops(extra)
+        << "\nvisited:" << DescribeStops(visited) << "\nthe stops:" << DescribeStops(stops);
 }
 
 // Whether w is a list that shows no rows, and so nothing that could show the focus.
@@ -394,6 +426,29 @@ private:
     std::function<void(wxDialog&)> walk;
 };
 
+// Opens a notification-area icon's menu and chooses item in it. On GTK as a click does: the menu
+// closes and the item is activated while the toolkit's call that showed the menu still runs. On
+// Windows the toolkit sends the command only once that call has returned: it is sent as then.
+void ChooseInTrayMenu(const WindowCommands& commands, int item) {
+    TrayIcon tray(commands);
+    const std::unique_ptr<wxMenu> menu(tray.CreatePopupMenu());
+#ifdef __WXGTK__
+    wxTimer choose;
+    choose.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (!gtk_widget_get_visible(menu->m_menu)) return;
+        choose.Stop();
+        gtk_menu_shell_activate_item(GTK_MENU_SHELL(menu->m_menu), menu->FindItem(item)->GetMenuItem(), TRUE);
+    });
+    choose.Start(100);
+    tray.PopupMenu(menu.get());
+#else
+    wxCommandEvent chosen(wxEVT_MENU, item);
+    chosen.SetEventObject(menu.get());
+    menu->ProcessEvent(chosen);
+#endif
+    tray.RemoveIcon();
+}
+
 class ManagedKeyboard : public ::testing::Test, protected MainWindowStores {
 protected:
     void SetUp() override {
@@ -433,11 +488,29 @@ protected:
         guitest::ModalGuard guard(dialog, 110000);
         dialog.ShowModal();
     }
-    // Runs open, which shows a dialog, and walks that dialog.
+    // Runs open, which shows a dialog or has it shown soon after, and walks that dialog.
     static void WalkOpened(const std::function<void()>& open, const std::string& where, const Walk& walkWith) {
         WalkNextDialog walk([&](wxDialog& shown) { walkWith(shown, where); });
         open();
-        EXPECT_TRUE(walk.walked) << where << " did not open";
+        EXPECT_TRUE(guitest::PumpUntil([&] { return walk.walked; })) << where << " did not open";
+    }
+
+    // The first shown button of parent labelled label, the toolkit's or the program's.
+    static wxWindow* FindButton(wxWindow* parent, const char* label) {
+        for (wxWindow* child : parent->GetChildren()) {
+            const wxString text = dynamic_cast<wxButtonBase*>(child) ? static_cast<wxButtonBase*>(child)->GetLabelText()
+                                  : dynamic_cast<CardButton*>(child) ? static_cast<CardButton*>(child)->Text()
+                                                                     : wxString();
+            if (child->IsShownOnScreen() && text == wxString::FromUTF8(label)) return child;
+            if (wxWindow* inner = FindButton(child, label)) return inner;
+        }
+        return nullptr;
+    }
+    static void Click(wxWindow* button) {
+        ASSERT_NE(button, nullptr);
+        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
     }
 
     std::unique_ptr<MainFrame> frame;
@@ -530,7 +603,8 @@ protected:
             NoteTrashDialog dialog(&f, notes);
             WalkModal(dialog, name, walk);
         } else if (name == "about") {
-            WalkOpened([&] { f.Commands().showAbout(); }, name, walk);
+            // As the user opens it: from the notification area's menu.
+            WalkOpened([&] { ChooseInTrayMenu(f.Commands(), TrayIcon::kAboutItem); }, name, walk);
         } else if (name == "app") {
             const AppEntry entry = appList().at(0);
             AppDialog dialog(&f, &entry, categoryList(), 1, {});
@@ -590,26 +664,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, ManagedTabLoop,
 // The lists and pages that can be empty, each shown empty first and then given its first items
 // in the same window (the trash, which takes none, loses its last one instead): the loop holds
 // before and after, with the list a stop only while it shows items.
-class ManagedTabLoopAsItemsCome : public ManagedKeyboardWalk {
-protected:
-    // The first shown button of parent labelled label, the toolkit's or the program's.
-    static wxWindow* FindButton(wxWindow* parent, const char* label) {
-        for (wxWindow* child : parent->GetChildren()) {
-            const wxString text = dynamic_cast<wxButtonBase*>(child) ? static_cast<wxButtonBase*>(child)->GetLabelText()
-                                  : dynamic_cast<CardButton*>(child) ? static_cast<CardButton*>(child)->Text()
-                                                                     : wxString();
-            if (child->IsShownOnScreen() && text == wxString::FromUTF8(label)) return child;
-            if (wxWindow* inner = FindButton(child, label)) return inner;
-        }
-        return nullptr;
-    }
-    static void Click(wxWindow* button) {
-        ASSERT_NE(button, nullptr);
-        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-        click.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(click);
-    }
-};
+class ManagedTabLoopAsItemsCome : public ManagedKeyboardWalk {};
 
 TEST_P(ManagedTabLoopAsItemsCome, AListIsAStopFromItsFirstItemToItsLast) {
     const std::string name = GetParam();
@@ -630,9 +685,12 @@ TEST_P(ManagedTabLoopAsItemsCome, AListIsAStopFromItsFirstItemToItsLast) {
         ASSERT_TRUE(settings.Set(setting_key::kLastWorkspace, "notes").Ok());  // the page is made at the start
         MainFrame& f = Open();
         f.SwitchWorkspace(MainFrame::Notes, true);
-        CheckOneTabLoop(f, "no notes yet");
         NotesPanel* page = f.NotesWorkspace();
-        ASSERT_TRUE(page && page->NewNote());
+        ASSERT_NE(page, nullptr);
+        // The list shown while it is empty: GTK lays the list's Tab order out without its rows.
+        if (page->ListCollapsed()) page->ToggleList();
+        CheckOneTabLoop(f, "no notes yet");
+        ASSERT_TRUE(page->NewNote());
         NoteEditor* editor = FindShownIn<NoteEditor>(&f);
         ASSERT_NE(editor, nullptr);
         editor->TitleField()->SetValue("new");
@@ -688,6 +746,104 @@ TEST_P(ManagedTabLoopAsItemsCome, AListIsAStopFromItsFirstItemToItsLast) {
 
 INSTANTIATE_TEST_SUITE_P(Lists, ManagedTabLoopAsItemsCome,
                          ::testing::Values("tiles", "notes", "rules", "backups", "run history", "trash"), TestNameOf);
+
+// The lists whose last item the keyboard deletes, with the focus on the control that deletes it
+// (the question answered yes): the focus lands on the stop beside what went, where it shows, and
+// the loop holds.
+class ManagedTabLoopAsItemsGo : public ManagedTabLoopAsItemsCome {
+protected:
+    // The stop of window with the focus is the one that landsOn names.
+    static void ExpectTheFocusOn(wxTopLevelWindow& window, const std::function<bool(const wxWindow*)>& landsOn,
+                                 const char* what) {
+        std::vector<wxWindow*> stops;
+        CollectStops(&window, stops);
+        wxWindow* at = nullptr;
+        ASSERT_TRUE(guitest::PumpUntil([&] { return window.IsActive() && (at = StopWithTheFocus(stops)) != nullptr; }))
+            << "the focus is on no stop:" << DescribeStops({nullptr}) << "\nthe stops:" << DescribeStops(stops);
+        EXPECT_TRUE(landsOn(at)) << "the focus is on " << Describe(*at) << ", not on " << what;
+    }
+    static std::function<bool(const wxWindow*)> Button(const char* label) {
+        return [label](const wxWindow* w) {
+            auto* button = dynamic_cast<const CardButton*>(w);
+            return button && button->Text() == wxString::FromUTF8(label);
+        };
+    }
+    // Puts the focus on control of window and clicks it, as Enter on it does, answering its
+    // question yes when it asks one.
+    static void PressWithTheFocus(wxTopLevelWindow& window, wxWindow* control, bool asks) {
+        ASSERT_NE(control, nullptr);
+        ASSERT_TRUE(Activate(window, *control));
+        if (asks) {
+            wxTEST_DIALOG(Click(control), wxExpectModal<wxMessageDialog>(wxID_YES));
+        } else {
+            Click(control);
+        }
+    }
+};
+
+TEST_P(ManagedTabLoopAsItemsGo, TheLastItemDeletedByKeyboardLeavesTheFocusShownBesideIt) {
+    const std::string name = GetParam();
+    if (name == "tiles") {
+        const std::vector<AppEntry> all = apps.List().Value();
+        for (size_t i = 1; i < all.size(); ++i) ASSERT_TRUE(apps.Remove(all[i].id).Ok());
+        MainFrame& f = Open();
+        f.SwitchWorkspace(MainFrame::Apps, true);
+        TileCanvas* page = nullptr;
+        ASSERT_TRUE(guitest::PumpUntil([&] { return (page = FindShownIn<TileCanvas>(&f)) && page->TileCount() == 1; }));
+        page->FocusTile(0);
+        ASSERT_TRUE(Activate(f, *page));
+        // The tile menu's 删除, which the menu key opens on the focused tile.
+        wxTEST_DIALOG(AppsPanelProbe::DeleteApp(f.AppsWorkspace().Editor(), all[0]),
+                      wxExpectModal<wxMessageDialog>(wxID_YES));
+        ASSERT_EQ(page->TileCount(), 0);
+        ExpectTheFocusOn(
+            f, [](const wxWindow* w) { return dynamic_cast<const wxSearchCtrl*>(w) != nullptr; }, "the search field");
+        CheckOneTabLoop(f, "its last tile deleted");
+    } else if (name == "notes" || name == "notes with the list shown") {
+        ASSERT_TRUE(notes.MoveToTrash(noteId).Ok());
+        MainFrame& f = Open();
+        f.SwitchWorkspace(MainFrame::Notes, true);
+        NotesPanel* page = f.NotesWorkspace();
+        ASSERT_TRUE(page && page->NewNote());
+        if (name == "notes with the list shown") page->ToggleList();
+        NoteEditor* editor = FindShownIn<NoteEditor>(&f);
+        ASSERT_NE(editor, nullptr);
+        editor->TitleField()->SetValue("only");
+        ASSERT_TRUE(page->SaveNote());
+        PressWithTheFocus(f, FindButton(editor, "删除"), true);
+        ASSERT_EQ(notes.ListActive().Value().size(), 0u);
+        if (page->ListCollapsed()) {
+            ExpectTheFocusOn(
+                f, [](const wxWindow* w) { return dynamic_cast<const SidebarToggle*>(w) != nullptr; },
+                "the toggle that shows the list");
+        } else {
+            ExpectTheFocusOn(f, Button("新建"), "新建");
+        }
+        CheckOneTabLoop(f, "its last note deleted");
+    } else if (name == "rules") {
+        MainFrame& f = Open();
+        f.SwitchWorkspace(MainFrame::Automation, true);
+        PressWithTheFocus(f, FindButton(&f, "删除"), true);
+        ASSERT_EQ(automations.List().Value().size(), 0u);
+        ExpectTheFocusOn(f, Button("新建规则"), "新建规则");
+        CheckOneTabLoop(f, "its last rule deleted");
+    } else if (name == "trash") {
+        MainFrame& f = Open();
+        NoteTrashDialog dialog(&f, notes);
+        WalkModal(dialog, name, [&](wxTopLevelWindow& shown, const std::string&) {
+            PressWithTheFocus(shown, FindButton(&shown, "恢复"), false);
+            ASSERT_EQ(notes.ListTrash().Value().size(), 0u);
+            ExpectTheFocusOn(shown, Button("关闭"), "关闭");
+            CheckOneTabLoop(shown, "its last note restored");
+        });
+    } else {
+        FAIL() << "no such list: " << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, ManagedTabLoopAsItemsGo,
+                         ::testing::Values("tiles", "notes", "notes with the list shown", "rules", "trash"),
+                         TestNameOf);
 
 namespace {
 
@@ -778,6 +934,40 @@ TEST_F(ManagedKeyboard, TheMenuKeyAndShiftF10OpenTheMenusOfARightClickOnce) {
             EXPECT_EQ(watch.first, wxString::FromUTF8(c.first));
         }
     }
+}
+
+// A drawn button disabled while it has the focus (删除 as the page's last rule goes) shows no ring,
+// then or once Tab has moved the focus on: the window never shows two rings.
+TEST_F(ManagedKeyboard, AButtonDisabledWithTheFocusShowsNoRing) {
+    MainFrame& f = Open();
+    f.SwitchWorkspace(MainFrame::Automation, true);
+    wxWindow* button = FindButton(&f, "删除");
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(guitest::BringToTop(f));
+    guitest::RealMouse mouse;
+    ASSERT_TRUE(mouse.MoveTo(PointOffTheWindows()));  // no hover look in the pictures
+    ASSERT_TRUE(Activate(f, *button));
+    {  // the question before the deletion: the focus comes back to the button as it closes
+        wxDialog question(&f, wxID_ANY, "?");
+        question.CallAfter([&] {
+            EXPECT_TRUE(guitest::PumpUntil([&] { return question.IsActive(); }));
+            question.EndModal(wxID_YES);
+        });
+        question.ShowModal();
+    }
+    button->Enable(false);
+    ASSERT_TRUE(guitest::PumpPainted(*button));
+    const wxImage disabled = guitest::CaptureClientAsDrawn(button);
+    ASSERT_TRUE(guitest::RepeatInputUntil([] { wxUIActionSimulator().Char(WXK_TAB); },
+                                          [&] {
+                                              wxWindow* focus = wxWindow::FindFocus();
+                                              return focus && focus != button;
+                                          }));
+    ASSERT_TRUE(guitest::PumpQueued(f));
+    const wxImage afterTab = guitest::CaptureClientAsDrawn(button);
+    const wxImage unfocused = guitest::CaptureClient(button);  // drawn anew, the focus elsewhere
+    EXPECT_LT(DifferentPixels(disabled, unfocused), 8) << "disabled with the focus, it shows a ring";
+    EXPECT_LT(DifferentPixels(afterTab, unfocused), 8) << "its ring stays after Tab";
 }
 
 // The hotkey fields are read-only text, and still Tab stops: Tab from the control before one

@@ -394,6 +394,9 @@ void AutomationPanel::OnDelete() {
     }
     selectedRuleId = 0;
     RefreshAfterStoredChange(0);
+    // The list's last rule gone, 删除 and the list no longer take the focus, wherever it was: it
+    // goes where the empty page points (新建规则 once there are no rules).
+    if (visibleRules.empty()) FocusRuleList();
 }
 
 void AutomationPanel::OnToggleEnabled() {

@@ -165,8 +165,11 @@ void CardButton::OnPaint(wxPaintEvent&) {
                   colours.text);
     }
 
-    // On the accent fill of a primary button an accent ring would not show.
-    if (HasFocus()) DrawFocusRing(dc, this, rect, variant_ == ButtonVariant::Primary ? *wxWHITE : wxNullColour);
+    // On the accent fill of a primary button an accent ring would not show. A disabled button
+    // draws none: GTK leaves the focus on a button disabled while it had it, and tells it nothing
+    // when Tab moves on, so a ring drawn then would stay beside the next one.
+    if (HasFocus() && IsEnabled())
+        DrawFocusRing(dc, this, rect, variant_ == ButtonVariant::Primary ? *wxWHITE : wxNullColour);
 }
 
 void EscapeClicksCardButton(wxDialog& dialog) {

@@ -15,6 +15,9 @@ CardPanel::CardPanel(wxWindow* parent, const wxColour& background, const wxColou
       shadow_(shadow) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetBackgroundColour(background_);  // so that child controls take the card's colour
+    // Tab goes to what the card holds and never stops at the card itself, which shows no focus
+    // (the notes page's card while no note is open holds nothing that takes it).
+    m_container.DisableSelfFocus();
     Bind(wxEVT_PAINT, &CardPanel::OnPaint, this);
     RepaintOnResize(this);
 }

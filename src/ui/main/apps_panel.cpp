@@ -230,6 +230,8 @@ void AppsPanel::ShowMissingMarks() {
 
 void AppsPanel::RebuildPages() {
     const bool focusWasInSearch = searchBox->HasFocusInside();
+    const wxWindow* pageBefore = categoryBook->GetCurrentPage();
+    const bool focusWasOnPage = pageBefore && pageBefore->HasFocus();
     if (drags.Dragging()) drags.Cancel();
 
     const bool searchedBefore = catalog.Searching();
@@ -271,6 +273,10 @@ void AppsPanel::RebuildPages() {
         searchCtrl->SetFocus();
         searchCtrl->SetInsertionPoint(insertion);
     }
+    // A page left without tiles (its last one deleted) takes no focus and shows none: the search
+    // above it takes the focus.
+    const auto* page = dynamic_cast<const TileCanvas*>(categoryBook->GetCurrentPage());
+    if (focusWasOnPage && (!page || page->TileCount() == 0)) searchCtrl->SetFocus();
     UpdateStatus();
 }
 

@@ -73,7 +73,7 @@ void NavButton::OnPaint(wxPaintEvent&) {
     text.Draw(label, rect.x + (rect.width - textWidth) / 2, rect.y + FromDIP(33),
               active_ ? ThemeAccentText : ThemeTextMuted);
 
-    if (HasFocus()) DrawFocusRing(dc, this, rect);
+    if (HasFocus() && IsEnabled()) DrawFocusRing(dc, this, rect);  // a disabled one keeps none
 }
 
 void NavButton::DrawIcon(wxDC& dc, const wxRect& r, const wxColour& colour) const {

@@ -20,6 +20,7 @@ public:
     void SetOnClick(std::function<void()> handler);
     // The button stands for the current state: highlighted, with a bold accent label.
     void SetActive(bool active);
+    const wxString& Text() const { return label_; }
 
 private:
     void OnPaint(wxPaintEvent& event);

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include <wx/app.h>
 #include <wx/menu.h>
 
 #include "core/wx_text.h"
@@ -40,7 +41,7 @@ wxMenu* TrayIcon::CreatePopupMenu() {
         apps->Bind(
             wxEVT_MENU,
             [launch = commands.launch, entry = frequent[i]](wxCommandEvent&) {
-                if (launch) launch(entry);
+                if (launch) wxTheApp->CallAfter([launch, entry] { launch(entry); });  // as below
             },
             id);
     }
@@ -52,12 +53,15 @@ wxMenu* TrayIcon::CreatePopupMenu() {
     menu->Append(kAboutItem, U("关于"));
     menu->Append(kExitItem, U("退出"));
 
-    // Copies of the commands: the menu may outlive this call, not the icon.
+    // Copies of the commands: the menu may outlive this call, not the icon. Each runs once the
+    // menu's call has returned: until then GTK's toolkit reports the focus on the menu's hidden
+    // window, so a dialog opened inside it (关于) would never see its controls focused and draw
+    // no focus at all.
     const auto bind = [menu](int id, const std::function<void()>& command) {
         menu->Bind(
             wxEVT_MENU,
             [command](wxCommandEvent&) {
-                if (command) command();
+                if (command) wxTheApp->CallAfter(command);
             },
             id);
     };

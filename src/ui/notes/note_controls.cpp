@@ -92,7 +92,7 @@ void SidebarToggle::OnPaint(wxPaintEvent&) {
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     wxPoint line[3] = {points[0], points[1], points[2]};
     dc.DrawLines(3, line);
-    if (HasFocus()) {
+    if (HasFocus() && IsEnabled()) {
         const wxRect r2 = wxRect(r).Deflate(FromDIP(2));
         dc.SetPen(wxPen(input_.Hovered() || input_.Pressed() ? *wxWHITE : ThemeAccent, 1, wxPENSTYLE_DOT));
         dc.DrawRoundedRectangle(r2, r2.width / 2);

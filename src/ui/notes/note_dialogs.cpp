@@ -242,7 +242,7 @@ NoteTrashDialog::NoteTrashDialog(wxWindow* parent, NoteRepository& repo)
     restore_ = addButton("恢复", ButtonVariant::Secondary, 6);
     deleteForever_ = addButton("永久删除", ButtonVariant::Secondary, 6);
     emptyTrash_ = addButton("清空回收站", ButtonVariant::Secondary, 6);
-    CardButton* close = addButton("关闭", ButtonVariant::Primary, 0, wxID_CLOSE);
+    close_ = addButton("关闭", ButtonVariant::Primary, 0, wxID_CLOSE);
     cardSizer->Add(row, 0, wxEXPAND | wxALL, dip(14));
     card->SetSizer(cardSizer);
 
@@ -254,7 +254,7 @@ NoteTrashDialog::NoteTrashDialog(wxWindow* parent, NoteRepository& repo)
     restore_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnRestore(); });
     deleteForever_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDeleteForever(); });
     emptyTrash_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnEmptyTrash(); });
-    close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CLOSE); });
+    close_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CLOSE); });
     SetEscapeId(wxID_CLOSE);
     EscapeClicksCardButton(*this);
     list_->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { OnRestore(); });
@@ -269,7 +269,7 @@ NoteTrashDialog::NoteTrashDialog(wxWindow* parent, NoteRepository& repo)
     Reload();
     // An empty list takes no focus: 关闭, the one button that does something then.
     if (notes_.empty()) {
-        close->SetFocus();
+        close_->SetFocus();
     } else {
         list_->SetFocus();
     }
@@ -327,8 +327,7 @@ void NoteTrashDialog::OnRestore() {
         wxMessageBox(U("恢复记事失败：\n") + U(restored.ErrorText()), U("错误"), wxOK | wxICON_ERROR, this);
         return;
     }
-    Reload();
-    status_->SetLabelText(U("记事已恢复。"));
+    ShowRemoved("记事已恢复。");
 }
 
 void NoteTrashDialog::OnDeleteForever() {
@@ -342,8 +341,7 @@ void NoteTrashDialog::OnDeleteForever() {
         wxMessageBox(U("永久删除失败：\n") + U(deleted.ErrorText()), U("错误"), wxOK | wxICON_ERROR, this);
         return;
     }
-    Reload();
-    status_->SetLabelText(U("记事已永久删除。"));
+    ShowRemoved("记事已永久删除。");
 }
 
 void NoteTrashDialog::OnEmptyTrash() {
@@ -355,6 +353,13 @@ void NoteTrashDialog::OnEmptyTrash() {
         wxMessageBox(U("清空回收站失败：\n") + U(emptied.ErrorText()), U("错误"), wxOK | wxICON_ERROR, this);
         return;
     }
+    ShowRemoved("回收站已清空。");
+}
+
+// The list's last note gone, neither the list nor the buttons that act on a note take the focus,
+// wherever it was: 关闭, the one button left that does something, takes it.
+void NoteTrashDialog::ShowRemoved(const char* status) {
     Reload();
-    status_->SetLabelText(U("回收站已清空。"));
+    status_->SetLabelText(U(status));
+    if (notes_.empty()) close_->SetFocus();
 }

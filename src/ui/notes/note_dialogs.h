@@ -62,6 +62,8 @@ private:
     void OnRestore();
     void OnDeleteForever();
     void OnEmptyTrash();
+    // The trash read again after notes left it, with status; the focus goes to 关闭 once none is left.
+    void ShowRemoved(const char* status);
 
     NoteRepository& repo_;
     std::vector<Note> notes_;
@@ -70,4 +72,5 @@ private:
     CardButton* restore_ = nullptr;
     CardButton* deleteForever_ = nullptr;
     CardButton* emptyTrash_ = nullptr;
+    CardButton* close_ = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "core/wx_text.h"
 #include "platform/text_field.h"
 #include "ui/kit/card_button.h"
+#include "ui/kit/dialog_chrome.h"
 #include "ui/kit/owner_drawn.h"
 #include "ui/kit/pill_label.h"
 #include "ui/kit/theme.h"
@@ -101,8 +102,7 @@ private:
 
 }  // namespace
 
-NoteEditor::NoteEditor(wxWindow* parent, Host host)
-    : wxSimplebook(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE), host(std::move(host)) {
+NoteEditor::NoteEditor(wxWindow* parent, Host host) : FocusBook(parent), host(std::move(host)) {
     SetBackgroundColour(ThemeSurface);
     AddPage(BuildEmptyPage(), "empty");
     AddPage(BuildFormPage(), "editor");
@@ -111,7 +111,7 @@ NoteEditor::NoteEditor(wxWindow* parent, Host host)
 NoteEditor::~NoteEditor() = default;
 
 wxWindow* NoteEditor::BuildEmptyPage() {
-    auto* page = new wxPanel(this);
+    auto* page = new HolderPanel(this);  // a glyph and texts: Tab passes it by
     page->SetBackgroundColour(ThemeSurface);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->AddStretchSpacer(2);

@@ -7,9 +7,8 @@
 
 #include <functional>
 
-#include <wx/simplebook.h>
-
 #include "store/note.h"
+#include "ui/kit/focus_stops.h"
 
 class CardButton;
 class PillLabel;
@@ -17,7 +16,7 @@ class wxCheckBox;
 class wxStaticText;
 class wxTextCtrl;
 
-class NoteEditor : public wxSimplebook {
+class NoteEditor : public FocusBook {
 public:
     // What the buttons ask of the page.
     struct Host {

@@ -37,7 +37,7 @@ NoteListPane::NoteListPane(wxWindow* parent, Host host)
     countText = U("0 条");
     countPill = new PillLabel(card, countText, 1);
     header->Add(countPill, 0, wxALIGN_CENTER_VERTICAL);
-    CardButton* newButton = SmallButton(card, "新建", ButtonVariant::Primary, nullptr);
+    newButton = SmallButton(card, "新建", ButtonVariant::Primary, nullptr);
     header->Add(newButton, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, FromDIP(6));
     CardButton* trashButton = SmallButton(card, "回收站", ButtonVariant::Secondary, nullptr);
     header->Add(trashButton, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, FromDIP(6));
@@ -80,6 +80,8 @@ NoteListPane::NoteListPane(wxWindow* parent, Host host)
 }
 
 NoteListPane::~NoteListPane() = default;
+
+wxWindow* NoteListPane::NewButton() const { return newButton; }
 
 wxString NoteListPane::EmptyListText() const {
     return listBook->GetSelection() == 1 ? emptyListText->GetLabelText() : wxString();

@@ -13,6 +13,7 @@
 #include "store/note.h"
 #include "ui/notes/note_text.h"
 
+class CardButton;
 class NoteListBox;
 class PillLabel;
 class SearchBox;
@@ -61,6 +62,7 @@ public:
 
     // What the pane shows, for the page and tests.
     wxSearchCtrl* SearchField() const { return searchCtrl; }
+    wxWindow* NewButton() const;
     NoteListBox* List() const { return listBox; }
     wxString CountText() const { return countText; }
     // The text in place of the list, empty while the list shows.
@@ -84,6 +86,7 @@ private:
     bool suppressEvents = false;
 
     NoteListBox* listBox = nullptr;
+    CardButton* newButton = nullptr;
     SearchBox* searchBox = nullptr;
     wxSearchCtrl* searchCtrl = nullptr;
     wxSimplebook* listBook = nullptr;

@@ -10,6 +10,7 @@
 #include "core/wx_text.h"
 #include "store/note_repository.h"
 #include "ui/kit/file_chooser.h"
+#include "ui/notes/note_controls.h"
 #include "ui/notes/note_dialogs.h"
 #include "ui/notes/note_editor.h"
 #include "ui/notes/note_list_pane.h"
@@ -118,6 +119,14 @@ void NotesPanel::DeleteNote() {
     currentId = 0;
     LoadNotes(0);
     editor->SetStatus(U("已移入回收站，可在「回收站」中恢复。"), true);
+    // The last note gone, its form is hidden with the button that had the focus: the focus goes
+    // to 新建 in the list beside it, or to the toggle that shows the list.
+    if (!listPane->Notes().empty()) return;
+    if (listCollapsed) {
+        toggle->SetFocus();
+    } else {
+        listPane->NewButton()->SetFocus();
+    }
 }
 
 void NotesPanel::ShowTrash() {
