@@ -418,8 +418,6 @@ TEST(AppInstanceEnding, ARequestAfterTheEndSignalIsNotTakenAndTheStartRunsInstea
     }
 }
 
-// The end signals wait for the thread that answers other starts: no thread of the running program
-// takes them itself, whichever the kernel would pick.
 constexpr unsigned long long kEndSignals = (1ull << (SIGTERM - 1)) | (1ull << (SIGHUP - 1));
 
 // The signals a status file of /proc says are blocked.
@@ -429,25 +427,6 @@ unsigned long long BlockedSignals(const wxString& status) {
     for (std::string line; std::getline(file, line);)
         if (line.rfind("SigBlk:", 0) == 0) blocked = std::stoull(line.substr(7), nullptr, 16);
     return blocked;
-}
-
-TEST(AppSignal, NoThreadOfTheRunningProgramTakesTheEndSignals) {
-    ProgramCopy program;
-    ASSERT_TRUE(program.Copied());
-    auto running = program.Start(false);
-    ASSERT_TRUE(program.WaitUntilRunning(*running));
-    ASSERT_TRUE(guitest::PumpUntil(MainWindowVisible, 30000));
-    const wxString tasks = wxString::Format("/proc/%ld/task", running->Pid());
-    wxArrayString threads;  // their status files
-    wxDir dir(tasks);
-    wxString thread;
-    for (bool more = dir.GetFirst(&thread, "", wxDIR_DIRS); more; more = dir.GetNext(&thread))
-        threads.push_back(tasks + "/" + thread + "/status");
-    ASSERT_GT(threads.size(), 1u) << "the program runs no thread beside its GUI thread";
-    for (const wxString& status : threads) EXPECT_EQ(BlockedSignals(status) & kEndSignals, kEndSignals) << status;
-    wxProcess::Kill(static_cast<int>(running->Pid()), wxSIGTERM);
-    EXPECT_TRUE(running->WaitForExit(60000));
-    EXPECT_EQ(running->ExitCode(), 0);
 }
 
 // What the program starts (here a rule's program, started straight, with no shell between that

@@ -41,14 +41,9 @@ bool RunLoopUntil(const std::function<bool()>& done, int timeoutMs) {
 void WakeTheWait() { g_main_context_wakeup(g_main_context_default()); }
 
 GThread* StartThread(const char* name, gpointer (*run)(gpointer), gpointer data) {
-    // Blocked before the thread is made, so it is born with the mask and never takes one.
-    sigset_t all;
-    sigset_t before;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, &before);
-    GThread* thread = g_thread_try_new(name, run, data, nullptr);
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    return thread;
+    // With the mask of the caller, which blocks no signal of the program's: the end signals are
+    // caught on any thread, and what GLib starts from this one begins with nothing blocked.
+    return g_thread_try_new(name, run, data, nullptr);
 }
 
 }  // namespace platform::linux_loop
