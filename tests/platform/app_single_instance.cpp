@@ -2,11 +2,12 @@
 // its data folder is a fresh one) is started twice, hidden or not.
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -312,8 +313,9 @@ TEST(AppSignal, SigTermEndsTheProgramWhileItsStartupWarningIsOpen) {
     ProgramCopy program;
     ASSERT_TRUE(program.Copied());
     ASSERT_TRUE(program.MakeData());
-    ASSERT_TRUE(program.RunSql("INSERT INTO apps(name, target, hotkey_modifiers, hotkey_key) "
-                               "VALUES ('no modifier', '/bin/true', 0, 65)"));
+    ASSERT_TRUE(
+        program.RunSql("INSERT INTO apps(name, target, hotkey_modifiers, hotkey_key) "
+                       "VALUES ('no modifier', '/bin/true', 0, 65)"));
 
     auto second = program.Start(false);
     ASSERT_TRUE(program.WaitUntilRunning(*second));
@@ -336,10 +338,11 @@ TEST(AppSignal, SigTermEndsTheProgramWhileANotificationWaitsOnASilentBus) {
     ASSERT_TRUE(program.Copied());
     ASSERT_TRUE(program.MakeData());
     // Run a second after the start, once the program watches for the end signal.
-    ASSERT_TRUE(program.RunSql("INSERT INTO automation_rules(name, trigger_type, action_type, startup_delay_seconds) "
-                               "VALUES ('通知', 'startup', 'show_notification', 1);"
-                               "INSERT INTO automation_rule_params(rule_id, scope, key, value) "
-                               "VALUES (last_insert_rowid(), 'action', 'message', 'silent bus');"));
+    ASSERT_TRUE(
+        program.RunSql("INSERT INTO automation_rules(name, trigger_type, action_type, startup_delay_seconds) "
+                       "VALUES ('通知', 'startup', 'show_notification', 1);"
+                       "INSERT INTO automation_rule_params(rule_id, scope, key, value) "
+                       "VALUES (last_insert_rowid(), 'action', 'message', 'silent bus');"));
 
     SilentBus bus(program.Folder().File("bus"));
     ASSERT_TRUE(bus.Listening());
@@ -429,31 +432,103 @@ unsigned long long BlockedSignals(const wxString& status) {
     return blocked;
 }
 
-// What the program starts (here a rule's program, started straight, with no shell between that
-// would open them itself) begins with the end signals open, so that they can end it: a blocked
-// signal stays blocked across exec.
-TEST(AppSignal, AProgramItStartsCanBeEndedByTheEndSignals) {
+// The signals a status file of /proc says are ignored.
+unsigned long long IgnoredSignals(const wxString& status) {
+    std::ifstream file(status.utf8_string());
+    unsigned long long ignored = 0;
+    for (std::string line; std::getline(file, line);)
+        if (line.rfind("SigIgn:", 0) == 0) ignored = std::stoull(line.substr(7), nullptr, 16);
+    return ignored;
+}
+
+bool WriteText(const wxString& path, const wxString& text) {
+    wxFFile file(path, "wb");
+    return file.IsOpened() && file.Write(text, wxConvUTF8);
+}
+
+// One way the program starts another program, with the rule that makes it do so and the name the
+// started one is called by (a copy of record_status under that name).
+struct StartCase {
+    const char* name;
+    const char* action;
+    std::vector<std::pair<std::string, std::string>> settings;  // "{dir}" is the test's folder
+    const char* startedAs;
+};
+
+// Every way the program starts another program (a rule's program, a desktop entry, the default
+// handlers of a web address and a folder through GIO, a PowerShell command, speech, the desktop
+// tools, waited for or not) begins it with no signal blocked and the end signals not ignored, so
+// that SIGTERM and SIGHUP can end it: a blocked signal stays blocked across exec, and GLib's spawn
+// keeps the mask. Each started program records its own status; none goes through a shell, which
+// would open its mask itself. The session bus is a private one, as the GIO launches need one.
+TEST(AppSignal, EveryProgramItStartsBeginsWithTheEndSignalsOpen) {
+    const std::vector<StartCase> cases = {
+        {"a rule's program", "run_program", {{"path", "{dir}/bin/spawned"}}, "spawned"},
+        {"a desktop entry", "run_program", {{"path", "{dir}/entry.desktop"}}, "desktop-entry"},
+        {"a web address's handler", "open_url", {{"url", "zendrik-test:start"}}, "url-handler"},
+        {"a folder's handler", "open_folder", {{"folder", "{dir}/folder"}}, "folder-handler"},
+        {"a PowerShell command", "run_command", {{"shell", "powershell"}, {"command", "AA=="}}, "pwsh"},
+        {"speech", "speak_text", {{"text", "start"}}, "espeak-ng"},
+        {"a volume tool", "set_volume", {{"action", "mute"}}, "wpctl"},
+        {"an alert sound", "play_sound", {{"sound", "information"}}, "canberra-gtk-play"},
+    };
     ProgramCopy program;
     ASSERT_TRUE(program.Copied());
     ASSERT_TRUE(program.MakeData());
-    const std::string record = program.Folder().File("started-status").utf8_string();
-    const std::string sql = "INSERT INTO automation_rules(name, trigger_type, action_type) "
-                            "VALUES ('记录', 'startup', 'run_program');"
-                            "INSERT INTO automation_rule_params(rule_id, scope, key, value) "
-                            "VALUES (last_insert_rowid(), 'action', 'path', '/bin/cp'), "
-                            "(last_insert_rowid(), 'action', 'arguments', '/proc/self/status " +
-                            record + "');";
+    const wxString dir = program.Folder().File("starts");
+    const wxString bin = dir + "/bin";
+    const wxString records = dir + "/records";
+    for (const wxString& folder : {dir, bin, records, dir + "/folder", dir + "/share", dir + "/share/applications",
+                                   dir + "/config", dir + "/runtime"})
+        ASSERT_TRUE(wxMkdir(folder, 0700)) << folder;
+    const std::string recorder = TestProgramPath("record_status").utf8_string();
+    for (const StartCase& c : cases)
+        ASSERT_EQ(symlink(recorder.c_str(), (bin + "/" + c.startedAs).utf8_string().c_str()), 0) << c.startedAs;
+    const wxString entry = "[Desktop Entry]\nType=Application\nName=%s\nExec=" + bin + "/%s %s\nMimeType=%s;\n";
+    ASSERT_TRUE(
+        WriteText(dir + "/entry.desktop", wxString::Format(entry, "entry", "desktop-entry", "", "text/x-none")));
+    ASSERT_TRUE(WriteText(dir + "/share/applications/zendrik-url.desktop",
+                          wxString::Format(entry, "url", "url-handler", "%u", "x-scheme-handler/zendrik-test")));
+    ASSERT_TRUE(WriteText(dir + "/share/applications/zendrik-folder.desktop",
+                          wxString::Format(entry, "folder", "folder-handler", "%f", "inode/directory")));
+    ASSERT_TRUE(WriteText(dir + "/config/mimeapps.list",
+                          "[Default Applications]\n"
+                          "x-scheme-handler/zendrik-test=zendrik-url.desktop\n"
+                          "inode/directory=zendrik-folder.desktop\n"));
+    std::string sql;
+    for (const StartCase& c : cases) {
+        sql += "INSERT INTO automation_rules(name, trigger_type, action_type) VALUES ('" + std::string(c.startedAs) +
+               "', 'startup', '" + c.action + "');";
+        for (const auto& [key, value] : c.settings) {
+            wxString text = U(value);
+            text.Replace("{dir}", dir);
+            sql +=
+                "INSERT INTO automation_rule_params(rule_id, scope, key, value) VALUES ((SELECT MAX(id) FROM "
+                "automation_rules), 'action', '" +
+                key + "', '" + text.utf8_string() + "');";
+        }
+    }
     ASSERT_TRUE(program.RunSql(sql.c_str()));
-    auto running = program.Start(false);
+
+    const wxString busAddress = "unix:path=" + dir + "/runtime/bus";
+    ChildProcess bus({"dbus-daemon", "--session", "--nofork", "--address=" + busAddress});
+    ASSERT_TRUE(guitest::PumpUntil(
+        [&] { return access((dir + "/runtime/bus").utf8_string().c_str(), F_OK) == 0 || !bus.Running(); }, 30000));
+    ASSERT_TRUE(bus.Running()) << "no session bus";
+    auto running = program.StartWith(
+        {"env", "NO_AT_BRIDGE=1", "DBUS_SESSION_BUS_ADDRESS=" + busAddress, "XDG_RUNTIME_DIR=" + dir + "/runtime",
+         "XDG_DATA_HOME=" + dir + "/share", "XDG_CONFIG_HOME=" + dir + "/config",
+         "PATH=" + bin + ":" + wxGetenv("PATH"), "ZENDRIK_STATUS_FOLDER=" + records},
+        false);
     ASSERT_TRUE(program.WaitUntilRunning(*running));
-    // Copied as far as the line after the blocked signals.
-    const auto copied = [&] {
-        std::ifstream file(record);
-        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        return text.find("\nSigCgt:") != std::string::npos;
-    };
-    ASSERT_TRUE(guitest::PumpUntil(copied, 30000)) << "the rule's program did not run";
-    EXPECT_EQ(BlockedSignals(record) & kEndSignals, 0u);
+    for (const StartCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString record = records + "/" + c.startedAs;
+        EXPECT_TRUE(guitest::PumpUntil([&] { return wxFileExists(record); }, 30000)) << "it did not start";
+        if (!wxFileExists(record)) continue;
+        EXPECT_EQ(BlockedSignals(record), 0u) << "blocked signals";
+        EXPECT_EQ(IgnoredSignals(record) & kEndSignals, 0u) << "ignored end signals";
+    }
     wxProcess::Kill(static_cast<int>(running->Pid()), wxSIGTERM);
     EXPECT_TRUE(running->WaitForExit(60000));
     EXPECT_EQ(running->ExitCode(), 0);
@@ -654,8 +729,9 @@ TEST(AppPlacement, UnderAWindowManagerTheFirstStartIsCentredAndALaterOneGoesToTh
     wxProcess::Kill(static_cast<int>(first->Pid()), wxSIGTERM);
     ASSERT_TRUE(first->WaitForExit(60000));
 
-    ASSERT_TRUE(program.RunSql("INSERT OR REPLACE INTO settings(key, value) VALUES ('main_window_x', '300'), "
-                               "('main_window_y', '100'), ('main_window_width', '800'), ('main_window_height', '600')"));
+    ASSERT_TRUE(
+        program.RunSql("INSERT OR REPLACE INTO settings(key, value) VALUES ('main_window_x', '300'), "
+                       "('main_window_y', '100'), ('main_window_width', '800'), ('main_window_height', '600')"));
     auto second = program.StartWith({"env", "DISPLAY=" + display}, false);
     ASSERT_TRUE(program.WaitUntilRunning(*second));
     // The frame's outer rectangle is the stored one: the client area lies just inside it.
