@@ -615,17 +615,17 @@ TEST(AppRequestChannel, AChannelThatCantBeOpenedIsLogged) {
     close(squatter);
 }
 
-// A display of its own (Xvfb) with openbox managing its windows.
-class ManagedDisplay {
+// A display of its own (Xvfb), with nothing on it.
+class OwnDisplay {
 public:
-    ManagedDisplay() {
+    OwnDisplay() {
         // The server takes the first free display number itself and writes it to descriptor 3 once
         // it accepts connections: a number another suite's server is taking at the same time can't
         // be picked, and a socket of another server is never taken for this one.
         const wxString numberFile = scratch.File("display");
         server = std::make_unique<ChildProcess>(std::vector<wxString>{
             "sh", "-c", "exec Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>\"$0\"", numberFile});
-        const bool serving = guitest::PumpUntil(
+        guitest::PumpUntil(
             [&] {
                 wxFFile file;
                 wxString text;
@@ -635,7 +635,20 @@ public:
                 return true;
             },
             30000);
-        if (!serving) return;
+    }
+
+    wxString name;  // empty when the server did not come up
+
+private:
+    TempDir scratch;
+    std::unique_ptr<ChildProcess> server;
+};
+
+// A display of its own with openbox managing its windows.
+class ManagedDisplay {
+public:
+    ManagedDisplay() : name(display.name) {
+        if (name.empty()) return;
         manager = std::make_unique<ChildProcess>(std::vector<wxString>{"env", "DISPLAY=" + name, "openbox"});
         managed = guitest::PumpUntil(
             [&] {
@@ -654,6 +667,7 @@ public:
         }
     }
 
+    OwnDisplay display;
     wxString name;
     bool managed = false;   // openbox came up
     bool withTray = false;  // and trayer
@@ -697,11 +711,124 @@ private:
         return widest;
     }
 
-    TempDir scratch;
-    std::unique_ptr<ChildProcess> server;
     std::unique_ptr<ChildProcess> manager;
     std::unique_ptr<ChildProcess> tray;
 };
+
+#ifndef __WINDOWS__
+// The processes whose environment holds the line (the program's helpers inherit it, also those the
+// bus daemons start), by process number with their names.
+std::vector<std::pair<long, std::string>> ProcessesWith(const std::string& line) {
+    std::vector<std::pair<long, std::string>> found;
+    wxDir proc("/proc");
+    wxString entry;
+    for (bool more = proc.GetFirst(&entry, "", wxDIR_DIRS); more; more = proc.GetNext(&entry)) {
+        long pid = 0;
+        if (!entry.ToLong(&pid)) continue;
+        std::ifstream environment("/proc/" + entry.utf8_string() + "/environ", std::ios::binary);
+        for (std::string item; std::getline(environment, item, '\0');) {
+            if (item != line) continue;
+            std::ifstream comm("/proc/" + entry.utf8_string() + "/comm");
+            std::string name;
+            std::getline(comm, name);
+            found.emplace_back(pid, name);
+            break;
+        }
+    }
+    return found;
+}
+
+// Gone, or ended and not yet reaped by whoever took it over.
+bool ProcessEnded(long pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line) || line.rfind(") ") == std::string::npos) return true;
+    return line.substr(line.rfind(") ") + 2, 1) == "Z";
+}
+
+struct HelperCase {
+    const char* name;
+    bool accessibilityBridge;
+    bool notification;   // a startup rule shows one
+    const char* helper;  // one of the helpers that must come up
+};
+
+void PrintTo(const HelperCase& c, std::ostream* out) { *out << c.name; }
+
+class AppSignalHelpers : public ::testing::TestWithParam<HelperCase> {};
+
+// On a display without a session bus the start (the toolkit's accessibility bridge) and a
+// notification make GLib and the toolkit start one (dbus-launch, dbus-daemon) and the
+// accessibility bus with its registry: none of them begins with the end signals blocked or
+// ignored, and SIGTERM ends each of them once the program has gone.
+TEST_P(AppSignalHelpers, WhatAStartWithoutASessionBusBringsUpCanBeEndedBySigTerm) {
+    const HelperCase& c = GetParam();
+    const OwnDisplay display;
+    ASSERT_FALSE(display.name.empty()) << "no display";
+    ProgramCopy program;
+    ASSERT_TRUE(program.Copied());
+    ASSERT_TRUE(program.MakeData());
+    if (c.notification) {
+        ASSERT_TRUE(
+            program.RunSql("INSERT INTO automation_rules(name, trigger_type, action_type) "
+                           "VALUES ('通知', 'startup', 'show_notification');"
+                           "INSERT INTO automation_rule_params(rule_id, scope, key, value) "
+                           "VALUES (last_insert_rowid(), 'action', 'message', 'no bus');"));
+    }
+    const wxString runtime = program.Folder().File("runtime");
+    ASSERT_TRUE(wxMkdir(runtime, 0700));
+    const std::string mark = "ZENDRIK_TEST_HELPERS_OF=" + program.Folder().File("").utf8_string();
+    std::vector<wxString> env = {"env",
+                                 "-u",
+                                 "DBUS_SESSION_BUS_ADDRESS",
+                                 "-u",
+                                 "AT_SPI_BUS_ADDRESS",
+                                 "-u",
+                                 "NO_AT_BRIDGE",
+                                 "DISPLAY=" + display.name,
+                                 "XDG_RUNTIME_DIR=" + runtime,
+                                 U(mark)};
+    if (!c.accessibilityBridge) env.push_back("NO_AT_BRIDGE=1");
+    auto running = program.StartWith(env, false);
+    ASSERT_TRUE(program.WaitUntilRunning(*running));
+    std::vector<std::pair<long, std::string>> helpers;
+    const auto helpersUp = [&] {
+        helpers.clear();
+        bool wanted = false;
+        for (const auto& [pid, name] : ProcessesWith(mark)) {
+            if (pid == running->Pid()) continue;
+            helpers.emplace_back(pid, name);
+            wanted = wanted || name == c.helper;
+        }
+        return wanted;
+    };
+    const bool up = guitest::PumpUntil(helpersUp, 30000);
+    // Whatever came up goes at the end, also when the test fails.
+    struct Cleanup {
+        std::vector<std::pair<long, std::string>>& helpers;
+        ~Cleanup() {
+            for (const auto& helper : helpers) kill(static_cast<pid_t>(helper.first), SIGKILL);
+        }
+    } cleanup{helpers};
+    ASSERT_TRUE(up) << c.helper << " did not come up";
+    for (const auto& [pid, name] : helpers) {
+        const wxString status = wxString::Format("/proc/%ld/status", pid);
+        EXPECT_EQ(BlockedSignals(status) & kEndSignals, 0u) << name << " blocks the end signals";
+        EXPECT_EQ(IgnoredSignals(status) & kEndSignals, 0u) << name << " ignores the end signals";
+    }
+    wxProcess::Kill(static_cast<int>(running->Pid()), wxSIGTERM);
+    ASSERT_TRUE(running->WaitForExit(60000));
+    EXPECT_EQ(running->ExitCode(), 0);
+    for (const auto& [pid, name] : helpers) kill(static_cast<pid_t>(pid), SIGTERM);
+    for (const auto& [pid, name] : helpers)
+        EXPECT_TRUE(guitest::PumpUntil([&] { return ProcessEnded(pid); }, 30000)) << name << " outlived SIGTERM";
+}
+
+INSTANTIATE_TEST_SUITE_P(Helpers, AppSignalHelpers,
+                         ::testing::Values(HelperCase{"TheAccessibilityBridge", true, false, "at-spi2-registr"},
+                                           HelperCase{"ANotification", false, true, "dbus-daemon"}),
+                         [](const ::testing::TestParamInfo<HelperCase>& info) { return std::string(info.param.name); });
+#endif
 
 // Under a window manager the first start is centred on the screen and a later start goes to the
 // stored rectangle.
