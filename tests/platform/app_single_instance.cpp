@@ -307,6 +307,18 @@ int ShellValue(const wxString& text, const wxString& name) {
     return static_cast<int>(value);
 }
 
+// A window of the program on screen with this title.
+bool ProgramWindowTitled(const wxString& title) {
+    const wxString names = OutputOn(
+        wxGetenv("DISPLAY"), {"xdotool", "search", "--onlyvisible", "--class", "^zendrik$", "getwindowname", "%@"});
+    return wxSplit(names, '\n').Index(title) != wxNOT_FOUND;
+}
+
+bool WriteText(const wxString& path, const wxString& text) {
+    wxFFile file(path, "wb");
+    return file.IsOpened() && file.Write(text, wxConvUTF8);
+}
+
 // The start-up warning box (an app's hotkey is not valid) runs a loop of its own; SIGTERM ends it
 // and the program as it would without the box.
 TEST(AppSignal, SigTermEndsTheProgramWhileItsStartupWarningIsOpen) {
@@ -319,12 +331,7 @@ TEST(AppSignal, SigTermEndsTheProgramWhileItsStartupWarningIsOpen) {
 
     auto second = program.Start(false);
     ASSERT_TRUE(program.WaitUntilRunning(*second));
-    const auto boxVisible = [] {
-        const wxString names = OutputOn(
-            wxGetenv("DISPLAY"), {"xdotool", "search", "--onlyvisible", "--class", "^zendrik$", "getwindowname", "%@"});
-        return wxSplit(names, '\n').Index(U("快捷键")) != wxNOT_FOUND;
-    };
-    ASSERT_TRUE(guitest::PumpUntil(boxVisible, 30000)) << "no start-up warning";
+    ASSERT_TRUE(guitest::PumpUntil([] { return ProgramWindowTitled(U("快捷键")); }, 30000)) << "no start-up warning";
     wxProcess::Kill(static_cast<int>(second->Pid()), wxSIGTERM);
     ASSERT_TRUE(second->WaitForExit(30000)) << "the box kept the program running";
     EXPECT_EQ(second->ExitCode(), 0);
@@ -356,6 +363,48 @@ TEST(AppSignal, SigTermEndsTheProgramWhileANotificationWaitsOnASilentBus) {
     ASSERT_TRUE(second->WaitForExit(30000)) << "the waiting notification kept the program running";
     EXPECT_EQ(second->ExitCode(), 0);
     EXPECT_FALSE(wxFileExists(program.DataFile("instance.lock")));
+}
+
+struct StartEndCase {
+    const char* name;
+    int signal;
+    bool box;  // a damaged staged restore makes the start show a box; else a startup rule waits
+};
+
+// An end signal that comes while the program starts (its start-up box open, or a startup rule
+// waiting on a session bus that never speaks) ends it as it would later: code 0, the instance
+// lock given back, no window left.
+TEST(AppSignal, AnEndSignalDuringTheStartEndsItInOrder) {
+    for (const StartEndCase& c : {StartEndCase{"SIGHUP while a start-up box is open", SIGHUP, true},
+                                  StartEndCase{"SIGTERM while a startup rule waits", SIGTERM, false}}) {
+        SCOPED_TRACE(c.name);
+        ProgramCopy program;
+        ASSERT_TRUE(program.Copied());
+        ASSERT_TRUE(program.MakeData());
+        SilentBus bus(program.Folder().File("bus"));
+        ASSERT_TRUE(bus.Listening());
+        std::vector<wxString> env = {"env", "NO_AT_BRIDGE=1"};
+        if (c.box) {
+            ASSERT_TRUE(WriteText(program.DataFile("launcher.db.pending-restore"), "not a database"));
+        } else {
+            ASSERT_TRUE(
+                program.RunSql("INSERT INTO automation_rules(name, trigger_type, action_type) "
+                               "VALUES ('通知', 'startup', 'show_notification');"
+                               "INSERT INTO automation_rule_params(rule_id, scope, key, value) "
+                               "VALUES (last_insert_rowid(), 'action', 'message', 'silent bus');"));
+            env.push_back("DBUS_SESSION_BUS_ADDRESS=" + bus.Address());
+        }
+        auto running = program.StartWith(env, false);
+        const auto starting = [&] {
+            return !running->Running() || (c.box ? ProgramWindowTitled(U("恢复备份失败")) : bus.Connected());
+        };
+        ASSERT_TRUE(guitest::PumpUntil(starting, 30000));
+        ASSERT_TRUE(running->Running());
+        ASSERT_EQ(kill(static_cast<pid_t>(running->Pid()), c.signal), 0);
+        ASSERT_TRUE(running->WaitForExit(30000)) << "the start kept running";
+        EXPECT_EQ(running->ExitCode(), 0);
+        EXPECT_FALSE(wxFileExists(program.DataFile("instance.lock")));
+    }
 }
 
 // How many sockets of this machine are bound to the path: the listening one, and one more for each
@@ -439,11 +488,6 @@ unsigned long long IgnoredSignals(const wxString& status) {
     for (std::string line; std::getline(file, line);)
         if (line.rfind("SigIgn:", 0) == 0) ignored = std::stoull(line.substr(7), nullptr, 16);
     return ignored;
-}
-
-bool WriteText(const wxString& path, const wxString& text) {
-    wxFFile file(path, "wb");
-    return file.IsOpened() && file.Write(text, wxConvUTF8);
 }
 
 // One way the program starts another program, with the rule that makes it do so and the name the
