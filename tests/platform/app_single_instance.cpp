@@ -365,48 +365,6 @@ TEST(AppSignal, SigTermEndsTheProgramWhileANotificationWaitsOnASilentBus) {
     EXPECT_FALSE(wxFileExists(program.DataFile("instance.lock")));
 }
 
-struct StartEndCase {
-    const char* name;
-    int signal;
-    bool box;  // a damaged staged restore makes the start show a box; else a startup rule waits
-};
-
-// An end signal that comes while the program starts (its start-up box open, or a startup rule
-// waiting on a session bus that never speaks) ends it as it would later: code 0, the instance
-// lock given back, no window left.
-TEST(AppSignal, AnEndSignalDuringTheStartEndsItInOrder) {
-    for (const StartEndCase& c : {StartEndCase{"SIGHUP while a start-up box is open", SIGHUP, true},
-                                  StartEndCase{"SIGTERM while a startup rule waits", SIGTERM, false}}) {
-        SCOPED_TRACE(c.name);
-        ProgramCopy program;
-        ASSERT_TRUE(program.Copied());
-        ASSERT_TRUE(program.MakeData());
-        SilentBus bus(program.Folder().File("bus"));
-        ASSERT_TRUE(bus.Listening());
-        std::vector<wxString> env = {"env", "NO_AT_BRIDGE=1"};
-        if (c.box) {
-            ASSERT_TRUE(WriteText(program.DataFile("launcher.db.pending-restore"), "not a database"));
-        } else {
-            ASSERT_TRUE(
-                program.RunSql("INSERT INTO automation_rules(name, trigger_type, action_type) "
-                               "VALUES ('通知', 'startup', 'show_notification');"
-                               "INSERT INTO automation_rule_params(rule_id, scope, key, value) "
-                               "VALUES (last_insert_rowid(), 'action', 'message', 'silent bus');"));
-            env.push_back("DBUS_SESSION_BUS_ADDRESS=" + bus.Address());
-        }
-        auto running = program.StartWith(env, false);
-        const auto starting = [&] {
-            return !running->Running() || (c.box ? ProgramWindowTitled(U("恢复备份失败")) : bus.Connected());
-        };
-        ASSERT_TRUE(guitest::PumpUntil(starting, 30000));
-        ASSERT_TRUE(running->Running());
-        ASSERT_EQ(kill(static_cast<pid_t>(running->Pid()), c.signal), 0);
-        ASSERT_TRUE(running->WaitForExit(30000)) << "the start kept running";
-        EXPECT_EQ(running->ExitCode(), 0);
-        EXPECT_FALSE(wxFileExists(program.DataFile("instance.lock")));
-    }
-}
-
 // How many sockets of this machine are bound to the path: the listening one, and one more for each
 // connection made to it that it has not taken yet.
 int SocketsAt(const wxString& path) {
@@ -417,6 +375,65 @@ int SocketsAt(const wxString& path) {
         if (line.size() >= ending.size() && line.compare(line.size() - ending.size(), ending.size(), ending) == 0)
             ++count;
     return count;
+}
+
+enum class StartStep { kBox, kRuleWaits, kBesideAStoppedInstance };
+
+struct StartEndCase {
+    const char* name;
+    int signal;
+    StartStep step;
+};
+
+// An end signal that comes while the program starts ends it as it would later: code 0, and the
+// instance lock given back. Its start-up box may be open (a damaged staged restore), a startup
+// rule may wait on a session bus that never speaks, or the start may wait for an instance that is
+// stopped.
+TEST(AppSignal, AnEndSignalDuringTheStartEndsItInOrder) {
+    for (const StartEndCase& c : {StartEndCase{"SIGHUP while a start-up box is open", SIGHUP, StartStep::kBox},
+                                  StartEndCase{"SIGTERM while a startup rule waits", SIGTERM, StartStep::kRuleWaits},
+                                  StartEndCase{"SIGTERM while the start waits for a stopped instance", SIGTERM,
+                                               StartStep::kBesideAStoppedInstance}}) {
+        SCOPED_TRACE(c.name);
+        ProgramCopy program;
+        ASSERT_TRUE(program.Copied());
+        ASSERT_TRUE(program.MakeData());
+        SilentBus bus(program.Folder().File("bus"));
+        ASSERT_TRUE(bus.Listening());
+        std::vector<wxString> env = {"env", "NO_AT_BRIDGE=1"};
+        std::unique_ptr<ChildProcess> stopped;
+        std::function<bool()> starting;
+        if (c.step == StartStep::kBox) {
+            ASSERT_TRUE(WriteText(program.DataFile("launcher.db.pending-restore"), "not a database"));
+            starting = [] { return ProgramWindowTitled(U("恢复备份失败")); };
+        } else if (c.step == StartStep::kRuleWaits) {
+            ASSERT_TRUE(
+                program.RunSql("INSERT INTO automation_rules(name, trigger_type, action_type) "
+                               "VALUES ('通知', 'startup', 'show_notification');"
+                               "INSERT INTO automation_rule_params(rule_id, scope, key, value) "
+                               "VALUES (last_insert_rowid(), 'action', 'message', 'silent bus');"));
+            env.push_back("DBUS_SESSION_BUS_ADDRESS=" + bus.Address());
+            starting = [&] { return bus.Connected(); };
+        } else {
+            stopped = program.Start(false);
+            ASSERT_TRUE(program.WaitUntilRunning(*stopped));
+            ASSERT_TRUE(StopOffTheDisplayGrab(static_cast<int>(stopped->Pid())));
+            // Connected to the stopped one's socket, and waiting for its answer.
+            starting = [&] { return SocketsAt(program.DataFile("instance.sock")) > 1; };
+        }
+        auto running = program.StartWith(env, false);
+        ASSERT_TRUE(guitest::PumpUntil([&] { return !running->Running() || starting(); }, 30000));
+        ASSERT_TRUE(running->Running());
+        ASSERT_EQ(kill(static_cast<pid_t>(running->Pid()), c.signal), 0);
+        ASSERT_TRUE(running->WaitForExit(30000)) << "the start kept running";
+        EXPECT_EQ(running->ExitCode(), 0);
+        if (stopped) {
+            ASSERT_EQ(kill(static_cast<pid_t>(stopped->Pid()), SIGCONT), 0);
+            wxProcess::Kill(static_cast<int>(stopped->Pid()), wxSIGTERM);
+            ASSERT_TRUE(stopped->WaitForExit(60000));
+        }
+        EXPECT_FALSE(wxFileExists(program.DataFile("instance.lock")));
+    }
 }
 
 // A second start asks a running instance that ends before it answers (held still, then killed):
