@@ -868,7 +868,8 @@ TEST_P(AppSignalHelpers, WhatAStartWithoutASessionBusBringsUpCanBeEndedBySigTerm
     struct Cleanup {
         std::vector<std::pair<long, std::string>>& helpers;
         ~Cleanup() {
-            for (const auto& helper : helpers) kill(static_cast<pid_t>(helper.first), SIGKILL);
+            for (const auto& helper : helpers)
+                if (!ProcessEnded(helper.first)) kill(static_cast<pid_t>(helper.first), SIGKILL);
         }
     } cleanup{helpers};
     ASSERT_TRUE(up) << c.helper << " did not come up";
