@@ -25,8 +25,8 @@ MainFrame* LiveMainFrame() {
 }  // namespace
 
 App::App() {
-    // Before the toolkit makes any thread: each one takes the signals as held here.
-    platform::HoldEndSignals();
+    // Before the toolkit starts: an end signal from here on ends the program in order.
+    platform::CatchEndSignals();
     // As a release build: no assertion boxes, and debug and trace messages are dropped.
     wxSetAssertHandler(nullptr);
     wxLog::SetLogLevel(wxLOG_Info);
@@ -48,15 +48,21 @@ bool App::OnInit() {
 
     StartupHooks hooks;
     hooks.messageBox = [](const wxString& text, const wxString& caption, long style) {
-        wxMessageBox(text, caption, style, nullptr);
+        // After the end signal no box comes up any more (an open one is answered as closed).
+        if (!platform::SessionEndSignalled()) wxMessageBox(text, caption, style, nullptr);
     };
     hooks.askRunningInstance = [](platform::InstanceRequest request) {
         return platform::AskRunningInstance(DataDirectory().utf8_string(), MainWindowTitle().utf8_string(), request);
     };
-    if (!PrepareServices(startHidden, hooks, services, &handedOver)) {
+    const bool prepared = PrepareServices(startHidden, hooks, services, &handedOver);
+    // The end signal came while the start went on (a box of its own open, or the daily backup
+    // made): it ends here, without a window, as a later one would end the program.
+    endedWhileStarting = platform::SessionEndSignalled();
+    if (!prepared || endedWhileStarting) {
         // The toolkit ends a process whose start failed with a fault code; a second start that
-        // handed over to the running instance did its job and runs no loop (see OnRun).
-        return handedOver;
+        // handed over to the running instance did its job and runs no loop (see OnRun), and so
+        // does one that was ended.
+        return handedOver || endedWhileStarting;
     }
 
     auto* frame = new MainFrame(*services.apps, *services.categories, *services.notes, *services.automations,
@@ -75,12 +81,13 @@ bool App::OnInit() {
     Bind(wxEVT_QUERY_END_SESSION, [](wxCloseEvent&) {
         if (MainFrame* live = LiveMainFrame()) live->Close(false);
     });
-    // Linux: SIGTERM and SIGHUP end the program as a forced close does.
+    // Linux: SIGTERM and SIGHUP end the program as a forced close does, also one that came while
+    // the window was made (a startup rule that waits, say).
     platform::WatchSessionEnd([this] { EndSession(); });
     return true;
 }
 
-int App::OnRun() { return handedOver ? 0 : wxApp::OnRun(); }
+int App::OnRun() { return handedOver || endedWhileStarting ? 0 : wxApp::OnRun(); }
 
 bool App::TakeRequest(platform::InstanceRequest request) {
     // Ending (the window is going, or the end signal came and is not handled yet): not taken, so

@@ -23,7 +23,8 @@ private:
     [[noreturn]] void EndProcess();
 
     AppServices services;
-    bool handedOver = false;  // a second start whose request the running instance took
+    bool handedOver = false;          // a second start whose request the running instance took
+    bool endedWhileStarting = false;  // the end signal came before the window was made
 };
 
 wxDECLARE_APP(App);

@@ -2,11 +2,12 @@
 // its data folder is a fresh one) is started twice, hidden or not.
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -306,23 +307,31 @@ int ShellValue(const wxString& text, const wxString& name) {
     return static_cast<int>(value);
 }
 
+// A window of the program on screen with this title.
+bool ProgramWindowTitled(const wxString& title) {
+    const wxString names = OutputOn(
+        wxGetenv("DISPLAY"), {"xdotool", "search", "--onlyvisible", "--class", "^zendrik$", "getwindowname", "%@"});
+    return wxSplit(names, '\n').Index(title) != wxNOT_FOUND;
+}
+
+bool WriteText(const wxString& path, const wxString& text) {
+    wxFFile file(path, "wb");
+    return file.IsOpened() && file.Write(text, wxConvUTF8);
+}
+
 // The start-up warning box (an app's hotkey is not valid) runs a loop of its own; SIGTERM ends it
 // and the program as it would without the box.
 TEST(AppSignal, SigTermEndsTheProgramWhileItsStartupWarningIsOpen) {
     ProgramCopy program;
     ASSERT_TRUE(program.Copied());
     ASSERT_TRUE(program.MakeData());
-    ASSERT_TRUE(program.RunSql("INSERT INTO apps(name, target, hotkey_modifiers, hotkey_key) "
-                               "VALUES ('no modifier', '/bin/true', 0, 65)"));
+    ASSERT_TRUE(
+        program.RunSql("INSERT INTO apps(name, target, hotkey_modifiers, hotkey_key) "
+                       "VALUES ('no modifier', '/bin/true', 0, 65)"));
 
     auto second = program.Start(false);
     ASSERT_TRUE(program.WaitUntilRunning(*second));
-    const auto boxVisible = [] {
-        const wxString names = OutputOn(
-            wxGetenv("DISPLAY"), {"xdotool", "search", "--onlyvisible", "--class", "^zendrik$", "getwindowname", "%@"});
-        return wxSplit(names, '\n').Index(U("快捷键")) != wxNOT_FOUND;
-    };
-    ASSERT_TRUE(guitest::PumpUntil(boxVisible, 30000)) << "no start-up warning";
+    ASSERT_TRUE(guitest::PumpUntil([] { return ProgramWindowTitled(U("快捷键")); }, 30000)) << "no start-up warning";
     wxProcess::Kill(static_cast<int>(second->Pid()), wxSIGTERM);
     ASSERT_TRUE(second->WaitForExit(30000)) << "the box kept the program running";
     EXPECT_EQ(second->ExitCode(), 0);
@@ -336,10 +345,11 @@ TEST(AppSignal, SigTermEndsTheProgramWhileANotificationWaitsOnASilentBus) {
     ASSERT_TRUE(program.Copied());
     ASSERT_TRUE(program.MakeData());
     // Run a second after the start, once the program watches for the end signal.
-    ASSERT_TRUE(program.RunSql("INSERT INTO automation_rules(name, trigger_type, action_type, startup_delay_seconds) "
-                               "VALUES ('通知', 'startup', 'show_notification', 1);"
-                               "INSERT INTO automation_rule_params(rule_id, scope, key, value) "
-                               "VALUES (last_insert_rowid(), 'action', 'message', 'silent bus');"));
+    ASSERT_TRUE(
+        program.RunSql("INSERT INTO automation_rules(name, trigger_type, action_type, startup_delay_seconds) "
+                       "VALUES ('通知', 'startup', 'show_notification', 1);"
+                       "INSERT INTO automation_rule_params(rule_id, scope, key, value) "
+                       "VALUES (last_insert_rowid(), 'action', 'message', 'silent bus');"));
 
     SilentBus bus(program.Folder().File("bus"));
     ASSERT_TRUE(bus.Listening());
@@ -365,6 +375,65 @@ int SocketsAt(const wxString& path) {
         if (line.size() >= ending.size() && line.compare(line.size() - ending.size(), ending.size(), ending) == 0)
             ++count;
     return count;
+}
+
+enum class StartStep { kBox, kRuleWaits, kBesideAStoppedInstance };
+
+struct StartEndCase {
+    const char* name;
+    int signal;
+    StartStep step;
+};
+
+// An end signal that comes while the program starts ends it as it would later: code 0, and the
+// instance lock given back. Its start-up box may be open (a damaged staged restore), a startup
+// rule may wait on a session bus that never speaks, or the start may wait for an instance that is
+// stopped.
+TEST(AppSignal, AnEndSignalDuringTheStartEndsItInOrder) {
+    for (const StartEndCase& c : {StartEndCase{"SIGHUP while a start-up box is open", SIGHUP, StartStep::kBox},
+                                  StartEndCase{"SIGTERM while a startup rule waits", SIGTERM, StartStep::kRuleWaits},
+                                  StartEndCase{"SIGTERM while the start waits for a stopped instance", SIGTERM,
+                                               StartStep::kBesideAStoppedInstance}}) {
+        SCOPED_TRACE(c.name);
+        ProgramCopy program;
+        ASSERT_TRUE(program.Copied());
+        ASSERT_TRUE(program.MakeData());
+        SilentBus bus(program.Folder().File("bus"));
+        ASSERT_TRUE(bus.Listening());
+        std::vector<wxString> env = {"env", "NO_AT_BRIDGE=1"};
+        std::unique_ptr<ChildProcess> stopped;
+        std::function<bool()> starting;
+        if (c.step == StartStep::kBox) {
+            ASSERT_TRUE(WriteText(program.DataFile("launcher.db.pending-restore"), "not a database"));
+            starting = [] { return ProgramWindowTitled(U("恢复备份失败")); };
+        } else if (c.step == StartStep::kRuleWaits) {
+            ASSERT_TRUE(
+                program.RunSql("INSERT INTO automation_rules(name, trigger_type, action_type) "
+                               "VALUES ('通知', 'startup', 'show_notification');"
+                               "INSERT INTO automation_rule_params(rule_id, scope, key, value) "
+                               "VALUES (last_insert_rowid(), 'action', 'message', 'silent bus');"));
+            env.push_back("DBUS_SESSION_BUS_ADDRESS=" + bus.Address());
+            starting = [&] { return bus.Connected(); };
+        } else {
+            stopped = program.Start(false);
+            ASSERT_TRUE(program.WaitUntilRunning(*stopped));
+            ASSERT_TRUE(StopOffTheDisplayGrab(static_cast<int>(stopped->Pid())));
+            // Connected to the stopped one's socket, and waiting for its answer.
+            starting = [&] { return SocketsAt(program.DataFile("instance.sock")) > 1; };
+        }
+        auto running = program.StartWith(env, false);
+        ASSERT_TRUE(guitest::PumpUntil([&] { return !running->Running() || starting(); }, 30000));
+        ASSERT_TRUE(running->Running());
+        ASSERT_EQ(kill(static_cast<pid_t>(running->Pid()), c.signal), 0);
+        ASSERT_TRUE(running->WaitForExit(30000)) << "the start kept running";
+        EXPECT_EQ(running->ExitCode(), 0);
+        if (stopped) {
+            ASSERT_EQ(kill(static_cast<pid_t>(stopped->Pid()), SIGCONT), 0);
+            wxProcess::Kill(static_cast<int>(stopped->Pid()), wxSIGTERM);
+            ASSERT_TRUE(stopped->WaitForExit(60000));
+        }
+        EXPECT_FALSE(wxFileExists(program.DataFile("instance.lock")));
+    }
 }
 
 // A second start asks a running instance that ends before it answers (held still, then killed):
@@ -418,8 +487,6 @@ TEST(AppInstanceEnding, ARequestAfterTheEndSignalIsNotTakenAndTheStartRunsInstea
     }
 }
 
-// The end signals wait for the thread that answers other starts: no thread of the running program
-// takes them itself, whichever the kernel would pick.
 constexpr unsigned long long kEndSignals = (1ull << (SIGTERM - 1)) | (1ull << (SIGHUP - 1));
 
 // The signals a status file of /proc says are blocked.
@@ -431,50 +498,98 @@ unsigned long long BlockedSignals(const wxString& status) {
     return blocked;
 }
 
-TEST(AppSignal, NoThreadOfTheRunningProgramTakesTheEndSignals) {
-    ProgramCopy program;
-    ASSERT_TRUE(program.Copied());
-    auto running = program.Start(false);
-    ASSERT_TRUE(program.WaitUntilRunning(*running));
-    ASSERT_TRUE(guitest::PumpUntil(MainWindowVisible, 30000));
-    const wxString tasks = wxString::Format("/proc/%ld/task", running->Pid());
-    wxArrayString threads;  // their status files
-    wxDir dir(tasks);
-    wxString thread;
-    for (bool more = dir.GetFirst(&thread, "", wxDIR_DIRS); more; more = dir.GetNext(&thread))
-        threads.push_back(tasks + "/" + thread + "/status");
-    ASSERT_GT(threads.size(), 1u) << "the program runs no thread beside its GUI thread";
-    for (const wxString& status : threads) EXPECT_EQ(BlockedSignals(status) & kEndSignals, kEndSignals) << status;
-    wxProcess::Kill(static_cast<int>(running->Pid()), wxSIGTERM);
-    EXPECT_TRUE(running->WaitForExit(60000));
-    EXPECT_EQ(running->ExitCode(), 0);
+// The signals a status file of /proc says are ignored.
+unsigned long long IgnoredSignals(const wxString& status) {
+    std::ifstream file(status.utf8_string());
+    unsigned long long ignored = 0;
+    for (std::string line; std::getline(file, line);)
+        if (line.rfind("SigIgn:", 0) == 0) ignored = std::stoull(line.substr(7), nullptr, 16);
+    return ignored;
 }
 
-// What the program starts (here a rule's program, started straight, with no shell between that
-// would open them itself) begins with the end signals open, so that they can end it: a blocked
-// signal stays blocked across exec.
-TEST(AppSignal, AProgramItStartsCanBeEndedByTheEndSignals) {
+// One way the program starts another program, with the rule that makes it do so and the name the
+// started one is called by (a copy of record_status under that name).
+struct StartCase {
+    const char* name;
+    const char* action;
+    std::vector<std::pair<std::string, std::string>> settings;  // "{dir}" is the test's folder
+    const char* startedAs;
+};
+
+// Every way the program starts another program (a rule's program, a desktop entry, the default
+// handlers of a web address and a folder through GIO, a PowerShell command, speech, the desktop
+// tools, waited for or not) begins it with no signal blocked and the end signals not ignored, so
+// that SIGTERM and SIGHUP can end it: a blocked signal stays blocked across exec, and GLib's spawn
+// keeps the mask. Each started program records its own status; none goes through a shell, which
+// would open its mask itself. The session bus is a private one, as the GIO launches need one.
+TEST(AppSignal, EveryProgramItStartsBeginsWithTheEndSignalsOpen) {
+    const std::vector<StartCase> cases = {
+        {"a rule's program", "run_program", {{"path", "{dir}/bin/spawned"}}, "spawned"},
+        {"a desktop entry", "run_program", {{"path", "{dir}/entry.desktop"}}, "desktop-entry"},
+        {"a web address's handler", "open_url", {{"url", "zendrik-test:start"}}, "url-handler"},
+        {"a folder's handler", "open_folder", {{"folder", "{dir}/folder"}}, "folder-handler"},
+        {"a PowerShell command", "run_command", {{"shell", "powershell"}, {"command", "AA=="}}, "pwsh"},
+        {"speech", "speak_text", {{"text", "start"}}, "espeak-ng"},
+        {"a volume tool", "set_volume", {{"action", "mute"}}, "wpctl"},
+        {"an alert sound", "play_sound", {{"sound", "information"}}, "canberra-gtk-play"},
+    };
     ProgramCopy program;
     ASSERT_TRUE(program.Copied());
     ASSERT_TRUE(program.MakeData());
-    const std::string record = program.Folder().File("started-status").utf8_string();
-    const std::string sql = "INSERT INTO automation_rules(name, trigger_type, action_type) "
-                            "VALUES ('记录', 'startup', 'run_program');"
-                            "INSERT INTO automation_rule_params(rule_id, scope, key, value) "
-                            "VALUES (last_insert_rowid(), 'action', 'path', '/bin/cp'), "
-                            "(last_insert_rowid(), 'action', 'arguments', '/proc/self/status " +
-                            record + "');";
+    const wxString dir = program.Folder().File("starts");
+    const wxString bin = dir + "/bin";
+    const wxString records = dir + "/records";
+    for (const wxString& folder : {dir, bin, records, dir + "/folder", dir + "/share", dir + "/share/applications",
+                                   dir + "/config", dir + "/runtime"})
+        ASSERT_TRUE(wxMkdir(folder, 0700)) << folder;
+    const std::string recorder = TestProgramPath("record_status").utf8_string();
+    for (const StartCase& c : cases)
+        ASSERT_EQ(symlink(recorder.c_str(), (bin + "/" + c.startedAs).utf8_string().c_str()), 0) << c.startedAs;
+    const wxString entry = "[Desktop Entry]\nType=Application\nName=%s\nExec=" + bin + "/%s %s\nMimeType=%s;\n";
+    ASSERT_TRUE(
+        WriteText(dir + "/entry.desktop", wxString::Format(entry, "entry", "desktop-entry", "", "text/x-none")));
+    ASSERT_TRUE(WriteText(dir + "/share/applications/zendrik-url.desktop",
+                          wxString::Format(entry, "url", "url-handler", "%u", "x-scheme-handler/zendrik-test")));
+    ASSERT_TRUE(WriteText(dir + "/share/applications/zendrik-folder.desktop",
+                          wxString::Format(entry, "folder", "folder-handler", "%f", "inode/directory")));
+    ASSERT_TRUE(WriteText(dir + "/config/mimeapps.list",
+                          "[Default Applications]\n"
+                          "x-scheme-handler/zendrik-test=zendrik-url.desktop\n"
+                          "inode/directory=zendrik-folder.desktop\n"));
+    std::string sql;
+    for (const StartCase& c : cases) {
+        sql += "INSERT INTO automation_rules(name, trigger_type, action_type) VALUES ('" + std::string(c.startedAs) +
+               "', 'startup', '" + c.action + "');";
+        for (const auto& [key, value] : c.settings) {
+            wxString text = U(value);
+            text.Replace("{dir}", dir);
+            sql +=
+                "INSERT INTO automation_rule_params(rule_id, scope, key, value) VALUES ((SELECT MAX(id) FROM "
+                "automation_rules), 'action', '" +
+                key + "', '" + text.utf8_string() + "');";
+        }
+    }
     ASSERT_TRUE(program.RunSql(sql.c_str()));
-    auto running = program.Start(false);
+
+    const wxString busAddress = "unix:path=" + dir + "/runtime/bus";
+    ChildProcess bus({"dbus-daemon", "--session", "--nofork", "--address=" + busAddress});
+    ASSERT_TRUE(guitest::PumpUntil(
+        [&] { return access((dir + "/runtime/bus").utf8_string().c_str(), F_OK) == 0 || !bus.Running(); }, 30000));
+    ASSERT_TRUE(bus.Running()) << "no session bus";
+    auto running = program.StartWith(
+        {"env", "NO_AT_BRIDGE=1", "DBUS_SESSION_BUS_ADDRESS=" + busAddress, "XDG_RUNTIME_DIR=" + dir + "/runtime",
+         "XDG_DATA_HOME=" + dir + "/share", "XDG_CONFIG_HOME=" + dir + "/config",
+         "PATH=" + bin + ":" + wxGetenv("PATH"), "ZENDRIK_STATUS_FOLDER=" + records},
+        false);
     ASSERT_TRUE(program.WaitUntilRunning(*running));
-    // Copied as far as the line after the blocked signals.
-    const auto copied = [&] {
-        std::ifstream file(record);
-        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        return text.find("\nSigCgt:") != std::string::npos;
-    };
-    ASSERT_TRUE(guitest::PumpUntil(copied, 30000)) << "the rule's program did not run";
-    EXPECT_EQ(BlockedSignals(record) & kEndSignals, 0u);
+    for (const StartCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString record = records + "/" + c.startedAs;
+        EXPECT_TRUE(guitest::PumpUntil([&] { return wxFileExists(record); }, 30000)) << "it did not start";
+        if (!wxFileExists(record)) continue;
+        EXPECT_EQ(BlockedSignals(record), 0u) << "blocked signals";
+        EXPECT_EQ(IgnoredSignals(record) & kEndSignals, 0u) << "ignored end signals";
+    }
     wxProcess::Kill(static_cast<int>(running->Pid()), wxSIGTERM);
     EXPECT_TRUE(running->WaitForExit(60000));
     EXPECT_EQ(running->ExitCode(), 0);
@@ -561,17 +676,17 @@ TEST(AppRequestChannel, AChannelThatCantBeOpenedIsLogged) {
     close(squatter);
 }
 
-// A display of its own (Xvfb) with openbox managing its windows.
-class ManagedDisplay {
+// A display of its own (Xvfb), with nothing on it.
+class OwnDisplay {
 public:
-    ManagedDisplay() {
+    OwnDisplay() {
         // The server takes the first free display number itself and writes it to descriptor 3 once
         // it accepts connections: a number another suite's server is taking at the same time can't
         // be picked, and a socket of another server is never taken for this one.
         const wxString numberFile = scratch.File("display");
         server = std::make_unique<ChildProcess>(std::vector<wxString>{
             "sh", "-c", "exec Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>\"$0\"", numberFile});
-        const bool serving = guitest::PumpUntil(
+        guitest::PumpUntil(
             [&] {
                 wxFFile file;
                 wxString text;
@@ -581,7 +696,20 @@ public:
                 return true;
             },
             30000);
-        if (!serving) return;
+    }
+
+    wxString name;  // empty when the server did not come up
+
+private:
+    TempDir scratch;
+    std::unique_ptr<ChildProcess> server;
+};
+
+// A display of its own with openbox managing its windows.
+class ManagedDisplay {
+public:
+    ManagedDisplay() : name(display.name) {
+        if (name.empty()) return;
         manager = std::make_unique<ChildProcess>(std::vector<wxString>{"env", "DISPLAY=" + name, "openbox"});
         managed = guitest::PumpUntil(
             [&] {
@@ -600,6 +728,7 @@ public:
         }
     }
 
+    OwnDisplay display;
     wxString name;
     bool managed = false;   // openbox came up
     bool withTray = false;  // and trayer
@@ -643,11 +772,125 @@ private:
         return widest;
     }
 
-    TempDir scratch;
-    std::unique_ptr<ChildProcess> server;
     std::unique_ptr<ChildProcess> manager;
     std::unique_ptr<ChildProcess> tray;
 };
+
+#ifndef __WINDOWS__
+// The processes whose environment holds the line (the program's helpers inherit it, also those the
+// bus daemons start), by process number with their names.
+std::vector<std::pair<long, std::string>> ProcessesWith(const std::string& line) {
+    std::vector<std::pair<long, std::string>> found;
+    wxDir proc("/proc");
+    wxString entry;
+    for (bool more = proc.GetFirst(&entry, "", wxDIR_DIRS); more; more = proc.GetNext(&entry)) {
+        long pid = 0;
+        if (!entry.ToLong(&pid)) continue;
+        std::ifstream environment("/proc/" + entry.utf8_string() + "/environ", std::ios::binary);
+        for (std::string item; std::getline(environment, item, '\0');) {
+            if (item != line) continue;
+            std::ifstream comm("/proc/" + entry.utf8_string() + "/comm");
+            std::string name;
+            std::getline(comm, name);
+            found.emplace_back(pid, name);
+            break;
+        }
+    }
+    return found;
+}
+
+// Gone, or ended and not yet reaped by whoever took it over.
+bool ProcessEnded(long pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line) || line.rfind(") ") == std::string::npos) return true;
+    return line.substr(line.rfind(") ") + 2, 1) == "Z";
+}
+
+struct HelperCase {
+    const char* name;
+    bool accessibilityBridge;
+    bool notification;   // a startup rule shows one
+    const char* helper;  // one of the helpers that must come up
+};
+
+void PrintTo(const HelperCase& c, std::ostream* out) { *out << c.name; }
+
+class AppSignalHelpers : public ::testing::TestWithParam<HelperCase> {};
+
+// On a display without a session bus the start (the toolkit's accessibility bridge) and a
+// notification make GLib and the toolkit start one (dbus-launch, dbus-daemon) and the
+// accessibility bus with its registry: none of them begins with the end signals blocked or
+// ignored, and SIGTERM ends each of them once the program has gone.
+TEST_P(AppSignalHelpers, WhatAStartWithoutASessionBusBringsUpCanBeEndedBySigTerm) {
+    const HelperCase& c = GetParam();
+    const OwnDisplay display;
+    ASSERT_FALSE(display.name.empty()) << "no display";
+    ProgramCopy program;
+    ASSERT_TRUE(program.Copied());
+    ASSERT_TRUE(program.MakeData());
+    if (c.notification) {
+        ASSERT_TRUE(
+            program.RunSql("INSERT INTO automation_rules(name, trigger_type, action_type) "
+                           "VALUES ('通知', 'startup', 'show_notification');"
+                           "INSERT INTO automation_rule_params(rule_id, scope, key, value) "
+                           "VALUES (last_insert_rowid(), 'action', 'message', 'no bus');"));
+    }
+    const wxString runtime = program.Folder().File("runtime");
+    ASSERT_TRUE(wxMkdir(runtime, 0700));
+    const std::string mark = "ZENDRIK_TEST_HELPERS_OF=" + program.Folder().File("").utf8_string();
+    std::vector<wxString> env = {"env",
+                                 "-u",
+                                 "DBUS_SESSION_BUS_ADDRESS",
+                                 "-u",
+                                 "AT_SPI_BUS_ADDRESS",
+                                 "-u",
+                                 "NO_AT_BRIDGE",
+                                 "DISPLAY=" + display.name,
+                                 "XDG_RUNTIME_DIR=" + runtime,
+                                 U(mark)};
+    if (!c.accessibilityBridge) env.push_back("NO_AT_BRIDGE=1");
+    auto running = program.StartWith(env, false);
+    ASSERT_TRUE(program.WaitUntilRunning(*running));
+    std::vector<std::pair<long, std::string>> helpers;
+    const auto helpersUp = [&] {
+        helpers.clear();
+        bool wanted = false;
+        for (const auto& [pid, name] : ProcessesWith(mark)) {
+            if (pid == running->Pid()) continue;
+            helpers.emplace_back(pid, name);
+            wanted = wanted || name == c.helper;
+        }
+        return wanted;
+    };
+    const bool up = guitest::PumpUntil(helpersUp, 30000);
+    // Whatever came up goes at the end, also when the test fails.
+    struct Cleanup {
+        std::vector<std::pair<long, std::string>>& helpers;
+        ~Cleanup() {
+            for (const auto& helper : helpers)
+                if (!ProcessEnded(helper.first)) kill(static_cast<pid_t>(helper.first), SIGKILL);
+        }
+    } cleanup{helpers};
+    ASSERT_TRUE(up) << c.helper << " did not come up";
+    for (const auto& [pid, name] : helpers) {
+        const wxString status = wxString::Format("/proc/%ld/status", pid);
+        EXPECT_EQ(BlockedSignals(status) & kEndSignals, 0u) << name << " blocks the end signals";
+        EXPECT_EQ(IgnoredSignals(status) & kEndSignals, 0u) << name << " ignores the end signals";
+    }
+    wxProcess::Kill(static_cast<int>(running->Pid()), wxSIGTERM);
+    ASSERT_TRUE(running->WaitForExit(60000));
+    EXPECT_EQ(running->ExitCode(), 0);
+    for (const auto& [pid, name] : helpers) kill(static_cast<pid_t>(pid), SIGTERM);
+    for (const auto& [pid, name] : helpers)
+        EXPECT_TRUE(guitest::PumpUntil([&] { return ProcessEnded(pid); }, 30000)) << name << " outlived SIGTERM";
+}
+
+INSTANTIATE_TEST_SUITE_P(Helpers, AppSignalHelpers,
+                         ::testing::Values(HelperCase{"TheAccessibilityBridge", true, false, "at-spi2-registr"},
+                                           HelperCase{"ANotification", false, true, "dbus-daemon"}),
+                         [](const ::testing::TestParamInfo<HelperCase>& info) { return std::string(info.param.name); });
+#endif
 
 // Under a window manager the first start is centred on the screen and a later start goes to the
 // stored rectangle.
@@ -675,8 +918,9 @@ TEST(AppPlacement, UnderAWindowManagerTheFirstStartIsCentredAndALaterOneGoesToTh
     wxProcess::Kill(static_cast<int>(first->Pid()), wxSIGTERM);
     ASSERT_TRUE(first->WaitForExit(60000));
 
-    ASSERT_TRUE(program.RunSql("INSERT OR REPLACE INTO settings(key, value) VALUES ('main_window_x', '300'), "
-                               "('main_window_y', '100'), ('main_window_width', '800'), ('main_window_height', '600')"));
+    ASSERT_TRUE(
+        program.RunSql("INSERT OR REPLACE INTO settings(key, value) VALUES ('main_window_x', '300'), "
+                       "('main_window_y', '100'), ('main_window_width', '800'), ('main_window_height', '600')"));
     auto second = program.StartWith({"env", "DISPLAY=" + display}, false);
     ASSERT_TRUE(program.WaitUntilRunning(*second));
     // The frame's outer rectangle is the stored one: the client area lies just inside it.

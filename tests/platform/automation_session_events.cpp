@@ -2,6 +2,7 @@
 // the system bus, and signals sent on it as logind sends them run the matching rules.
 #ifndef _WIN32
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 
@@ -17,6 +18,7 @@
 #include "store/automation_repository.h"
 #include "store_fixture.h"
 #include "temp_dir.h"
+#include "watchdog.h"
 
 namespace {
 
@@ -105,6 +107,8 @@ TEST(AutomationSessionEvents, ASilentSystemBusHoldsUpNothing) {
     AutomationRepository rules(db.Db());
     rules.Add(EventRule("锁定", "lock"));
     HotkeyManager hotkeys{HotkeyRegistrar{}};
+    // Waited on the GUI thread, the connection would never come back to the test.
+    const Watchdog watchdog("the engine's start or end waited on the silent system bus", std::chrono::seconds(60));
     auto engine = std::make_unique<AutomationEngine>(rules, hotkeys, nullptr, ActionContext{});
     EXPECT_TRUE(engine->Reload().empty());
     EXPECT_TRUE(guitest::PumpUntil([&] { return bus.Connected(); }));

@@ -1,7 +1,6 @@
 // Linux commands: the text runs in /bin/sh -c (running the text is the point), PowerShell's
 // encoded command in pwsh when it is installed. Output goes nowhere, and no window is shown.
 #include "platform/command.h"
-#include "platform/linux/end_signal.h"
 
 #include <cerrno>
 #include <vector>
@@ -32,9 +31,7 @@ uint32_t StartCommand(const CommandRequest& request) {
     const GSpawnFlags flags =
         static_cast<GSpawnFlags>(G_SPAWN_STDIN_FROM_DEV_NULL | G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL);
     GError* error = nullptr;
-    if (WithEndSignalsOpen(
-            [&] { return g_spawn_async(folder, args.data(), nullptr, flags, nullptr, nullptr, nullptr, &error); }))
-        return 0;
+    if (g_spawn_async(folder, args.data(), nullptr, flags, nullptr, nullptr, nullptr, &error)) return 0;
     const uint32_t code = linux_tools::SpawnErrorCode(error);
     g_error_free(error);
     return code;

@@ -1,7 +1,6 @@
 // Opening a folder on Linux: the desktop's default handler for its file URI, through GIO. The path
 // becomes a URI, so it reaches the file manager as one argument whatever characters it holds.
 #include "platform/file_manager.h"
-#include "platform/linux/end_signal.h"
 
 #include <gio/gio.h>
 
@@ -15,8 +14,7 @@ bool OpenFolderInFileManager(const std::string& folder) {
     gchar* uri = g_filename_to_uri(folder.c_str(), nullptr, nullptr);
     if (!uri) return false;
     GError* error = nullptr;
-    const gboolean launched =
-        WithEndSignalsOpen([&] { return g_app_info_launch_default_for_uri(uri, nullptr, &error); });
+    const gboolean launched = g_app_info_launch_default_for_uri(uri, nullptr, &error);
     if (error) g_error_free(error);
     g_free(uri);
     return launched;

@@ -1,6 +1,5 @@
 #include "loop_wait.h"
 
-#include <pthread.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -44,14 +43,9 @@ bool RunLoopUntil(const std::function<bool()>& done, int timeoutMs) {
 }
 
 GThread* StartThread(const char* name, gpointer (*run)(gpointer), gpointer data) {
-    // Blocked before the thread is made, so it is born with the mask and never takes one.
-    sigset_t all;
-    sigset_t before;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, &before);
-    GThread* thread = g_thread_try_new(name, run, data, nullptr);
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    return thread;
+    // With the mask of the caller, which blocks no signal of the program's: the end signals are
+    // caught on any thread, and what GLib starts from this one begins with nothing blocked.
+    return g_thread_try_new(name, run, data, nullptr);
 }
 
 Waiting::Waiting() : cancel(g_cancellable_new()) {}

@@ -19,9 +19,8 @@ namespace platform::linux_loop {
 // done() come true arrives as an event of that loop (an answer of AwaitOffTheWindow).
 bool RunLoopUntil(const std::function<bool()>& done, int timeoutMs);
 
-// A thread (g_thread_try_new, null when none could be made) that takes none of the process's
-// signals: the end signal and the child-exit signal that the toolkit watches stay for the GUI
-// thread, and so do they in the threads GLib starts from it.
+// A thread (g_thread_try_new, null when none could be made) with the caller's mask, which blocks
+// none of the program's signals: what the thread starts begins with them open.
 GThread* StartThread(const char* name, gpointer (*run)(gpointer), gpointer data);
 
 // The wait that a worker's work belongs to: what tells the work to give up once its limit has

@@ -1,67 +1,84 @@
-// SIGTERM and SIGHUP end the program as the tray's exit does. They are blocked in the GUI thread
-// from the program's first moment, and so in every thread made after it (a thread takes the mask
-// of its maker): none of them can take one. They wait on a signal descriptor that only the GUI
-// thread reads, from its main loop and before it answers a second start, so a request that comes
-// after the signal is never taken, whichever thread was running when it came. The end itself runs
-// on the GUI thread as ordinary program code.
+// SIGTERM and SIGHUP end the program as the tray's exit does. From the program's first moment a
+// handler catches them, on whichever thread the system hands them to: it only notes the first one
+// and writes to an event descriptor that the GUI thread's main loop watches. No thread blocks them,
+// so nothing that the program, the toolkit or GLib starts, from any thread, begins with them
+// blocked; and a caught signal's handler does not survive an exec, so every program started begins
+// with the system's own handling of them. A second start's request is answered only after a look
+// at the note, so one read after the signal is never taken. The end itself runs on the GUI thread
+// as ordinary program code, in the start too: a start that the signal meets ends without its
+// window (see App::OnInit).
 // A box that GTK runs itself (gtk_dialog_run: the message boxes) has a loop of its own, which the
 // end of the main window leaves running: such boxes are answered as if closed first.
 #include "platform/session_end.h"
 
-#include "platform/linux/end_signal.h"
-
+#include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <utility>
 
 #include <pthread.h>
-#include <sys/signalfd.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 
+#include "platform/linux/end_signal.h"
+
 namespace platform {
 namespace {
 
-sigset_t EndSignals() {
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGTERM);
-    sigaddset(&set, SIGHUP);
-    return set;
-}
-
+constexpr int kEndSignals[] = {SIGTERM, SIGHUP};
 constexpr char kEndSignalsLastVariable[] = "ZENDRIK_TEST_END_SIGNALS_LAST";
 
+// Set by the handler, on any thread.
+static_assert(std::atomic<int>::is_always_lock_free, "the handler's note must be safe in a signal handler");
+std::atomic<int> g_arrived{0};  // the first end signal caught; 0 while none came
+int g_wakeFd = -1;              // readable from the first signal on, never emptied
+pid_t g_ownProcess = 0;         // a child between its fork and its exec still has the handler
+
+void OnEndSignal(int signal) {
+    const int savedErrno = errno;
+    if (getpid() != g_ownProcess) {
+        // Not this program any more: the system's end, as the child's program would have had.
+        struct sigaction system {};
+        system.sa_handler = SIG_DFL;
+        sigaction(signal, &system, nullptr);
+        raise(signal);  // held until the handler returns, then it ends the child
+        errno = savedErrno;
+        return;
+    }
+    int none = 0;
+    g_arrived.compare_exchange_strong(none, signal);
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = write(g_wakeFd, &one, sizeof(one));
+    errno = savedErrno;
+}
+
 // All of it is used on the GUI thread only.
-struct Held {
-    int fd = -1;  // the signal descriptor; -1 until the signals are held
-    guint source = 0;
-    int arrived = 0;  // the first end signal read; 0 while none came
-    bool watching = false;
-    bool endQueued = false;  // the end is on its way (read outside the loop's watch)
+struct Watch {
+    bool caught = false;    // the handler is in place
+    bool acted = false;     // the boxes were answered and the system's handling is back
+    bool watching = false;  // onEnd waits for the signal
     std::function<void()> onEnd;
 };
 
-Held& TheHeld() {
-    static Held held;
-    return held;
+Watch& TheWatch() {
+    static Watch watch;
+    return watch;
 }
 
-void ReadArrived() {
-    Held& h = TheHeld();
-    if (h.fd < 0) return;
-    signalfd_siginfo info{};
-    while (read(h.fd, &info, sizeof(info)) == static_cast<ssize_t>(sizeof(info)))
-        if (h.arrived == 0) h.arrived = static_cast<int>(info.ssi_signo);
-}
-
-// From here an end signal does what the system does with it: the GUI thread takes it again.
+// From here an end signal does what the system does with it.
 void LetSignalsThrough() {
-    const sigset_t set = EndSignals();
-    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    Watch& w = TheWatch();
+    if (!w.caught) return;
+    w.caught = false;
+    struct sigaction system {};
+    system.sa_handler = SIG_DFL;
+    for (const int signal : kEndSignals) sigaction(signal, &system, nullptr);
 }
 
 void CloseModalDialogs() {
@@ -76,138 +93,99 @@ void CloseModalDialogs() {
     g_list_free_full(windows, g_object_unref);
 }
 
-void EndOnArrival() {
-    Held& h = TheHeld();
-    if (h.arrived == 0) return;
-    if (!h.watching) {
-        // Nobody watches (the start has not come that far): the system's own end, as if the
-        // signal had never been held.
-        LetSignalsThrough();
-        raise(h.arrived);
-        std::_Exit(128 + h.arrived);  // raise ended the process; this is never reached
-    }
-    // Stop watching first, so a second signal while the program closes ends it the default way.
-    std::function<void()> onEnd = std::move(h.onEnd);
-    StopWatchingSessionEnd();
-    CloseModalDialogs();
+void EndNow() {
+    Watch& w = TheWatch();
+    std::function<void()> onEnd = std::move(w.onEnd);
+    w.onEnd = nullptr;
+    w.watching = false;
     if (onEnd) onEnd();
 }
 
+// Once, at the first signal. A second one while the program closes ends it the system's way.
+void ActOnArrival() {
+    Watch& w = TheWatch();
+    if (g_arrived.load() == 0 || w.acted) return;
+    w.acted = true;
+    LetSignalsThrough();
+    CloseModalDialogs();
+    // Otherwise the start is on its way: it looks at SessionEndSignalled and ends without its
+    // window, or watches and ends at once.
+    if (w.watching) EndNow();
+}
+
 gboolean OnSignalReadable(gint, GIOCondition, gpointer) {
-    ReadArrived();
-    EndOnArrival();
-    return G_SOURCE_CONTINUE;
+    ActOnArrival();
+    // The descriptor stays readable, so that every later wait on it stops at once.
+    return G_SOURCE_REMOVE;
 }
 
 gboolean OnEndQueued(gpointer) {
-    TheHeld().endQueued = false;
-    EndOnArrival();
+    if (TheWatch().watching) EndNow();
     return G_SOURCE_REMOVE;
 }
 
 }  // namespace
 
-int EndSignalDescriptor() { return TheHeld().fd; }
+int EndSignalDescriptor() { return g_wakeFd; }
 
-namespace {
-
-// The end signal caught while a start had them open; the handler is installed while any does.
-volatile sig_atomic_t g_caughtWhileOpen = 0;
-std::mutex g_openLock;
-int g_openCount = 0;
-struct sigaction g_savedActions[2];
-
-void OnEndSignalWhileOpen(int signal) { g_caughtWhileOpen = signal; }
-
-}  // namespace
-
-EndSignalsOpenForChild::EndSignalsOpenForChild() {
-    sigset_t current;
-    pthread_sigmask(SIG_BLOCK, nullptr, &current);
-    sigemptyset(&opened);
-    for (const int signal : {SIGTERM, SIGHUP})
-        if (sigismember(&current, signal)) sigaddset(&opened, signal);
-    if (!sigismember(&opened, SIGTERM) && !sigismember(&opened, SIGHUP)) return;
-    {
-        std::lock_guard<std::mutex> hold(g_openLock);
-        if (g_openCount++ == 0) {
-            struct sigaction catcher {};
-            catcher.sa_handler = &OnEndSignalWhileOpen;
-            catcher.sa_flags = SA_RESTART;
-            sigemptyset(&catcher.sa_mask);
-            sigaction(SIGTERM, &catcher, &g_savedActions[0]);
-            sigaction(SIGHUP, &catcher, &g_savedActions[1]);
-        }
+void CatchEndSignals() {
+    Watch& w = TheWatch();
+    if (g_wakeFd >= 0) return;
+    g_wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (g_wakeFd < 0) return;  // nothing could wake the loop: the system's way
+    g_ownProcess = getpid();
+    struct sigaction catcher {};
+    catcher.sa_handler = &OnEndSignal;
+    catcher.sa_flags = SA_RESTART;
+    sigemptyset(&catcher.sa_mask);
+    for (const int signal : kEndSignals) sigaddset(&catcher.sa_mask, signal);
+    sigset_t open;
+    sigemptyset(&open);
+    for (const int signal : kEndSignals) {
+        struct sigaction before {};
+        sigaction(signal, nullptr, &before);
+        // Ignored by whoever started the program (nohup): left so.
+        if (before.sa_handler == SIG_IGN) continue;
+        sigaction(signal, &catcher, nullptr);
+        sigaddset(&open, signal);
     }
-    pthread_sigmask(SIG_UNBLOCK, &opened, nullptr);
-    open = true;
-}
-
-EndSignalsOpenForChild::~EndSignalsOpenForChild() {
-    if (!open) return;
-    pthread_sigmask(SIG_BLOCK, &opened, nullptr);
-    std::lock_guard<std::mutex> hold(g_openLock);
-    if (--g_openCount > 0) return;
-    sigaction(SIGTERM, &g_savedActions[0], nullptr);
-    sigaction(SIGHUP, &g_savedActions[1], nullptr);
-    // Sent to the process again, now held everywhere: it waits on the descriptor as any other.
-    if (const int caught = g_caughtWhileOpen) {
-        g_caughtWhileOpen = 0;
-        kill(getpid(), caught);
-    }
-}
-
-void HoldEndSignals() {
-    Held& h = TheHeld();
-    if (h.fd >= 0) return;
-    const sigset_t set = EndSignals();
-    pthread_sigmask(SIG_BLOCK, &set, nullptr);
-    h.fd = signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
-    if (h.fd < 0) {
-        LetSignalsThrough();  // nothing could read them: the system's way, as without holding
-        return;
-    }
-    // For tests: with the variable set, the loop reads the signals after all other work that is
+    // Whoever started the program may have left them blocked: open here, so they reach it, and
+    // the programs it starts begin with them open too.
+    pthread_sigmask(SIG_UNBLOCK, &open, nullptr);
+    w.caught = true;
+    // For tests: with the variable set, the loop reads the signal after all other work that is
     // ready (requests of other starts too), the order a busy GUI thread can take.
     const char* last = std::getenv(kEndSignalsLastVariable);
     const int priority = last != nullptr && *last != '\0' ? G_PRIORITY_LOW + 1 : G_PRIORITY_DEFAULT;
-    h.source = g_unix_fd_add_full(priority, h.fd, G_IO_IN, &OnSignalReadable, nullptr, nullptr);
+    g_unix_fd_add_full(priority, g_wakeFd, G_IO_IN, &OnSignalReadable, nullptr, nullptr);
 }
 
 void EndIfSignalledWhileStarting() {
-    ReadArrived();
-    if (!TheHeld().watching) EndOnArrival();
+    if (g_arrived.load() == 0) return;
+    // Nothing is open yet that would need closing, and the locks go with the process.
+    std::fflush(nullptr);
+    std::_Exit(0);
 }
 
 void WatchSessionEnd(std::function<void()> onEnd) {
     StopWatchingSessionEnd();
-    HoldEndSignals();
-    Held& h = TheHeld();
-    if (h.fd < 0) return;
-    const sigset_t set = EndSignals();
-    pthread_sigmask(SIG_BLOCK, &set, nullptr);
-    h.onEnd = std::move(onEnd);
-    h.watching = true;
+    CatchEndSignals();
+    Watch& w = TheWatch();
+    if (g_wakeFd < 0) return;
+    w.onEnd = std::move(onEnd);
+    w.watching = true;
+    // The signal came while the program was starting: it ends now, as it would have later.
+    if (g_arrived.load() != 0) g_idle_add_full(G_PRIORITY_HIGH, &OnEndQueued, nullptr, nullptr);
 }
 
 void StopWatchingSessionEnd() {
-    Held& h = TheHeld();
-    if (!h.watching) return;
-    h.watching = false;
-    h.onEnd = nullptr;
+    Watch& w = TheWatch();
+    if (!w.watching) return;
+    w.watching = false;
+    w.onEnd = nullptr;
     LetSignalsThrough();
 }
 
-bool SessionEndSignalled() {
-    Held& h = TheHeld();
-    const bool before = h.arrived != 0;
-    ReadArrived();
-    // Read here, the signal no longer wakes the loop: the end is queued for it instead.
-    if (!before && h.arrived != 0 && h.watching && !h.endQueued) {
-        h.endQueued = true;
-        g_idle_add_full(G_PRIORITY_HIGH, &OnEndQueued, nullptr, nullptr);
-    }
-    return h.arrived != 0;
-}
+bool SessionEndSignalled() { return g_arrived.load() != 0; }
 
 }  // namespace platform

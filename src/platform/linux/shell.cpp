@@ -3,7 +3,6 @@
 // default application through GIO, once the session bus is known to answer (see session_bus.h).
 // There is no elevation.
 #include "platform/shell.h"
-#include "platform/linux/end_signal.h"
 
 #include <cerrno>
 #include <string>
@@ -62,9 +61,8 @@ uint32_t SpawnProgram(const ShellRequest& request) {
     const char* directory = request.directory && IsDirectory(*request.directory) ? request.directory->c_str() : nullptr;
     GError* error = nullptr;
     // Without DO_NOT_REAP_CHILD GLib detaches the program, so no zombie is left behind.
-    const gboolean ok = WithEndSignalsOpen([&] {
-        return g_spawn_async(directory, argv.data(), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, &error);
-    });
+    const gboolean ok =
+        g_spawn_async(directory, argv.data(), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, &error);
     g_strfreev(extra);
     g_free(program);
     if (ok) return 0;
@@ -79,8 +77,7 @@ uint32_t LaunchDesktopEntry(GDesktopAppInfo* info) {
         return kErrorDesktopNoAnswer;
     }
     GError* error = nullptr;
-    const gboolean ok =
-        WithEndSignalsOpen([&] { return g_app_info_launch(G_APP_INFO(info), nullptr, nullptr, &error); });
+    const gboolean ok = g_app_info_launch(G_APP_INFO(info), nullptr, nullptr, &error);
     g_object_unref(info);
     if (ok) return 0;
     const uint32_t code = GioErrorCode(error);
@@ -93,7 +90,7 @@ uint32_t OpenWithDefaultApp(const std::string& path) {
     GFile* file = g_file_new_for_path(path.c_str());
     gchar* uri = g_file_get_uri(file);
     GError* error = nullptr;
-    const gboolean ok = WithEndSignalsOpen([&] { return g_app_info_launch_default_for_uri(uri, nullptr, &error); });
+    const gboolean ok = g_app_info_launch_default_for_uri(uri, nullptr, &error);
     g_free(uri);
     g_object_unref(file);
     if (ok) return 0;
@@ -154,8 +151,7 @@ uint32_t ShellOpen(const std::string& target) {
     }
     if (!linux_bus::SessionBusReady()) return kErrorDesktopNoAnswer;
     GError* error = nullptr;
-    const gboolean ok =
-        WithEndSignalsOpen([&] { return g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error); });
+    const gboolean ok = g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error);
     if (ok) return 0;
     const uint32_t code = GioErrorCode(error);
     g_error_free(error);

@@ -2,7 +2,6 @@
 // written by a thread of its own so that a long text never holds up the caller. Alert sounds
 // through canberra-gtk-play, else the display's bell.
 #include "platform/speech.h"
-#include "platform/linux/end_signal.h"
 
 #include <cerrno>
 #include <csignal>
@@ -48,10 +47,8 @@ uint32_t StartSpeech(const std::string& text) {
     const GSpawnFlags flags = static_cast<GSpawnFlags>(G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL);
     gint input = -1;
     GError* error = nullptr;
-    const gboolean started = WithEndSignalsOpen([&] {
-        return g_spawn_async_with_pipes(nullptr, argv.data(), nullptr, flags, nullptr, nullptr, nullptr, &input,
-                                        nullptr, nullptr, &error);
-    });
+    const gboolean started = g_spawn_async_with_pipes(nullptr, argv.data(), nullptr, flags, nullptr, nullptr, nullptr,
+                                                      &input, nullptr, nullptr, &error);
     if (!started) {
         const uint32_t code = linux_tools::SpawnErrorCode(error);
         g_error_free(error);

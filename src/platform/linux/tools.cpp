@@ -1,5 +1,4 @@
 #include "tools.h"
-#include "platform/linux/end_signal.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -70,10 +69,8 @@ ToolRun Run(const std::vector<std::string>& argv) {
     GError* error = nullptr;
     const GSpawnFlags flags =
         static_cast<GSpawnFlags>(G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_STDIN_FROM_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL);
-    const gboolean started = WithEndSignalsOpen([&] {
-        return g_spawn_async_with_pipes(nullptr, args.data(), nullptr, flags, nullptr, nullptr, &pid, nullptr, &out,
-                                        nullptr, &error);
-    });
+    const gboolean started = g_spawn_async_with_pipes(nullptr, args.data(), nullptr, flags, nullptr, nullptr, &pid,
+                                                      nullptr, &out, nullptr, &error);
     if (!started) {
         run.code = SpawnErrorCode(error);
         g_error_free(error);
@@ -107,8 +104,7 @@ uint32_t RunNamed(const char* name, std::vector<std::string> arguments, uint32_t
 bool Start(const std::vector<std::string>& argv) {
     std::vector<gchar*> args = Argv(argv);
     const GSpawnFlags flags = static_cast<GSpawnFlags>(G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL);
-    return WithEndSignalsOpen(
-        [&] { return g_spawn_async(nullptr, args.data(), nullptr, flags, nullptr, nullptr, nullptr, nullptr); });
+    return g_spawn_async(nullptr, args.data(), nullptr, flags, nullptr, nullptr, nullptr, nullptr);
 }
 
 }  // namespace platform::linux_tools

@@ -4,7 +4,7 @@
 
 namespace platform {
 
-void HoldEndSignals() {}
+void CatchEndSignals() {}
 
 void EndIfSignalledWhileStarting() {}
 

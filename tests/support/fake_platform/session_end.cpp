@@ -33,7 +33,7 @@ bool EndSession() {
 
 namespace platform {
 
-void HoldEndSignals() {}
+void CatchEndSignals() {}
 
 void EndIfSignalledWhileStarting() {}
 
