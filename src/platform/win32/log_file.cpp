@@ -1,0 +1,81 @@
+#include "platform/log_file.h"
+
+#include <windows.h>
+
+#include "wide_text.h"
+
+namespace platform {
+namespace {
+
+// Each writer holds a byte far beyond any log's end shared while it writes, the one that rotates
+// holds it alone; an append never reaches that byte.
+constexpr DWORD kLockOffsetHigh = 0x7FFFFFFF;
+
+bool Lock(HANDLE file, DWORD flags) {
+    OVERLAPPED at{};
+    at.OffsetHigh = kLockOffsetHigh;
+    return LockFileEx(file, flags, 0, 1, 0, &at) != 0;
+}
+
+void Unlock(HANDLE file) {
+    OVERLAPPED at{};
+    at.OffsetHigh = kLockOffsetHigh;
+    UnlockFileEx(file, 0, 1, 0, &at);
+}
+
+// Whether path still names the open file (no other process renamed it away meanwhile); size: its
+// size.
+bool StillNamed(HANDLE file, const std::wstring& path, uint64_t& size) {
+    BY_HANDLE_FILE_INFORMATION mine{}, named{};
+    if (!GetFileInformationByHandle(file, &mine)) return false;
+    size = (static_cast<uint64_t>(mine.nFileSizeHigh) << 32) | mine.nFileSizeLow;
+    const HANDLE other =
+        CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (other == INVALID_HANDLE_VALUE) return false;
+    const bool got = GetFileInformationByHandle(other, &named) != 0;
+    CloseHandle(other);
+    return got && named.dwVolumeSerialNumber == mine.dwVolumeSerialNumber &&
+           named.nFileIndexHigh == mine.nFileIndexHigh && named.nFileIndexLow == mine.nFileIndexLow;
+}
+
+}  // namespace
+
+bool AppendToLog(const std::string& path, const std::string& oldPath, uint64_t rotateAbove, const std::string& bytes) {
+    const std::wstring wide = win32::Utf8ToWide(path);
+    // Another process may rotate between this one's open and its lock: the new file is opened then.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        // Append access without write access: the system puts every write at the end, as one piece.
+        // Shared for deletion, so that another process can rename the file while this one has it open.
+        const HANDLE file = CreateFileW(wide.c_str(), FILE_APPEND_DATA | GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return false;
+        const bool locked = Lock(file, 0);
+        uint64_t size = 0;
+        if (!StillNamed(file, wide, size)) {
+            CloseHandle(file);
+            continue;
+        }
+        if (size > rotateAbove) {
+            // Another writer may hold it shared: this one lets its own go and waits to be alone.
+            if (locked) Unlock(file);
+            Lock(file, LOCKFILE_EXCLUSIVE_LOCK);
+            const bool rotated =
+                StillNamed(file, wide, size) && size > rotateAbove &&
+                MoveFileExW(wide.c_str(), win32::Utf8ToWide(oldPath).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+            if (rotated || !StillNamed(file, wide, size)) {
+                CloseHandle(file);
+                continue;
+            }
+        }
+        DWORD written = 0;
+        const bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                        written == bytes.size();
+        CloseHandle(file);
+        return ok;
+    }
+    return false;
+}
+
+}  // namespace platform
