@@ -139,6 +139,7 @@ protected:
 
     MainFrame& Open(bool hidden = false) {
         frame = new MainFrame(apps, categories, notes, automations, settings, db.Db(), hidden);
+        frame->LoadContent();
         return *frame;
     }
 

@@ -34,7 +34,11 @@ public:
         settings = std::make_unique<SettingsRepository>(db);
         return true;
     }
-    MainFrame* NewFrame() { return new MainFrame(*apps, *categories, *notes, *automations, *settings, db, false); }
+    MainFrame* NewFrame() {
+        auto* frame = new MainFrame(*apps, *categories, *notes, *automations, *settings, db, false);
+        frame->LoadContent();
+        return frame;
+    }
     // The repositories, the database, then the folder with everything in it.
     void Close() {
         settings.reset();

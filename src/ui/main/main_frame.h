@@ -67,6 +67,12 @@ public:
               bool startHidden);
     ~MainFrame() override;
 
+    // The second step of the start, right after construction, once the owner has made the window
+    // reachable (a later start's requests can be answered): the apps, the hotkeys, the automation
+    // rules (the startup rules run here) and the last workspace. The constructor made and, unless
+    // started hidden, showed the window without any of them.
+    void LoadContent();
+
     // Lifecycle.
     void ShowMainWindow();
     void RaiseMainWindow();
@@ -163,6 +169,7 @@ private:
     // No notification area to come back from: closing minimises, and the window keeps its
     // taskbar entry.
     bool withoutTray = false;
+    bool startedHidden = false;
     bool iconsPending = true;  // until the first paint
     // The window's first place and its rectangle across runs.
     std::unique_ptr<WindowPlacement> placement;
