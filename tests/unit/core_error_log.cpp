@@ -125,7 +125,7 @@ TEST(ErrorLog, ManyProcessesLoggingAtOnceLoseNoEntry) {
     constexpr int kWriters = 12;
     constexpr int kLines = 5;
 #ifdef __WINDOWS__
-    constexpr int kRounds = 6;  // a file operation under wine is a call to its server
+    constexpr int kRounds = 15;  // a file operation under wine is a call to its server
 #else
     constexpr int kRounds = 25;
 #endif

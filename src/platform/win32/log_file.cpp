@@ -7,20 +7,15 @@
 namespace platform {
 namespace {
 
-// Each writer holds a byte far beyond any log's end shared while it writes, the one that rotates
-// holds it alone; an append never reaches that byte.
+// Each writer holds a byte far beyond any log's end while it writes or rotates, one at a time (an
+// append never reaches that byte). Append access alone keeps the writes apart on Windows, but wine
+// puts such a write at the end it saw a moment before, which another process may have moved.
 constexpr DWORD kLockOffsetHigh = 0x7FFFFFFF;
 
-bool Lock(HANDLE file, DWORD flags) {
+void Lock(HANDLE file) {
     OVERLAPPED at{};
     at.OffsetHigh = kLockOffsetHigh;
-    return LockFileEx(file, flags, 0, 1, 0, &at) != 0;
-}
-
-void Unlock(HANDLE file) {
-    OVERLAPPED at{};
-    at.OffsetHigh = kLockOffsetHigh;
-    UnlockFileEx(file, 0, 1, 0, &at);
+    LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at);  // where nothing can be locked: without
 }
 
 // Whether path still names the open file (no other process renamed it away meanwhile); size: its
@@ -51,23 +46,13 @@ bool AppendToLog(const std::string& path, const std::string& oldPath, uint64_t r
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                                         FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) return false;
-        const bool locked = Lock(file, 0);
+        Lock(file);
         uint64_t size = 0;
-        if (!StillNamed(file, wide, size)) {
-            CloseHandle(file);
+        if (!StillNamed(file, wide, size) ||
+            (size > rotateAbove &&
+             MoveFileExW(wide.c_str(), win32::Utf8ToWide(oldPath).c_str(), MOVEFILE_REPLACE_EXISTING) != 0)) {
+            CloseHandle(file);  // drops the lock
             continue;
-        }
-        if (size > rotateAbove) {
-            // Another writer may hold it shared: this one lets its own go and waits to be alone.
-            if (locked) Unlock(file);
-            Lock(file, LOCKFILE_EXCLUSIVE_LOCK);
-            const bool rotated =
-                StillNamed(file, wide, size) && size > rotateAbove &&
-                MoveFileExW(wide.c_str(), win32::Utf8ToWide(oldPath).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
-            if (rotated || !StillNamed(file, wide, size)) {
-                CloseHandle(file);
-                continue;
-            }
         }
         DWORD written = 0;
         const bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
