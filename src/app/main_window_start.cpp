@@ -24,18 +24,17 @@ bool TakeInstanceRequest(platform::InstanceRequest request) {
 }
 
 MainFrame* StartMainWindow(AppServices& services, bool startHidden, std::function<void()> onShutDown) {
-    auto* frame = new MainFrame(*services.apps, *services.categories, *services.notes, *services.automations,
-                                *services.settings, *services.database, startHidden);
-    wxTheApp->SetTopWindow(frame);
-    if (onShutDown) frame->SetOnShutDown(std::move(onShutDown));
-
     // A later start asks this instance to show its window; it is shown as the tray icon would, so
-    // the window's state (and its next hiding on close) stays right. It can ask from here on,
-    // before a startup rule runs: a rule's action may wait on another program or a desktop
-    // service for a while, and the window is up meanwhile.
-    if (!platform::ListenForShowRequests(DataDirectory().utf8_string(), reinterpret_cast<uint64_t>(frame->GetHandle()),
-                                         &TakeInstanceRequest))
-        LogError(U("无法接收程序再次启动时的请求，再次启动将无法显示本窗口：\n") + DataDirectory());
-    frame->LoadContent();
-    return frame;
+    // the window's state (and its next hiding on close) stays right. It can ask once the window
+    // exists, before a startup rule runs: a rule's action may wait on another program or a
+    // desktop service for a while, and the window is up meanwhile.
+    const auto reachable = [&](MainFrame& frame) {
+        wxTheApp->SetTopWindow(&frame);
+        if (onShutDown) frame.SetOnShutDown(std::move(onShutDown));
+        if (!platform::ListenForShowRequests(DataDirectory().utf8_string(),
+                                             reinterpret_cast<uint64_t>(frame.GetHandle()), &TakeInstanceRequest))
+            LogError(U("无法接收程序再次启动时的请求，再次启动将无法显示本窗口：\n") + DataDirectory());
+    };
+    return new MainFrame(*services.apps, *services.categories, *services.notes, *services.automations,
+                         *services.settings, *services.database, startHidden, reachable);
 }

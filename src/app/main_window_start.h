@@ -18,8 +18,8 @@ MainFrame* LiveMainFrame();
 // going, or the end signal came and is not handled yet), so that start waits and runs in its place.
 bool TakeInstanceRequest(platform::InstanceRequest request);
 
-// Makes the main window over the services and registers it as the application's top window, with
-// onShutDown as the end of its real exit (MainFrame::SetOnShutDown; empty: none), listens for later
-// starts' requests (a failure goes to the error log; the program runs on without them), then loads
-// the window's content.
+// Makes the main window over the services; once the window exists, and before its content is
+// loaded, it becomes the application's top window, with onShutDown as the end of its real exit
+// (MainFrame::SetOnShutDown; empty: none), and the instance listens for later starts' requests (a
+// failure goes to the error log; the program runs on without them).
 MainFrame* StartMainWindow(AppServices& services, bool startHidden, std::function<void()> onShutDown);

@@ -139,7 +139,6 @@ protected:
 
     MainFrame& Open(bool hidden = false) {
         frame = new MainFrame(apps, categories, notes, automations, settings, db.Db(), hidden);
-        frame->LoadContent();
         return *frame;
     }
 

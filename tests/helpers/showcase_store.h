@@ -34,11 +34,7 @@ public:
         settings = std::make_unique<SettingsRepository>(db);
         return true;
     }
-    MainFrame* NewFrame() {
-        auto* frame = new MainFrame(*apps, *categories, *notes, *automations, *settings, db, false);
-        frame->LoadContent();
-        return frame;
-    }
+    MainFrame* NewFrame() { return new MainFrame(*apps, *categories, *notes, *automations, *settings, db, false); }
     // The repositories, the database, then the folder with everything in it.
     void Close() {
         settings.reset();

@@ -62,7 +62,8 @@ NavButton* AddNavButton(wxWindow* parent, wxSizer* sizer, const char* label, Nav
 
 MainFrame::MainFrame(AppRepository& appRepository, CategoryRepository& categoryRepository,
                      NoteRepository& noteRepository, AutomationRepository& automationRepository,
-                     SettingsRepository& settingsRepository, Database& database, bool startHidden)
+                     SettingsRepository& settingsRepository, Database& database, bool startHidden,
+                     const std::function<void(MainFrame&)>& beforeContent)
     : wxFrame(nullptr, wxID_ANY, U("泽德 - Zendrik"), wxDefaultPosition, wxSize(960, 640), MainFrameStyle(), "frame"),
       appRepository(appRepository),
       categoryRepository(categoryRepository),
@@ -148,6 +149,8 @@ MainFrame::MainFrame(AppRepository& appRepository, CategoryRepository& categoryR
         // off the taskbar inactive): it is asked to, as at every later show.
         platform::BringOwnWindowToForeground(reinterpret_cast<uint64_t>(GetHandle()));
     }
+    if (beforeContent) beforeContent(*this);
+    LoadContent();
 }
 
 void MainFrame::LoadContent() {

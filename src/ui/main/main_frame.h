@@ -62,16 +62,13 @@ public:
     // The workspaces, in the order of their rows in the table (and of the sidebar buttons).
     enum WorkspacePage { Apps = 0, Notes = 1, Automation = 2 };
 
+    // beforeContent is called once the window exists (shown, unless started hidden) and before its
+    // content is loaded: the apps, the hotkeys, the automation rules (the startup rules run then)
+    // and the last workspace. The owner makes the window reachable for later starts there.
     MainFrame(AppRepository& appRepository, CategoryRepository& categoryRepository, NoteRepository& noteRepository,
               AutomationRepository& automationRepository, SettingsRepository& settingsRepository, Database& database,
-              bool startHidden);
+              bool startHidden, const std::function<void(MainFrame&)>& beforeContent = {});
     ~MainFrame() override;
-
-    // The second step of the start, right after construction, once the owner has made the window
-    // reachable (a later start's requests can be answered): the apps, the hotkeys, the automation
-    // rules (the startup rules run here) and the last workspace. The constructor made and, unless
-    // started hidden, showed the window without any of them.
-    void LoadContent();
 
     // Lifecycle.
     void ShowMainWindow();
@@ -123,6 +120,8 @@ private:
     friend struct MainFrameProbe;  // tests look at the state below
 
     void BuildUi();
+    // The second half of the constructor: the content, and what a start shows after it.
+    void LoadContent();
     // The sidebar's workspace buttons and lower group, on the sidebar card.
     void BuildSidebar();
     // The workspace book in content, with the apps page.
