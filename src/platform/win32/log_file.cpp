@@ -12,10 +12,17 @@ namespace {
 // puts such a write at the end it saw a moment before, which another process may have moved.
 constexpr DWORD kLockOffsetHigh = 0x7FFFFFFF;
 
+// Asked again until had, rather than waited for in the system's call: a blocked LockFileEx was
+// seen to wait for ever under wine once its holder had let go. A writer holds it for one write, so
+// the tries take milliseconds; after some seconds (a holder that hangs) the write goes on without.
 void Lock(HANDLE file) {
-    OVERLAPPED at{};
-    at.OffsetHigh = kLockOffsetHigh;
-    LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at);  // where nothing can be locked: without
+    for (int tries = 0; tries < 5000; ++tries) {
+        OVERLAPPED at{};
+        at.OffsetHigh = kLockOffsetHigh;
+        if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) return;
+        if (GetLastError() != ERROR_LOCK_VIOLATION) return;  // nothing can be locked there
+        Sleep(1);
+    }
 }
 
 // Whether path still names the open file (no other process renamed it away meanwhile); size: its
