@@ -12,17 +12,18 @@ namespace {
 // puts such a write at the end it saw a moment before, which another process may have moved.
 constexpr DWORD kLockOffsetHigh = 0x7FFFFFFF;
 
-// Asked again until had, rather than waited for in the system's call: a blocked LockFileEx was
-// seen to wait for ever under wine once its holder had let go. A writer holds it for one write, so
-// the tries take milliseconds; after some seconds (a holder that hangs) the write goes on without.
+// Asked again until had, rather than waited for in the system's call: a blocked LockFileEx once
+// waited for good under wine, with a dozen writers at once. A writer holds it for one write, so the
+// tries take milliseconds; after two seconds (a holder that hangs) the write goes on without.
 void Lock(HANDLE file) {
-    for (int tries = 0; tries < 5000; ++tries) {
+    const ULONGLONG until = GetTickCount64() + 2000;
+    do {
         OVERLAPPED at{};
         at.OffsetHigh = kLockOffsetHigh;
         if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) return;
         if (GetLastError() != ERROR_LOCK_VIOLATION) return;  // nothing can be locked there
         Sleep(1);
-    }
+    } while (GetTickCount64() < until);
 }
 
 // Whether path still names the open file (no other process renamed it away meanwhile); size: its
