@@ -8,21 +8,11 @@
 #include <wx/image.h>
 #include <wx/msgdlg.h>
 
-#include "core/error_log.h"
+#include "app/main_window_start.h"
 #include "core/paths.h"
-#include "core/wx_text.h"
 #include "platform/session_end.h"
 #include "platform/single_instance.h"
 #include "ui/main/main_frame.h"
-
-namespace {
-
-MainFrame* LiveMainFrame() {
-    auto* frame = dynamic_cast<MainFrame*>(wxTheApp->GetTopWindow());
-    return frame != nullptr && !frame->IsBeingDeleted() ? frame : nullptr;
-}
-
-}  // namespace
 
 App::App() {
     // Before the toolkit starts: an end signal from here on ends the program in order.
@@ -65,16 +55,8 @@ bool App::OnInit() {
         return handedOver || endedWhileStarting;
     }
 
-    auto* frame = new MainFrame(*services.apps, *services.categories, *services.notes, *services.automations,
-                                *services.settings, *services.database, startHidden);
-    SetTopWindow(frame);
-    frame->SetOnShutDown([this] { EndProcess(); });
-
-    // A second start asks this instance to show its window; it is shown as the tray icon would,
-    // so the window's state (and its next hiding on close) stays right.
-    if (!platform::ListenForShowRequests(DataDirectory().utf8_string(), reinterpret_cast<uint64_t>(frame->GetHandle()),
-                                         [this](platform::InstanceRequest request) { return TakeRequest(request); }))
-        LogError(U("无法接收程序再次启动时的请求，再次启动将无法显示本窗口：\n") + DataDirectory());
+    // The window, then the listener for later starts, then its content and the startup rules.
+    StartMainWindow(services, startHidden, [this] { EndProcess(); });
     // Windows asks whether the session may end: the main window saves its state (its close
     // handler does that and hides it), and the answer is yes. The toolkit's default would pass
     // on the window's refusal of the close and hold up the session.
@@ -88,15 +70,6 @@ bool App::OnInit() {
 }
 
 int App::OnRun() { return handedOver || endedWhileStarting ? 0 : wxApp::OnRun(); }
-
-bool App::TakeRequest(platform::InstanceRequest request) {
-    // Ending (the window is going, or the end signal came and is not handled yet): not taken, so
-    // the second start waits and starts in this one's place.
-    MainFrame* frame = LiveMainFrame();
-    if (frame == nullptr || platform::SessionEndSignalled()) return false;
-    if (request == platform::InstanceRequest::kShowWindow) frame->Commands().showMainWindow();
-    return true;
-}
 
 void App::EndSession() {
     // A modal dialog's loop would keep the program running after its main window has gone; the

@@ -16,8 +16,6 @@ public:
     int OnExit() override;
 
 private:
-    // A second start's request: true once it is taken.
-    bool TakeRequest(platform::InstanceRequest request);
     void EndSession();
     // The real exit's end, once the main window has done its steps.
     [[noreturn]] void EndProcess();

@@ -1,11 +1,16 @@
 #include "app/startup.h"
 
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <sstream>
 #include <thread>
 #include <vector>
 
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/utils.h>
 
 #include "core/error_log.h"
 #include "core/paths.h"
@@ -48,6 +53,7 @@ struct InstanceDecision {
     bool locksUnsupported = false;  // the data folder's file system keeps no locks
     bool instanceUp = false;        // kAnotherStarts: an instance of this name holds its check (in a box
                                     // of its start, or before it listens), so it is asked
+    std::string startNote;          // kAnotherStarts: the note in the start-up lock (see StartupProgress)
 };
 
 InstanceDecision Outcome(InstanceOutcome outcome) {
@@ -142,6 +148,7 @@ InstanceDecision StartAsTheInstance(const wxString& folder, const StartupHooks& 
                     platform::FindInstanceHold(folder.utf8_string(), hooks.instanceName.utf8_string());
                 decision.instanceUp =
                     hold == platform::InstanceHold::kLive || hold == platform::InstanceHold::kLiveNoAccess;
+                decision.startNote = platform::ReadLockNote(lockPath.utf8_string());
             } else {
                 decision = DecideInstance(folder, hooks, locked == platform::LockResult::kUnsupported, services);
             }
@@ -157,34 +164,125 @@ InstanceDecision StartAsTheInstance(const wxString& folder, const StartupHooks& 
     return decision;
 }
 
-// How long the other instance has gone without a sign of life (an answer, or a start on its way):
-// from the first ask that went unanswered, the wait for its answer included.
+// The note that the start holding the start-up lock keeps there, "STATE PROCESS COUNT": working
+// ("starting") or waiting for the user in a box of its start ("dialog"), its process number, and a
+// count that a thread of its own raises every progressEvery while it works. A stopped process
+// (every thread of it) raises nothing, and neither does one in its box: from outside, a note that
+// moves is a start making progress however slow (a backup from a slow stick, a loaded machine),
+// one that stays is a start that is stuck or waits for the user. Starts that only look at the lock
+// write nothing, so their looks are no sign of life of anyone. The note is cleared once the start
+// is through.
+struct StartNote {
+    enum class State { kNone, kStarting, kDialog };
+    State state = State::kNone;
+    int64_t process = 0;
+};
+
+StartNote ReadStartNote(const std::string& text) {
+    std::istringstream fields(text);
+    std::string state;
+    StartNote note;
+    if (!(fields >> state >> note.process)) return {};
+    if (state == "starting") note.state = StartNote::State::kStarting;
+    else if (state == "dialog") note.state = StartNote::State::kDialog;
+    return note;
+}
+
+class StartupProgress {
+public:
+    StartupProgress(platform::ExclusiveFileLock& lock, std::chrono::milliseconds every) : lock_(lock) {
+        Write();
+        ticks_ = std::thread([this, every] {
+            std::unique_lock<std::mutex> held(guard_);
+            while (!wake_.wait_for(held, every, [this] { return stopped_; }))
+                if (!inDialog_) Write();
+        });
+    }
+    ~StartupProgress() {
+        {
+            const std::lock_guard<std::mutex> held(guard_);
+            stopped_ = true;
+        }
+        wake_.notify_all();
+        ticks_.join();
+        lock_.WriteNote("");
+    }
+    StartupProgress(const StartupProgress&) = delete;
+    StartupProgress& operator=(const StartupProgress&) = delete;
+
+    // A box of the start waits for the user from now (true) or no longer (false).
+    void InDialog(bool inDialog) {
+        const std::lock_guard<std::mutex> held(guard_);
+        inDialog_ = inDialog;
+        Write();
+    }
+
+private:
+    // With guard_ held (or before the thread runs).
+    void Write() {
+        ++count_;
+        lock_.WriteNote(std::string(inDialog_ ? "dialog " : "starting ") + std::to_string(wxGetProcessId()) + " " +
+                        std::to_string(count_));
+    }
+
+    platform::ExclusiveFileLock& lock_;
+    std::mutex guard_;
+    std::condition_variable wake_;
+    bool stopped_ = false;
+    bool inDialog_ = false;
+    uint64_t count_ = 0;
+    std::thread ticks_;
+};
+
+// How long the other instance has gone without a sign of life: from the first look that found
+// none, the wait for its answer included. Only the instance's own doings count (an answer, its
+// start's note moving), never that the start-up lock is held: another start that waits as this
+// one does holds it for a moment at each of its looks.
 class Silence {
 public:
     // Counts an ask (a sign of life starts the silence again); true once the silence has lasted
     // the limit.
-    bool LastedLimit(bool signOfLife, std::chrono::steady_clock::time_point asked, std::chrono::milliseconds limit) {
+    bool LastedLimit(bool signOfLife, std::chrono::steady_clock::time_point asked, const StartupHooks& hooks) {
         if (signOfLife) {
             since_ = {};
             return false;
         }
         if (since_ == std::chrono::steady_clock::time_point{}) since_ = asked;
-        return std::chrono::steady_clock::now() - since_ >= limit;
+        return hooks.clock() - since_ >= hooks.noAnswerLimit;
+    }
+    // Whether the note of the start on its way moved since the last look that found one.
+    bool NoteMoved(const std::string& note) {
+        if (note.empty() || note == lastNote_) return false;
+        lastNote_ = note;
+        return true;
     }
 
 private:
     std::chrono::steady_clock::time_point since_{};
+    std::string lastNote_;
 };
 
-// The running instance gave no answer for the limit: a normal start says so in a box, a hidden
-// one in the error log, with its process number where the system tells it.
-void TellNoAnswer(const wxString& folder, bool startHidden, const StartupHooks& hooks) {
-    const int64_t holder = platform::InstanceHolderProcess(folder.utf8_string(), hooks.instanceName.utf8_string(),
-                                                           MainWindowTitle().utf8_string());
+// The other instance gave no sign of life for the limit: a normal start says so in a box, a hidden
+// one in the error log, with its process number where the system tells it. One still in its
+// start is told apart, in a box of its start or not.
+void TellNoAnswer(const wxString& folder, bool startHidden, const StartupHooks& hooks, const StartNote& starting) {
+    const int64_t holder = starting.state != StartNote::State::kNone
+                               ? starting.process
+                               : platform::InstanceHolderProcess(folder.utf8_string(), hooks.instanceName.utf8_string(),
+                                                                 MainWindowTitle().utf8_string());
     const wxString who = holder > 0 ? wxString::Format(U("（进程号 %lld）"), static_cast<long long>(holder)) : "";
-    const wxString text = U("程序已在运行，但没有回应") + who + U("。请等它恢复或结束它，然后重新启动。");
+    wxString text = U("程序已在运行，但没有回应") + who + U("。请等它恢复或结束它，然后重新启动。");
+    wxString caption = U("错误");
+    long style = wxOK | wxICON_ERROR;
+    if (starting.state == StartNote::State::kStarting) {
+        text = U("程序正在启动，但没有回应") + who + U("。请等它恢复或结束它，然后重新启动。");
+    } else if (starting.state == StartNote::State::kDialog) {
+        text = U("程序正在启动，但在等待它的一个对话框") + who + U("。请先回答那个对话框，然后重新启动。");
+        caption = MainWindowTitle();
+        style = wxOK | wxICON_INFORMATION;
+    }
     LogError(text);
-    if (!startHidden) hooks.messageBox(text, U("错误"), wxOK | wxICON_ERROR);
+    if (!startHidden) hooks.messageBox(text, caption, style);
 }
 
 // Another instance holds the lock: its answer to this start's request. Taken, the start hands
@@ -194,7 +292,7 @@ void TellNoAnswer(const wxString& folder, bool startHidden, const StartupHooks& 
 InstanceOutcome MeetAnotherInstance(const wxString& folder, bool startHidden, const StartupHooks& hooks,
                                     const InstanceDecision& decision, Silence& silence,
                                     std::chrono::steady_clock::time_point& unseenUntil) {
-    const auto asked = std::chrono::steady_clock::now();
+    const auto asked = hooks.clock();
     // A start that holds the lock without an instance of this name behind it (one that looks as
     // this one does, or an instance of another session on the same folder) is only waited for.
     const bool ask = decision.outcome != InstanceOutcome::kAnotherStarts || decision.instanceUp;
@@ -210,7 +308,7 @@ InstanceOutcome MeetAnotherInstance(const wxString& folder, bool startHidden, co
         return InstanceOutcome::kHandedOver;
     }
     platform::EndIfSignalledWhileStarting();
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = hooks.clock();
     if (!decision.holderUnseen) {
         unseenUntil = {};
     } else if (unseenUntil == std::chrono::steady_clock::time_point{}) {
@@ -220,10 +318,11 @@ InstanceOutcome MeetAnotherInstance(const wxString& folder, bool startHidden, co
         hooks.messageBox(U("无法检查程序是否已在运行：\n") + lockFile, U("错误"), wxOK | wxICON_ERROR);
         return InstanceOutcome::kFailed;
     }
+    const bool starting = decision.outcome == InstanceOutcome::kAnotherStarts;
     const bool signOfLife =
-        answer == platform::RequestAnswer::kNotTaken || decision.outcome == InstanceOutcome::kAnotherStarts;
-    if (silence.LastedLimit(signOfLife, asked, hooks.noAnswerLimit)) {
-        TellNoAnswer(folder, startHidden, hooks);
+        answer == platform::RequestAnswer::kNotTaken || (starting && silence.NoteMoved(decision.startNote));
+    if (silence.LastedLimit(signOfLife, asked, hooks)) {
+        TellNoAnswer(folder, startHidden, hooks, starting ? ReadStartNote(decision.startNote) : StartNote{});
         return InstanceOutcome::kFailed;
     }
     std::this_thread::sleep_for(hooks.askAgainAfter);
@@ -360,14 +459,22 @@ bool PrepareServices(bool startHidden, const StartupHooks& hooks, AppServices& s
         case InstanceOutcome::kAnotherStarts: return false;
     }
     std::vector<Box> boxes;
+    // From here on this start is the instance on its way up, and its note in the lock says so.
+    auto progress = std::make_unique<StartupProgress>(startupLock, hooks.progressEvery);
     const bool opened = OpenTheDatabase(dataDirectory, locksUnsupported, services, boxes);
     // Shown with the lock held, and the daily backup made (a copy that takes a while from a slow
-    // stick): a start meanwhile sees this one on its way up and waits for it.
-    for (const Box& box : boxes) hooks.messageBox(box.text, box.caption, box.style);
+    // stick): a start meanwhile sees this one on its way up and waits for it, and once a box has
+    // waited for the user as long as an instance may be silent, it says so.
+    for (const Box& box : boxes) {
+        progress->InDialog(true);
+        hooks.messageBox(box.text, box.caption, box.style);
+        progress->InDialog(false);
+    }
     if (!opened) return false;
 
     wxString backupError;
     if (!CreateAutoBackup(*services.database, backupError)) LogError(backupError);
+    progress.reset();
     startupLock.Release();
     CreateRepositories(services);
     return true;

@@ -1,15 +1,15 @@
 #include "core/error_log.h"
 
 #include <wx/datetime.h>
-#include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 
 #include "core/paths.h"
+#include "platform/log_file.h"
 
 namespace {
-constexpr wxFileOffset kRotateAbove = 1048576;
+constexpr uint64_t kRotateAbove = 1048576;
 }
 
 void LogError(const wxString& message) {
@@ -18,21 +18,14 @@ void LogError(const wxString& message) {
     wxLogNull quiet;
 
     const wxString directory = LogDirectory();
-    if (!wxDirExists(directory)) wxFileName::Mkdir(directory, 0777, wxPATH_MKDIR_FULL);
+    // Another start may make one of its folders at the same moment, which fails this Mkdir there;
+    // the next try goes on below it.
+    for (int tries = 0; tries < 8 && !wxDirExists(directory); ++tries)
+        wxFileName::Mkdir(directory, 0777, wxPATH_MKDIR_FULL);
 
+    // Other starts may log at the same moment: the platform appends each entry whole and rotates
+    // the file for one of them.
     const wxString path = ErrorLogPath();
-    if (wxFileExists(path)) {
-        const wxULongLong size = wxFileName::GetSize(path);
-        if (size != wxInvalidSize && size > wxULongLong(kRotateAbove)) {
-            const wxString old = path + ".old";
-            wxRemoveFile(old);
-            wxRenameFile(path, old, true);
-        }
-    }
-
-    wxFile file;
-    if (!file.Open(path, wxFile::write_append, wxS_DEFAULT)) return;
     const wxString entry = wxDateTime::Now().Format("%Y-%m-%d %H:%M:%S") + "  " + message + "\n";
-    const wxScopedCharBuffer bytes = entry.utf8_str();
-    file.Write(bytes.data(), bytes.length());
+    platform::AppendToLog(path.utf8_string(), (path + ".old").utf8_string(), kRotateAbove, entry.utf8_string());
 }

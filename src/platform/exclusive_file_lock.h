@@ -2,6 +2,7 @@
 // lock for its whole life.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -30,11 +31,20 @@ public:
     LockResult TryAcquire(const std::string& path);
     void Release();
     bool Held() const { return handle_ != kNone; }
+    // While held: puts a short note (one line of at most kLockNoteBytes) in the file in place of
+    // the last one, for other processes to read with ReadLockNote; false when it can't be written.
+    bool WriteNote(const std::string& note);
 
 private:
     static constexpr intptr_t kNone = -1;
     intptr_t handle_ = kNone;  // the open file: a descriptor, or a Windows handle
 };
+
+inline constexpr size_t kLockNoteBytes = 64;
+
+// The note that the file's holder, or its last one, put there; empty when there is none or the file
+// can't be read. Another process reads it without the lock, while the holder keeps it.
+std::string ReadLockNote(const std::string& path);
 
 enum class FolderWrite { kWritable, kDiskFull, kRefused };
 

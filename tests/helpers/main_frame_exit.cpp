@@ -7,6 +7,7 @@
 
 #include <wx/app.h>
 
+#include "app/main_window_start.h"
 #include "app/startup.h"
 #include "core/paths.h"
 #include "helper_main.h"
@@ -29,14 +30,13 @@ public:
         };
         hooks.askRunningInstance = [](platform::InstanceRequest) { return platform::RequestAnswer::kTaken; };
         if (!PrepareServices(startHidden, hooks, services)) return false;
-        auto* frame = new MainFrame(*services.apps, *services.categories, *services.notes, *services.automations,
-                                    *services.settings, *services.database, startHidden);
-        SetTopWindow(frame);
+        MainFrame* frame = StartMainWindow(services, startHidden, {});
         CallAfter([frame] { frame->ExitApp(); });
         return true;
     }
 
     int OnExit() override {
+        platform::StopListeningForShowRequests();
         ReleaseServices(services);
         return wxApp::OnExit();
     }

@@ -25,6 +25,7 @@
 #include "gui_test.h"
 #include "piped_child.h"
 #include "platform/balloon.h"
+#include "platform/exclusive_file_lock.h"
 #include "temp_dir.h"
 
 #ifdef __WINDOWS__
@@ -1137,6 +1138,36 @@ TEST(AppInstanceStarting, AStartWhileTheOtherIsStillStartingAsksUntilTheWindowSh
     EXPECT_EQ(line, "handed over");
     EXPECT_TRUE(windowShown()) << "the request was never taken";
     EXPECT_TRUE(first->Running());
+}
+
+// A start at logon is held in a box of its start (it says so in its start-up lock) for longer than
+// an instance may stay silent: a hidden start meanwhile does not wait as long as the box stays
+// open, but gives up after the bound and writes to the error log that the program waits on its
+// own dialog, with that start's process number. No second instance runs.
+TEST(AppInstanceStarting, AStartBesideAStartHeldInItsBoxGivesUpAndSaysSo) {
+    ProgramCopy program;
+    ASSERT_TRUE(program.Copied());
+    ASSERT_TRUE(wxFileName::Mkdir(program.DataFile(""), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    {
+        wxFFile staged(program.DataFile("launcher.db.pending-restore"), "wb");  // a damaged copy: a box
+        ASSERT_TRUE(staged.IsOpened());
+        staged.Write(wxString("not a database"));
+    }
+    auto first = program.Start(true);
+    const std::string lock = program.DataFile("startup.lock").utf8_string();
+    ASSERT_TRUE(guitest::PumpUntil(
+        [&] { return !first->Running() || platform::ReadLockNote(lock).rfind("dialog ", 0) == 0; }, 30000))
+        << "no box of its start";
+    ASSERT_TRUE(first->Running());
+
+    auto next = program.Start(true);
+    ASSERT_TRUE(next->WaitForExit(60000)) << "the start waits on for as long as the box stays";
+    EXPECT_NE(next->ExitCode(), 0);
+    const wxString told =
+        U("程序正在启动，但在等待它的一个对话框（进程号 ") + wxString::Format("%ld", first->Pid()) + U("）");
+    EXPECT_TRUE(ErrorLogOf(program).Contains(told)) << ErrorLogOf(program);
+    EXPECT_TRUE(first->Running());
+    EXPECT_EQ(platform::ReadLockNote(lock).rfind("dialog ", 0), 0u) << "the box is still open";
 }
 
 #ifdef __WINDOWS__

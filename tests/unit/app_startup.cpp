@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #ifdef __WINDOWS__
@@ -360,45 +361,133 @@ TEST_F(AppStartup, ASecondStartAsksAgainUntilItsRequestIsTakenOrTheOtherHasEnded
     }
 }
 
-// An instance that gives no answer (stopped, hung, or a holder of its lock that is no instance)
-// is given up on once the bound has passed without any: a normal start says so in a box with its
-// process number, a hidden one in the error log, and neither runs. An answer resets the bound, and
-// an instance still on its way up (it holds the start-up lock) is waited for however long it
-// takes. Here the bound is 0: the first ask without a sign of life ends the start.
+// Ends a start that would look on for ever, so that the test fails with a message instead of by
+// its time limit: after a bound far above what any row takes, the other instance's locks go and the
+// start runs (which every row counts as a fault as well). It watches through the start's clock,
+// which every look reads.
+class StartWatchdog {
+public:
+    explicit StartWatchdog(StartupHooks& hooks)
+        : hooks_(hooks), clock_(hooks.clock), began_(std::chrono::steady_clock::now()) {
+        hooks.clock = [this, clock = hooks.clock] {
+            if (!fired_ && std::chrono::steady_clock::now() - began_ > std::chrono::seconds(30)) {
+                fired_ = true;
+                ADD_FAILURE() << "the start still looks for the other instance after 30 s: it never gives up";
+                fake_platform::SingleInstance().heldLocks.clear();
+                fake_platform::SingleInstance().instanceHold = platform::InstanceHold::kNone;
+            }
+            return clock();
+        };
+    }
+    ~StartWatchdog() { hooks_.clock = clock_; }
+    StartWatchdog(const StartWatchdog&) = delete;
+    StartWatchdog& operator=(const StartWatchdog&) = delete;
+
+private:
+    StartupHooks& hooks_;
+    std::function<std::chrono::steady_clock::time_point()> clock_;
+    std::chrono::steady_clock::time_point began_;
+    bool fired_ = false;
+};
+
+// An instance that gives no sign of life (stopped, hung, a holder of its lock that is no instance,
+// or one stuck in its start or waiting in a box of its start) is given up on once the bound has
+// passed without any: a normal start says so in a box with its process number, a hidden one in the
+// error log, and neither runs. An answer resets the bound, and so does the note of a start on its
+// way that moves (it is slow, not stuck): that one is waited for however long it takes. Here the
+// bound is 0: the first look without a sign of life ends the start.
 TEST_F(AppStartup, AStartGivesUpOnAnInstanceThatDoesNotAnswerUnlessItIsStillStarting) {
     using platform::RequestAnswer;
     constexpr RequestAnswer kNo = RequestAnswer::kNoAnswer;
+    enum class Note { kNone, kMoves, kStaysStarting, kStaysInDialog };
     const wxString told = U("程序已在运行，但没有回应（进程号 4321）。请等它恢复或结束它，然后重新启动。");
+    const wxString stuck = U("程序正在启动，但没有回应（进程号 777）。请等它恢复或结束它，然后重新启动。");
+    const wxString inDialog =
+        U("程序正在启动，但在等待它的一个对话框（进程号 777）。请先回答那个对话框，然后重新启动。");
+    const wxString title = U("泽德 - Zendrik");
     const struct {
         const char* what;
         bool hidden;
         int64_t holder;                      // the process number the system tells
         std::vector<RequestAnswer> answers;  // to the asks in turn; the last one repeats
-        int startingAsks;                    // asks while the other holds the start-up lock
+        int startingAsks;                    // asks while the other holds the start-up lock; -1: for ever
+        Note note;                           // what its start keeps in the start-up lock meanwhile
         int asks;
         bool handedOver;
         wxString text;  // of the box and the log; empty: none
+        wxString caption;
+        long icon;
     } cases[] = {
-        {"stopped", false, 4321, {kNo}, 0, 1, false, told},
-        {"stopped, hidden start", true, 4321, {kNo}, 0, 1, false, told},
+        {"stopped", false, 4321, {kNo}, 0, Note::kNone, 1, false, told, U("错误"), wxICON_ERROR},
+        {"stopped, hidden start", true, 4321, {kNo}, 0, Note::kNone, 1, false, told, "", 0},
         {"no process number",
          false,
          0,
          {kNo},
          0,
+         Note::kNone,
          1,
          false,
-         U("程序已在运行，但没有回应。请等它恢复或结束它，然后重新启动。")},
+         U("程序已在运行，但没有回应。请等它恢复或结束它，然后重新启动。"),
+         U("错误"),
+         wxICON_ERROR},
         {"answers no twice, then stops",
          false,
          4321,
          {RequestAnswer::kNotTaken, RequestAnswer::kNotTaken, kNo},
          0,
+         Note::kNone,
          3,
          false,
-         told},
-        {"in a box of its start, then up", false, 4321, {kNo, kNo, kNo, RequestAnswer::kTaken}, 3, 4, true, ""},
-        {"hidden, in a box of its start, then up", true, 4321, {kNo, kNo, RequestAnswer::kTaken}, 2, 3, true, ""},
+         told,
+         U("错误"),
+         wxICON_ERROR},
+        {"slow in its start, then up",
+         false,
+         4321,
+         {kNo, kNo, kNo, RequestAnswer::kTaken},
+         3,
+         Note::kMoves,
+         4,
+         true,
+         "",
+         "",
+         0},
+        {"hidden, slow in its start, then up",
+         true,
+         4321,
+         {kNo, kNo, RequestAnswer::kTaken},
+         2,
+         Note::kMoves,
+         3,
+         true,
+         "",
+         "",
+         0},
+        {"stuck in its start", false, 4321, {kNo}, -1, Note::kStaysStarting, 2, false, stuck, U("错误"), wxICON_ERROR},
+        {"in a box of its start",
+         false,
+         4321,
+         {kNo},
+         -1,
+         Note::kStaysInDialog,
+         2,
+         false,
+         inDialog,
+         title,
+         wxICON_INFORMATION},
+        {"hidden, in a box of its start", true, 4321, {kNo}, -1, Note::kStaysInDialog, 2, false, inDialog, "", 0},
+        {"an older start that keeps no note",
+         false,
+         4321,
+         {kNo},
+         -1,
+         Note::kNone,
+         1,
+         false,
+         told,
+         U("错误"),
+         wxICON_ERROR},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -408,18 +497,27 @@ TEST_F(AppStartup, AStartGivesUpOnAnInstanceThatDoesNotAnswerUnlessItIsStillStar
         fake_platform::SingleInstance().holderProcess = c.holder;
         auto other = std::make_unique<HoldLockForAnotherProcess>(hooks.instanceName);
         auto starting = std::make_unique<platform::ExclusiveFileLock>();
-        if (c.startingAsks > 0) {
+        int notes = 0;
+        const auto writeNote = [&] {
+            const char* state = c.note == Note::kStaysInDialog ? "dialog" : "starting";
+            const int count = c.note == Note::kMoves ? ++notes : 5;
+            starting->WriteNote(std::string(state) + " 777 " + std::to_string(count));
+        };
+        if (c.startingAsks != 0) {
             ASSERT_EQ(starting->Acquire(wxFileName(DataDirectory(), "startup.lock").GetFullPath().utf8_string()),
                       platform::LockResult::kLocked);
             fake_platform::SingleInstance().instanceHold = platform::InstanceHold::kLive;
+            if (c.note != Note::kNone) writeNote();
         }
         hooks.noAnswerLimit = std::chrono::milliseconds(0);
         int asks = 0;
         hooks.askRunningInstance = [&](platform::InstanceRequest) {
             const RequestAnswer answer = c.answers[std::min<size_t>(asks, c.answers.size() - 1)];
             if (++asks == c.startingAsks) starting->Release();
+            if (starting->Held() && c.note != Note::kNone) writeNote();
             return answer;
         };
+        StartWatchdog watchdog(hooks);
         boxes.clear();
         AppServices start;
         EXPECT_FALSE(PrepareServices(c.hidden, hooks, start, &handedOver));
@@ -431,14 +529,82 @@ TEST_F(AppStartup, AStartGivesUpOnAnInstanceThatDoesNotAnswerUnlessItIsStillStar
         } else {
             ASSERT_EQ(boxes.size(), 1u);
             EXPECT_EQ(boxes[0].text, c.text);
-            EXPECT_EQ(boxes[0].caption, U("错误"));
-            EXPECT_EQ(boxes[0].style, wxOK | wxICON_ERROR);
+            EXPECT_EQ(boxes[0].caption, c.caption);
+            EXPECT_EQ(boxes[0].style, wxOK | c.icon);
         }
         if (!c.text.empty()) {
             EXPECT_TRUE(ReadFile(ErrorLogPath()).Contains(c.text));
         }
         ReleaseServices(start);
     }
+}
+
+// Beside an instance that is stopped, other starts that wait as this one does hold the start-up
+// lock for a moment at each of their looks; the start's clock goes on through those looks (only the
+// instance's own sign of life resets it), so it gives up after the bound. The clock here moves one
+// second at each ask, and every other look finds the lock held by such a start.
+TEST_F(AppStartup, AnotherWaitingStartsLooksDoNotPutOffTheBound) {
+    MakeDataDirectory();
+    fake_platform::SingleInstance().holderProcess = 4321;
+    fake_platform::SingleInstance().instanceHold = platform::InstanceHold::kLive;
+    HoldLockForAnotherProcess other(hooks.instanceName);
+    const std::string lock = wxFileName(DataDirectory(), "startup.lock").GetFullPath().utf8_string();
+    platform::ExclusiveFileLock looking;  // the other waiting start's look
+    auto now = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+    hooks.clock = [&] { return now; };
+    hooks.noAnswerLimit = std::chrono::seconds(10);
+    int asks = 0;
+    hooks.askRunningInstance = [&](platform::InstanceRequest) {
+        now += std::chrono::seconds(1);
+        if (++asks % 2 == 1) EXPECT_EQ(looking.Acquire(lock), platform::LockResult::kLocked);
+        else looking.Release();
+        return platform::RequestAnswer::kNoAnswer;
+    };
+    StartWatchdog watchdog(hooks);
+    EXPECT_FALSE(Start(true));
+    EXPECT_FALSE(handedOver);
+    EXPECT_EQ(asks, 10) << "the bound of 10 s was put off";
+    EXPECT_TRUE(ReadFile(ErrorLogPath())
+                    .Contains(U("程序已在运行，但没有回应（进程号 4321）。请等它恢复或结束它，然后重新启动。")));
+}
+
+// The start that is on its way up keeps its note in the start-up lock: moving while it works, in
+// the dialog state while a box of its start waits for the user, and cleared once it is through.
+TEST_F(AppStartup, AStartOnItsWayUpKeepsANoteThatTellsWorkFromABox) {
+    const std::string lock = wxFileName(DataDirectory(), "startup.lock").GetFullPath().utf8_string();
+    const std::string process = std::to_string(wxGetProcessId());
+    hooks.progressEvery = std::chrono::milliseconds(1);
+    ASSERT_TRUE(Start());
+    ReleaseServices(services);
+    EXPECT_EQ(platform::ReadLockNote(lock), "");
+
+    // While the start is busy with one step (here a staged restore's first), the note still moves.
+    ASSERT_TRUE(wxCopyFile(DatabasePath(), PendingRestorePath()));
+    std::string working, movedTo;
+    SetRestoreStepHookForTesting([&](const char*) {
+        if (!working.empty()) return false;
+        working = platform::ReadLockNote(lock);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while ((movedTo = platform::ReadLockNote(lock)) == working && std::chrono::steady_clock::now() < until)
+            std::this_thread::yield();
+        return false;
+    });
+    const bool restored = Start();
+    SetRestoreStepHookForTesting({});
+    ASSERT_TRUE(restored);
+    ReleaseServices(services);
+    EXPECT_EQ(working.substr(0, 9 + process.size()), "starting " + process);
+    EXPECT_NE(movedTo, working) << "the note stood still for 30 s while the start worked";
+    EXPECT_EQ(movedTo.substr(0, 9 + process.size()), "starting " + process);
+
+    // A box of the start (a staged copy that is no database) waits in the dialog state.
+    WriteFile(PendingRestorePath(), "not a database");
+    std::vector<std::string> seen;
+    hooks.messageBox = [&](const wxString&, const wxString&, long) { seen.push_back(platform::ReadLockNote(lock)); };
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(seen.size(), 1u) << "no box";
+    EXPECT_EQ(seen[0].substr(0, 7 + process.size()), "dialog " + process);
+    EXPECT_EQ(platform::ReadLockNote(lock), "");
 }
 
 // A lock file that can't be looked into (this user can't open it, its lock can't be asked for) may

@@ -1,7 +1,11 @@
 #include "core/error_log.h"
 
+#include <map>
+#include <memory>
 #include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/ffile.h>
@@ -9,9 +13,11 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
+#include "child_process.h"
 #include "core/paths.h"
-#include "temp_dir.h"
 #include "core/wx_text.h"
+#include "piped_child.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -61,7 +67,8 @@ TEST(ErrorLog, LineBreaksInAMessageAreWrittenAsTheyAre) {
     LogError("first\nsecond");
     LogError("third");
     const std::string log = ReadBytes(ErrorLogPath());
-    const std::regex whole(R"(^(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d  )first\nsecond\n(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d  )third\n$)");
+    const std::regex whole(
+        R"(^(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d  )first\nsecond\n(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d  )third\n$)");
     EXPECT_TRUE(std::regex_match(log, whole)) << log;
     EXPECT_EQ(log.find('\r'), std::string::npos);
 }
@@ -107,6 +114,68 @@ TEST(ErrorLog, FailureIsSwallowedSilently) {
     EXPECT_EQ(counter->count, 0);
     delete counter;
     EXPECT_EQ(ReadBytes(LogDirectory()), "a file where the folder should be");
+}
+
+// Many processes log at once, as a dozen hidden starts beside a stopped instance do: into a new
+// folder (the first entries make the file) and onto a log just over the bound (each of them would
+// rotate it). Every entry arrives once and whole, and the rotation loses nothing: the full log
+// becomes the old one as it was. The writers are let go together on each folder, many times over,
+// as a lost entry takes two of them at the same moment.
+TEST(ErrorLog, ManyProcessesLoggingAtOnceLoseNoEntry) {
+    constexpr int kWriters = 12;
+    constexpr int kLines = 5;
+#ifdef __WINDOWS__
+    constexpr int kRounds = 15;  // a file operation under wine is a call to its server
+#else
+    constexpr int kRounds = 25;
+#endif
+    std::vector<std::unique_ptr<PipedChild>> writers;
+    for (int i = 0; i < kWriters; ++i) {
+        writers.push_back(
+            StartReady({TestProgramPath("error_log_writer").utf8_string(), std::to_string(i), std::to_string(kLines)}));
+        ASSERT_TRUE(writers.back()) << "is error_log_writer built?";
+    }
+    std::string filler;
+    for (int n = 0; filler.size() <= 1048576; ++n) filler += "2026-01-01 00:00:00  filler " + std::to_string(n) + "\n";
+    const std::regex entry(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d  writer (\d+) line (\d+))");
+    for (const bool full : {false, true}) {
+        int lost = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            SCOPED_TRACE(std::string(full ? "onto a full log" : "into a new folder") + ", round " +
+                         std::to_string(round));
+            ScopedAppDirectory program;
+            if (full) {
+                ASSERT_TRUE(wxFileName::Mkdir(LogDirectory(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+                WriteBytes(ErrorLogPath(), filler);
+            }
+            for (auto& writer : writers) ASSERT_TRUE(writer->WriteLine(program.Dir().PathUtf8()));
+            std::string line;
+            for (auto& writer : writers) ASSERT_TRUE(writer->ReadLine(line) && line == "done") << line;
+
+            const std::string old = ReadBytes(ErrorLogPath() + ".old");
+            if (full) {
+                EXPECT_TRUE(old == filler) << "the full log was not kept whole: " << old.size() << " bytes";
+            }
+            std::map<std::string, int> seen;
+            std::istringstream lines(ReadBytes(ErrorLogPath()) + (full ? "" : old));
+            for (std::string text; std::getline(lines, text);) {
+                std::smatch m;
+                if (std::regex_match(text, m, entry)) ++seen[m[1].str() + "/" + m[2].str()];
+                else ADD_FAILURE() << "not an entry: " << text.substr(0, 80);
+            }
+            int missing = 0;
+            for (int i = 0; i < kWriters; ++i)
+                for (int k = 1; k <= kLines; ++k) {
+                    const int count = seen[std::to_string(i) + "/" + std::to_string(k)];
+                    if (count == 0) ++missing;
+                    EXPECT_LE(count, 1) << "writer " << i << " line " << k;
+                }
+            EXPECT_EQ(missing, 0) << "of " << kWriters * kLines << " entries";
+            lost += missing;
+        }
+        std::printf("%s: %d of %d entries lost in %d rounds\n", full ? "onto a full log" : "into a new folder", lost,
+                    kRounds * kWriters * kLines, kRounds);
+    }
 }
 
 }  // namespace

@@ -50,6 +50,33 @@ void ExclusiveFileLock::Release() {
     handle_ = kNone;
 }
 
+bool ExclusiveFileLock::WriteNote(const std::string& note) {
+    if (handle_ == kNone || note.size() >= kLockNoteBytes) return false;
+    // One write of the whole slot, the rest blank: a reader never sees the end of an older note.
+    std::string slot = note + '\n';
+    slot.resize(kLockNoteBytes, ' ');
+    ssize_t written;
+    do {
+        written = pwrite(static_cast<int>(handle_), slot.data(), slot.size(), 0);
+    } while (written < 0 && errno == EINTR);
+    return written == static_cast<ssize_t>(slot.size());
+}
+
+std::string ReadLockNote(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {};
+    char slot[kLockNoteBytes];
+    ssize_t got;
+    do {
+        got = pread(fd, slot, sizeof(slot), 0);
+    } while (got < 0 && errno == EINTR);
+    close(fd);
+    if (got <= 0) return {};
+    const std::string text(slot, static_cast<size_t>(got));
+    const size_t end = text.find('\n');
+    return end == std::string::npos ? std::string() : text.substr(0, end);
+}
+
 FolderWrite CheckFolderWritable(const std::string& folder) {
     // A name of this call's own, so that two starts may check one folder at once (where the folder
     // keeps no locks they do); a name that is taken (or a link in its place) is never opened.

@@ -54,6 +54,38 @@ void ExclusiveFileLock::Release() {
     handle_ = kNone;
 }
 
+// The note lies after the byte that the lock takes: no other handle may read a locked byte.
+constexpr DWORD kNoteOffset = 1;
+
+bool ExclusiveFileLock::WriteNote(const std::string& note) {
+    if (handle_ == kNone || note.size() >= kLockNoteBytes) return false;
+    // One write of the whole slot, the rest blank: a reader never sees the end of an older note.
+    std::string slot = note + '\n';
+    slot.resize(kLockNoteBytes, ' ');
+    OVERLAPPED at{};
+    at.Offset = kNoteOffset;
+    DWORD written = 0;
+    return WriteFile(reinterpret_cast<HANDLE>(handle_), slot.data(), static_cast<DWORD>(slot.size()), &written, &at) &&
+           written == slot.size();
+}
+
+std::string ReadLockNote(const std::string& path) {
+    const HANDLE file = CreateFileW(win32::Utf8ToWide(path).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return {};
+    char slot[kLockNoteBytes];
+    OVERLAPPED at{};
+    at.Offset = kNoteOffset;
+    DWORD got = 0;
+    const bool read = ReadFile(file, slot, sizeof(slot), &got, &at) != 0;
+    CloseHandle(file);
+    if (!read || got == 0) return {};
+    const std::string text(slot, got);
+    const size_t end = text.find('\n');
+    return end == std::string::npos ? std::string() : text.substr(0, end);
+}
+
 FolderWrite CheckFolderWritable(const std::string& folder) {
     // A name of this call's own, so that two starts may check one folder at once; a name that is
     // taken (or a link in its place) is never opened. Removed by the system when closed, even when

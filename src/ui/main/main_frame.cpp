@@ -57,7 +57,8 @@ wxPanel* PlainPanel(wxWindow* parent, const wxColour& background) {
 
 MainFrame::MainFrame(AppRepository& appRepository, CategoryRepository& categoryRepository,
                      NoteRepository& noteRepository, AutomationRepository& automationRepository,
-                     SettingsRepository& settingsRepository, Database& database, bool startHidden)
+                     SettingsRepository& settingsRepository, Database& database, bool startHidden,
+                     const std::function<void(MainFrame&)>& beforeContent)
     : wxFrame(nullptr, wxID_ANY, U("泽德 - Zendrik"), wxDefaultPosition, wxSize(960, 640), MainFrameStyle(), "frame"),
       appRepository(appRepository),
       categoryRepository(categoryRepository),
@@ -140,33 +141,35 @@ MainFrame::MainFrame(AppRepository& appRepository, CategoryRepository& categoryR
     engine = std::make_unique<AutomationEngine>(automationRepository, hotkeys->Manager(), this, std::move(context));
     hotkeys->SetWindowHotkeys(settings.LoadShowWindowHotkey(), settings.LoadNotesHotkey());
 
-    // The content, the same in both start modes. The automation engine's warnings join
-    // startupMessage after the hotkeys'.
-    const auto loadContent = [this] {
-        appsPanel->LoadCategories();
-        appsPanel->LoadApps();
-        hotkeys->RegisterAllHotkeys();
-        AppendWarningLines(startupMessage, engine->Reload());
-        RestoreWorkspace();
-    };
+    startedHidden = startHidden;
     if (startHidden && withoutTray) {
         // Nowhere to hide to: the window starts minimised instead, at its place for the restore.
         placement->ApplyInitialGeometry();
         Iconize(true);
         Show();
-        loadContent();
-        return;  // startupMessage is never shown
+    } else if (!startHidden) {
+        placement->ShowPlaced();  // before any content is loaded
+        // A window manager need not activate a new window by itself (openbox leaves one that is kept
+        // off the taskbar inactive): it is asked to, as at every later show.
+        platform::BringOwnWindowToForeground(reinterpret_cast<uint64_t>(GetHandle()));
     }
-    if (startHidden) {
-        loadContent();
+    if (beforeContent) beforeContent(*this);
+    LoadContent();
+}
+
+void MainFrame::LoadContent() {
+    // The content, the same in both start modes. The automation engine's warnings join
+    // startupMessage after the hotkeys'.
+    appsPanel->LoadCategories();
+    appsPanel->LoadApps();
+    hotkeys->RegisterAllHotkeys();
+    AppendWarningLines(startupMessage, engine->Reload());
+    RestoreWorkspace();
+    if (startedHidden && withoutTray) return;  // startupMessage is never shown
+    if (startedHidden) {
         SetStatusLine(U("程序已在系统托盘运行"));
         return;  // the geometry is applied at the first show; startupMessage is never shown
     }
-    placement->ShowPlaced();  // before any content is loaded
-    // A window manager need not activate a new window by itself (openbox leaves one that is kept
-    // off the taskbar inactive): it is asked to, as at every later show.
-    platform::BringOwnWindowToForeground(reinterpret_cast<uint64_t>(GetHandle()));
-    loadContent();
     FocusWorkspace();
     if (!startupMessage.empty()) CallAfter(&MainFrame::ShowStartupWarning);
 }

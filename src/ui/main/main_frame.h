@@ -52,9 +52,12 @@ public:
     // The workspaces, in the order of their rows in the table (and of the sidebar buttons).
     enum WorkspacePage { Apps = 0, Notes = 1, Automation = 2 };
 
+    // beforeContent is called once the window exists (shown, unless started hidden) and before its
+    // content is loaded: the apps, the hotkeys, the automation rules (the startup rules run then)
+    // and the last workspace. The owner makes the window reachable for later starts there.
     MainFrame(AppRepository& appRepository, CategoryRepository& categoryRepository, NoteRepository& noteRepository,
               AutomationRepository& automationRepository, SettingsRepository& settingsRepository, Database& database,
-              bool startHidden);
+              bool startHidden, const std::function<void(MainFrame&)>& beforeContent = {});
     ~MainFrame() override;
 
     // Lifecycle.
@@ -103,6 +106,8 @@ private:
 
     // The sidebar and the content beside it.
     void BuildUi();
+    // The second half of the constructor: the content, and what a start shows after it.
+    void LoadContent();
     // The workspace book in content, with the apps page.
     void BuildContent(wxPanel* content);
     // The table of workspaces, one row per WorkspacePage.
@@ -143,6 +148,7 @@ private:
     // No notification area to come back from: closing minimises, and the window keeps its
     // taskbar entry.
     bool withoutTray = false;
+    bool startedHidden = false;
     bool iconsPending = true;  // until the first paint
     // The window's first place and its rectangle across runs.
     std::unique_ptr<WindowPlacement> placement;

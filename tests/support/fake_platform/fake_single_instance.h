@@ -21,7 +21,8 @@ struct SingleInstanceState {
     std::string listeningDirectory;
     uint64_t listeningWindow = 0;
     std::function<bool(platform::InstanceRequest)> onRequest;
-    std::map<intptr_t, std::string> heldLocks;  // the file locks held now, by handle: their paths
+    std::map<intptr_t, std::string> heldLocks;     // the file locks held now, by handle: their paths
+    std::map<std::string, std::string> lockNotes;  // the notes in the lock files, by path
     intptr_t nextLock = 1;
     bool failLocks = false;                                               // ExclusiveFileLock::Acquire fails while set
     bool locksUnsupported = false;                                        // the data folder keeps no locks

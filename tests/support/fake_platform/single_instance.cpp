@@ -1,5 +1,7 @@
 #include "fake_single_instance.h"
 
+#include <mutex>
+
 #include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/log.h>
@@ -93,6 +95,30 @@ void ExclusiveFileLock::Release() {
     if (handle_ == kNone) return;
     fake_platform::SingleInstance().heldLocks.erase(handle_);
     handle_ = kNone;
+}
+
+namespace {
+// A start's note is written from a thread of its own.
+std::mutex& NotesGuard() {
+    static std::mutex guard;
+    return guard;
+}
+}  // namespace
+
+bool ExclusiveFileLock::WriteNote(const std::string& note) {
+    const std::lock_guard<std::mutex> guarded(NotesGuard());
+    auto& s = fake_platform::SingleInstance();
+    const auto held = s.heldLocks.find(handle_);
+    if (held == s.heldLocks.end() || note.size() >= kLockNoteBytes) return false;
+    s.lockNotes[held->second] = note;
+    return true;
+}
+
+std::string ReadLockNote(const std::string& path) {
+    const std::lock_guard<std::mutex> guarded(NotesGuard());
+    const auto& notes = fake_platform::SingleInstance().lockNotes;
+    const auto it = notes.find(path);
+    return it == notes.end() ? std::string() : it->second;
 }
 
 FolderWrite CheckFolderWritable(const std::string& folder) {
