@@ -1072,6 +1072,14 @@ bool MainWindowShown() {
 }
 #endif
 
+// A staged restore that is no database: the copy's start stops in a box of its start-up.
+void StageDamagedRestore(const ProgramCopy& program) {
+    ASSERT_TRUE(wxFileName::Mkdir(program.DataFile(""), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    wxFFile staged(program.DataFile("launcher.db.pending-restore"), "wb");
+    ASSERT_TRUE(staged.IsOpened());
+    staged.Write(wxString("not a database"));
+}
+
 // The start at logon: a hidden start is still starting (held here in a box of its start, which
 // comes before it listens) when the user starts the program. That start's first request is not
 // taken; it asks again until the first instance, once up, takes it and shows its window.
@@ -1116,12 +1124,7 @@ TEST(AppInstanceStarting, AStartWhileTheOtherIsStillStartingAsksUntilTheWindowSh
 #endif
     ProgramCopy program;
     ASSERT_TRUE(program.Copied());
-    ASSERT_TRUE(wxFileName::Mkdir(program.DataFile(""), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
-    {
-        wxFFile staged(program.DataFile("launcher.db.pending-restore"), "wb");  // a damaged copy: a box
-        ASSERT_TRUE(staged.IsOpened());
-        staged.Write(wxString("not a database"));
-    }
+    ASSERT_NO_FATAL_FAILURE(StageDamagedRestore(program));
     auto first = program.StartWith(prefix, true);
     ASSERT_TRUE(guitest::PumpUntil([&] { return !first->Running() || startBoxShown(); }, 30000));
     ASSERT_TRUE(first->Running());
@@ -1147,12 +1150,7 @@ TEST(AppInstanceStarting, AStartWhileTheOtherIsStillStartingAsksUntilTheWindowSh
 TEST(AppInstanceStarting, AStartBesideAStartHeldInItsBoxGivesUpAndSaysSo) {
     ProgramCopy program;
     ASSERT_TRUE(program.Copied());
-    ASSERT_TRUE(wxFileName::Mkdir(program.DataFile(""), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
-    {
-        wxFFile staged(program.DataFile("launcher.db.pending-restore"), "wb");  // a damaged copy: a box
-        ASSERT_TRUE(staged.IsOpened());
-        staged.Write(wxString("not a database"));
-    }
+    ASSERT_NO_FATAL_FAILURE(StageDamagedRestore(program));
     auto first = program.Start(true);
     const std::string lock = program.DataFile("startup.lock").utf8_string();
     ASSERT_TRUE(guitest::PumpUntil(
