@@ -271,13 +271,12 @@ void TellNoAnswer(const wxString& folder, bool startHidden, const StartupHooks& 
                                : platform::InstanceHolderProcess(folder.utf8_string(), hooks.instanceName.utf8_string(),
                                                                  MainWindowTitle().utf8_string());
     const wxString who = holder > 0 ? wxString::Format(U("（进程号 %lld）"), static_cast<long long>(holder)) : "";
-    wxString text = U("程序已在运行，但没有回应") + who + U("。请等它恢复或结束它，然后重新启动。");
+    const wxString state = starting.state == StartNote::State::kNone ? U("程序已在运行") : U("程序正在启动");
+    wxString text = state + U("，但没有回应") + who + U("。请等它恢复或结束它，然后重新启动。");
     wxString caption = U("错误");
     long style = wxOK | wxICON_ERROR;
-    if (starting.state == StartNote::State::kStarting) {
-        text = U("程序正在启动，但没有回应") + who + U("。请等它恢复或结束它，然后重新启动。");
-    } else if (starting.state == StartNote::State::kDialog) {
-        text = U("程序正在启动，但在等待它的一个对话框") + who + U("。请先回答那个对话框，然后重新启动。");
+    if (starting.state == StartNote::State::kDialog) {
+        text = state + U("，但在等待它的一个对话框") + who + U("。请先回答那个对话框，然后重新启动。");
         caption = MainWindowTitle();
         style = wxOK | wxICON_INFORMATION;
     }

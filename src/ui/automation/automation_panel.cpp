@@ -431,7 +431,7 @@ void AutomationPanel::OnRunNow() {
     // The list is reloaded either way, so that the card shows the recorded run. The action may
     // answer later (it waits on another program): the page goes on meanwhile.
     const wxWeakRef<AutomationPanel> page(this);
-    const Status started = engine.RunNow(id, [page, id](const Status& ran) {
+    const auto answered = [page, id](const Status& ran) {
         if (!page) return;
         if (!ran) {
             ShowError(page.get(), "执行失败：\n", ran.ErrorText());
@@ -442,11 +442,9 @@ void AutomationPanel::OnRunNow() {
         page->pendingStatus = done;
         page->LoadRules(id);
         page->SetStatus(done);
-    });
-    if (!started) {
-        ShowError(this, "执行失败：\n", started.ErrorText());
-        LoadRules(id);
-    }
+    };
+    // A refusal (the rule is gone, or its action still runs) is told the same way, at once.
+    if (const Status started = engine.RunNow(id, answered); !started) answered(started);
 }
 
 void AutomationPanel::OnHistory() {
